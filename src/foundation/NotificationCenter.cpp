@@ -1,0 +1,82 @@
+#include "NotificationCenter.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+struct NotificationCenterState {
+    struct Observer {
+        uint64_t id;
+        std::string name;
+        const void* object;
+        std::shared_ptr<NotificationCenter::Callback> callback;
+    };
+    std::mutex mutex;
+    std::vector<Observer> observers;
+    uint64_t nextId = 1;
+
+    void remove(uint64_t id) {
+        std::lock_guard lock(mutex);
+        std::erase_if(observers, [id](const Observer& o) { return o.id == id; });
+    }
+};
+
+ObserverToken::ObserverToken(std::weak_ptr<NotificationCenterState> state, uint64_t id)
+    : _state(std::move(state)), _id(id) {}
+
+ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept {
+    if (this != &other) {
+        reset();
+        _state = std::move(other._state);
+        _id = std::exchange(other._id, 0);
+    }
+    return *this;
+}
+
+ObserverToken::~ObserverToken() { reset(); }
+
+void ObserverToken::reset() {
+    if (auto state = _state.lock()) state->remove(_id);
+    _state.reset();
+    _id = 0;
+}
+
+NotificationCenter::NotificationCenter() : _state(std::make_shared<NotificationCenterState>()) {}
+
+NotificationCenter& NotificationCenter::defaultCenter() {
+    static NotificationCenter center;
+    return center;
+}
+
+ObserverToken NotificationCenter::addObserver(std::string name, const void* object, Callback callback) {
+    std::lock_guard lock(_state->mutex);
+    uint64_t id = _state->nextId++;
+    _state->observers.push_back(
+        {id, std::move(name), object, std::make_shared<Callback>(std::move(callback))});
+    return ObserverToken(_state, id);
+}
+
+void NotificationCenter::post(const Notification& notification) {
+    std::vector<std::pair<uint64_t, std::shared_ptr<Callback>>> matching;
+    {
+        std::lock_guard lock(_state->mutex);
+        for (const auto& o : _state->observers) {
+            bool nameMatches = o.name.empty() || o.name == notification.name;
+            bool objectMatches = o.object == nullptr || o.object == notification.object;
+            if (nameMatches && objectMatches) matching.emplace_back(o.id, o.callback);
+        }
+    }
+    for (const auto& [id, callback] : matching) {
+        bool stillObserving;
+        {
+            std::lock_guard lock(_state->mutex);
+            stillObserving = std::any_of(_state->observers.begin(), _state->observers.end(),
+                                         [id = id](const auto& o) { return o.id == id; });
+        }
+        if (stillObserving) (*callback)(notification);
+    }
+}
+
+void NotificationCenter::post(const std::string& name, const void* object, Value userInfo) {
+    post(Notification{name, object, std::move(userInfo)});
+}

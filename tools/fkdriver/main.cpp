@@ -1,0 +1,48 @@
+#include "DriverCommand.h"
+#include "Log.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+void printHelp() {
+    std::printf("usage: fkdriver COMMAND [ARGUMENTS]\n\ncommands:\n");
+    for (const auto& c : DriverCommands::all())
+        std::printf("  %s %s\n      %s\n", c.name.c_str(), c.usage.c_str(), c.summary.c_str());
+}
+
+const DriverRegistration help({"help", "", "list the commands", {}, [](DriverArguments& args) {
+                                   args.finish(0);
+                                   printHelp();
+                                   return 0;
+                               }});
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    setLogOutput(stderr);
+    if (argc < 2) {
+        printHelp();
+        return 2;
+    }
+    const DriverCommand* command = DriverCommands::find(argv[1]);
+    if (!command) {
+        std::fprintf(stderr, "fkdriver: unknown command '%s' (try 'fkdriver help')\n", argv[1]);
+        return 2;
+    }
+    std::vector<std::string> words(argv + 2, argv + argc);
+    try {
+        DriverArguments args(words, command->flags);
+        return command->run(args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "fkdriver %s: %s\nusage: fkdriver %s %s\n", command->name.c_str(), e.what(),
+                     command->name.c_str(), command->usage.c_str());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fkdriver %s: %s\n", command->name.c_str(), e.what());
+        return 1;
+    }
+}
