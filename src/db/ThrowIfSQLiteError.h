@@ -1,0 +1,7 @@
+#pragma once
+
+struct sqlite3;
+
+// Raises ZuException ("SQLite Exception") with the handle's current error message for a result code
+// from 1 to 99; OK (0), ROW (100) and DONE (101) pass.
+void ThrowIfSQLiteError(int resultCode, sqlite3* handle);

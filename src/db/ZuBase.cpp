@@ -1,0 +1,47 @@
+#include "ZuBase.h"
+
+#include "PropertyList.h"
+
+std::shared_ptr<ZuSqlite> ZuBase::requireDefaultDatabase() {
+    auto database = ZuSqlite::defaultDatabase();
+    assertThat(database != nullptr, kNoDefaultDatabase);
+    return database;
+}
+
+bool ZuBase::newRecord() const {
+    throw InternalInconsistencyException("cannot call ZuBase::newRecord");
+}
+
+void ZuBase::save() {
+    if (_inSave) return;
+    _inSave = true;
+    struct ClearInSave {
+        bool& inSave;
+        ~ClearInSave() { inSave = false; }
+    } clear{_inSave};
+    if (newRecord())
+        saveNew();
+    else
+        saveExisting();
+}
+
+void ZuBase::deleteRecord() {
+    throw InternalInconsistencyException("cannot call ZuBase::delete");
+}
+
+void ZuBase::remove() {
+    throw InternalInconsistencyException("cannot call ZuBase::remove");
+}
+
+std::vector<Value::Dictionary> ZuBase::readInitialValues(const std::string& path) {
+    // The files are the application's own resources: a wrong one is a programming error.
+    assertThat(!path.empty(), "");
+    std::optional<Value> list = PropertyList::readFile(path);
+    assertThat(list && list->array(), "");
+    std::vector<Value::Dictionary> result;
+    for (const Value& element : *list->array()) {
+        assertThat(element.dictionary() != nullptr, "");
+        result.push_back(*element.dictionary());
+    }
+    return result;
+}

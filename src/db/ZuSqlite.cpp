@@ -1,0 +1,201 @@
+#include "ZuSqlite.h"
+
+#include "InternalInconsistencyException.h"
+#include "Log.h"
+#include "ThrowIfSQLiteError.h"
+#include "ZuException.h"
+#include "ZuSqliteStatement.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kBusyTimeoutMilliseconds = 5000;
+// Bounds the cache for callers that pass texts built at run time; the fixed texts of the record
+// classes stay well below it.
+constexpr size_t kStatementCacheCapacity = 128;
+
+// A process-wide connection, set on the main thread; its getter may be reached from any thread.
+class SharedConnection {
+public:
+    std::shared_ptr<ZuSqlite> get() {
+        std::shared_ptr<ZuSqlite> database;
+        {
+            std::lock_guard lock(_mutex);
+            database = _database;
+        }
+        if (database) database->checkThread();
+        return database;
+    }
+    void set(std::shared_ptr<ZuSqlite> database) {
+        {
+            std::lock_guard lock(_mutex);
+            _database.swap(database);
+        }
+        // The previous connection, if this was its last holder, closes here, outside the lock.
+    }
+
+private:
+    std::mutex _mutex;
+    std::shared_ptr<ZuSqlite> _database;
+};
+
+SharedConnection& defaultConnection() {
+    static SharedConnection connection;
+    return connection;
+}
+
+SharedConnection& syncConnection() {
+    static SharedConnection connection;
+    return connection;
+}
+
+bool isInMemory(const std::string& path) {
+    return path.empty() || path.starts_with(":memory:");
+}
+
+// Creates the missing file with the database files' mode; false when something is there already.
+bool createPrivateFile(const std::string& path) {
+    if (isInMemory(path)) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+} // namespace
+
+ZuSqlite::ZuSqlite(const std::string& path, int openFlags)
+    : _path(path), _thread(std::this_thread::get_id()) {
+    int resultCode = sqlite3_open_v2(path.c_str(), &_database, openFlags, nullptr);
+    try {
+        ThrowIfSQLiteError(resultCode, _database);
+    } catch (...) {
+        sqlite3_close(_database);
+        throw;
+    }
+    sqlite3_busy_timeout(_database, kBusyTimeoutMilliseconds);
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::create(const std::string& path) {
+    bool created = createPrivateFile(path);
+    std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    database->_new = created;
+    database->applyConnectionSettings();
+    return database;
+}
+
+void ZuSqlite::applyConnectionSettings() {
+    // The handheld shares the file format, which has no WAL. A file that is no database keeps
+    // failing at its first statement, where callers expect it.
+    try {
+        execute("PRAGMA journal_mode=DELETE");
+    } catch (const ZuException& error) {
+        if (error.resultCode() != SQLITE_NOTADB) throw;
+    }
+}
+
+ZuSqlite::~ZuSqlite() {
+    _existingObjects.clear();
+    _newObjects.clear();
+    _notificationCenters.clear();
+    _statementCache.clear();
+    if (sqlite3_close(_database) != SQLITE_OK)
+        logWarning(fmt::format("closing database '{}' failed: {}", _path, sqlite3_errmsg(_database)));
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::defaultDatabase() {
+    return defaultConnection().get();
+}
+
+void ZuSqlite::setDefaultDatabase(std::shared_ptr<ZuSqlite> database) {
+    defaultConnection().set(std::move(database));
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::syncDatabase() {
+    return syncConnection().get();
+}
+
+void ZuSqlite::setSyncDatabase(std::shared_ptr<ZuSqlite> database) {
+    syncConnection().set(std::move(database));
+}
+
+void ZuSqlite::checkThread() const {
+    assertThat(std::this_thread::get_id() == _thread, "Only the creating thread can access the database");
+}
+
+std::shared_ptr<ZuSqliteStatement> ZuSqlite::statement(const std::string& sql) {
+    return std::make_shared<ZuSqliteStatement>(shared_from_this(), sql);
+}
+
+std::unique_ptr<ZuSqliteStatement> ZuSqlite::createStatement(const std::string& sql) {
+    return std::make_unique<ZuSqliteStatement>(shared_from_this(), sql);
+}
+
+std::shared_ptr<ZuSqliteStatement> ZuSqlite::cachedStatement(const std::string& sql) {
+    std::unique_ptr<ZuSqliteStatement> statement;
+    if (auto it = _statementCache.find(sql); it != _statementCache.end()) {
+        statement = std::move(it->second);
+        _statementCache.erase(it);
+        statement->_database = shared_from_this();
+    } else {
+        statement = createStatement(sql);
+    }
+    return {statement.release(), [](ZuSqliteStatement* released) { released->_database->recycle(released); }};
+}
+
+void ZuSqlite::recycle(ZuSqliteStatement* released) noexcept {
+    // Declared first, so that this connection outlives the statement's finalization below.
+    std::shared_ptr<ZuSqlite> self = std::move(released->_database);
+    std::unique_ptr<ZuSqliteStatement> statement(released);
+    statement->recycle();
+    if (_statementCache.size() < kStatementCacheCapacity)
+        _statementCache.try_emplace(statement->_text, std::move(statement));
+}
+
+void ZuSqlite::execute(const std::string& sql) {
+    auto statement = createStatement(sql);
+    while (statement->step()) {
+    }
+}
+
+int64_t ZuSqlite::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(_database);
+}
+
+int ZuSqlite::schemaVersion() {
+    auto table = createStatement(
+        "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='schema_info' COLLATE NOCASE");
+    if (table->executeSingleIntegerResult() == 0) return 0;
+    return createStatement("SELECT version FROM schema_info limit 1")->executeSingleIntegerResult();
+}
+
+void ZuSqlite::setSchemaVersion(int version) {
+    execute("DELETE FROM schema_info");
+    auto insert = createStatement("INSERT INTO schema_info (version) VALUES (?1)");
+    insert->bindInt(version, 1);
+    insert->step();
+}
+
+bool ZuSqlite::isValidDatabase(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) return false;
+    std::shared_ptr<ZuSqlite> database;
+    std::unique_ptr<ZuSqliteStatement> tables;
+    try {
+        database.reset(new ZuSqlite(path, SQLITE_OPEN_READONLY));
+        tables = database->createStatement("select name from sqlite_master where type='table'");
+    } catch (const ZuException&) {
+        return false;
+    }
+    while (tables->step()) {
+    }
+    return true;
+}
+
+NotificationCenter& ZuSqlite::notificationCenterForEntity(const std::string& entity) {
+    return _notificationCenters.try_emplace(entity).first->second;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "NotificationCenter.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+class ZuBase;
+class ZuSqliteStatement;
+struct sqlite3;
+
+// The identity-map key of a record identifier.
+using ZuObjectKey = int64_t;
+constexpr ZuObjectKey MakeKeyForIdentifier(int64_t identifier) {
+    return identifier;
+}
+
+// Record notification names, posted on the entity's notification centre of the default database.
+inline constexpr const char* ZuCreatedNotification = "created";
+inline constexpr const char* ZuChangedNotification = "changed";
+inline constexpr const char* ZuDeletedNotification = "deleted";
+inline constexpr const char* ZuUndeletedNotification = "undeleted";
+inline constexpr const char* ZuResetNotification = "reset";
+
+// One open SQLite database file, and per entity the identity map of its live records, the set of
+// records made in memory and not yet saved, and a private notification centre.
+class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
+public:
+    using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
+    using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
+
+    // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection.
+    static std::shared_ptr<ZuSqlite> create(const std::string& path);
+    ~ZuSqlite();
+    ZuSqlite(const ZuSqlite&) = delete;
+    ZuSqlite& operator=(const ZuSqlite&) = delete;
+
+    // The process-wide user database and handheld database; the getters check the calling thread.
+    static std::shared_ptr<ZuSqlite> defaultDatabase();
+    static void setDefaultDatabase(std::shared_ptr<ZuSqlite> database);
+    static std::shared_ptr<ZuSqlite> syncDatabase();
+    static void setSyncDatabase(std::shared_ptr<ZuSqlite> database);
+
+    // InternalInconsistencyException unless called on the thread that created the connection.
+    void checkThread() const;
+
+    // A freshly prepared statement, finalized when its last holder lets it go.
+    std::shared_ptr<ZuSqliteStatement> statement(const std::string& sql);
+    // The same, owned by the caller alone.
+    std::unique_ptr<ZuSqliteStatement> createStatement(const std::string& sql);
+    // A prepared statement of `sql` kept for reuse: reset with its parameters cleared, and back in the
+    // cache once the returned pointer goes. A statement in use is never handed out a second time.
+    std::shared_ptr<ZuSqliteStatement> cachedStatement(const std::string& sql);
+    // Runs `sql` to completion, discarding its rows.
+    void execute(const std::string& sql);
+
+    int64_t lastInsertRowId() const;
+    const std::string& path() const { return _path; }
+    // The file did not exist before this connection opened it.
+    bool newDatabase() const { return _new; }
+    sqlite3* rawDatabaseHandle() const { return _database; }
+
+    // The version in schema_info; 0 when that table is missing or empty.
+    int schemaVersion();
+    void setSchemaVersion(int version);
+
+    // An existing, non-empty file that reads as an SQLite database. Creates nothing.
+    static bool isValidDatabase(const std::string& path);
+
+    ObjectMap& existingObjectsForEntity(const std::string& entity) { return _existingObjects[entity]; }
+    ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
+    NotificationCenter& notificationCenterForEntity(const std::string& entity);
+
+private:
+    ZuSqlite(const std::string& path, int openFlags);
+    void applyConnectionSettings();
+    // Takes back a statement of cachedStatement when its last user lets it go.
+    void recycle(ZuSqliteStatement* statement) noexcept;
+
+    sqlite3* _database = nullptr;
+    std::string _path;
+    std::thread::id _thread;
+    std::unordered_map<std::string, ObjectMap> _existingObjects;
+    std::unordered_map<std::string, ObjectSet> _newObjects;
+    std::unordered_map<std::string, NotificationCenter> _notificationCenters;
+    bool _new = false;
+    std::unordered_map<std::string, std::unique_ptr<ZuSqliteStatement>> _statementCache;
+};

@@ -1,0 +1,170 @@
+#include "ZuSqliteStatement.h"
+
+#include "InternalInconsistencyException.h"
+#include "Log.h"
+#include "ThrowIfSQLiteError.h"
+#include "ZuSqlite.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <utility>
+
+namespace {
+// True when `text` holds nothing but blanks, comments and semicolons, as SQLite reads it.
+bool holdsNoStatement(sqlite3* handle, const std::string& text) {
+    const char* rest = text.c_str();
+    while (*rest) {
+        sqlite3_stmt* statement = nullptr;
+        const char* next = nullptr;
+        int resultCode = sqlite3_prepare_v2(handle, rest, -1, &statement, &next);
+        sqlite3_finalize(statement);
+        if (resultCode != SQLITE_OK || statement || next == rest) return false;
+        rest = next;
+    }
+    return true;
+}
+} // namespace
+
+ZuSqliteStatement::ZuSqliteStatement(std::shared_ptr<ZuSqlite> database, const std::string& sql)
+    : _database(std::move(database)), _handle(_database ? _database->rawDatabaseHandle() : nullptr),
+      _text(sql) {
+    assertThat(_handle != nullptr, "rawDatabaseHandle != 0");
+    sqlite3_stmt* prepared = nullptr;
+    const char* tail = nullptr;
+    ThrowIfSQLiteError(
+        sqlite3_prepare_v2(_handle, sql.c_str(), static_cast<int>(sql.size()), &prepared, &tail), _handle);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(prepared, sqlite3_finalize);
+    std::string unused(tail, sql.c_str() + sql.size());
+    assertThat(holdsNoStatement(_handle, unused), fmt::format("unused sql text '{}' ignored", unused));
+    assertThat(prepared != nullptr, "unable to create statement");
+    _statement = guard.release();
+    int columns = sqlite3_column_count(_statement);
+    for (int index = 0; index < columns; ++index) {
+        if (const char* name = sqlite3_column_name(_statement, index)) _selectMapping[name] = index;
+    }
+}
+
+ZuSqliteStatement::~ZuSqliteStatement() {
+    int resultCode = sqlite3_finalize(_statement);
+    if (resultCode != SQLITE_OK && !_stepFailed)
+        logWarning(fmt::format("finalizing '{}' failed: {}", _text, sqlite3_errstr(resultCode)));
+}
+
+void ZuSqliteStatement::bindInt(int value, int index) {
+    ThrowIfSQLiteError(sqlite3_bind_int(_statement, index, value), _handle);
+}
+
+void ZuSqliteStatement::bindInt64(int64_t value, int index) {
+    ThrowIfSQLiteError(sqlite3_bind_int64(_statement, index, value), _handle);
+}
+
+void ZuSqliteStatement::bindDouble(double value, int index) {
+    ThrowIfSQLiteError(sqlite3_bind_double(_statement, index, value), _handle);
+}
+
+void ZuSqliteStatement::bindBool(bool value, int index) {
+    bindInt(value ? 1 : 0, index);
+}
+
+void ZuSqliteStatement::bindText(const std::optional<std::string>& value, int index) {
+    if (!value) return;
+    ThrowIfSQLiteError(
+        sqlite3_bind_text64(_statement, index, value->data(), value->size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+        _handle);
+}
+
+void ZuSqliteStatement::bindDate(const std::optional<Date>& value, int index) {
+    if (!value) return;
+    bindInt64(static_cast<int64_t>(value->timeIntervalSinceReferenceDate()), index);
+}
+
+void ZuSqliteStatement::bindData(const std::optional<std::vector<uint8_t>>& value, int index) {
+    if (!value) return;
+    // An empty vector's data() may be null, which SQLite would bind as NULL.
+    int resultCode = value->empty() ? sqlite3_bind_zeroblob(_statement, index, 0)
+                                    : sqlite3_bind_blob64(_statement, index, value->data(), value->size(),
+                                                          SQLITE_TRANSIENT);
+    ThrowIfSQLiteError(resultCode, _handle);
+}
+
+void ZuSqliteStatement::reset() {
+    int resultCode = sqlite3_reset(_statement);
+    if (!std::exchange(_stepFailed, false)) ThrowIfSQLiteError(resultCode, _handle);
+}
+
+bool ZuSqliteStatement::step() {
+    int resultCode = sqlite3_step(_statement);
+    if (resultCode == SQLITE_ROW) return true;
+    if (resultCode == SQLITE_DONE) return false;
+    _stepFailed = true;
+    ThrowIfSQLiteError(resultCode, _handle);
+    return false;
+}
+
+std::vector<std::vector<std::string>> ZuSqliteStatement::execute() {
+    std::vector<std::vector<std::string>> rows;
+    while (step()) {
+        std::vector<std::string>& row = rows.emplace_back();
+        int columns = sqlite3_data_count(_statement);
+        for (int index = 0; index < columns; ++index)
+            row.push_back(textValue(index).value_or(""));
+    }
+    return rows;
+}
+
+int ZuSqliteStatement::executeSingleIntegerResult() {
+    if (!step() || sqlite3_data_count(_statement) == 0) return 0;
+    return sqlite3_column_int(_statement, 0);
+}
+
+int ZuSqliteStatement::selectIndexForProperty(const std::string& name) const {
+    auto it = _selectMapping.find(name);
+    return it == _selectMapping.end() ? -1 : it->second;
+}
+
+bool ZuSqliteStatement::isNull(int index) const {
+    return index < 0 || sqlite3_column_type(_statement, index) == SQLITE_NULL;
+}
+
+std::optional<std::string> ZuSqliteStatement::textValue(int index) const {
+    if (isNull(index)) return std::nullopt;
+    const unsigned char* text = sqlite3_column_text(_statement, index);
+    assertThat(text != nullptr, "columnText != nil");
+    return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(_statement, index));
+}
+
+int ZuSqliteStatement::intValue(int index) const {
+    return index < 0 ? 0 : sqlite3_column_int(_statement, index);
+}
+
+int64_t ZuSqliteStatement::int64Value(int index) const {
+    return index < 0 ? 0 : sqlite3_column_int64(_statement, index);
+}
+
+double ZuSqliteStatement::doubleValue(int index) const {
+    return index < 0 ? 0.0 : sqlite3_column_double(_statement, index);
+}
+
+bool ZuSqliteStatement::boolValue(int index) const {
+    return int64Value(index) != 0;
+}
+
+std::optional<Date> ZuSqliteStatement::dateValue(int index) const {
+    if (isNull(index)) return std::nullopt;
+    return Date(sqlite3_column_double(_statement, index));
+}
+
+std::optional<std::vector<uint8_t>> ZuSqliteStatement::dataValue(int index) const {
+    if (isNull(index)) return std::nullopt;
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(_statement, index));
+    int length = sqlite3_column_bytes(_statement, index);
+    if (length == 0) return std::vector<uint8_t>();
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+void ZuSqliteStatement::recycle() noexcept {
+    // Also ends the statement's read of the file, so that an idle statement holds no lock.
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
+    _stepFailed = false;
+}

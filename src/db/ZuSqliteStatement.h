@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Date.h"
+#include "ZuRecordClass.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class ZuSqlite;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared SQL statement on a connection: 1-based parameter binding, stepping, and readers of
+// the current row's columns by the index that selectIndexForProperty gives.
+class ZuSqliteStatement {
+public:
+    // Prepares `sql`, which must hold exactly one statement (trailing blanks and comments are fine).
+    // The statement keeps the connection open while it lives.
+    ZuSqliteStatement(std::shared_ptr<ZuSqlite> database, const std::string& sql);
+    ~ZuSqliteStatement();
+    ZuSqliteStatement(const ZuSqliteStatement&) = delete;
+    ZuSqliteStatement& operator=(const ZuSqliteStatement&) = delete;
+
+    void bindInt(int value, int index);
+    void bindInt64(int64_t value, int index);
+    void bindDouble(double value, int index);
+    void bindBool(bool value, int index);
+    // No value binds nothing: the parameter keeps its value, NULL on a fresh statement.
+    void bindText(const std::optional<std::string>& value, int index);
+    // Whole seconds since the reference date, truncated toward zero.
+    void bindDate(const std::optional<Date>& value, int index);
+    void bindData(const std::optional<std::vector<uint8_t>>& value, int index);
+
+    void reset();
+    // True when a row is available, false when the statement is done.
+    bool step();
+    // Every row, each as the text of its columns in order (NULL reads as "").
+    std::vector<std::vector<std::string>> execute();
+    // Column 0 of the first row; 0 when there is no row or no column.
+    int executeSingleIntegerResult();
+
+    // The records of every row, through the record class's identity map, in row order.
+    template <ZuRecordClass R> std::vector<std::shared_ptr<R>> mapResults() { return mapRows<R>(true); }
+    // The same, kept out of the identity map (records of the sync database).
+    template <ZuRecordClass R> std::vector<std::shared_ptr<R>> mapResultsForSync() {
+        return mapRows<R>(false);
+    }
+
+    // The 0-based index of the result column of that name, or -1 when there is none.
+    int selectIndexForProperty(const std::string& name) const;
+
+    // Readers of the current row; index -1 and SQL NULL read as nothing, 0 or false.
+    std::optional<std::string> textValue(int index) const;
+    int intValue(int index) const;
+    int64_t int64Value(int index) const;
+    double doubleValue(int index) const;
+    bool boolValue(int index) const;
+    std::optional<Date> dateValue(int index) const;
+    std::optional<std::vector<uint8_t>> dataValue(int index) const;
+
+private:
+    friend class ZuSqlite;
+
+    template <ZuRecordClass R> std::vector<std::shared_ptr<R>> mapRows(bool remember) {
+        std::vector<std::shared_ptr<R>> records;
+        while (step())
+            records.push_back(R::createWithStatement(*this, remember));
+        return records;
+    }
+    bool isNull(int index) const;
+    // Ready for the next use from the connection's statement cache: reset, parameters cleared.
+    void recycle() noexcept;
+
+    // Null while the statement waits in its connection's cache (the connection owns it then).
+    std::shared_ptr<ZuSqlite> _database;
+    sqlite3* _handle;
+    sqlite3_stmt* _statement = nullptr;
+    std::string _text;
+    std::unordered_map<std::string, int> _selectMapping;
+    // The last step failed: finalize and reset repeat its error code, which was raised already.
+    bool _stepFailed = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+class ZuSqlite;
+
+// Groups the statements run on the default database while it lives into one SQL transaction. It
+// commits when its scope ends normally and rolls back when the scope ends by an exception. Guards do
+// not nest: a second one inside an open transaction fails at "BEGIN".
+class ZuTransaction {
+public:
+    // "BEGIN" on the default database (InternalInconsistencyException "default database not set").
+    ZuTransaction();
+    // Never throws: a failing "COMMIT" here is logged and rolled back; call commit() to hear of it.
+    ~ZuTransaction();
+    ZuTransaction(const ZuTransaction&) = delete;
+    ZuTransaction& operator=(const ZuTransaction&) = delete;
+
+    // "COMMIT"; a failure raises and leaves the transaction open, so that the guard's end rolls it
+    // back. InternalInconsistencyException after rollback().
+    void commit();
+    // "ROLLBACK" the first time; later calls, and calls after commit(), do nothing.
+    void rollback();
+
+private:
+    std::shared_ptr<ZuSqlite> _zusqlite;
+    bool _rolledBack = false;
+    bool _committed = false;
+    int _uncaughtExceptions;
+};

@@ -1,0 +1,73 @@
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+[[noreturn]] void throwErrno(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// Throws errno alone; the caller names the file.
+void check(bool succeeded) {
+    if (!succeeded) throw std::system_error(errno, std::generic_category());
+}
+
+void writeAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        check(written >= 0);
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+}
+
+void replace(std::string temporary, const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    check(fd >= 0);
+    try {
+        check(::fchmod(fd, mode) == 0);
+        writeAll(fd, bytes);
+        check(::fsync(fd) == 0);
+        check(::close(std::exchange(fd, -1)) == 0);
+        check(::rename(temporary.c_str(), path.c_str()) == 0);
+    } catch (const std::system_error&) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throwErrno(errno, "opening " + folder);
+    int result = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder; the rename is all they offer.
+    if (result != 0 && error != EINVAL) throwErrno(error, "syncing " + folder);
+}
+} // namespace
+
+void AtomicFile::writeAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+    std::filesystem::path target(path);
+    std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    try {
+        replace((folder / ("." + target.filename().string() + ".XXXXXX")).string(), path, bytes, mode);
+    } catch (const std::system_error& e) {
+        throwErrno(e.code().value(), "writing " + path);
+    }
+    syncFolder(folder.string());
+}
+
+void AtomicFile::makePrivateDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) throw std::system_error(error, "making " + path);
+    if (::chmod(path.c_str(), 0700) != 0) throwErrno(errno, "making " + path);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "FKDClassGenerated.h"
+
+class FKDClass : public FKDClassGenerated {
+public:
+    using FKDClassGenerated::FKDClassGenerated;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "FKDColumn.h"
+#include "NotificationCenter.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class FKDRecord;
+
+// Everything the persistence of one record class derives from its column list: parameter numbers,
+// property names, change flags and the exact SQL texts. Built once per class.
+struct FKDEntityDescription {
+    struct HasMany {
+        const FKDEntityDescription& (*child)();
+        const char* linkColumn; // the child's parent-link column
+    };
+    struct ColumnInfo {
+        FKDColumn column;
+        int parameter; // the fixed parameter number of every statement of the class
+        std::string property;
+        int changeFlag = -1; // the account's per-column change flag
+        std::string findBy, findAllWithDeletedBy, findFirstBy;
+    };
+
+    FKDEntityDescription(std::string entity, std::string table, std::string plural,
+                         std::vector<FKDColumn> columns, std::shared_ptr<FKDRecord> (*make)(),
+                         std::vector<HasMany> hasMany = {});
+    FKDEntityDescription(const FKDEntityDescription&) = delete;
+
+    std::string entity;
+    std::string table;
+    std::string plural;
+    std::vector<ColumnInfo> columns;
+    std::vector<HasMany> hasMany;
+    std::shared_ptr<FKDRecord> (*make)();
+
+    int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;
+    // The property names: identifier, attributes, deleted, modified, then the references.
+    std::vector<std::string> keys;
+
+    std::string selectText, findText, allText, allWithDeletedText, countText;
+    std::string insertText, replaceText, deletedFlagText, removeText, purgeDeletedText, clearModifiedText;
+    // The handheld's column set and its find text.
+    std::string syncFindText;
+    int syncIdentifierParameter = 0;
+
+    // Process-wide switch of the class's record notifications.
+    bool notificationsEnabled = true;
+    // Announces property changes (name: the property, object: the record) to observers of values.
+    NotificationCenter& propertyCenter() const { return *_propertyCenter; }
+
+    int columnNamed(const std::string& name) const;
+    int columnForProperty(const std::string& property) const;
+
+private:
+    void numberParameters();
+    void nameProperties();
+    void buildTexts();
+    std::string columnList(const char* separator, bool withIdentifier, bool syncOnly) const;
+    std::string parameterList(bool withIdentifier) const;
+
+    std::unordered_map<std::string, int> _byName;
+    std::unordered_map<std::string, int> _byProperty;
+    std::unique_ptr<NotificationCenter> _propertyCenter = std::make_unique<NotificationCenter>();
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "FKError.h"
+
+#include <functional>
+
+// Brings the default database to the current schema, the one the handheld shares.
+class FKDMigrationHandler {
+public:
+    static constexpr int kCurrentVersion = 19;
+    // Files older than this cannot be migrated.
+    static constexpr int kOldestMigratableVersion = 18;
+    static constexpr const char* kErrorDomain = "NSCocoaErrorDomain";
+    static constexpr int kErrorCode = -1;
+
+    // Loads the default records into a new file; the document that opens the file supplies it.
+    using DefaultRecordsLoader = std::function<void()>;
+
+    // Migrates the default database to kCurrentVersion inside one database transaction. A failing
+    // statement rolls everything back and answers false with an error (domain kErrorDomain, code
+    // kErrorCode, the failure's reason as description) in `error` when given; a refused version answers
+    // false with no error. After a successful migration of a file that the connection created, runs
+    // `loadDefaultRecords`, whose exceptions pass on.
+    static bool migrate(FKError* error = nullptr, const DefaultRecordsLoader& loadDefaultRecords = {});
+    // The version steps up to `version` on the default database; false, with nothing written, for a
+    // file older than kOldestMigratableVersion or newer than `version`.
+    static bool migrateTo(int version);
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "FKDPayeeLookupItemGenerated.h"
+
+class FKDPayeeLookupItem : public FKDPayeeLookupItemGenerated {
+public:
+    using FKDPayeeLookupItemGenerated::FKDPayeeLookupItemGenerated;
+};

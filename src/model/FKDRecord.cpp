@@ -1,0 +1,517 @@
+#include "FKDRecord.h"
+
+#include "CUID.h"
+#include "InternalInconsistencyException.h"
+#include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
+
+#include <algorithm>
+
+namespace {
+bool isReference(const FKDEntityDescription::ColumnInfo& info) {
+    return info.column.type == FKDColumnType::Reference;
+}
+
+bool isParentLink(const FKDEntityDescription::ColumnInfo& info) {
+    return info.column.reference == FKDReferenceKind::ParentLink;
+}
+
+void bindValue(ZuSqliteStatement& statement, FKDColumnType type, const Value& value, int parameter) {
+    switch (type) {
+    case FKDColumnType::Integer:
+        statement.bindInt(static_cast<int>(value.intValue()), parameter);
+        break;
+    case FKDColumnType::Flag:
+        statement.bindBool(value.boolValue(), parameter);
+        break;
+    case FKDColumnType::Real:
+        statement.bindDouble(value.doubleValue(), parameter);
+        break;
+    case FKDColumnType::Date:
+        if (auto d = value.date()) statement.bindDate(*d, parameter);
+        break;
+    case FKDColumnType::Text:
+        if (auto s = value.string()) statement.bindText(*s, parameter);
+        break;
+    case FKDColumnType::Blob:
+        if (auto d = value.data()) statement.bindData(*d, parameter);
+        break;
+    case FKDColumnType::Identifier:
+    case FKDColumnType::Reference:
+        statement.bindInt64(value.intValue(), parameter);
+        break;
+    }
+}
+
+Value readValue(const ZuSqliteStatement& statement, FKDColumnType type, int index) {
+    switch (type) {
+    case FKDColumnType::Integer:
+        return statement.intValue(index);
+    case FKDColumnType::Flag:
+        return statement.boolValue(index);
+    case FKDColumnType::Real:
+        return statement.doubleValue(index);
+    case FKDColumnType::Date: {
+        auto d = statement.dateValue(index);
+        return d ? Value(*d) : Value();
+    }
+    case FKDColumnType::Text: {
+        auto s = statement.textValue(index);
+        return s ? Value(std::move(*s)) : Value();
+    }
+    case FKDColumnType::Blob: {
+        auto d = statement.dataValue(index);
+        return d ? Value(std::move(*d)) : Value();
+    }
+    case FKDColumnType::Identifier:
+    case FKDColumnType::Reference:
+        return statement.int64Value(index);
+    }
+    return {};
+}
+
+// The initial value of a column in the type the column holds.
+Value typedValue(FKDColumnType type, const Value& value) {
+    switch (type) {
+    case FKDColumnType::Integer:
+        return static_cast<int>(value.intValue());
+    case FKDColumnType::Flag:
+        return value.boolValue();
+    case FKDColumnType::Real:
+        return value.doubleValue();
+    case FKDColumnType::Date:
+        if (value.date()) return value;
+        return Date(value.doubleValue());
+    default:
+        return value;
+    }
+}
+
+Value defaultValue(FKDColumnType type) {
+    switch (type) {
+    case FKDColumnType::Integer:
+        return 0;
+    case FKDColumnType::Flag:
+        return false;
+    case FKDColumnType::Real:
+        return 0.0;
+    default:
+        return {};
+    }
+}
+
+std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& database) {
+    assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
+    return database;
+}
+} // namespace
+
+FKDRecord::FKDRecord(const FKDEntityDescription& entity) {
+    _values.reserve(entity.columns.size());
+    for (const auto& info : entity.columns)
+        _values.push_back(defaultValue(info.column.type));
+    _references.resize(entity.columns.size());
+}
+
+std::optional<Date> FKDRecord::dateAt(int column) const {
+    if (auto d = _values[column].date()) return *d;
+    return std::nullopt;
+}
+
+Value::Data FKDRecord::dataAt(int column) const {
+    if (auto d = _values[column].data()) return *d;
+    return {};
+}
+
+Value FKDRecord::valueAt(int column) const {
+    const auto& info = description().columns[column];
+    if (info.column.type == FKDColumnType::Identifier) return _identifier;
+    if (isReference(info)) {
+        auto record = referenceAt(column);
+        return record ? record->identifier() : _references[column].identifier;
+    }
+    return _values[column];
+}
+
+Value FKDRecord::valueForKey(const std::string& property) const {
+    int column = description().columnForProperty(property);
+    return column < 0 ? Value() : valueAt(column);
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::referenceAt(int column) const {
+    return _references[column].record.lock();
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::fromNotification(const Notification& notification) {
+    auto record = static_cast<const FKDRecord*>(notification.object);
+    if (!record || notification.object == &record->description()) return nullptr;
+    return std::static_pointer_cast<FKDRecord>(const_cast<FKDRecord*>(record)->shared_from_this());
+}
+
+void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object) {
+    if (!entity.notificationsEnabled) return;
+    requireDefaultDatabase()->notificationCenterForEntity(entity.entity).post(name, object);
+}
+
+// Reading
+
+void FKDRecord::readRow(ZuSqliteStatement& statement) {
+    const auto& entity = description();
+    for (size_t i = 0; i < entity.columns.size(); ++i) {
+        const auto& info = entity.columns[i];
+        int index = statement.selectIndexForProperty(info.column.name);
+        Value value = readValue(statement, info.column.type, index);
+        if (info.column.type == FKDColumnType::Identifier)
+            _identifier = value.intValue();
+        else if (isReference(info))
+            _references[i] = {{}, nullptr, value.intValue()};
+        else
+            _values[i] = std::move(value);
+    }
+}
+
+// A reference is resolved once the record is in the identity map, so that a chain of references
+// leading back to this row finds this object.
+void FKDRecord::resolveReferences(bool remember) {
+    const auto& entity = description();
+    auto sync = remember ? nullptr : ZuSqlite::syncDatabase();
+    for (size_t i = 0; i < entity.columns.size(); ++i) {
+        const auto& info = entity.columns[i];
+        if (!isReference(info)) continue;
+        auto& reference = _references[i];
+        if (reference.identifier == 0) continue;
+        const auto& referenced = info.column.referenced();
+        auto record = remember ? find(referenced, reference.identifier)
+                               : (sync ? find(referenced, reference.identifier, sync) : nullptr);
+        reference.record = record;
+        if (!remember || !isParentLink(info)) reference.owned = record;
+    }
+}
+
+void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
+    const auto& entity = description();
+    for (size_t i = 0; i < entity.columns.size(); ++i) {
+        const auto& info = entity.columns[i];
+        if (info.column.type == FKDColumnType::Identifier || isReference(info)) continue;
+        if (static_cast<int>(i) == entity.modifiedColumn) continue;
+        setAt(static_cast<int>(i),
+              readValue(statement, info.column.type, statement.selectIndexForProperty(info.column.name)));
+    }
+    setModified(statement.boolValue(statement.selectIndexForProperty("modified")));
+    _hasModifiedData = false;
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
+                                                          ZuSqliteStatement& statement, bool remember) {
+    if (!remember) {
+        auto record = entity.make();
+        record->readRow(statement);
+        record->resolveReferences(false);
+        record->_hasModifiedData = false;
+        return record;
+    }
+    int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
+    auto& existing = requireDefaultDatabase()->existingObjectsForEntity(entity.entity);
+    if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
+        auto record = std::static_pointer_cast<FKDRecord>(it->second);
+        assertThat(!record->newRecord(), "existing objects must not be new records.");
+        record->updateFromStatement(statement);
+        return record;
+    }
+    auto record = entity.make();
+    record->readRow(statement);
+    existing[MakeKeyForIdentifier(identifier)] = record;
+    record->resolveReferences(true);
+    record->_hasModifiedData = false;
+    return record;
+}
+
+FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const std::string& text,
+                                     const std::shared_ptr<ZuSqlite>& database, bool remember) {
+    return select(entity, text, -1, Value(), database, remember);
+}
+
+FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const std::string& text, int column,
+                                     const Value& value, const std::shared_ptr<ZuSqlite>& database,
+                                     bool remember) {
+    auto statement = requireDatabase(database)->cachedStatement(text);
+    if (column >= 0) {
+        const auto& info = entity.columns[column];
+        bindValue(*statement, info.column.type, value, info.parameter);
+    }
+    Records records;
+    while (statement->step())
+        records.push_back(createWithStatement(entity, *statement, remember));
+    return records;
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, int64_t identifier) {
+    auto database = requireDefaultDatabase();
+    auto& existing = database->existingObjectsForEntity(entity.entity);
+    if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end())
+        return std::static_pointer_cast<FKDRecord>(it->second);
+    auto records = select(entity, entity.findText, entity.identifierColumn, identifier, database, true);
+    return records.empty() ? nullptr : records.front();
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, int64_t identifier,
+                                           const std::shared_ptr<ZuSqlite>& database) {
+    auto statement = requireDatabase(database)->cachedStatement(entity.syncFindText);
+    statement->bindInt64(identifier, entity.syncIdentifierParameter);
+    if (!statement->step()) return nullptr;
+    return createWithStatement(entity, *statement, false);
+}
+
+// Creating
+
+std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
+                                             const Value::Dictionary& initialValues) {
+    auto database = requireDefaultDatabase();
+    auto record = entity.make();
+    record->takeInitialValues(initialValues);
+    database->newObjectsForEntity(entity.entity).insert(record);
+    record->postCreate(initialValues);
+    return record;
+}
+
+void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
+    const auto& entity = description();
+    auto given = [&](const std::string& key) -> const Value* {
+        auto it = values.find(key);
+        return it == values.end() || it->second.isNull() ? nullptr : &it->second;
+    };
+    if (auto v = given("identifier")) _identifier = v->intValue();
+    if (entity.uidColumn >= 0) {
+        auto v = given("uid");
+        _values[entity.uidColumn] = v ? *v : Value(UID_CreateAsData());
+    }
+    for (size_t i = 0; i < entity.columns.size(); ++i) {
+        const auto& info = entity.columns[i];
+        if (static_cast<int>(i) == entity.uidColumn || info.column.type == FKDColumnType::Identifier)
+            continue;
+        if (isReference(info)) {
+            if (auto v = given(info.property + "Id")) {
+                auto record = find(info.column.referenced(), v->intValue());
+                _references[i] = {record, isParentLink(info) ? nullptr : record, v->intValue()};
+            }
+            continue;
+        }
+        if (auto v = given(info.property)) {
+            _values[i] = typedValue(info.column.type, *v);
+            if (info.changeFlag >= 0) _values[info.changeFlag] = true;
+        }
+    }
+    _hasModifiedData = true;
+}
+
+// Changing
+
+void FKDRecord::announce(int column) {
+    const auto& entity = description();
+    entity.propertyCenter().post(entity.columns[column].property, notificationObject());
+}
+
+void FKDRecord::setAt(int column, Value value) {
+    if (_values[column] == value) return;
+    const auto& entity = description();
+    _values[column] = std::move(value);
+    _values[entity.modifiedColumn] = true;
+    if (int flag = entity.columns[column].changeFlag; flag >= 0) _values[flag] = true;
+    _hasModifiedData = true;
+    announce(column);
+}
+
+void FKDRecord::setTextAt(int column, const std::optional<std::string>& value) {
+    setAt(column, value ? Value(*value) : Value());
+}
+
+void FKDRecord::setDateAt(int column, const std::optional<Date>& value) {
+    setAt(column, value ? Value(*value) : Value());
+}
+
+void FKDRecord::setDataAt(int column, const std::optional<Value::Data>& value) {
+    setAt(column, value ? Value(*value) : Value());
+}
+
+void FKDRecord::setModified(bool value) {
+    int column = description().modifiedColumn;
+    if (_values[column].boolValue() == value) return;
+    _values[column] = value;
+    _hasModifiedData = true;
+}
+
+void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& record) {
+    auto current = referenceAt(column);
+    if (current == record) return;
+    const auto& entity = description();
+    const auto& info = entity.columns[column];
+    auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
+    if (isParentLink(info) && current) current->removingChild(*this);
+    _references[column] = {record, isParentLink(info) ? nullptr : record, record ? record->identifier() : 0};
+    if (isParentLink(info) && record) record->addingChild(self);
+    _values[entity.modifiedColumn] = true;
+    if (info.changeFlag >= 0) _values[info.changeFlag] = true;
+    _hasModifiedData = true;
+    announce(column);
+}
+
+// Relations
+
+const FKDRecord::Records& FKDRecord::loadedChildren() {
+    if (!_children) {
+        const auto& relation = description().hasMany.at(0);
+        const auto& child = relation.child();
+        int link = child.columnNamed(relation.linkColumn);
+        _children =
+            select(child, child.columns[link].findBy, link, _identifier, requireDefaultDatabase(), true);
+    }
+    return *_children;
+}
+
+FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
+    const auto& relation = description().hasMany.at(0);
+    const auto& child = relation.child();
+    int link = child.columnNamed(relation.linkColumn);
+    return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier,
+                  requireDefaultDatabase(), true);
+}
+
+void FKDRecord::addingChild(const std::shared_ptr<FKDRecord>& child) {
+    loadedChildren();
+    if (std::find(_children->begin(), _children->end(), child) == _children->end())
+        _children->push_back(child);
+}
+
+void FKDRecord::removingChild(const FKDRecord& child) {
+    if (!_children) return;
+    std::erase_if(*_children, [&](const auto& c) { return c.get() == &child; });
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::parentAt(int column) const {
+    return isParentLink(description().columns[column]) ? referenceAt(column) : nullptr;
+}
+
+// Saving
+
+void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
+    const auto& entity = description();
+    for (size_t i = 0; i < entity.columns.size(); ++i) {
+        const auto& info = entity.columns[i];
+        bindValue(statement, info.column.type, valueAt(static_cast<int>(i)), info.parameter);
+    }
+}
+
+void FKDRecord::saveHasOneReferences() {
+    const auto& entity = description();
+    for (size_t i = 0; i < entity.columns.size(); ++i)
+        if (entity.columns[i].column.reference == FKDReferenceKind::Plain)
+            if (auto record = referenceAt(static_cast<int>(i))) record->save();
+}
+
+void FKDRecord::saveHasManyReferences() {
+    if (!_children) return;
+    Records children = *_children;
+    for (const auto& child : children)
+        child->save();
+}
+
+void FKDRecord::remember() {
+    auto database = requireDefaultDatabase();
+    auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
+    database->newObjectsForEntity(description().entity).erase(self);
+    database->existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
+}
+
+void FKDRecord::saveNew() {
+    saveHasOneReferences();
+    auto database = requireDefaultDatabase();
+    const auto& entity = description();
+    {
+        auto statement = database->cachedStatement(entity.insertText);
+        bindToStatement(*statement);
+        statement->step();
+    }
+    _identifier = database->lastInsertRowId();
+    remember();
+    saveHasManyReferences();
+    post(entity, ZuCreatedNotification, notificationObject());
+    post(entity, ZuChangedNotification, notificationObject());
+    _hasModifiedData = false;
+}
+
+// A record created with an identifier is written with REPLACE; it enters the identity map on that
+// first write.
+void FKDRecord::saveExisting() {
+    saveHasOneReferences();
+    if (_hasModifiedData) {
+        auto database = requireDefaultDatabase();
+        const auto& entity = description();
+        {
+            auto statement = database->cachedStatement(entity.replaceText);
+            bindToStatement(*statement);
+            statement->step();
+        }
+        remember();
+        post(entity, ZuChangedNotification, notificationObject());
+        _hasModifiedData = false;
+    }
+    saveHasManyReferences();
+}
+
+void FKDRecord::updateDeletedFlag(bool deleted) {
+    const auto& entity = description();
+    _values[entity.deletedColumn] = deleted;
+    auto statement = requireDefaultDatabase()->cachedStatement(entity.deletedFlagText);
+    statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
+    statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
+    statement->step();
+}
+
+void FKDRecord::deleteRecord() {
+    assertThat(!deleted(), "deleting an already-deleted object");
+    const auto& entity = description();
+    for (size_t i = 0; i < entity.columns.size(); ++i)
+        if (auto parent = parentAt(static_cast<int>(i))) parent->removingChild(*this);
+    updateDeletedFlag(true);
+    if (_children) {
+        Records children = *_children;
+        for (const auto& child : children)
+            if (!child->deleted()) child->deleteRecord();
+    }
+    post(entity, ZuDeletedNotification, notificationObject());
+    post(entity, ZuChangedNotification, notificationObject());
+}
+
+void FKDRecord::undelete() {
+    assertThat(deleted(), "undeleting an object that isn't deleted");
+    const auto& entity = description();
+    auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
+    for (size_t i = 0; i < entity.columns.size(); ++i)
+        if (auto parent = parentAt(static_cast<int>(i))) parent->addingChild(self);
+    updateDeletedFlag(false);
+    post(entity, ZuUndeletedNotification, notificationObject());
+    post(entity, ZuChangedNotification, notificationObject());
+    if (_children) {
+        _children = loadedChildrenWithDeleted();
+        for (const auto& child : Records(*_children))
+            child->save();
+    }
+}
+
+// SQLite reuses the row ids of deleted rows, so a removed record leaves the identity map at once.
+void FKDRecord::remove() {
+    if (newRecord()) return;
+    if (_children) {
+        Records children = *_children;
+        for (const auto& child : children)
+            child->remove();
+    }
+    const auto& entity = description();
+    auto database = requireDefaultDatabase();
+    {
+        auto statement = database->cachedStatement(entity.removeText);
+        statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
+        statement->step();
+    }
+    database->existingObjectsForEntity(entity.entity).erase(MakeKeyForIdentifier(_identifier));
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "FKDEntityDescription.h"
+#include "Value.h"
+#include "ZuBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ZuSqlite;
+class ZuSqliteStatement;
+
+// The persistence shared by every record class: one field per column of the class's column list,
+// the has-one references and the loaded has-many children, all driven by the class's description.
+class FKDRecord : public ZuBase {
+public:
+    // The identifier of a record without a row.
+    static constexpr int64_t kNewRecordMarker = INT64_MAX;
+    using Records = std::vector<std::shared_ptr<FKDRecord>>;
+
+    virtual const FKDEntityDescription& description() const = 0;
+
+    int64_t identifier() const { return _identifier; }
+    bool newRecord() const override { return _identifier == kNewRecordMarker; }
+    bool hasUnsavedChanges() const { return _hasModifiedData; }
+    bool deleted() const { return _values[description().deletedColumn].boolValue(); }
+    bool modified() const { return _values[description().modifiedColumn].boolValue(); }
+    void setDeleted(bool value) { setAt(description().deletedColumn, value); }
+    // Stores the sync flag without announcing it.
+    void setModified(bool value);
+
+    void bindToStatement(ZuSqliteStatement& statement) override;
+    void saveNew() override;
+    void saveExisting() override;
+    void deleteRecord() override;
+    void undelete();
+    void remove() override;
+    // Writes the deleted flag alone, without a setter.
+    void updateDeletedFlag(bool deleted);
+
+    // A column's current value (references: the referenced identifier); by property name for callers
+    // that work on any class (the merge, the exporters).
+    Value valueAt(int column) const;
+    Value valueForKey(const std::string& property) const;
+    std::shared_ptr<FKDRecord> referenceAt(int column) const;
+
+    // The record behind a record notification; nullptr for the bulk "changed" of a class.
+    static std::shared_ptr<FKDRecord> fromNotification(const Notification& notification);
+    const void* notificationObject() const { return static_cast<const FKDRecord*>(this); }
+
+    // Generic operations of a class, given its description.
+    static std::shared_ptr<FKDRecord> createWithStatement(const FKDEntityDescription& entity,
+                                                          ZuSqliteStatement& statement, bool remember);
+    static std::shared_ptr<FKDRecord> create(const FKDEntityDescription& entity,
+                                             const Value::Dictionary& initialValues);
+    static std::shared_ptr<FKDRecord> find(const FKDEntityDescription& entity, int64_t identifier);
+    static std::shared_ptr<FKDRecord> find(const FKDEntityDescription& entity, int64_t identifier,
+                                           const std::shared_ptr<ZuSqlite>& database);
+    // Binds `value` to the column's parameter of `text`, which runs on `database`.
+    static Records select(const FKDEntityDescription& entity, const std::string& text, int column,
+                          const Value& value, const std::shared_ptr<ZuSqlite>& database, bool remember);
+    static Records select(const FKDEntityDescription& entity, const std::string& text,
+                          const std::shared_ptr<ZuSqlite>& database, bool remember);
+    static void post(const FKDEntityDescription& entity, const char* name, const void* object);
+
+protected:
+    explicit FKDRecord(const FKDEntityDescription& entity);
+    // Casts a list of records of one class to that class.
+    template <class R> static std::vector<std::shared_ptr<R>> castAll(const Records& records) {
+        std::vector<std::shared_ptr<R>> result;
+        result.reserve(records.size());
+        for (const auto& r : records)
+            result.push_back(std::static_pointer_cast<R>(r));
+        return result;
+    }
+
+    int intAt(int column) const { return static_cast<int>(_values[column].intValue()); }
+    bool flagAt(int column) const { return _values[column].boolValue(); }
+    double realAt(int column) const { return _values[column].doubleValue(); }
+    std::optional<Date> dateAt(int column) const;
+    std::string textAt(int column) const { return _values[column].stringValue(); }
+    bool hasTextAt(int column) const { return _values[column].string() != nullptr; }
+    Value::Data dataAt(int column) const;
+    // Stores a new value: announces it, marks the record modified and unsaved (and the account's
+    // change flag); an equal value changes nothing.
+    void setAt(int column, Value value);
+    void setIntAt(int column, int value) { setAt(column, Value(value)); }
+    void setTextAt(int column, const std::optional<std::string>& value);
+    void setDateAt(int column, const std::optional<Date>& value);
+    void setDataAt(int column, const std::optional<Value::Data>& value);
+    // A plain reference, or a parent link that keeps the parents' loaded children current.
+    void setReferenceAt(int column, const std::shared_ptr<FKDRecord>& record);
+
+    void takeInitialValues(const Value::Dictionary& values);
+
+    // The has-many children: loaded on first use and kept current; `withDeleted` reads anew.
+    const Records& loadedChildren();
+    Records loadedChildrenWithDeleted();
+    void addingChild(const std::shared_ptr<FKDRecord>& child);
+    void removingChild(const FKDRecord& child);
+
+private:
+    struct Reference {
+        std::weak_ptr<FKDRecord> record;
+        std::shared_ptr<FKDRecord> owned; // plain references, and every reference of a sync-read record
+        int64_t identifier = 0;
+    };
+
+    void readRow(ZuSqliteStatement& statement);
+    void resolveReferences(bool remember);
+    void updateFromStatement(ZuSqliteStatement& statement);
+    void remember();
+    void announce(int column);
+    void saveHasOneReferences();
+    void saveHasManyReferences();
+    std::shared_ptr<FKDRecord> parentAt(int column) const;
+
+    int64_t _identifier = kNewRecordMarker;
+    std::vector<Value> _values;
+    std::vector<Reference> _references;
+    std::optional<Records> _children;
+};
+
+// The typed accessors of the generated record classes.
+#define FKD_INTEGER(name, Name, column)                                                                      \
+    int name() const {                                                                                       \
+        return intAt(column);                                                                                \
+    }                                                                                                        \
+    void set##Name(int value) {                                                                              \
+        setIntAt(column, value);                                                                             \
+    }
+#define FKD_FLAG(name, Name, column)                                                                         \
+    bool name() const {                                                                                      \
+        return flagAt(column);                                                                               \
+    }                                                                                                        \
+    void set##Name(bool value) {                                                                             \
+        setAt(column, value);                                                                                \
+    }
+#define FKD_REAL(name, Name, column)                                                                         \
+    double name() const {                                                                                    \
+        return realAt(column);                                                                               \
+    }                                                                                                        \
+    void set##Name(double value) {                                                                           \
+        setAt(column, value);                                                                                \
+    }
+#define FKD_DATE(name, Name, column)                                                                         \
+    std::optional<Date> name() const {                                                                       \
+        return dateAt(column);                                                                               \
+    }                                                                                                        \
+    void set##Name(const std::optional<Date>& value) {                                                       \
+        setDateAt(column, value);                                                                            \
+    }
+#define FKD_TEXT(name, Name, column)                                                                         \
+    std::string name() const {                                                                               \
+        return textAt(column);                                                                               \
+    }                                                                                                        \
+    void set##Name(const std::optional<std::string>& value) {                                                \
+        setTextAt(column, value);                                                                            \
+    }
+#define FKD_DATA(name, Name, column)                                                                         \
+    Value::Data name() const {                                                                               \
+        return dataAt(column);                                                                               \
+    }                                                                                                        \
+    void set##Name(const std::optional<Value::Data>& value) {                                                \
+        setDataAt(column, value);                                                                            \
+    }
+// References need the referenced class complete: declared here, defined with FKD_REFERENCE_IMPL.
+#define FKD_REFERENCE(name, Name, Class)                                                                     \
+    std::shared_ptr<Class> name() const;                                                                     \
+    void set##Name(const std::shared_ptr<Class>& value);
+#define FKD_REFERENCE_IMPL(Owner, name, Name, Class, column)                                                 \
+    std::shared_ptr<Class> Owner::name() const {                                                             \
+        return std::static_pointer_cast<Class>(referenceAt(column));                                         \
+    }                                                                                                        \
+    void Owner::set##Name(const std::shared_ptr<Class>& value) {                                             \
+        setReferenceAt(column, value);                                                                       \
+    }

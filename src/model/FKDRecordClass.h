@@ -1,0 +1,148 @@
+#pragma once
+
+#include "FKDRecord.h"
+#include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The class operations of a record class, typed for `R` (the class with its rules). The generated
+// part of each record class derives from FKDRecordClass<R> and supplies the description.
+template <class R> class FKDRecordClass : public FKDRecord {
+public:
+    using Pointer = std::shared_ptr<R>;
+    using List = std::vector<Pointer>;
+
+    const FKDEntityDescription& description() const override { return R::entityDescription(); }
+
+    static Pointer createWithStatement(ZuSqliteStatement& statement, bool remember) {
+        return cast(FKDRecord::createWithStatement(R::entityDescription(), statement, remember));
+    }
+    static Pointer create(const Value::Dictionary& initialValues = {}) {
+        return cast(FKDRecord::create(R::entityDescription(), initialValues));
+    }
+    // A record made from initial values outside the new-record set (the default records of a file).
+    static Pointer createWithInitialValues(const Value::Dictionary& initialValues) {
+        auto record = cast(make());
+        record->takeInitialValues(initialValues);
+        return record;
+    }
+    // Creates and saves a record for each dictionary of the property-list array at `path`.
+    static void load(const std::string& path) { ZuBase::load<R>(path); }
+    static Pointer find(int64_t identifier) {
+        return cast(FKDRecord::find(R::entityDescription(), identifier));
+    }
+    // A detached copy of the row in `database` (the handheld's file), outside every identity map.
+    static Pointer find(int64_t identifier, const std::shared_ptr<ZuSqlite>& database) {
+        return cast(FKDRecord::find(R::entityDescription(), identifier, database));
+    }
+    static List findAll() { return all(R::entityDescription().allText); }
+    static List findAllWithDeleted() { return all(R::entityDescription().allWithDeletedText); }
+    // The records of any SELECT of the class's columns, on the default database or detached from another.
+    static List findAll(const std::string& select) { return all(select); }
+    static List findAll(const std::shared_ptr<ZuSqlite>& database, const std::string& select) {
+        return FKDRecord::castAll<R>(FKDRecord::select(R::entityDescription(), select, database, false));
+    }
+    static int count() {
+        return requireDefaultDatabase()
+            ->cachedStatement(R::entityDescription().countText)
+            ->executeSingleIntegerResult();
+    }
+    static const std::vector<std::string>& keys() { return R::entityDescription().keys; }
+
+    static ZuSqlite::ObjectMap& existingObjects() {
+        return requireDefaultDatabase()->existingObjectsForEntity(R::kEntityName);
+    }
+    static ZuSqlite::ObjectSet& newObjects() {
+        return requireDefaultDatabase()->newObjectsForEntity(R::kEntityName);
+    }
+    static NotificationCenter& notificationCenter() {
+        return requireDefaultDatabase()->notificationCenterForEntity(R::kEntityName);
+    }
+    static NotificationCenter& propertyCenter() { return R::entityDescription().propertyCenter(); }
+    static Pointer recordFromNotification(const Notification& notification) {
+        return cast(FKDRecord::fromNotification(notification));
+    }
+    // The object of the class's bulk "changed".
+    static const void* classObject() { return &R::entityDescription(); }
+    // Switches the class's record notifications; switching them on posts one "changed" with the class.
+    static bool setEnableNotification(bool enabled) {
+        auto& entity = const_cast<FKDEntityDescription&>(R::entityDescription());
+        bool previous = std::exchange(entity.notificationsEnabled, enabled);
+        if (enabled) FKDRecord::post(entity, ZuChangedNotification, classObject());
+        return previous;
+    }
+    static void clearModified() { clearModifiedFromDB(requireDefaultDatabase()); }
+    // Deleted rows go, and with them their records in the identity map (SQLite reuses row ids).
+    static void purgeDeleted() {
+        purgeDeletedFromDB(requireDefaultDatabase());
+        std::erase_if(existingObjects(), [](const auto& entry) {
+            return std::static_pointer_cast<FKDRecord>(entry.second)->deleted();
+        });
+    }
+    static void purgeDeletedFromDB(const std::shared_ptr<ZuSqlite>& database) {
+        run(database, R::entityDescription().purgeDeletedText);
+    }
+    static void clearModifiedFromDB(const std::shared_ptr<ZuSqlite>& database) {
+        run(database, R::entityDescription().clearModifiedText);
+    }
+
+    FKDRecordClass() : FKDRecord(R::entityDescription()) {}
+
+protected:
+    Pointer self() { return std::static_pointer_cast<R>(shared_from_this()); }
+    static std::shared_ptr<FKDRecord> make() { return std::make_shared<R>(); }
+    static Pointer cast(const std::shared_ptr<FKDRecord>& record) {
+        return std::static_pointer_cast<R>(record);
+    }
+    static List all(const std::string& text) {
+        return FKDRecord::castAll<R>(
+            FKDRecord::select(R::entityDescription(), text, requireDefaultDatabase(), true));
+    }
+    static void run(const std::shared_ptr<ZuSqlite>& database, const std::string& text) {
+        assertThat(database != nullptr, kNoDefaultDatabase);
+        auto statement = database->cachedStatement(text);
+        while (statement->step()) {
+        }
+    }
+    static List findAllBy(int column, const Value& value) {
+        return by(R::entityDescription().columns[column].findBy, column, value);
+    }
+    static List findAllWithDeletedBy(int column, const Value& value) {
+        return by(R::entityDescription().columns[column].findAllWithDeletedBy, column, value);
+    }
+    static Pointer findFirstBy(int column, const Value& value) {
+        auto records = by(R::entityDescription().columns[column].findFirstBy, column, value);
+        return records.empty() ? nullptr : records.front();
+    }
+    static List by(const std::string& text, int column, const Value& value) {
+        const auto& info = R::entityDescription().columns[column];
+        Value bound =
+            info.column.type == FKDColumnType::Text ? Value(escapeLike(value.stringValue())) : value;
+        return FKDRecord::castAll<R>(
+            FKDRecord::select(R::entityDescription(), text, column, bound, requireDefaultDatabase(), true));
+    }
+    static std::string escapeLike(const std::string& text) {
+        std::string escaped;
+        for (char c : text) {
+            if (c == '%' || c == '_' || c == '\\') escaped += '\\';
+            escaped += c;
+        }
+        return escaped;
+    }
+};
+
+// The three finders of a finder column.
+#define FKD_FINDERS(Name, Type, column)                                                                      \
+    static List findAllBy##Name(const Type& value) {                                                         \
+        return findAllBy(column, Value(value));                                                              \
+    }                                                                                                        \
+    static List findAllWithDeletedBy##Name(const Type& value) {                                              \
+        return findAllWithDeletedBy(column, Value(value));                                                   \
+    }                                                                                                        \
+    static Pointer findFirstBy##Name(const Type& value) {                                                    \
+        return findFirstBy(column, Value(value));                                                            \
+    }

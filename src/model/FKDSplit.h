@@ -1,0 +1,8 @@
+#pragma once
+
+#include "FKDSplitGenerated.h"
+
+class FKDSplit : public FKDSplitGenerated {
+public:
+    using FKDSplitGenerated::FKDSplitGenerated;
+};

@@ -1,0 +1,90 @@
+#include "AtomicFile.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace {
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Makes every write past `limit` bytes fail with EFBIG, as a full disk would fail it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = _old;
+        lower.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int);
+};
+} // namespace
+
+TEST(AtomicFile, ReplacesTheFileWithExactlyTheModeAndLeavesNoTemporaryFile) {
+    ScratchFolder folder;
+    std::string path = folder.write("users", "old contents");
+    AtomicFile::writeAtomically(path, bytesOf("new"));
+    EXPECT_EQ(folder.read("users"), "new");
+    EXPECT_EQ(modeOf(path), 0600u);
+    AtomicFile::writeAtomically(folder.file("export.qif"), bytesOf("!Type:Bank\r"), 0644);
+    EXPECT_EQ(modeOf(folder.file("export.qif")), 0644u);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"export.qif", "users"}));
+}
+
+TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
+    ScratchFolder folder;
+    std::string path = folder.write("defaults.plist", "old contents");
+    try {
+        FileSizeLimit limit(4);
+        AtomicFile::writeAtomically(path, bytesOf("contents too large for the limit"));
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code().value(), EFBIG);
+        EXPECT_NE(std::string(e.what()).find("defaults.plist"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(folder.read("defaults.plist"), "old contents");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"defaults.plist"});
+}
+
+TEST(AtomicFile, AFailedRenameRemovesTheTemporaryFile) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder.path() / "taken" / "inside");
+    EXPECT_THROW(AtomicFile::writeAtomically(folder.file("taken"), bytesOf("x")), std::system_error);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"taken"});
+    EXPECT_THROW(AtomicFile::writeAtomically(folder.file("absent/file"), bytesOf("x")), std::system_error);
+}
+
+TEST(AtomicFile, MakePrivateDirectoryMakesParentsAndTightensTheLastFolder) {
+    ScratchFolder folder;
+    std::string data = folder.file("Documents/Fenmark Desktop");
+    AtomicFile::makePrivateDirectory(data);
+    EXPECT_EQ(modeOf(data), 0700u);
+    ::chmod(data.c_str(), 0755);
+    AtomicFile::makePrivateDirectory(data);
+    EXPECT_EQ(modeOf(data), 0700u);
+    EXPECT_THROW(AtomicFile::makePrivateDirectory(folder.write("file", "") + "/sub"), std::system_error);
+    EXPECT_THROW(AtomicFile::makePrivateDirectory(folder.file("file")), std::system_error);
+}

@@ -1,0 +1,112 @@
+#include "UserDefaults.h"
+#include "EnvironmentScope.h"
+#include "PropertyList.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <sys/stat.h>
+
+TEST(UserDefaults, TheUsersValueHidesTheRegisteredOneUntilRemoved) {
+    ScratchFolder folder;
+    UserDefaults defaults(folder.file("defaults.plist"));
+    defaults.registerDefaults({{"showDecimals", true}, {"fontSize", 13.0}});
+    defaults.registerDefaults({{"fontSize", 12.0}});
+    EXPECT_TRUE(defaults.boolForKey("showDecimals"));
+    EXPECT_EQ(defaults.doubleForKey("fontSize"), 12.0);
+
+    defaults.setObject(false, "showDecimals");
+    EXPECT_FALSE(defaults.boolForKey("showDecimals"));
+    defaults.removeObject("showDecimals");
+    EXPECT_TRUE(defaults.boolForKey("showDecimals"));
+    defaults.setObject(false, "showDecimals");
+    defaults.setObject(Value(), "showDecimals");
+    EXPECT_TRUE(defaults.boolForKey("showDecimals"));
+}
+
+TEST(UserDefaults, AMissingKeyReadsAsNothing) {
+    ScratchFolder folder;
+    UserDefaults defaults(folder.file("defaults.plist"));
+    EXPECT_TRUE(defaults.objectForKey("CurrentIPhoneUser").isNull());
+    EXPECT_EQ(defaults.stringForKey("CurrentIPhoneUser"), "");
+    EXPECT_EQ(defaults.integerForKey("DefaultReportTypeKey"), 0);
+    EXPECT_FALSE(defaults.boolForKey("FKShowSyncWizardKey"));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("defaults.plist")));
+}
+
+TEST(UserDefaults, ValuesOutliveTheRunButRegisteredOnesAreNotWritten) {
+    ScratchFolder folder;
+    std::string path = folder.file("config/Fenmark/defaults.plist");
+    Value::Dictionary support{{"1234", true}};
+    {
+        UserDefaults defaults(path);
+        defaults.registerDefaults({{"showDecimals", true}});
+        defaults.setObject("Ann", "CurrentIPhoneUser");
+        defaults.setObject(2, "DefaultSyncMode");
+        defaults.setObject(13.5, "fontSize");
+        defaults.setObject(Date(800000000), "DefaultReportStartDate");
+        defaults.setObject(Value::Array{0, 3, 4}, "com.quorvane.fenmark.enabled_columns");
+        defaults.setObject(support, "FinaceSupport");
+        defaults.setObject(Value::Data{1, 2, 3}, "rowColor");
+    }
+    UserDefaults reread(path);
+    EXPECT_EQ(reread.stringForKey("CurrentIPhoneUser"), "Ann");
+    EXPECT_EQ(reread.integerForKey("DefaultSyncMode"), 2);
+    EXPECT_EQ(reread.doubleForKey("fontSize"), 13.5);
+    EXPECT_EQ(reread.objectForKey("DefaultReportStartDate"), Value(Date(800000000)));
+    EXPECT_EQ(reread.objectForKey("com.quorvane.fenmark.enabled_columns"), Value(Value::Array{0, 3, 4}));
+    EXPECT_EQ(reread.objectForKey("FinaceSupport"), Value(support));
+    EXPECT_EQ(reread.objectForKey("rowColor"), Value(Value::Data{1, 2, 3}));
+    EXPECT_TRUE(reread.objectForKey("showDecimals").isNull());
+
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ::stat(folder.file("config/Fenmark").c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder.read("config/Fenmark/defaults.plist").rfind("<?xml", 0), 0u);
+}
+
+TEST(UserDefaults, AValueThatCannotBeStoredIsRefusedAndChangesNothing) {
+    ScratchFolder folder;
+    UserDefaults defaults(folder.file("defaults.plist"));
+    defaults.setObject(Date(1000), "DefaultReportEndDate");
+    EXPECT_THROW(defaults.setObject(Date(1e12), "DefaultReportEndDate"), std::invalid_argument);
+    EXPECT_THROW(defaults.setObject(Value::Array{Value()}, "other"), std::invalid_argument);
+    EXPECT_EQ(defaults.objectForKey("DefaultReportEndDate"), Value(Date(1000)));
+    EXPECT_TRUE(defaults.objectForKey("other").isNull());
+    defaults.setObject(1, "later");
+    EXPECT_EQ(UserDefaults(folder.file("defaults.plist")).integerForKey("later"), 1);
+}
+
+TEST(UserDefaults, ABrokenFileStartsEmptyAndIsReplacedOnTheNextChange) {
+    ScratchFolder folder;
+    std::string path = folder.write("defaults.plist", "<plist><dict><key>fontSize");
+    UserDefaults defaults(path);
+    EXPECT_TRUE(defaults.objectForKey("fontSize").isNull());
+    defaults.setObject(11.0, "fontSize");
+    EXPECT_EQ(PropertyList::readFile(path), Value(Value::Dictionary{{"fontSize", 11.0}}));
+}
+
+TEST(UserDefaults, AFileThatCannotBeWrittenStillKeepsTheValueForTheRun) {
+    ScratchFolder folder;
+    folder.write("occupied", "a file where the folder should be");
+    UserDefaults defaults(folder.file("occupied/defaults.plist"));
+    defaults.setObject("Ann", "CurrentIPhoneUser");
+    EXPECT_EQ(defaults.stringForKey("CurrentIPhoneUser"), "Ann");
+}
+
+TEST(UserDefaults, TheDefaultPathFollowsXdgConfigHome) {
+    EnvironmentScope home("HOME", "/home/ann");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/srv/config", "/srv/config/Fenmark/defaults.plist"},
+        {nullptr, "/home/ann/.config/Fenmark/defaults.plist"},
+        {"", "/home/ann/.config/Fenmark/defaults.plist"},
+        {"relative/config", "/home/ann/.config/Fenmark/defaults.plist"},
+    };
+    for (const auto& [config, expected] : cases) {
+        EnvironmentScope xdg("XDG_CONFIG_HOME", config);
+        EXPECT_EQ(UserDefaults::defaultPath(), expected) << (config ? config : "unset");
+    }
+}

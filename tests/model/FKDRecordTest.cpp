@@ -1,0 +1,239 @@
+#include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDCurrency.h"
+#include "FKDFinancialInstitute.h"
+#include "FKDMigrationHandler.h"
+#include "FKDPayee.h"
+#include "FKDSplit.h"
+#include "FKDTransaction.h"
+#include "InternalInconsistencyException.h"
+#include "ScratchDatabase.h"
+#include "ZuSqliteStatement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class FKDRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FKDMigrationHandler::migrate()); }
+
+    // Every record notification of an entity, as "name" or "name:class" for the bulk one.
+    template <class R> std::vector<std::string>& record() {
+        _tokens.push_back(R::notificationCenter().addObserver("", nullptr, [this](const Notification& n) {
+            _heard.push_back(n.object == R::classObject() ? n.name + ":class" : n.name);
+        }));
+        return _heard;
+    }
+
+    std::shared_ptr<FKDAccount> savedAccount(const std::string& name) {
+        auto account = FKDAccount::create({{"name", name}});
+        account->save();
+        return account;
+    }
+
+    ScratchDatabase _scratch;
+    std::vector<ObserverToken> _tokens;
+    std::vector<std::string> _heard;
+};
+} // namespace
+
+TEST_F(FKDRecordTest, NewRecordGetsRowIdentityAndNotificationsOnSave) {
+    auto& heard = record<FKDAccount>();
+    auto account = FKDAccount::create();
+    EXPECT_TRUE(account->newRecord());
+    EXPECT_EQ(account->identifier(), FKDRecord::kNewRecordMarker);
+    EXPECT_EQ(account->uid().size(), 8u);
+    EXPECT_EQ(FKDAccount::newObjects().count(account), 1u);
+
+    account->save();
+    EXPECT_FALSE(account->newRecord());
+    EXPECT_FALSE(account->hasUnsavedChanges());
+    EXPECT_EQ(FKDAccount::newObjects().size(), 0u);
+    EXPECT_EQ(FKDAccount::find(account->identifier()), account);
+    EXPECT_EQ(heard, (std::vector<std::string>{"created", "changed"}));
+}
+
+TEST_F(FKDRecordTest, RecordCreatedWithIdentifierIsWrittenByReplaceAndEntersTheMap) {
+    auto currency = FKDCurrency::create({{"identifier", 5}, {"symbol", "CHF"}, {"conversion", 1.1}});
+    EXPECT_FALSE(currency->newRecord());
+    currency->save();
+    EXPECT_EQ(FKDCurrency::existingObjects().count(5), 1u);
+    auto rows = _scratch.database()->createStatement("SELECT identifier, symbol FROM currencies")->execute();
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"5", "CHF"}}));
+}
+
+TEST_F(FKDRecordTest, EveryPropertyRoundTripsThroughItsRow) {
+    auto currency = FKDCurrency::create({{"symbol", "EUR"}});
+    auto category = FKDCategory::create({{"name", "Auto"}});
+    auto account = FKDAccount::create({{"name", "Checking"}});
+    account->setCurrency(currency);
+    account->setCategory(category);
+    account->setBeginningBalance(12.5);
+    account->setLastStatementClosingDate(Date(86400.0 * 30));
+    account->setOnlineLogin(Value::Data{1, 2, 3});
+    account->setIncludeInMasterBalance(true);
+    account->save();
+    int64_t id = account->identifier();
+    auto rows = _scratch.database()->createStatement("SELECT name, beginning_balance, last_statement_closing_date, "
+                                                     "currency_id, category_modified FROM accounts")->execute();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Checking", "12.5", "2592000.0", std::to_string(currency->identifier()),
+                                                 "1"}));
+
+    FKDAccount::existingObjects().clear();
+    auto reread = FKDAccount::find(id);
+    ASSERT_NE(reread, account);
+    EXPECT_EQ(reread->name(), "Checking");
+    EXPECT_EQ(reread->currency(), currency);
+    EXPECT_EQ(reread->category(), category);
+    EXPECT_DOUBLE_EQ(reread->beginningBalance(), 12.5);
+    EXPECT_EQ(reread->lastStatementClosingDate(), Date(86400.0 * 30));
+    EXPECT_EQ(reread->onlineLogin(), (Value::Data{1, 2, 3}));
+    EXPECT_TRUE(reread->includeInMasterBalance());
+    EXPECT_TRUE(reread->nameModified());
+    EXPECT_FALSE(reread->hasUnsavedChanges());
+}
+
+TEST_F(FKDRecordTest, SettersChangeOnlyOnADifferentValue) {
+    auto account = savedAccount("Savings");
+    auto& entity = FKDAccount::entityDescription();
+    int announced = 0;
+    auto token = entity.propertyCenter().addObserver("name", account->notificationObject(),
+                                                     [&](const Notification&) { ++announced; });
+    auto& heard = record<FKDAccount>();
+    account->setNameModified(false);
+    account->setModified(false);
+    account->save();
+    heard.clear();
+
+    account->setName(std::string("Savings"));
+    EXPECT_FALSE(account->hasUnsavedChanges());
+    EXPECT_EQ(announced, 0);
+
+    account->setName(std::string("Rainy day"));
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(account->hasUnsavedChanges());
+    EXPECT_TRUE(account->modified());
+    EXPECT_TRUE(account->nameModified());
+    EXPECT_TRUE(heard.empty());
+    account->save();
+    EXPECT_EQ(heard, (std::vector<std::string>{"changed"}));
+}
+
+TEST_F(FKDRecordTest, FindersDeliverOneObjectPerRowAndRereadingDropsUnsavedChanges) {
+    auto account = savedAccount("Visa");
+    account->setName(std::string("Unsaved"));
+    auto found = FKDAccount::findFirstByUid(account->uid());
+    EXPECT_EQ(found, account);
+    EXPECT_EQ(account->name(), "Visa");
+    EXPECT_FALSE(account->hasUnsavedChanges());
+    EXPECT_EQ(FKDAccount::findAllByName("visa").front(), account);
+}
+
+TEST_F(FKDRecordTest, TextFindersMatchWildcardCharactersOnlyThemselves) {
+    for (const char* name : {"100%", "100 percent", "a_b", "axb", "back\\slash"})
+        savedAccount(name);
+    struct Case {
+        const char* asked;
+        std::vector<std::string> found;
+    };
+    for (const Case& c : std::vector<Case>{{"100%", {"100%"}},
+                                           {"A_B", {"a_b"}},
+                                           {"%", {}},
+                                           {"back\\slash", {"back\\slash"}},
+                                           {"AXB", {"axb"}}}) {
+        std::vector<std::string> found;
+        for (const auto& account : FKDAccount::findAllByName(c.asked))
+            found.push_back(account->name());
+        EXPECT_EQ(found, c.found) << c.asked;
+    }
+}
+
+TEST_F(FKDRecordTest, RemovedRecordLeavesTheMapSoAReusedRowIdIsANewObject) {
+    auto first = savedAccount("Old");
+    int64_t id = first->identifier();
+    first->remove();
+    EXPECT_EQ(FKDAccount::existingObjects().count(id), 0u);
+    auto second = savedAccount("New");
+    EXPECT_EQ(second->identifier(), id);
+    EXPECT_EQ(FKDAccount::find(id), second);
+    EXPECT_EQ(FKDAccount::find(id)->name(), "New");
+}
+
+TEST_F(FKDRecordTest, PurgeAndDeleteAllEmptyTheIdentityMap) {
+    auto gone = savedAccount("Gone");
+    auto kept = savedAccount("Kept");
+    gone->deleteRecord();
+    FKDAccount::purgeDeleted();
+    EXPECT_EQ(FKDAccount::count(), 1);
+    EXPECT_EQ(FKDAccount::existingObjects().count(gone->identifier()), 0u);
+    EXPECT_EQ(FKDAccount::existingObjects().count(kept->identifier()), 1u);
+
+    FKDFinancialInstitute::create({{"name", "Bank"}})->save();
+    FKDFinancialInstitute::deleteAllRecords();
+    EXPECT_EQ(FKDFinancialInstitute::count(), 0);
+    EXPECT_TRUE(FKDFinancialInstitute::existingObjects().empty());
+}
+
+TEST_F(FKDRecordTest, DeletingAnAccountCascadesOverItsLoadedTransactionsAndSplits) {
+    auto account = savedAccount("Checking");
+    auto transaction = FKDTransaction::create();
+    account->addTransaction(transaction);
+    auto split = FKDSplit::create();
+    transaction->addSplit(split);
+    account->save();
+    ASSERT_FALSE(transaction->newRecord());
+    ASSERT_FALSE(split->newRecord());
+    EXPECT_EQ(split->transaction(), transaction);
+
+    auto& heard = record<FKDTransaction>();
+    account->deleteRecord();
+    EXPECT_TRUE(transaction->deleted());
+    EXPECT_TRUE(split->deleted());
+    EXPECT_TRUE(account->transactions().empty());
+    EXPECT_EQ(account->transactionsWithDeleted().size(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"deleted", "changed"}));
+    EXPECT_THROW(account->deleteRecord(), InternalInconsistencyException);
+}
+
+TEST_F(FKDRecordTest, ChangingTheParentMovesTheChildBetweenLoadedLists) {
+    auto first = FKDTransaction::create();
+    auto second = FKDTransaction::create();
+    first->save();
+    second->save();
+    auto split = FKDSplit::create();
+    first->addSplit(split);
+    split->save();
+    EXPECT_EQ(first->splits().size(), 1u);
+    EXPECT_TRUE(second->splits().empty());
+    split->setTransaction(second);
+    EXPECT_TRUE(first->splits().empty());
+    EXPECT_EQ(second->splits(), (std::vector<std::shared_ptr<FKDSplit>>{split}));
+}
+
+TEST_F(FKDRecordTest, SwitchedOffNotificationsPostOneClassChangeWhenSwitchedOn) {
+    auto& heard = record<FKDPayee>();
+    EXPECT_TRUE(FKDPayee::setEnableNotification(false));
+    FKDPayee::create({{"name", "Grocer"}})->save();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(FKDPayee::setEnableNotification(true));
+    EXPECT_EQ(heard, (std::vector<std::string>{"changed:class"}));
+}
+
+TEST_F(FKDRecordTest, HandheldRowsAreDetachedCopiesWithTheirReferences) {
+    auto currency = FKDCurrency::create({{"symbol", "USD"}});
+    auto account = FKDAccount::create({{"name", "Phone account"}});
+    account->setCurrency(currency);
+    account->save();
+    ZuSqlite::setSyncDatabase(_scratch.database());
+    auto a = FKDAccount::find(account->identifier(), _scratch.database());
+    auto b = FKDAccount::find(account->identifier(), _scratch.database());
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, account);
+    EXPECT_EQ(a->name(), "Phone account");
+    ASSERT_NE(a->currency(), nullptr);
+    EXPECT_NE(a->currency(), currency);
+    EXPECT_EQ(a->currency()->symbol(), "USD");
+    EXPECT_FALSE(a->hasUnsavedChanges());
+    EXPECT_EQ(FKDAccount::existingObjects().size(), 1u);
+}
