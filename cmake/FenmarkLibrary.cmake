@@ -14,7 +14,7 @@ function(fenmark_tests name)
     if(NOT _sources)
         return()
     endif()
-    add_executable(${name} ${_sources})
+    add_executable(${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/support/IsolatedHome.cpp)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
     target_compile_definitions(${name} PRIVATE FENMARK_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

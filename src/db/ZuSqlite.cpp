@@ -70,7 +70,8 @@ bool createPrivateFile(const std::string& path) {
 
 ZuSqlite::ZuSqlite(const std::string& path, int openFlags)
     : _path(path), _thread(std::this_thread::get_id()) {
-    int resultCode = sqlite3_open_v2(path.c_str(), &_database, openFlags, nullptr);
+    // One thread works on a connection, so SQLite's own per-call locking is not needed.
+    int resultCode = sqlite3_open_v2(path.c_str(), &_database, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
     try {
         ThrowIfSQLiteError(resultCode, _database);
     } catch (...) {
@@ -136,24 +137,21 @@ std::unique_ptr<ZuSqliteStatement> ZuSqlite::createStatement(const std::string& 
 }
 
 std::shared_ptr<ZuSqliteStatement> ZuSqlite::cachedStatement(const std::string& sql) {
-    std::unique_ptr<ZuSqliteStatement> statement;
-    if (auto it = _statementCache.find(sql); it != _statementCache.end()) {
-        statement = std::move(it->second);
-        _statementCache.erase(it);
-        statement->_database = shared_from_this();
-    } else {
-        statement = createStatement(sql);
+    auto it = _statementCache.find(sql);
+    if (it == _statementCache.end()) {
+        if (_statementCache.size() >= kStatementCacheCapacity) return createStatement(sql);
+        it = _statementCache.try_emplace(sql, CachedStatement{createStatement(sql), false}).first;
     }
-    return {statement.release(), [](ZuSqliteStatement* released) { released->_database->recycle(released); }};
-}
-
-void ZuSqlite::recycle(ZuSqliteStatement* released) noexcept {
-    // Declared first, so that this connection outlives the statement's finalization below.
-    std::shared_ptr<ZuSqlite> self = std::move(released->_database);
-    std::unique_ptr<ZuSqliteStatement> statement(released);
-    statement->recycle();
-    if (_statementCache.size() < kStatementCacheCapacity)
-        _statementCache.try_emplace(statement->_text, std::move(statement));
+    CachedStatement& entry = it->second;
+    if (entry.inUse) return createStatement(sql);
+    entry.inUse = true;
+    entry.statement->_database = shared_from_this();
+    return {entry.statement.get(), [&entry](ZuSqliteStatement* statement) {
+                // Taken first, so that this connection outlives the statement's recycling below.
+                std::shared_ptr<ZuSqlite> self = std::move(statement->_database);
+                statement->recycle();
+                entry.inUse = false;
+            }};
 }
 
 void ZuSqlite::execute(const std::string& sql) {

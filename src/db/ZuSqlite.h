@@ -78,8 +78,6 @@ public:
 private:
     ZuSqlite(const std::string& path, int openFlags);
     void applyConnectionSettings();
-    // Takes back a statement of cachedStatement when its last user lets it go.
-    void recycle(ZuSqliteStatement* statement) noexcept;
 
     sqlite3* _database = nullptr;
     std::string _path;
@@ -88,5 +86,9 @@ private:
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     bool _new = false;
-    std::unordered_map<std::string, std::unique_ptr<ZuSqliteStatement>> _statementCache;
+    struct CachedStatement {
+        std::unique_ptr<ZuSqliteStatement> statement; // its connection pointer is set only while on loan
+        bool inUse;
+    };
+    std::unordered_map<std::string, CachedStatement> _statementCache;
 };

@@ -2,8 +2,14 @@
 
 #include "FKDFinancialInstitute.h"
 #include "FKDNameComparison.h"
+#include "UserDefaults.h"
 
 using namespace FKDColumns;
+
+namespace {
+// The key keeps its historical spelling: stored defaults use it.
+constexpr const char* kFinaceSupportKey = "FinaceSupport";
+} // namespace
 using T = FKDColumnType;
 
 const FKDEntityDescription& FKDFinancialInstituteGenerated::entityDescription() {
@@ -35,4 +41,17 @@ void FKDFinancialInstituteGenerated::deleteAllRecords() {
 
 int FKDFinancialInstituteGenerated::compareByName(const FKDFinancialInstituteGenerated& other) const {
     return FKDCompareNames(name(), other.name());
+}
+
+bool FKDFinancialInstituteGenerated::requiresClientUID() const {
+    return UserDefaults::standardUserDefaults().objectForKey(kFinaceSupportKey)[fid()].boolValue();
+}
+
+void FKDFinancialInstituteGenerated::setRequiresClientUID(bool required) {
+    if (required == requiresClientUID()) return;
+    auto& defaults = UserDefaults::standardUserDefaults();
+    Value support = defaults.objectForKey(kFinaceSupportKey);
+    Value::Dictionary entries = support.dictionary() ? *support.dictionary() : Value::Dictionary{};
+    entries[fid()] = required;
+    defaults.setObject(Value(std::move(entries)), kFinaceSupportKey);
 }

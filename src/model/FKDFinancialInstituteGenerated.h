@@ -31,6 +31,11 @@ public:
     FKD_TEXT(appVer, AppVer, kAppVer)
     FKD_TEXT(profile, Profile, kProfile)
 
+    // Whether the institution needs a client UID, kept outside the database in the user default
+    // "FinaceSupport" (fid to boolean); setting it leaves the record unmodified.
+    bool requiresClientUID() const;
+    void setRequiresClientUID(bool required);
+
     // Empties the table; its records leave the identity map, since SQLite reuses the row ids.
     static void deleteAllRecords();
 

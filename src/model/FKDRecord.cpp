@@ -149,8 +149,11 @@ std::shared_ptr<FKDRecord> FKDRecord::fromNotification(const Notification& notif
 }
 
 void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object) {
-    if (!entity.notificationsEnabled) return;
-    requireDefaultDatabase()->notificationCenterForEntity(entity.entity).post(name, object);
+    if (entity.notificationsEnabled) post(entity, name, object, *requireDefaultDatabase());
+}
+
+void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object, ZuSqlite& database) {
+    if (entity.notificationsEnabled) database.notificationCenterForEntity(entity.entity).post(name, object);
 }
 
 // Reading
@@ -276,32 +279,32 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
 
 void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
     const auto& entity = description();
-    auto given = [&](const std::string& key) -> const Value* {
-        auto it = values.find(key);
-        return it == values.end() || it->second.isNull() ? nullptr : &it->second;
-    };
-    if (auto v = given("identifier")) _identifier = v->intValue();
-    if (entity.uidColumn >= 0) {
-        auto v = given("uid");
-        _values[entity.uidColumn] = v ? *v : Value(UID_CreateAsData());
-    }
-    for (size_t i = 0; i < entity.columns.size(); ++i) {
-        const auto& info = entity.columns[i];
-        if (static_cast<int>(i) == entity.uidColumn || info.column.type == FKDColumnType::Identifier)
-            continue;
-        if (isReference(info)) {
-            if (auto v = given(info.property + "Id")) {
-                auto record = find(info.column.referenced(), v->intValue());
-                _references[i] = {record, isParentLink(info) ? nullptr : record, v->intValue()};
-            }
+    auto uid = values.find("uid");
+    if (entity.uidColumn >= 0 && (uid == values.end() || uid->second.isNull()))
+        _values[entity.uidColumn] = Value(UID_CreateAsData());
+    for (const auto& [key, value] : values) {
+        if (value.isNull()) continue;
+        if (key == "identifier") {
+            _identifier = value.intValue();
             continue;
         }
-        if (auto v = given(info.property)) {
-            _values[i] = typedValue(info.column.type, *v);
-            if (info.changeFlag >= 0) _values[info.changeFlag] = true;
-        }
+        int column = entity.columnForProperty(key);
+        if (column < 0 && key.ends_with("Id")) takeReference(entity.columnForProperty(key.substr(0, key.size() - 2)), value);
+        if (column < 0) continue;
+        const auto& info = entity.columns[column];
+        if (isReference(info)) continue;
+        _values[column] = typedValue(info.column.type, value);
+        if (info.changeFlag >= 0 && !values.count(entity.columns[info.changeFlag].property))
+            _values[info.changeFlag] = true;
     }
     _hasModifiedData = true;
+}
+
+void FKDRecord::takeReference(int column, const Value& identifier) {
+    if (column < 0 || !isReference(description().columns[column])) return;
+    const auto& info = description().columns[column];
+    auto record = find(info.column.referenced(), identifier.intValue());
+    _references[column] = {record, isParentLink(info) ? nullptr : record, identifier.intValue()};
 }
 
 // Changing
@@ -397,7 +400,8 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        bindValue(statement, info.column.type, valueAt(static_cast<int>(i)), info.parameter);
+        bool identifies = info.column.type == FKDColumnType::Identifier || isReference(info);
+        bindValue(statement, info.column.type, identifies ? valueAt(static_cast<int>(i)) : _values[i], info.parameter);
     }
 }
 
@@ -415,11 +419,11 @@ void FKDRecord::saveHasManyReferences() {
         child->save();
 }
 
-void FKDRecord::remember() {
-    auto database = requireDefaultDatabase();
+void FKDRecord::remember(ZuSqlite& database) {
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
-    database->newObjectsForEntity(description().entity).erase(self);
-    database->existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
+    auto& fresh = database.newObjectsForEntity(description().entity);
+    if (!fresh.empty()) fresh.erase(self);
+    database.existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
 }
 
 void FKDRecord::saveNew() {
@@ -432,10 +436,10 @@ void FKDRecord::saveNew() {
         statement->step();
     }
     _identifier = database->lastInsertRowId();
-    remember();
+    remember(*database);
     saveHasManyReferences();
-    post(entity, ZuCreatedNotification, notificationObject());
-    post(entity, ZuChangedNotification, notificationObject());
+    post(entity, ZuCreatedNotification, notificationObject(), *database);
+    post(entity, ZuChangedNotification, notificationObject(), *database);
     _hasModifiedData = false;
 }
 
@@ -451,8 +455,8 @@ void FKDRecord::saveExisting() {
             bindToStatement(*statement);
             statement->step();
         }
-        remember();
-        post(entity, ZuChangedNotification, notificationObject());
+        remember(*database);
+        post(entity, ZuChangedNotification, notificationObject(), *database);
         _hasModifiedData = false;
     }
     saveHasManyReferences();

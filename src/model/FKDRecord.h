@@ -65,6 +65,7 @@ public:
     static Records select(const FKDEntityDescription& entity, const std::string& text,
                           const std::shared_ptr<ZuSqlite>& database, bool remember);
     static void post(const FKDEntityDescription& entity, const char* name, const void* object);
+    static void post(const FKDEntityDescription& entity, const char* name, const void* object, ZuSqlite& database);
 
 protected:
     explicit FKDRecord(const FKDEntityDescription& entity);
@@ -95,6 +96,7 @@ protected:
     void setReferenceAt(int column, const std::shared_ptr<FKDRecord>& record);
 
     void takeInitialValues(const Value::Dictionary& values);
+    void takeReference(int column, const Value& identifier);
 
     // The has-many children: loaded on first use and kept current; `withDeleted` reads anew.
     const Records& loadedChildren();
@@ -112,7 +114,7 @@ private:
     void readRow(ZuSqliteStatement& statement);
     void resolveReferences(bool remember);
     void updateFromStatement(ZuSqliteStatement& statement);
-    void remember();
+    void remember(ZuSqlite& database);
     void announce(int column);
     void saveHasOneReferences();
     void saveHasManyReferences();

@@ -8,6 +8,7 @@
 #include "FKDTransaction.h"
 #include "InternalInconsistencyException.h"
 #include "ScratchDatabase.h"
+#include "UserDefaults.h"
 #include "ZuSqliteStatement.h"
 
 #include <gtest/gtest.h>
@@ -236,4 +237,14 @@ TEST_F(FKDRecordTest, HandheldRowsAreDetachedCopiesWithTheirReferences) {
     EXPECT_EQ(a->currency()->symbol(), "USD");
     EXPECT_FALSE(a->hasUnsavedChanges());
     EXPECT_EQ(FKDAccount::existingObjects().size(), 1u);
+}
+
+TEST_F(FKDRecordTest, ClientUidRequirementLivesInTheDefaultsNotTheRow) {
+    auto institute = FKDFinancialInstitute::create({{"name", "Bank"}, {"fid", "1234"}});
+    institute->save();
+    EXPECT_FALSE(institute->requiresClientUID());
+    institute->setRequiresClientUID(true);
+    EXPECT_TRUE(institute->requiresClientUID());
+    EXPECT_FALSE(institute->hasUnsavedChanges());
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().objectForKey("FinaceSupport")["1234"].boolValue());
 }

@@ -136,3 +136,51 @@ TEST(FKDRecordTexts, KeysListAttributesThenFlagsThenReferences) {
     EXPECT_EQ(FKDAccount::entityDescription().columns[FKDAccount::kName].changeFlag, FKDAccount::kNameModified);
     EXPECT_EQ(FKDAccount::entityDescription().columns[FKDAccount::kCurrency].changeFlag, FKDAccount::kCurrencyModified);
 }
+
+#include "FKDMigrationHandler.h"
+#include "ScratchDatabase.h"
+
+namespace {
+// A value of the column's type that differs from the column's default.
+Value sampleValue(const FKDEntityDescription::ColumnInfo& info, int seed) {
+    switch (info.column.type) {
+    case FKDColumnType::Integer: return 40 + seed;
+    case FKDColumnType::Flag: return true;
+    case FKDColumnType::Real: return 12.25 + seed;
+    case FKDColumnType::Date: return Date(86400.0 * (100 + seed));
+    case FKDColumnType::Text: return "text " + std::to_string(seed);
+    case FKDColumnType::Blob: return Value::Data{1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(seed)};
+    default: return {};
+    }
+}
+} // namespace
+
+TEST(FKDRecordTexts, EveryClassRoundTripsEveryColumnThroughSaveAndFind) {
+    ScratchDatabase scratch;
+    ASSERT_TRUE(FKDMigrationHandler::migrate());
+    for (const auto& expected : kClasses) {
+        const auto& entity = expected.entity();
+        SCOPED_TRACE(entity.entity);
+        Value::Dictionary values;
+        for (size_t i = 0; i < entity.columns.size(); ++i) {
+            const auto& info = entity.columns[i];
+            if (info.column.type == FKDColumnType::Reference) {
+                auto referenced = FKDRecord::create(info.column.referenced(), {});
+                referenced->save();
+                values[info.property + "Id"] = referenced->identifier();
+            } else if (info.column.type != FKDColumnType::Identifier && info.property != "deleted") {
+                values[info.property] = sampleValue(info, static_cast<int>(i));
+            }
+        }
+        auto record = FKDRecord::create(entity, values);
+        record->save();
+        auto& existing = scratch.database()->existingObjectsForEntity(entity.entity);
+        existing.clear();
+        auto reread = FKDRecord::find(entity, record->identifier());
+        ASSERT_NE(reread, nullptr);
+        ASSERT_NE(reread, record);
+        for (size_t i = 0; i < entity.columns.size(); ++i)
+            EXPECT_EQ(reread->valueAt(static_cast<int>(i)), record->valueAt(static_cast<int>(i)))
+                << entity.columns[i].column.name;
+    }
+}

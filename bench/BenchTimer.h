@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+
+// Wall-clock milliseconds of a piece of work, best of a few runs.
+template <class Work> double bestMilliseconds(int runs, Work&& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (ms < best) best = ms;
+    }
+    return best;
+}
+
+inline void report(const char* what, double ms, double baselineMs, double limitRatio) {
+    double ratio = ms / baselineMs;
+    std::printf("%-40s %9.1f ms   baseline %9.1f ms   ratio %.2f (limit %.1f) %s\n", what, ms, baselineMs, ratio,
+                limitRatio, ratio <= limitRatio ? "ok" : "OVER");
+}

@@ -1,0 +1,174 @@
+#include "CCSVImporter.h"
+
+#include "DateText.h"
+#include "FormatsLog.h"
+#include "Windows1252.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace {
+const char* const kSplitMarker = "--SPLIT--";
+
+const std::pair<const char*, CUID> kTypeNames[] = {
+    {"W/D", kTransTypeWithdrawalUID}, {"Dep", kTransTypeDepositUID}, {"Chrg", kTransTypeChargeUID},
+    {"Pymt", kTransTypePaymentUID},   {"ATM", kTransTypeATMUID},     {"EFT", kTransTypeEFTUID},
+};
+
+bool IsFieldSpace(char c) {
+    return c != '\0' && std::strchr(" \t\r\n\v\f", c) != nullptr;
+}
+
+void SkipWhiteSp(const char*& cursor) {
+    while (IsFieldSpace(*cursor))
+        ++cursor;
+}
+
+void SkipPastComma(const char*& cursor) {
+    while (*cursor != '\0' && *cursor != ',')
+        ++cursor;
+}
+
+// A quoted field: up to the quote that is not doubled; a doubled quote stands for one.
+std::string ReadQuoted(const char*& cursor) {
+    std::string field;
+    for (++cursor; *cursor != '\0'; ++cursor) {
+        if (*cursor == '"' && *++cursor != '"') break;
+        field += *cursor;
+    }
+    return field;
+}
+
+// An unquoted field ends at a comma; a quote inside it ends its text.
+std::string ReadUnquoted(const char*& cursor) {
+    const char* start = cursor;
+    while (*cursor != '\0' && *cursor != ',' && *cursor != '"')
+        ++cursor;
+    return std::string(start, cursor);
+}
+} // namespace
+
+int CCSVImporter::ProcessBytes(std::string_view bytes) {
+    if (!m_ie.Accounts() || !m_ie.ActiveAccount()) {
+        LogCheckFailed(m_ie.Accounts() ? "m_pActiveAccount != NULL" : "m_pAccounts != NULL", __FILE__,
+                       __LINE__);
+        return -1;
+    }
+    std::string text = Windows1252::toUtf8(bytes);
+    std::string line;
+    for (const char* cursor = CImporterExporter::GetNextLine(text.c_str(), line); !line.empty();
+         cursor = CImporterExporter::GetNextLine(cursor, line)) {
+        if (ProcessTransaction(cursor, line) != 0) return -1;
+    }
+    return 0;
+}
+
+int CCSVImporter::ProcessTransaction(const char*& cursor, const std::string& line) {
+    TRImport record;
+    bool split = false;
+    if (ProcessMainLine(line, record, split) != 0) return -1;
+    bool negated = ApplySignRules(record);
+    if (split && ProcessSplits(cursor, record, negated) != 0) return -1;
+    m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
+    return 0;
+}
+
+int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, bool& split) {
+    const char* cursor = line.c_str();
+    if (ProcessDate(GetNextField(cursor), record) != 0) return -1;
+    if (ProcessType(GetNextField(cursor), record) != 0) return -1;
+    ProcessPayee(GetNextField(cursor), record);
+    std::string category = GetNextField(cursor);
+    split = category == kSplitMarker;
+    if (split)
+        record.category = kSplitCategoryUID;
+    else
+        ProcessCategoryClass(category, record);
+    ProcessMemo(GetNextField(cursor), record);
+    if (ProcessStatus(GetNextField(cursor), record) != 0) return -1;
+    GetNextField(cursor);
+    std::string amount = GetNextField(cursor);
+    return amount.empty() ? -1 : ProcessAmount(amount, record);
+}
+
+// Split lines follow until they cover the amount; a line with a date, the end of the data or more
+// splits than a record holds come first only in a file whose splits do not add up.
+int CCSVImporter::ProcessSplits(const char*& cursor, TRImport& record, bool negated) {
+    int64_t uncovered = record.amount;
+    std::string line;
+    while (uncovered != 0) {
+        const char* next = CImporterExporter::GetNextLine(cursor, line);
+        if (line.empty() || record.splitCount == kMaxSplits || HasDate(line)) return -1;
+        cursor = next;
+        if (ProcessSplitLine(line, record, negated) != 0) return -1;
+        uncovered -= record.splits[record.splitCount - 1].amount;
+    }
+    return 0;
+}
+
+int CCSVImporter::ProcessSplitLine(const std::string& line, TRImport& record, bool negated) {
+    const char* cursor = line.c_str();
+    for (int i = 0; i < 3; ++i)
+        GetNextField(cursor);
+    ProcessSplitsCategory(GetNextField(cursor), record);
+    ProcessSplitsMemo(GetNextField(cursor), record);
+    GetNextField(cursor);
+    std::string amount = GetNextField(cursor);
+    if (amount.empty() || ProcessSplitsAmount(amount, record) != 0) return -1;
+    // Split amounts take the transaction's sense.
+    if (negated) record.splits[record.splitCount - 1].amount *= -1;
+    return 0;
+}
+
+bool CCSVImporter::HasDate(const std::string& line) {
+    const char* cursor = line.c_str();
+    uint32_t date = 0;
+    return ReadDateText(GetNextField(cursor), m_ie.DateFormat(), date);
+}
+
+int CCSVImporter::ProcessType(std::string_view text, TRImport& record) {
+    if (CImporterExporter::IsNumeric(text)) {
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), record.checkNumber);
+        record.type = kTransTypeCheckUID;
+        return error == std::errc() ? 0 : -1;
+    }
+    for (const auto& [name, type] : kTypeNames) {
+        if (text == name) record.type = type;
+    }
+    return 0;
+}
+
+int CCSVImporter::ProcessStatus(std::string_view text, TRImport& record) {
+    if (text.empty())
+        record.status = 0;
+    else if (text == "Cleared")
+        record.status = 1;
+    else if (text == "Reconciled")
+        record.status = 2;
+    else
+        return -1;
+    return 0;
+}
+
+bool CCSVImporter::ApplySignRules(TRImport& record) {
+    bool negated = record.amount < 0;
+    if (negated) {
+        record.amount = -record.amount;
+        if (!CImporterExporter::IsDebitType(record.type)) record.type = kTransTypeWithdrawalUID;
+    } else if (record.type == kTransTypeUnknownUID || CImporterExporter::IsDebitType(record.type)) {
+        record.type = kTransTypeDepositUID;
+    }
+    return negated;
+}
+
+std::string CCSVImporter::GetNextField(const char*& cursor) {
+    SkipWhiteSp(cursor);
+    std::string field = *cursor == '"' ? ReadQuoted(cursor) : ReadUnquoted(cursor);
+    SkipPastComma(cursor);
+    if (*cursor == ',') ++cursor;
+    // A vertical tab stands for a line break inside a field.
+    std::replace(field.begin(), field.end(), '\v', '\r');
+    return field;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "CImporter.h"
+
+#include <string>
+
+// Imports a CSV file of eight fields a line into the active account: date, type or check number,
+// payee, category, memo, status, (unused), amount. A main line whose category is "--SPLIT--" is
+// followed by one line per split: category, memo and amount in fields 4, 5 and 7. The
+// import ends with -1 at the first line that cannot be read; the lines before it stay imported.
+class CCSVImporter : public CImporter {
+public:
+    int ProcessBytes(std::string_view bytes) override;
+
+private:
+    int ProcessTransaction(const char*& cursor, const std::string& line);
+    int ProcessMainLine(const std::string& line, TRImport& record, bool& split);
+    int ProcessSplits(const char*& cursor, TRImport& record, bool negated);
+    int ProcessSplitLine(const std::string& line, TRImport& record, bool negated);
+    bool HasDate(const std::string& line);
+    static int ProcessType(std::string_view text, TRImport& record);
+    static int ProcessStatus(std::string_view text, TRImport& record);
+    // Makes the amount its magnitude and sets the type by its sign; true when it was negated.
+    static bool ApplySignRules(TRImport& record);
+    // The next field of the line at `cursor`, moving the cursor past it and its comma.
+    static std::string GetNextField(const char*& cursor);
+};

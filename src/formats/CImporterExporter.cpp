@@ -1,0 +1,122 @@
+#include "CImporterExporter.h"
+
+#include "AmountText.h"
+#include "AtomicFile.h"
+#include "DateText.h"
+#include "FormatText.h"
+#include "FormatsLog.h"
+#include "Windows1252.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+bool IsTrimmed(char c) {
+    return c == ' ' || c == '\t' || IsLineEnd(c);
+}
+
+bool ReadAll(int fd, std::string& bytes) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n == 0) break;
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+} // namespace
+
+int CImporterExporter::OpenOutputfile(const std::string& path) {
+    m_outputPath = path;
+    m_output.clear();
+    return 0;
+}
+
+int CImporterExporter::WriteString(std::string_view text) {
+    if (!m_outputPath) return EBADF;
+    m_output += Windows1252::fromUtf8(text);
+    return 0;
+}
+
+int CImporterExporter::CloseOutputfile() {
+    if (!m_outputPath) return EBADF;
+    std::string path = *std::exchange(m_outputPath, std::nullopt);
+    std::string bytes = std::exchange(m_output, std::string());
+    try {
+        AtomicFile::writeAtomically(path, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        return 0;
+    } catch (const std::system_error& error) {
+        return error.code().value();
+    }
+}
+
+bool CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool read = fd != -1 && ReadAll(fd, bytes);
+    if (fd != -1) close(fd);
+    if (!read) FKLogError2("Error opening import file \"%s.\"", path);
+    return read;
+}
+
+const char* CImporterExporter::GetNextLine(const char* cursor, std::string& line) {
+    do {
+        line.clear();
+        const char* end = cursor;
+        while (*end != '\0' && !IsLineEnd(*end))
+            ++end;
+        line.assign(Utf8Prefix(std::string_view(cursor, static_cast<size_t>(end - cursor)), kLineChars));
+        if (IsLineEnd(*end) && IsLineEnd(*++end)) ++end;
+        cursor = end;
+        TrimBuffer(line);
+    } while (line.empty() && *cursor != '\0');
+    return cursor;
+}
+
+void CImporterExporter::TrimBuffer(std::string& text) {
+    auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
+    if (first == text.end()) return;
+    auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
+    text.assign(first, last);
+}
+
+bool CImporterExporter::IsNumeric(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t CImporterExporter::GetRealValue(const CUID& type, int64_t amount) {
+    return IsDebitType(type) ? -amount : amount;
+}
+
+std::string CImporterExporter::GetNumberString(int64_t amount) const {
+    return SValue64ToStrNoGlobals(amount, DecimalChar());
+}
+
+std::string CImporterExporter::GetDateString(uint32_t date) const {
+    return WriteDateText(date, m_dateFormat);
+}
+
+std::string CImporterExporter::GetCategoryClassName(const CUID& category,
+                                                    const CUID& transactionClass) const {
+    if (!m_pAccounts) {
+        LogCheckFailed("m_pAccounts != NULL", __FILE__, __LINE__);
+        return "";
+    }
+    std::string text = category == kSplitCategoryUID ? "" : m_pAccounts->GetCategoryFullName(category);
+    std::string className = m_pAccounts->GetClassName(transactionClass);
+    return className.empty() ? text : text + "/" + className;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "CAccount.h"
+#include "CAccounts.h"
+#include "CUID.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The state that importers and exporters share, and the text rules of all formats. Text inside is
+// UTF-8; files are Windows-1252, converted only where they are read and written.
+class CImporterExporter {
+public:
+    void SetAccounts(CAccounts* accounts) { m_pAccounts = accounts; }
+    CAccounts* Accounts() const { return m_pAccounts; }
+    void SetActiveAccount(CAccount* account) { m_pActiveAccount = account; }
+    CAccount* ActiveAccount() const { return m_pActiveAccount; }
+    // 0 to 5 (see DateText.h); 1 when constructed.
+    void SetDateFormat(int dateFormat) { m_dateFormat = dateFormat; }
+    int DateFormat() const { return m_dateFormat; }
+    // 0: decimal character "." and thousands character ","; any other: "," and ".".
+    void SetNumberFormat(int numberFormat) { m_numberFormat = numberFormat; }
+    char DecimalChar() const { return m_numberFormat == 0 ? '.' : ','; }
+    char ThousandsChar() const { return m_numberFormat == 0 ? ',' : '.'; }
+
+    // Starts an output file at `path`; nothing is on disk until it is closed.
+    int OpenOutputfile(const std::string& path);
+    // Adds UTF-8 `text` to the output file as Windows-1252: 0, or EBADF when none is open.
+    int WriteString(std::string_view text);
+    // Replaces the file at `path` (mode 0600) with what was written, atomically: 0 or the system error
+    // number. A failure leaves an existing file unchanged.
+    int CloseOutputfile();
+
+    // The whole file's bytes. False, logged, when it cannot be read.
+    static bool ReadFile(const std::string& path, std::string& bytes);
+    // The next line after `cursor` that is not empty once trimmed, at most kLineChars characters of
+    // it; CR, LF or a pair of them end a line. Gives the cursor after that line; `line` is empty at
+    // the end of the data.
+    static const char* GetNextLine(const char* cursor, std::string& line);
+    // Removes leading and trailing blanks, tabs, CRs and LFs, unless nothing would remain.
+    static void TrimBuffer(std::string& text);
+    static bool IsNumeric(std::string_view text);
+    static bool IsDebitType(const CUID& type) { return (type[6] & 0x80) != 0; }
+    static bool IsCheckType(const CUID& type) { return (type[6] & 0x40) != 0; }
+    // The amount negated for a debit type.
+    static int64_t GetRealValue(const CUID& type, int64_t amount);
+
+    std::string GetNumberString(int64_t amount) const;
+    std::string GetDateString(uint32_t date) const;
+    // "category/class", "category" or "/class"; the split category stands for no category.
+    std::string GetCategoryClassName(const CUID& category, const CUID& transactionClass) const;
+
+private:
+    std::optional<std::string> m_outputPath; // none when no output file is open
+    std::string m_output;
+    CAccounts* m_pAccounts = nullptr;
+    CAccount* m_pActiveAccount = nullptr;
+    int m_dateFormat = 1;
+    int m_numberFormat = 0;
+};

@@ -1,0 +1,286 @@
+#include "CQIFImporter.h"
+
+#include "AmountText.h"
+#include "FormatText.h"
+#include "FormatsLog.h"
+#include "Windows1252.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+const char* const kTransactionHeaders[] = {"!Type:Bank", "!Type:CCard", "!Type:Cash", "!Type:Oth A",
+                                           "!Type:Oth L"};
+// An N value longer than this is no check number.
+constexpr size_t kMaxCheckNumberChars = 9;
+
+bool IsTransactionHeader(const std::string& line) {
+    return std::any_of(std::begin(kTransactionHeaders), std::end(kTransactionHeaders),
+                       [&](const char* header) { return EqualsNoCase(line, header); });
+}
+
+// A header line, or the end of the data.
+bool EndsSection(const std::string& line) {
+    return line.empty() || line[0] == '!';
+}
+
+const std::string& PeekLine(const char* cursor, std::string& line) {
+    CImporterExporter::GetNextLine(cursor, line);
+    return line;
+}
+
+void SkipSection(const char*& cursor) {
+    std::string line;
+    for (const char* next = CImporterExporter::GetNextLine(cursor, line); !EndsSection(line);
+         next = CImporterExporter::GetNextLine(cursor, line)) {
+        cursor = next;
+    }
+}
+
+// Hands each line of a record to `field` up to the record's "^" line, and moves the cursor past it.
+// False when the data ends first.
+template <class Field> bool ReadRecordLines(const char*& cursor, Field&& field) {
+    std::string line;
+    for (;;) {
+        cursor = CImporterExporter::GetNextLine(cursor, line);
+        if (line.empty()) return false;
+        if (line[0] == '^') return true;
+        field(line);
+    }
+}
+
+std::string_view ValueOf(const std::string& line) {
+    return std::string_view(line).substr(1);
+}
+
+// The leading decimal number, as C's atoi reads it, for a text too short to overflow.
+int LeadingInteger(std::string_view text) {
+    size_t i = text.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string_view::npos) return 0;
+    if (text[i] == '+') ++i;
+    int value = 0;
+    std::from_chars(text.data() + i, text.data() + text.size(), value);
+    return value;
+}
+} // namespace
+
+const CQIFImporter::ListKind CQIFImporter::kCategoryList{
+    kCategoryNameChars, &CAccounts::GetOrCreateCategoryID,
+    "Error - Incomplete category in QIF file- \"%s.qif\". Missing '^' character", -3};
+const CQIFImporter::ListKind CQIFImporter::kClassList{
+    kClassNameChars, &CAccounts::GetOrCreateClassID,
+    "Error - Incomplete class in QIF file- \"%s.qif\". Missing '^' character", -4};
+
+int CQIFImporter::ProcessBytes(std::string_view bytes) {
+    if (!m_ie.Accounts()) {
+        LogCheckFailed("m_pAccounts != NULL", __FILE__, __LINE__);
+        return -1;
+    }
+    std::string text = Windows1252::toUtf8(bytes);
+    int result = ProcessSections(text.c_str());
+    SaveActiveAccount();
+    return result;
+}
+
+bool CQIFImporter::HasEmbeddedAccounts(const std::string& path) {
+    // Only an ASCII keyword is looked for, so the bytes need no decoding.
+    std::string bytes;
+    if (!CImporterExporter::ReadFile(path, bytes)) return false;
+    std::string line;
+    const char* cursor = CImporterExporter::GetNextLine(bytes.c_str(), line);
+    while (!line.empty()) {
+        bool accountHeader = EqualsNoCase(line, "!Account");
+        cursor = CImporterExporter::GetNextLine(cursor, line);
+        if (accountHeader && !line.empty()) return true;
+    }
+    return false;
+}
+
+int CQIFImporter::HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance) {
+    CAccount* account = m_ie.Accounts()->GetAccountByName(name);
+    if (!account) {
+        if (!m_pAccountChooser) return -1;
+        if (m_pAccountChooser->DoModal(name) == 0) return -128;
+        account = m_pAccountChooser->GetAccount();
+        if (!account) return -1;
+        if (balance && m_pAccountChooser->CreatedNewAccount()) account->SetBeginningBalance(*balance);
+    }
+    m_ie.SetActiveAccount(account);
+    return 0;
+}
+
+int CQIFImporter::ProcessSections(const char* data) {
+    int result = 0;
+    std::string line;
+    const char* cursor = CImporterExporter::GetNextLine(data, line);
+    for (bool firstLine = true; !line.empty(); firstLine = false) {
+        bool accountHeader = EqualsNoCase(line, "!Account");
+        int sectionResult = accountHeader ? ProcessAccountHeader(cursor)
+                                          : ProcessSection(line, cursor, firstLine ? data : nullptr);
+        if (result == 0) result = sectionResult;
+        // Without an account for its block, the rest of the file has nowhere to go.
+        if (accountHeader && sectionResult != 0) break;
+        cursor = CImporterExporter::GetNextLine(cursor, line);
+    }
+    return result;
+}
+
+int CQIFImporter::ProcessSection(const std::string& header, const char*& cursor, const char* data) {
+    if (IsTransactionHeader(header)) return ProcessBank(cursor);
+    if (EqualsNoCase(header, "!Type:Cat")) return ProcessList(cursor, kCategoryList);
+    if (EqualsNoCase(header, "!Type:Class")) return ProcessList(cursor, kClassList);
+    if (data && header[0] != '!') return ProcessBank(cursor = data);
+    return 0;
+}
+
+int CQIFImporter::ProcessAccountHeader(const char* cursor) {
+    SaveActiveAccount();
+    SetAccountName(Path(), true);
+    std::optional<int64_t> balance;
+    ProcessAccountBlock(cursor, balance);
+    return HandleNewAccountBlock(AccountName(), balance);
+}
+
+int CQIFImporter::ProcessBank(const char*& cursor) {
+    std::string line;
+    const char* next = CImporterExporter::GetNextLine(cursor, line);
+    if (EqualsNoCase(line, "!Option:AllXfr")) next = CImporterExporter::GetNextLine(cursor = next, line);
+    TRImport record;
+    while (!EndsSection(line)) {
+        if (!m_ie.ActiveAccount()) {
+            LogCheckFailed("m_pActiveAccount != NULL", __FILE__, __LINE__);
+            SkipSection(cursor);
+            return -1;
+        }
+        if (line[0] == '^') {
+            cursor = next; // an empty record
+        } else {
+            InitTransImport(record);
+            int result = ProcessTransaction(cursor, record);
+            if (result != 0) return result;
+            m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
+        }
+        next = CImporterExporter::GetNextLine(cursor, line);
+    }
+    return 0;
+}
+
+int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
+    record.type = kTransTypeUnknownUID;
+    int result = 0;
+    bool dated = false;
+    bool ended = ReadRecordLines(cursor, [&](const std::string& line) {
+        int fieldResult = ProcessField(line, record, dated);
+        if (result == 0) result = fieldResult;
+    });
+    if (!ended) {
+        FKLogError2("Error - Incomplete transaction in QIF file -\"%s.qif\". Missing '^' character",
+                    AccountName());
+        return -2;
+    }
+    FinishTransaction(record);
+    if (result == 0 && !dated) result = -1;
+    return result;
+}
+
+int CQIFImporter::ProcessField(const std::string& line, TRImport& record, bool& dated) {
+    std::string_view value = ValueOf(line);
+    switch (line[0]) {
+    case 'D': {
+        int result = ProcessDate(value, record);
+        dated = dated || result == 0;
+        return result;
+    }
+    case 'T':
+        return ProcessAmount(value, record);
+    case 'C':
+        ProcessStatus(value, record);
+        return 0;
+    case 'N':
+        ProcessType(value, record);
+        return 0;
+    case 'P':
+        return ProcessPayee(value, record);
+    case 'M':
+        return ProcessMemo(value, record);
+    case 'L':
+        return ProcessCategoryClass(value, record);
+    case 'S':
+        return ProcessSplitsCategory(value, record);
+    case 'E':
+        return ProcessSplitsMemo(value, record);
+    case '$':
+        return ProcessSplitsAmount(value, record);
+    default:
+        return 0;
+    }
+}
+
+void CQIFImporter::ProcessType(std::string_view text, TRImport& record) {
+    if (text.starts_with("DEP"))
+        record.type = kTransTypeDepositUID;
+    else if (text.starts_with("ATM"))
+        record.type = kTransTypeATMUID;
+    else if (text.starts_with("EFT"))
+        record.type = kTransTypeEFTUID;
+    else if (!HasMoreChars(text, kMaxCheckNumberChars)) {
+        record.checkNumber = LeadingInteger(text);
+        record.type = record.checkNumber != 0 ? kTransTypeCheckUID : kTransTypeUnknownUID;
+    }
+}
+
+void CQIFImporter::ProcessStatus(std::string_view text, TRImport& record) {
+    char mark = text.empty() ? '\0' : text[0];
+    record.status = mark == '*' ? 1 : mark == 'X' || mark == 'x' ? 2 : 0;
+}
+
+void CQIFImporter::FinishTransaction(TRImport& record) {
+    if (record.type == kTransTypeUnknownUID) {
+        record.type = record.amount > 0 ? kTransTypeDepositUID : kTransTypeWithdrawalUID;
+    }
+    if (CImporterExporter::IsDebitType(record.type)) {
+        record.amount = -record.amount;
+        for (SplitItem& split : record.splits)
+            split.amount = -split.amount;
+    }
+    if (record.splitCount > 0) {
+        record.category = kSplitCategoryUID;
+        record.categoryName[0] = '\0';
+    }
+}
+
+int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
+    std::string line;
+    while (!EndsSection(PeekLine(cursor, line))) {
+        std::string name;
+        bool ended = ReadRecordLines(cursor, [&](const std::string& field) {
+            if (field[0] == 'N') name = Utf8Prefix(ValueOf(field), kind.nameChars);
+        });
+        if (!ended) {
+            FKLogError2(kind.incompleteMessage, AccountName());
+            return kind.incompleteResult;
+        }
+        if (!name.empty()) (m_ie.Accounts()->*kind.create)(name);
+    }
+    return 0;
+}
+
+void CQIFImporter::ProcessAccountBlock(const char* cursor, std::optional<int64_t>& balance) {
+    bool ended = ReadRecordLines(cursor, [&](const std::string& line) {
+        int64_t amount = 0;
+        if (line[0] == 'N')
+            SetAccountName(ValueOf(line), false);
+        else if (line[0] == 'B' &&
+                 ReadAmountText(ValueOf(line), m_ie.DecimalChar(), m_ie.ThousandsChar(), amount)) {
+            balance = amount;
+        }
+    });
+    if (!ended) {
+        FKLogError2("Error - Incomplete account info block in QIF file -\"%s.qif\". Missing '^' character",
+                    AccountName());
+    }
+}
+
+void CQIFImporter::SaveActiveAccount() {
+    if (m_ie.ActiveAccount()) m_ie.ActiveAccount()->Save();
+}

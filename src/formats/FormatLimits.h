@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Field lengths of the fixed-size records, in characters.
+constexpr size_t kPayeeChars = 32;
+constexpr size_t kMemoChars = 160;
+constexpr size_t kCategoryNameChars = 65;
+constexpr size_t kClassNameChars = 32;
+constexpr size_t kAccountNameChars = 25;
+constexpr size_t kLineChars = 256;
+constexpr size_t kMaxSplits = 10;
+
+// Bytes of a text field holding `chars` UTF-8 characters (up to four bytes each) and its NUL.
+constexpr size_t TextWidth(size_t chars) {
+    return chars * 4 + 1;
+}
+
+// The largest amount magnitude read from a file, in hundredths. A transaction and all of its splits
+// added up stay far inside 64 bits.
+constexpr int64_t kMaxAmount = 99'999'999'999'999'999;

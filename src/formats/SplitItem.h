@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CUID.h"
+#include "FormatLimits.h"
+
+#include <cstdint>
+
+// One split of a fixed-size transaction record.
+struct SplitItem {
+    CUID category{};
+    CUID splitClass{};
+    int64_t amount = 0; // hundredths
+    char memo[TextWidth(kMemoChars)] = {};
+};

@@ -1,0 +1,337 @@
+#include "COfxClient.h"
+
+#include "COfxGenerateEventHandler.h"
+#include "COfxParseEventHandler.h"
+#include "COfxSgmlTagTable.h"
+#include "CSgmlDocument.h"
+#include "Localized.h"
+#include "NQServerCommunicator.h"
+#include "OfxDateTime.h"
+#include "OfxRequestBuilder.h"
+#include "ReadOnlyMemoryStream.h"
+#include "StreamFunctions.h"
+#include "Windows1252.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <memory>
+#include <strings.h>
+
+namespace {
+const COfxSgmlTagTable kTagTable;
+
+constexpr size_t kHeaderLineLength = 16;
+constexpr size_t kTypeLength = 11;
+constexpr size_t kNameLength = 32;
+constexpr size_t kStartDateLength = 63;
+constexpr double kDefaultStatementDays = 120;
+constexpr const char* kEarliestDate = "19900101";
+
+// Where a stored profile says each kind of request goes.
+constexpr std::string_view kBankUrlPath = "MSGSETLIST/BANKMSGSET/BANKMSGSETV1/MSGSETCORE/URL";
+constexpr std::string_view kCreditCardUrlPath =
+    "MSGSETLIST/CREDITCARDMSGSET/CREDITCARDMSGSETV1/MSGSETCORE/URL";
+constexpr std::string_view kSignUpUrlPath = "MSGSETLIST/SIGNUPMSGSET/SIGNUPMSGSETV1/MSGSETCORE/URL";
+constexpr std::string_view kProfileUrlPath = "MSGSETLIST/PROFMSGSET/PROFMSGSETV1/MSGSETCORE/URL";
+
+// The first `count` characters of a UTF-8 text, never splitting one.
+std::string cutCharacters(std::string_view text, size_t count) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
+            return std::string(text.substr(0, i));
+    return std::string(text);
+}
+
+const CSgmlElement* firstElement(const CSgmlElement& from, std::initializer_list<std::string_view> paths) {
+    for (std::string_view path : paths)
+        if (const CSgmlElement* element = from.GetElement(path)) return element;
+    return nullptr;
+}
+
+const char* orNull(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
+
+std::unique_ptr<CSgmlDocument> parseStoredProfile(const std::string& profile,
+                                                  COfxClient::MEventHandler& handler) {
+    if (profile.empty()) return nullptr;
+    auto document = std::make_unique<CSgmlDocument>();
+    ReadOnlyMemoryStream stream(profile.data(), profile.size());
+    COfxParseEventHandler adaptor(handler);
+    if (!document->Parse(stream, kTagTable, adaptor)) return nullptr;
+    return document;
+}
+
+std::string storedText(const CSgmlDocument* profile, std::string_view path, const std::string& fallback) {
+    const std::string* text = profile ? profile->GetElementText(path) : nullptr;
+    return text && !text->empty() ? *text : fallback;
+}
+
+std::string statementStart(const std::string& startDate) {
+    if (ConvertOfxDate(startDate)) return cutCharacters(startDate, kStartDateLength);
+    return PalmDateTimeToOfxDateTime(Date::now().addingSeconds(-kDefaultStatementDays * 86400));
+}
+} // namespace
+
+bool COfxClient::GetStatement(const SignOn& signOn, const std::string& bankId, const std::string& accountId,
+                              const std::string& accountType, const std::string& startDate,
+                              MGetStatementEventHandler& handler) {
+    bool creditCard = bankId.empty() && accountType.empty();
+    std::string start = statementStart(startDate);
+    std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
+    std::string url = storedText(stored.get(), creditCard ? kCreditCardUrlPath : kBankUrlPath, signOn.url);
+    CSgmlDocument response;
+    return Exchange(
+               signOn, url,
+               [&](OfxRequestBuilder& b) {
+                   b.WriteStatementRequest(creditCard, bankId, accountId, accountType, start);
+               },
+               handler, response) &&
+           ProcessGetStatementResponse(response, handler);
+}
+
+bool COfxClient::GetStatement(Stream& stream, MGetStatementEventHandler& handler) {
+    CSgmlDocument response;
+    return ReadResponse(stream, handler, response) && ProcessGetStatementResponse(response, handler);
+}
+
+bool COfxClient::GetAccountInfo(const SignOn& signOn, MGetAccountInfoEventHandler& handler) {
+    std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
+    std::string url = storedText(stored.get(), kSignUpUrlPath, signOn.url);
+    CSgmlDocument response;
+    return Exchange(
+               signOn, url, [](OfxRequestBuilder& b) { b.WriteAccountInfoRequest(); }, handler, response) &&
+           ProcessGetAccountInfoResponse(response, handler);
+}
+
+bool COfxClient::GetProfile(const SignOn& signOn, MGetProfileEventHandler& handler, bool fullProfile) {
+    std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
+    std::string url = storedText(stored.get(), kProfileUrlPath, signOn.url);
+    std::string date = fullProfile ? kEarliestDate : storedText(stored.get(), "DTPROFUP", kEarliestDate);
+    CSgmlDocument response;
+    return Exchange(
+               signOn, url, [&](OfxRequestBuilder& b) { b.WriteProfileRequest(date); }, handler, response) &&
+           ProcessGetProfileResponse(response, handler);
+}
+
+bool COfxClient::Exchange(const SignOn& signOn, const std::string& url,
+                          const std::function<void(OfxRequestBuilder&)>& writeMessage, MEventHandler& handler,
+                          CSgmlDocument& response) {
+    if (!signOn.password.empty() && !NQServerCommunicator::isHttps(url))
+        return Fail(kRequestFailed, localized("A password is sent only to an https address.").c_str());
+    std::unique_ptr<MacSmallStream> request = CreateTempSmallStream();
+    if (!request) return Fail(kRequestFailed, nullptr);
+    OfxRequestBuilder builder(*request);
+    builder.Begin(signOn);
+    writeMessage(builder);
+    builder.End();
+    if (!builder.Succeeded()) return Fail(kRequestFailed, nullptr);
+    std::vector<uint8_t> answer = NQServerCommunicator::sharedCommunicator()
+                                      .postMessageToUrl(url, StreamContentsAsData(*request))
+                                      .value_or(std::vector<uint8_t>());
+    ReadOnlyMemoryStream stream(answer.data(), answer.size());
+    return ReadResponse(stream, handler, response);
+}
+
+bool COfxClient::ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response) {
+    if (!ProcessOfxHeader(stream)) return false;
+    COfxParseEventHandler adaptor(handler);
+    if (!response.Parse(stream, kTagTable, adaptor))
+        return Fail(response.ErrorCode(), Decode(response.ErrorText()).c_str());
+    return true;
+}
+
+bool COfxClient::ProcessOfxHeader(Stream& stream) {
+    _utf8Response = false;
+    for (;;) {
+        size_t lineStart = stream.ReadCharPosition();
+        std::string line;
+        char c = 0;
+        for (;;) {
+            if (!stream.ReadChar(c)) return Fail(kMalformed, nullptr);
+            if (c == '\n') break;
+            if (c != '\r' && line.size() < kHeaderLineLength) line += c;
+        }
+        if (line.empty()) return true;
+        if (line == "<OFX>") return stream.Seek(lineStart);
+        if (line.starts_with("CHARSET:")) {
+            const char* name = line.c_str() + 8;
+            _utf8Response = strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
+        }
+    }
+}
+
+bool COfxClient::ProcessGetStatementResponse(const CSgmlDocument& response,
+                                             MGetStatementEventHandler& handler) {
+    if (!CheckStatus(firstElement(response, {"SIGNONMSGSRSV1/SONRS/STATUS", "SIGNONMSGSRSV2/SONRS/STATUS"})))
+        return false;
+    const CSgmlElement* transaction =
+        firstElement(response, {"BANKMSGSRSV1/STMTTRNRS", "BANKMSGSRSV2/STMTTRNRS",
+                                "CREDITCARDMSGSRSV1/CCSTMTTRNRS", "CREDITCARDMSGSRSV2/CCSTMTTRNRS"});
+    if (!transaction) return Fail(kMissing, "");
+    if (!CheckStatus(transaction->GetElement("STATUS"))) return false;
+    const CSgmlElement* statement = firstElement(*transaction, {"STMTRS", "CCSTMTRS"});
+    if (!statement) return Fail(kMissing, "");
+    std::optional<std::string> accountId = Text(*statement, "BANKACCTFROM/ACCTID");
+    if (!accountId) accountId = Text(*statement, "CCACCTFROM/ACCTID");
+    if (!accountId) return Fail(kMissing, "");
+    if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
+    if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
+        for (const CSgmlElement* entry = list->FirstChildElement("STMTTRN"); entry;
+             entry = entry->NextSiblingElement("STMTTRN"))
+            if (!ProcessTransaction(*entry, handler)) return false;
+        std::optional<std::string> endDate = Text(*list, "DTEND");
+        if (!endDate) return Fail(kMissing, "");
+        if (!HandlerResult(handler.ProcessDtEnd(endDate->c_str()))) return false;
+    }
+    std::optional<std::string> balance = Text(*statement, "LEDGERBAL/BALAMT");
+    return !balance || HandlerResult(handler.ProcessBalAmt(balance->c_str()));
+}
+
+bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler) {
+    std::optional<std::string> date = Text(entry, "DTUSER");
+    if (!date) date = Text(entry, "DTPOSTED");
+    std::optional<std::string> amount = Text(entry, "TRNAMT");
+    std::optional<std::string> type = Text(entry, "TRNTYPE");
+    std::optional<std::string> fitId = Text(entry, "FITID");
+    if (!date || !amount || !type || !fitId) return Fail(kMissing, "");
+    std::optional<std::string> checkNumber = Text(entry, "CHECKNUM");
+    std::optional<std::string> memo = Text(entry, "MEMO");
+    std::optional<std::string> name = Text(entry, "NAME");
+    if (!name) name = Text(entry, "PAYEE/NAME");
+
+    std::string kind = cutCharacters(*type, kTypeLength);
+    if (kind == "CHECK" && !checkNumber) kind = "DEBIT";
+    if (!name) name = kind == "CHECK" ? kind + " " + *checkNumber : kind;
+    std::string shortName = cutCharacters(*name, kNameLength);
+    return HandlerResult(handler.ProcessTransaction(date->c_str(), amount->c_str(), kind.c_str(),
+                                                    orNull(checkNumber), shortName.c_str(), orNull(memo),
+                                                    fitId->c_str()));
+}
+
+bool COfxClient::ProcessGetAccountInfoResponse(const CSgmlDocument& response,
+                                               MGetAccountInfoEventHandler& handler) {
+    if (!CheckStatus(response.GetElement("SIGNONMSGSRSV1/SONRS/STATUS"))) return false;
+    const CSgmlElement* transaction = response.GetElement("SIGNUPMSGSRSV1/ACCTINFOTRNRS");
+    if (!transaction) return Fail(kMissing, "");
+    if (!CheckStatus(transaction->GetElement("STATUS"))) return false;
+    const CSgmlElement* list = transaction->FirstChildElement("ACCTINFORS");
+    if (!list) return true;
+    for (const CSgmlElement* info = list->FirstChildElement("ACCTINFO"); info;
+         info = info->NextSiblingElement("ACCTINFO"))
+        if (!ProcessAccountInfo(*info, handler)) return false;
+    return true;
+}
+
+bool COfxClient::ProcessAccountInfo(const CSgmlElement& info, MGetAccountInfoEventHandler& handler) {
+    if (const CSgmlElement* bank = info.FirstChildElement("BANKACCTINFO")) {
+        std::optional<bool> ready = SupportsDownloads(*bank);
+        if (!ready || !*ready) return ready.has_value();
+        std::optional<std::string> bankId = Text(*bank, "BANKACCTFROM/BANKID");
+        std::optional<std::string> accountId = Text(*bank, "BANKACCTFROM/ACCTID");
+        std::optional<std::string> accountType = Text(*bank, "BANKACCTFROM/ACCTTYPE");
+        if (!bankId || !accountId || !accountType) return Fail(kMissing, "");
+        return HandlerResult(
+            handler.ProcessBankAcctInfo(bankId->c_str(), accountId->c_str(), accountType->c_str()));
+    }
+    if (info.FirstChildElement("BPACCTINFO")) return true;
+    if (const CSgmlElement* card = info.FirstChildElement("CCACCTINFO")) {
+        std::optional<bool> ready = SupportsDownloads(*card);
+        if (!ready || !*ready) return ready.has_value();
+        std::optional<std::string> accountId = Text(*card, "CCACCTFROM/ACCTID");
+        if (!accountId) return Fail(kMissing, "");
+        return HandlerResult(handler.ProcessCreditCardAcctInfo(accountId->c_str()));
+    }
+    if (info.FirstChildElement("PRESACCTINFO")) return true;
+    return Fail(kMalformed, "");
+}
+
+std::optional<bool> COfxClient::SupportsDownloads(const CSgmlElement& account) {
+    std::optional<std::string> service = Text(account, "SVCSTATUS");
+    if (!service) {
+        Fail(kMissing, "");
+        return std::nullopt;
+    }
+    if (*service != "ACTIVE") return false;
+    std::optional<std::string> downloads = Text(account, "SUPTXDL");
+    if (!downloads) {
+        Fail(kMissing, "");
+        return std::nullopt;
+    }
+    return *downloads == "Y";
+}
+
+bool COfxClient::ProcessGetProfileResponse(const CSgmlDocument& response, MGetProfileEventHandler& handler) {
+    const CSgmlElement* transaction = response.GetElement("PROFMSGSRSV1/PROFTRNRS");
+    if (!transaction) return Fail(kMissing, "");
+    const CSgmlElement* status = transaction->GetElement("STATUS");
+    std::optional<int> code = StatusCode(status);
+    if (!code) return false;
+    if (*code == kProfileUnchanged) return true;
+    if (*code) return FailWithStatus(*status, *code);
+    const CSgmlElement* profile = transaction->FirstChildElement("PROFRS");
+    if (!profile) return Fail(kMissing, "");
+    std::string text;
+    COfxGenerateEventHandler adaptor(handler);
+    if (!profile->Generate(text, adaptor))
+        return Fail(response.ErrorCode(), Decode(response.ErrorText()).c_str());
+    if (!HandlerResult(handler.ProcessProfile(Decode(text).c_str()))) return false;
+    const CSgmlElement* signOnInfo = profile->GetElement("SIGNONINFOLIST/SIGNONINFO");
+    if (!signOnInfo || Text(*signOnInfo, "CLIENTUIDREQ") == "Y") handler.setRequiresClientUID(true);
+    return true;
+}
+
+std::string COfxClient::Decode(std::string_view raw) const {
+    bool ascii =
+        std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return _utf8Response || ascii ? std::string(raw) : Windows1252::toUtf8(raw);
+}
+
+std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {
+    const std::string* raw = element.GetElementText(path);
+    if (!raw) return std::nullopt;
+    return Decode(*raw);
+}
+
+std::optional<int> COfxClient::StatusCode(const CSgmlElement* status) {
+    const std::string* code = status ? status->GetElementText("CODE") : nullptr;
+    if (!code) {
+        Fail(kMissing, "");
+        return std::nullopt;
+    }
+    int value = 0;
+    const char* end = code->data() + code->size();
+    auto [last, error] = std::from_chars(code->data(), end, value);
+    if (error != std::errc() || last != end) {
+        Fail(kMalformed, "");
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool COfxClient::CheckStatus(const CSgmlElement* status) {
+    std::optional<int> code = StatusCode(status);
+    if (!code) return false;
+    return *code == 0 || FailWithStatus(*status, *code);
+}
+
+bool COfxClient::FailWithStatus(const CSgmlElement& status, int code) {
+    std::optional<std::string> message = Text(status, "MESSAGE");
+    return Fail(code, message && !message->empty() ? message->c_str() : nullptr);
+}
+
+bool COfxClient::HandlerResult(int result) {
+    return result == 0 || Fail(result, nullptr);
+}
+
+bool COfxClient::Fail(int code, const char* text) {
+    SetError(code, text);
+    return false;
+}
+
+void COfxClient::SetError(int code, const char* text) {
+    _errorCode = code;
+    _errorText = text ? text : localized(kDefaultErrorText);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Stream.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CSgmlDocument;
+class CSgmlElement;
+class OfxRequestBuilder;
+
+// Speaks OFX 1.02 with a bank's server: statements, the account list and the institution's profile.
+// It hands what it finds, one call at a time, to the caller's event handler, and keeps only its last
+// error. Texts handed on are UTF-8, decoded once by the response's character set.
+class COfxClient {
+public:
+    enum Error { kRequestFailed = 1, kStopped = 2, kMissing = 3, kMalformed = 4 };
+    static constexpr const char* kDefaultErrorText = "An unexpected error occured.";
+    // User id and password of the requests that need no login.
+    static constexpr const char* kAnonymousUser = "anonymous00000000000000000000000";
+
+    // Each Process... operation returns 0 to go on; any other value stops the exchange and becomes the
+    // client's error code.
+    class MEventHandler {
+    public:
+        // False asks the exchange to stop (error 2).
+        virtual bool Progress(unsigned short percent) = 0;
+
+    protected:
+        ~MEventHandler() = default;
+    };
+    class MGetStatementEventHandler : public MEventHandler {
+    public:
+        virtual int ProcessAcctId(const char* accountId) = 0;
+        // `checkNumber` and `memo` are null when the entry has none.
+        virtual int ProcessTransaction(const char* date, const char* amount, const char* type,
+                                       const char* checkNumber, const char* name, const char* memo,
+                                       const char* fitId) = 0;
+        virtual int ProcessDtEnd(const char* endDate) = 0;
+        virtual int ProcessBalAmt(const char* balance) = 0;
+
+    protected:
+        ~MGetStatementEventHandler() = default;
+    };
+    class MGetAccountInfoEventHandler : public MEventHandler {
+    public:
+        virtual int ProcessBankAcctInfo(const char* bankId, const char* accountId,
+                                        const char* accountType) = 0;
+        virtual int ProcessCreditCardAcctInfo(const char* accountId) = 0;
+
+    protected:
+        ~MGetAccountInfoEventHandler() = default;
+    };
+    // Neither operation is called when the server answers that the profile has not changed.
+    class MGetProfileEventHandler : public MEventHandler {
+    public:
+        virtual int ProcessProfile(const char* profile) = 0;
+        virtual void setRequiresClientUID(bool required) = 0;
+
+    protected:
+        ~MGetProfileEventHandler() = default;
+    };
+
+    // Who signs on where. Empty texts count as absent.
+    struct SignOn {
+        std::string userId;
+        std::string password;
+        std::string url;
+        std::string org;
+        std::string fid;
+        std::string appId;      // "QWIN" when absent
+        std::string appVersion; // "1100" when absent
+        std::string profile;    // the institution's stored profile, which may name other servers
+        bool clientUidRequired = false;
+        std::string clientUid;
+    };
+
+    // Without a bank id and an account type the account is a credit card. A start date that is not an
+    // OFX date counts as none: the statement then starts 120 days ago.
+    bool GetStatement(const SignOn& signOn, const std::string& bankId, const std::string& accountId,
+                      const std::string& accountType, const std::string& startDate,
+                      MGetStatementEventHandler& handler);
+    // Reads a whole statement response (a downloaded answer or a statement file).
+    bool GetStatement(Stream& stream, MGetStatementEventHandler& handler);
+    bool GetAccountInfo(const SignOn& signOn, MGetAccountInfoEventHandler& handler);
+    // `fullProfile` asks for the whole profile instead of the changes since the stored one.
+    bool GetProfile(const SignOn& signOn, MGetProfileEventHandler& handler, bool fullProfile);
+
+    int ErrorCode() const { return _errorCode; }
+    const std::string& ErrorText() const { return _errorText; }
+
+private:
+    // The status code by which a server says that the profile has not changed since the date sent.
+    static constexpr int kProfileUnchanged = 1;
+
+    bool Exchange(const SignOn& signOn, const std::string& url,
+                  const std::function<void(OfxRequestBuilder&)>& writeMessage, MEventHandler& handler,
+                  CSgmlDocument& response);
+    bool ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response);
+    bool ProcessOfxHeader(Stream& stream);
+
+    bool ProcessGetStatementResponse(const CSgmlDocument& response, MGetStatementEventHandler& handler);
+    bool ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler);
+    bool ProcessGetAccountInfoResponse(const CSgmlDocument& response, MGetAccountInfoEventHandler& handler);
+    bool ProcessAccountInfo(const CSgmlElement& info, MGetAccountInfoEventHandler& handler);
+    std::optional<bool> SupportsDownloads(const CSgmlElement& account);
+    bool ProcessGetProfileResponse(const CSgmlDocument& response, MGetProfileEventHandler& handler);
+
+    std::string Decode(std::string_view raw) const;
+    std::optional<std::string> Text(const CSgmlElement& element, std::string_view path) const;
+    std::optional<int> StatusCode(const CSgmlElement* status);
+    bool CheckStatus(const CSgmlElement* status);
+    bool FailWithStatus(const CSgmlElement& status, int code);
+    bool HandlerResult(int result);
+    bool Fail(int code, const char* text);
+    void SetError(int code, const char* text);
+
+    int _errorCode = 0;
+    std::string _errorText;
+    bool _utf8Response = false; // the response's header names UTF-8; otherwise it is Windows-1252
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CSgmlElement.h"
+
+// The root element of a parsed message; it keeps the error met anywhere in its tree.
+class CSgmlDocument : public CSgmlElement {
+public:
+    enum Error { kStopped = 2, kMissing = 3, kMalformed = 4 };
+
+    const CSgmlDocument* Document() const override { return this; }
+    // Parses a whole message, from its first tag to the root's closing tag.
+    bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) override;
+
+    int ErrorCode() const { return _errorCode; }
+    const std::string& ErrorText() const { return _errorText; }
+    // The error is bookkeeping, so lookups in a const tree record theirs.
+    void SetError(int code, std::string_view text) const;
+
+private:
+    mutable int _errorCode = 0;
+    mutable std::string _errorText;
+};

@@ -1,0 +1,207 @@
+#include "CSgmlElement.h"
+
+#include "CSgmlDocument.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+struct Entity {
+    std::string_view name; // after the "&"
+    char value;
+};
+constexpr std::array<Entity, 4> kEntities{{{"amp;", '&'}, {"gt;", '>'}, {"lt;", '<'}, {"nbsp;", ' '}}};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The bytes from the stream's position to its end; the position stays where it was.
+std::string_view remainder(Stream& stream) {
+    size_t position = stream.ReadCharPosition();
+    const uint8_t* bytes = nullptr;
+    size_t count = 0;
+    stream.Read(bytes, count);
+    stream.Seek(position);
+    return {reinterpret_cast<const char*>(bytes), count};
+}
+
+// An "&" that begins none of the entities stays itself.
+std::string decodeEntities(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (size_t at = 0;;) {
+        size_t ampersand = text.find('&', at);
+        decoded.append(text.substr(at, ampersand - at));
+        if (ampersand == std::string_view::npos) return decoded;
+        std::string_view after = text.substr(ampersand + 1);
+        const Entity* entity = std::find_if(kEntities.begin(), kEntities.end(),
+                                            [&](const Entity& e) { return after.starts_with(e.name); });
+        decoded += entity == kEntities.end() ? '&' : entity->value;
+        at = ampersand + 1 + (entity == kEntities.end() ? 0 : entity->name.size());
+    }
+}
+
+std::string_view nextName(std::string_view& path) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    return name;
+}
+} // namespace
+
+bool CSgmlElement::Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
+    switch (table.Lookup(Tag())) {
+    case CSgmlTagTable::kElement:
+        return ParseElement(stream);
+    case CSgmlTagTable::kAggregate:
+        return ParseAggregate(stream, table, handler);
+    case CSgmlTagTable::kMsgBody:
+        SetError(CSgmlDocument::kMalformed, "");
+        return false;
+    default:
+        SetError(CSgmlDocument::kMalformed, Tag());
+        return false;
+    }
+}
+
+bool CSgmlElement::ReadTag(Stream& stream, std::string& tag) const {
+    size_t start = stream.ReadCharPosition();
+    std::string_view rest = remainder(stream);
+    size_t open = rest.find('<');
+    size_t close = rest.find('>', open);
+    if (close == std::string_view::npos || close - open - 1 > kMaxTagLength) {
+        SetError(CSgmlDocument::kMalformed, "");
+        return false;
+    }
+    tag.assign(rest.substr(open + 1, close - open - 1));
+    return stream.Seek(start + close + 1);
+}
+
+bool CSgmlElement::ParseElement(Stream& stream) {
+    std::string data;
+    if (!ReadData(stream, data)) return false;
+    _data = std::move(data);
+    return true;
+}
+
+bool CSgmlElement::ReadData(Stream& stream, std::string& data) const {
+    size_t start = stream.ReadCharPosition();
+    std::string_view rest = remainder(stream);
+    size_t end = rest.find('<');
+    if (end == std::string_view::npos || end > kMaxDataLength) {
+        SetError(CSgmlDocument::kMalformed, "");
+        return false;
+    }
+    // Blanks go before and after decoding, so that an entity-made blank at either end goes too.
+    data = decodeEntities(trimmed(rest.substr(0, end)));
+    std::string_view kept = trimmed(data);
+    if (kept.size() != data.size()) data = std::string(kept);
+    return stream.Seek(start + end);
+}
+
+bool CSgmlElement::ParseAggregate(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
+    const int childDepth = Depth() + 1;
+    std::string tag;
+    for (;;) {
+        if (!handler.Progress(0)) {
+            SetError(CSgmlDocument::kStopped, "");
+            return false;
+        }
+        if (!ReadTag(stream, tag)) return false;
+        if (IsCloseTag(tag)) return true;
+        if (childDepth > kMaxDepth) {
+            SetError(CSgmlDocument::kMalformed, "");
+            return false;
+        }
+        auto child = std::make_unique<CSgmlElement>();
+        child->SetTag(tag);
+        CSgmlElement* element = child.get();
+        LinkEndChild(std::move(child));
+        if (!element->Parse(stream, table, handler)) return false;
+    }
+}
+
+bool CSgmlElement::IsCloseTag(std::string_view tag) const {
+    return tag.starts_with('/') && tag.substr(1) == Tag();
+}
+
+const CSgmlElement* CSgmlElement::FirstChildElement(std::string_view tag) const {
+    return static_cast<const CSgmlElement*>(FirstChildNode(tag));
+}
+
+const CSgmlElement* CSgmlElement::NextSiblingElement(std::string_view tag) const {
+    return static_cast<const CSgmlElement*>(NextSiblingNode(tag));
+}
+
+const CSgmlElement* CSgmlElement::GetElement(std::string_view path) const {
+    const CSgmlElement* element = this;
+    while (element && !path.empty())
+        element = element->FirstChildElement(nextName(path));
+    if (!element) SetError(CSgmlDocument::kMissing, "");
+    return element;
+}
+
+const std::string* CSgmlElement::GetElementText(std::string_view path) const {
+    const CSgmlElement* element = GetElement(path);
+    if (!element) return nullptr;
+    if (!element->_data) {
+        SetError(CSgmlDocument::kMissing, "");
+        return nullptr;
+    }
+    return &*element->_data;
+}
+
+bool CSgmlElement::Generate(std::string& output, MGenerateEventHandler& handler) const {
+    if (Depth() > kMaxDepth) {
+        SetError(CSgmlDocument::kMalformed, "");
+        return false;
+    }
+    if (!_data) return GenerateAggregate(output, handler);
+    GenerateElement(output);
+    return true;
+}
+
+bool CSgmlElement::GenerateAggregate(std::string& output, MGenerateEventHandler& handler) const {
+    output.append("<").append(Tag()).append(">");
+    for (const CSgmlNode* child = FirstChild(); child; child = child->NextSibling()) {
+        if (!handler.Progress(0)) {
+            SetError(CSgmlDocument::kStopped, "");
+            return false;
+        }
+        if (!static_cast<const CSgmlElement*>(child)->Generate(output, handler)) return false;
+    }
+    output.append("</").append(Tag()).append(">");
+    return true;
+}
+
+void CSgmlElement::GenerateElement(std::string& output) const {
+    output.append("<").append(Tag()).append(">");
+    AppendEscaped(output, *_data);
+}
+
+void CSgmlElement::AppendEscaped(std::string& output, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            output += "&amp;";
+            break;
+        case '<':
+            output += "&lt;";
+            break;
+        case '>':
+            output += "&gt;";
+            break;
+        default:
+            output += c;
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct AvahiClient;
+struct AvahiEntryGroup;
+struct AvahiThreadedPoll;
+
+// Publishes the sync service ("_moneysync._tcp" under the computer's name) through the Avahi
+// daemon, on Avahi's own thread, which the destructor stops and joins. A name taken by another
+// service is replaced by Avahi's alternative name. Without a daemon it logs a warning and publishes
+// nothing: phones then find the desktop by discovery or its fixed port.
+class HNBonjourPublisher {
+public:
+    explicit HNBonjourPublisher(uint16_t port);
+    HNBonjourPublisher(const HNBonjourPublisher&) = delete;
+    HNBonjourPublisher& operator=(const HNBonjourPublisher&) = delete;
+    ~HNBonjourPublisher();
+
+private:
+    // An Avahi error code; AVAHI_OK once the client runs.
+    int start();
+    static void clientChanged(AvahiClient* client, int state, void* self);
+    static void groupChanged(AvahiEntryGroup* group, int state, void* self);
+    void addService(AvahiClient* client);
+    void takeAlternativeName();
+    static void warn(int error);
+
+    uint16_t _port;
+    std::string _name;
+    AvahiThreadedPoll* _poll = nullptr;
+    AvahiClient* _client = nullptr;
+    AvahiEntryGroup* _group = nullptr;
+};

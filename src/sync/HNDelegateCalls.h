@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SyncServerDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Runs the delegate's operations on the main thread for the server's threads. Unlike a plain
+// MainThread::performAndWait, a wait ends when the server stops, even when the main thread is the one
+// stopping it; an operation that has not started by then never runs.
+class HNDelegateCalls {
+public:
+    explicit HNDelegateCalls(SyncServerDelegate& delegate);
+
+    void connectionReceived();
+    int databaseReceived(const std::string& databasePath);
+    void SyncHasCancelled();
+    // Ends every wait (which throws HNServerStopping) and drops every operation not yet started; returns once
+    // none is running.
+    void stop();
+
+private:
+    using Operation = std::function<void(SyncServerDelegate&)>;
+    struct Shared;
+    struct Call;
+
+    void performAndWait(Operation operation);
+    std::shared_ptr<Call> schedule(Operation operation, bool awaited);
+
+    SyncServerDelegate& _delegate;
+    std::shared_ptr<Shared> _shared;
+};

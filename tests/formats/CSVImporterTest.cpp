@@ -1,0 +1,129 @@
+#include "CCSVImporter.h"
+#include "ImportRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+using CSVRun = ImportRun<CCSVImporter>;
+
+struct LineCase {
+    std::string line;
+    std::string imported;
+};
+
+TEST(CSVImport, ReadsTheEightFieldsOfALine) {
+    const LineCase cases[] = {
+        {R"("3/7/2009","","Shop","Food","","","","-12.50")", "2009-03-07 Withdrawal 12.50 P:Shop L:Food"},
+        {R"("3/7/2009","","Shop","Food","","","","12.50")", "2009-03-07 Deposit 12.50 P:Shop L:Food"},
+        {R"("3/7/2009","101","","","","","","-12.50")", "2009-03-07 Check 12.50 #101"},
+        {R"("3/7/2009","101","","","","","","12.50")", "2009-03-07 Deposit 12.50 #101"},
+        {R"("3/7/2009","Dep","","","","","","-12.50")", "2009-03-07 Withdrawal 12.50"},
+        {R"("3/7/2009","Chrg","","","","","","-1")", "2009-03-07 Charge 1.00"},
+        {R"("3/7/2009","Chrg","","","","","","1")", "2009-03-07 Deposit 1.00"},
+        {R"("3/7/2009","Pymt","","","","","","1")", "2009-03-07 Payment 1.00"},
+        {R"("3/7/2009","W/D","","","","","","-1")", "2009-03-07 Withdrawal 1.00"},
+        {R"("3/7/2009","ATM","","","","","","-1")", "2009-03-07 ATM 1.00"},
+        {R"("3/7/2009","EFT","","","","","","-1")", "2009-03-07 EFT 1.00"},
+        {R"("3/7/2009","atm","","","","","","-1")", "2009-03-07 Withdrawal 1.00"},
+        {R"("3/7/2009","","Joe ""J"" Co","Food/Business","a memo","Cleared","x","1")",
+         R"(2009-03-07 Deposit 1.00 cleared P:Joe "J" Co M:a memo L:Food/Business)"},
+        {R"("3/7/2009","","","","","Reconciled","","1,000.00")", "2009-03-07 Deposit 1000.00 reconciled"},
+        {"3/7/2009, ,Shop\"x\" ignored,[Savings],  memo ,,,-1",
+         "2009-03-07 Withdrawal 1.00 P:Shop M:memo  L:[Savings]"},
+        {R"("3/7/2009","","Shop"  junk ,"","","","","-1")", "2009-03-07 Withdrawal 1.00 P:Shop"},
+    };
+    for (const LineCase& c : cases) {
+        CSVRun run;
+        EXPECT_EQ(run.Import(c.line + "\r\n"), 0) << c.line;
+        ASSERT_EQ(run.accounts.imported.size(), 1u) << c.line;
+        EXPECT_EQ(run.Imported().at(0), c.imported) << c.line;
+    }
+}
+
+TEST(CSVImport, TurnsAVerticalTabIntoALineBreak) {
+    CSVRun run;
+    ASSERT_EQ(run.Import("\"3/7/2009\",\"\",\"\",\"\",\"two\vlines\",\"\",\"\",\"1\""), 0);
+    EXPECT_STREQ(run.accounts.imported.at(0).record.memo, "two\rlines");
+}
+
+TEST(CSVImport, EndsWithAnErrorAtTheFirstLineItCannotRead) {
+    const std::string good = R"("3/7/2009","","Shop","","","","","-1")";
+    const char* const bad[] = {
+        R"("3/7/2009","","Shop","","","cleared","","-1")",
+        R"(Date,Type,Payee,Category,Memo,Status,,Amount)",
+        R"("3/7/2009","","Shop","","","","","")",
+        R"("2/30/2009","","Shop","","","","","-1")",
+        R"("3/7/2009","99999999999","","","","","","-1")",
+        R"("3/7/2009","","","","","","","99999999999999999999")",
+    };
+    for (const char* line : bad) {
+        CSVRun run;
+        EXPECT_EQ(run.Import(good + "\n" + line + "\n" + good + "\n"), -1) << line;
+        EXPECT_EQ(run.accounts.imported.size(), 1u) << line;
+    }
+}
+
+TEST(CSVImport, ReadsSplitLinesInTheTransactionsSense) {
+    CSVRun run;
+    EXPECT_EQ(run.Import(R"("3/7/2009","","Shop","--SPLIT--","","","","-50.00")"
+                         "\n"
+                         R"("","","","Food","lunch","","-30.00","")"
+                         "\n"
+                         R"("","","","[Savings]","","","-20.00","")"
+                         "\n"
+                         R"("3/8/2009","","Pay","--SPLIT--","","","","50.00")"
+                         "\n"
+                         R"("","","","Salary","","","30.00","")"
+                         "\n"
+                         R"("","","","Bonus/Work","","","20.00","")"
+                         "\n"
+                         R"("3/9/2009","","","--SPLIT--","","","","0")"),
+              0);
+    EXPECT_EQ(run.Imported(),
+              (Lines{"2009-03-07 Withdrawal 50.00 P:Shop L:--split-- S:Food 30.00 E:lunch S:[Savings] 20.00",
+                     "2009-03-08 Deposit 50.00 P:Pay L:--split-- S:Salary 30.00 S:Bonus/Work 20.00",
+                     "2009-03-09 Deposit 0.00 L:--split--"}));
+}
+
+TEST(CSVImport, EndsWithAnErrorWhenSplitsDoNotAddUp) {
+    const std::string main = R"("3/7/2009","","Shop","--SPLIT--","","","","-50.00")";
+    const std::string split = R"("","","","Food","","","-1.00","")";
+    std::string elevenSplits = R"("3/7/2009","","","--SPLIT--","","","","-11.00")";
+    for (int i = 0; i < 11; ++i)
+        elevenSplits += "\n" + split;
+    const std::string files[] = {
+        main + "\n" + split + "\n" + R"("3/8/2009","","Next","","","","","-1")",
+        main + "\n" + split,
+        main + "\n" + R"("","","","Food","","","","")",
+        elevenSplits,
+    };
+    for (const std::string& file : files) {
+        CSVRun run;
+        EXPECT_EQ(run.Import(file), -1) << file;
+        EXPECT_TRUE(run.accounts.imported.empty()) << file;
+    }
+}
+
+TEST(CSVImport, ReadsEveryKindOfLineEnd) {
+    CSVRun run;
+    const std::string line = R"("3/7/2009","","","","","","","-1")";
+    EXPECT_EQ(run.Import(line + "\r\n" + line + "\r\n" + line + "\n" + line + "\r" + line), 0);
+    EXPECT_EQ(run.accounts.imported.size(), 5u);
+}
+
+TEST(CSVImport, ReadsTheUsersNumberFormat) {
+    CSVRun run;
+    run.importer.State().SetNumberFormat(1);
+    EXPECT_EQ(run.Import(R"("3/7/2009","","","","","","","-1.234,50")"), 0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1234.50"}));
+}
+
+TEST(CSVImport, RefusesToRunWithoutAnAccount) {
+    CSVRun run;
+    run.importer.State().SetActiveAccount(nullptr);
+    EXPECT_EQ(run.Import(R"("3/7/2009","","","","","","","-1")"), -1);
+    EXPECT_TRUE(run.accounts.imported.empty());
+}
+} // namespace

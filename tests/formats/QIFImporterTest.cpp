@@ -1,0 +1,294 @@
+#include "CQIFImporter.h"
+#include "FakeAccountChooser.h"
+#include "ImportRun.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using QIFRun = ImportRun<CQIFImporter>;
+
+struct RecordCase {
+    std::string lines;
+    std::string imported;
+};
+
+TEST(QIFImport, ReadsTheFieldsOfATransaction) {
+    const RecordCase cases[] = {
+        {"D3/7/2009\nT-12.50\nPShop\nLFood", "2009-03-07 Withdrawal 12.50 P:Shop L:Food"},
+        {"D3/7/2009\nT12.50", "2009-03-07 Deposit 12.50"},
+        {"D3/7/2009\nN101\nT-12.50", "2009-03-07 Check 12.50 #101"},
+        {"D3/7/2009\nNDEP\nT-12.50", "2009-03-07 Deposit -12.50"},
+        {"D3/7/2009\nNATM\nT-20", "2009-03-07 ATM 20.00"},
+        {"D3/7/2009\nNEFT\nT-20", "2009-03-07 EFT 20.00"},
+        {"D3/7/2009\nNTXFR\nT-5", "2009-03-07 Withdrawal 5.00"},
+        {"D3/7/2009\nN1234567890\nT-5", "2009-03-07 Withdrawal 5.00"},
+        {"D3/7/2009\nT1\nC*", "2009-03-07 Deposit 1.00 cleared"},
+        {"D3/7/2009\nT1\nCx", "2009-03-07 Deposit 1.00 reconciled"},
+        {"D3/7/2009\nT1\nCX", "2009-03-07 Deposit 1.00 reconciled"},
+        {"D3/7/2009\nT1\nCc", "2009-03-07 Deposit 1.00"},
+        {"D3/7/2009\nT1\nU1.00\nAStreet\n%x\nMlunch", "2009-03-07 Deposit 1.00 M:lunch"},
+        {"D3/7/2009\nT1\nLFood:Groceries/Business", "2009-03-07 Deposit 1.00 L:Food:Groceries/Business"},
+        {"D3/7/2009\nT1\nLFood/", "2009-03-07 Deposit 1.00 L:Food"},
+        {"D3/7/2009\nT1\nL/Business", "2009-03-07 Deposit 1.00 L:/Business"},
+        {"D3/7/2009\nT1\nL" + std::string(65, 'c') + "/Business", "2009-03-07 Deposit 1.00 L:/Business"},
+        {"D3/7/2009\nT1\nL[Savings]", "2009-03-07 Deposit 1.00 L:[Savings]"},
+        {"D3/7/2009\nT1\nL[Savings", "2009-03-07 Deposit 1.00"},
+        {"D3/7/2009\nT1\nL[Bad:Name]", "2009-03-07 Deposit 1.00"},
+        {"D3/7/2009\nT1\nL[]", "2009-03-07 Deposit 1.00"},
+        {"D3/7/2009\nT1\nP" + std::string(40, 'p'), "2009-03-07 Deposit 1.00 P:" + std::string(32, 'p')},
+        {"D3/7/2009\nT1\nM" + std::string(200, 'm'), "2009-03-07 Deposit 1.00 M:" + std::string(160, 'm')},
+        {"D3/7/2009\nT-12.50\nLFood\nSFood\nElunch\n$-5.00\nSFuel\nE\n$-7.50",
+         "2009-03-07 Withdrawal 12.50 L:--split-- S:Food 5.00 E:lunch S:Fuel 7.50"},
+        {"D3/7/2009\nT30\nS[Savings]\n$10\nS\n$20",
+         "2009-03-07 Deposit 30.00 L:--split-- S:[Savings] 10.00 S: 20.00"},
+    };
+    for (const RecordCase& c : cases) {
+        QIFRun run;
+        EXPECT_EQ(run.Import("!Type:Bank\n" + c.lines + "\n^\n"), 0) << c.lines;
+        ASSERT_EQ(run.accounts.imported.size(), 1u) << c.lines;
+        EXPECT_EQ(run.Imported().at(0), c.imported) << c.lines;
+    }
+}
+
+TEST(QIFImport, CreatesTheTransferAccountOnlyForAValidName) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT1\nL[Savings]\n^\nD3/7/2009\nT1\nL[A/B]\n^\n"), 0);
+    EXPECT_NE(run.accounts.Find("Savings"), nullptr);
+    EXPECT_EQ(run.accounts.Find("A/B"), nullptr);
+    EXPECT_EQ(run.accounts.accounts.size(), 2u);
+}
+
+TEST(QIFImport, IgnoresTheEleventhSplit) {
+    QIFRun run;
+    std::string lines = "!Type:Bank\nD3/7/2009\nT-11\n";
+    for (int i = 0; i < 11; ++i)
+        lines += "SCat" + std::to_string(i) + "\nE\n$-1\n";
+    ASSERT_EQ(run.Import(lines + "^\n"), 0);
+    const TRImport& record = run.accounts.imported.at(0).record;
+    EXPECT_EQ(record.splitCount, 10);
+    EXPECT_EQ(run.accounts.CategoryFullName(record.splits[9].category), "Cat9");
+    EXPECT_EQ(run.accounts.categories.size(), 10u);
+}
+
+TEST(QIFImport, ReadsTheUsersDateAndNumberFormats) {
+    QIFRun run;
+    run.importer.State().SetDateFormat(3);
+    run.importer.State().SetNumberFormat(1);
+    EXPECT_EQ(run.Import("!Type:Bank\nD7/3/2009\nT-1.234,56\nS\n$-1.000,00\n^\n"), 0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1234.56 L:--split-- S: 1000.00"}));
+}
+
+TEST(QIFImport, DecodesWindows1252AndCutsTextsByCharacters) {
+    QIFRun run;
+    std::string payee(40, '\xE9');
+    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT1\nPCaf\xE9 \x80\n^\nD3/7/2009\nT1\nP" + payee + "\n^\n"),
+              0);
+    ASSERT_EQ(run.accounts.imported.size(), 2u);
+    EXPECT_STREQ(run.accounts.imported[0].record.payee, "Caf\xC3\xA9 \xE2\x82\xAC");
+    std::string cut;
+    for (int i = 0; i < 32; ++i)
+        cut += "\xC3\xA9";
+    EXPECT_EQ(run.accounts.imported[1].record.payee, cut);
+}
+
+TEST(QIFImport, OpensSectionsByHeaderWhateverItsCase) {
+    QIFRun run;
+    const char* const headers[] = {"!Type:Bank", "!type:bank",  "!TYPE:BANK", "!Type:CCard",
+                                   "!Type:Cash", "!Type:Oth A", "!Type:Oth L"};
+    std::string text;
+    for (const char* header : headers)
+        text += std::string(header) + "\nD3/7/2009\nT-1\n^\n";
+    EXPECT_EQ(run.Import(text), 0);
+    EXPECT_EQ(run.accounts.imported.size(), std::size(headers));
+}
+
+TEST(QIFImport, ReadsAFileWithoutHeaderAsABankSection) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("D1/2/2009\nT-1\n^\nD1/3/2009\nT-2\n^"), 0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-01-02 Withdrawal 1.00", "2009-01-03 Withdrawal 2.00"}));
+}
+
+TEST(QIFImport, PassesOverUnknownSectionsAndEmptyRecords) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("!Type:Invst\nD1/1/2009\nNBuy\n^\n!Type:Bank\n!Option:AllXfr\n^\n"
+                         "D1/2/2009\nT-1\n^\n!Type:Memorized\nT-5\nPRent\n^\n"),
+              0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-01-02 Withdrawal 1.00"}));
+}
+
+TEST(QIFImport, ReadsCategoryAndClassLists) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("!Type:Cat\nNFood\nDFood and drink\nE\n^\nNFood:Groceries\n^\nDNo name\n^\nN" +
+                         std::string(70, 'c') + "\n^\n!Type:Class\nNBusiness\n^\nN" + std::string(40, 'k') +
+                         "\n^\n"),
+              0);
+    EXPECT_EQ(run.accounts.categories, (Lines{"Food", "Food:Groceries", std::string(65, 'c')}));
+    EXPECT_EQ(run.accounts.classes, (Lines{"Business", std::string(32, 'k')}));
+}
+
+struct IncompleteCase {
+    std::string text;
+    int result;
+    size_t imported;
+};
+
+TEST(QIFImport, ReportsRecordsThatTheDataEndsIn) {
+    const IncompleteCase cases[] = {
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nT-2\n", -2, 1},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^", 0, 1},
+        {"!Type:Cat\nNFood\n^\nNFuel\n", -3, 0},
+        {"!Type:Class\nNBusiness\n^\nNHome", -4, 0},
+        {"!Account\nNChecking\nTBank", 0, 0},
+    };
+    for (const IncompleteCase& c : cases) {
+        QIFRun run;
+        EXPECT_EQ(run.Import(c.text), c.result) << c.text;
+        EXPECT_EQ(run.accounts.imported.size(), c.imported) << c.text;
+    }
+}
+
+TEST(QIFImport, RejectsARecordWithoutAValidDate) {
+    const char* const records[] = {"Dxx\nT-2",
+                                   "T-2\nDxx",
+                                   "T-2",
+                                   "D2/30/2009\nT-2",
+                                   "D1/1/1850\nT-2",
+                                   "D3/1/2045\nT-2",
+                                   "D3/7/2009\nT-99999999999999999999"};
+    for (const char* record : records) {
+        QIFRun run;
+        EXPECT_EQ(run.Import(std::string("!Type:Bank\n") + record + "\n^\n"), -1) << record;
+        EXPECT_TRUE(run.accounts.imported.empty()) << record;
+    }
+}
+
+TEST(QIFImport, KeepsTheFirstErrorAndImportsLaterSections) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT-1\n^\nDxx\nT-2\n^\nD3/9/2009\nT-3\n^\n"
+                         "!Type:Cash\nD3/10/2009\nT-4\n^\n"),
+              -1);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00", "2009-03-10 Withdrawal 4.00"}));
+}
+
+TEST(QIFImport, ImportsEachAccountBlockIntoItsAccount) {
+    QIFRun run;
+    FakeAccount& existing = run.checking;
+    existing.beginningBalance = 5000;
+    FakeAccountChooser chooser(run.accounts, FakeAccountChooser::Answer::CreateProposed);
+    run.importer.State().SetActiveAccount(nullptr);
+    run.importer.SetAccountChooser(&chooser);
+
+    EXPECT_EQ(run.importer.ProcessFile(FENMARK_TEST_DIR "/fixtures/two-accounts.qif"), 0);
+
+    EXPECT_EQ(run.accounts.categories, (Lines{"Food", "Food:Groceries"}));
+    EXPECT_EQ(run.accounts.classes, (Lines{"Business"}));
+    EXPECT_EQ(chooser.proposedNames, (Lines{"Savings"}));
+    EXPECT_EQ(existing.beginningBalance, 5000) << "an existing account keeps its balance";
+    EXPECT_EQ(run.accounts.Find("Savings")->beginningBalance, std::nullopt) << "the block has no B line";
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 12.50 P:Shop L:Food:Groceries/Business",
+                                     "2009-03-08 Deposit 100.00 cleared P:Salary",
+                                     "2009-03-09 Withdrawal 20.00 P:To checking L:[Checking]"}));
+    EXPECT_EQ(run.ImportedInto(), (Lines{"Checking", "Checking", "Savings"}));
+    EXPECT_GE(existing.saves, 1);
+    EXPECT_GE(run.accounts.Find("Savings")->saves, 1);
+}
+
+TEST(QIFImport, GivesTheBlocksBalanceOnlyToANewAccount) {
+    QIFRun run;
+    const std::string block = "!Account\nNHouse\nB1,000.00\n^\n!Type:Bank\nD3/7/2009\nT-1\n^\n";
+    run.accounts.AddAccount("Other").beginningBalance = 7;
+    FakeAccountChooser picks(run.accounts, FakeAccountChooser::Answer::PickExisting, "Other");
+    run.importer.SetAccountChooser(&picks);
+    EXPECT_EQ(run.Import(block), 0);
+    EXPECT_EQ(run.accounts.Find("Other")->beginningBalance, 7);
+    EXPECT_EQ(run.ImportedInto(), (Lines{"Other"}));
+
+    QIFRun second;
+    FakeAccountChooser creates(second.accounts, FakeAccountChooser::Answer::CreateProposed);
+    second.importer.SetAccountChooser(&creates);
+    EXPECT_EQ(second.Import(block), 0);
+    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, 100000);
+}
+
+TEST(QIFImport, ProposesTheFileNameForABlockWithoutName) {
+    QIFRun run;
+    ScratchFolder folder;
+    std::string path = folder.write("Household.qif", "!Account\nTBank\n^\n!Type:Bank\nD3/7/2009\nT-1\n^\n");
+    FakeAccountChooser chooser(run.accounts, FakeAccountChooser::Answer::CreateProposed);
+    run.importer.SetAccountChooser(&chooser);
+    EXPECT_EQ(run.importer.ProcessFile(path), 0);
+    EXPECT_EQ(chooser.proposedNames, (Lines{"Household"}));
+    EXPECT_EQ(run.ImportedInto(), (Lines{"Household"}));
+}
+
+TEST(QIFImport, StopsWhenTheChooserGivesNoAccount) {
+    QIFRun run;
+    const std::string text = "!Account\nNHouse\n^\n!Type:Bank\nD3/7/2009\nT-1\n^\n";
+    const std::pair<FakeAccountChooser::Answer, int> answers[] = {
+        {FakeAccountChooser::Answer::Cancel, -128}, {FakeAccountChooser::Answer::NoAccount, -1}};
+    for (const auto& [answer, result] : answers) {
+        FakeAccountChooser chooser(run.accounts, answer);
+        run.importer.SetAccountChooser(&chooser);
+        EXPECT_EQ(run.Import(text), result);
+    }
+    run.importer.SetAccountChooser(nullptr);
+    EXPECT_EQ(run.Import(text), -1);
+    EXPECT_TRUE(run.accounts.imported.empty());
+}
+
+TEST(QIFImport, SkipsATransactionSectionBeforeTheFirstAccountBlock) {
+    QIFRun run;
+    run.importer.State().SetActiveAccount(nullptr);
+    EXPECT_EQ(run.Import("!Type:Bank\nD1/1/2009\nT-1\n^\n!Account\nNChecking\n^\n"
+                         "!Type:Bank\nD1/2/2009\nT-2\n^\n"),
+              -1);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-01-02 Withdrawal 2.00"}));
+}
+
+TEST(QIFImport, FindsAccountBlocksBeforeTheLastLine) {
+    QIFRun run;
+    ScratchFolder folder;
+    EXPECT_TRUE(run.importer.HasEmbeddedAccounts(FENMARK_TEST_DIR "/fixtures/two-accounts.qif"));
+    EXPECT_TRUE(run.importer.HasEmbeddedAccounts(folder.write("a.qif", "!account\nNX\n^\n")));
+    EXPECT_FALSE(
+        run.importer.HasEmbeddedAccounts(folder.write("b.qif", "!Type:Bank\nD1/1/2009\n^\n!Account\n")));
+    EXPECT_FALSE(run.importer.HasEmbeddedAccounts(folder.write("c.qif", "!Type:Bank\nD1/1/2009\n^\n")));
+    EXPECT_FALSE(run.importer.HasEmbeddedAccounts(folder.file("missing.qif")));
+}
+
+TEST(QIFImport, ReportsAFileThatCannotBeRead) {
+    QIFRun run;
+    ScratchFolder folder;
+    EXPECT_EQ(run.importer.ProcessFile(folder.file("missing.qif")), -1);
+    EXPECT_EQ(run.importer.ProcessFile(folder.write("empty.qif", "")), 0);
+}
+
+TEST(QIFImport, SurvivesHostileBytes) {
+    const std::string inputs[] = {
+        std::string("!Type:Bank\nD3/7/2009") + '\0' + "T-1\n^\n",
+        "!Type:Bank\nD3/7/2009\nP" + std::string(100000, 'x') + "\n^\n",
+        "!Type:Bank\nD3/7/2009\nT" + std::string(5000, '9') + "\n^\n",
+        "!Type:Bank\nD" + std::string(5000, '1') + "/1/1\nT1\n^\n",
+        "!Type:Bank\nD3/7/2009\n" +
+            [] {
+                std::string s;
+                for (int i = 0; i < 50; ++i)
+                    s += "S[\n$1\n";
+                return s;
+            }() +
+            "^\n",
+        "!Type:Bank\nD3/7/2009\nL[\nL]\nL/\nL//\nL[/]\nS/[x]\n$\n^\n\x81\x8d\x8f\x90\x9d\n",
+        "!Account\n!Account\n!Account",
+        "\r\r\r\n\n^\n^^^\n!\n!Type:Cat\n^\n!Type:Class\n^",
+    };
+    for (const std::string& input : inputs) {
+        QIFRun run;
+        int result = run.Import(input);
+        EXPECT_TRUE(result == 0 || result == -1 || result == -2) << input.substr(0, 40) << " gave " << result;
+    }
+}
+} // namespace

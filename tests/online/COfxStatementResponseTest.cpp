@@ -1,0 +1,159 @@
+#include "COfxClient.h"
+#include "OfxFixtures.h"
+#include "ReadOnlyMemoryStream.h"
+#include "RecordingOfxHandler.h"
+
+#include <gtest/gtest.h>
+
+using namespace OfxFixtures;
+
+namespace {
+struct Outcome {
+    bool succeeded;
+    int code;
+    std::string text;
+    std::vector<std::string> calls;
+};
+
+Outcome readStatement(const std::string& response, RecordingOfxHandler handler = {}) {
+    ReadOnlyMemoryStream stream(response.data(), response.size());
+    COfxClient client;
+    bool succeeded = client.GetStatement(stream, handler);
+    return {succeeded, client.ErrorCode(), client.ErrorText(), handler.calls};
+}
+
+std::string entry(const std::string& fields) {
+    return "<STMTTRN>" + fields + "</STMTTRN>";
+}
+
+std::string transactionList(const std::string& entries) {
+    return "<BANKTRANLIST><DTSTART>20090101<DTEND>20090307" + entries + "</BANKTRANLIST>";
+}
+} // namespace
+
+TEST(COfxStatementResponse, HandsOnEveryEntryTheEndDateAndTheBalance) {
+    std::string entries =
+        entry("<TRNTYPE>CHECK<DTPOSTED>20090301<TRNAMT>-10.00<FITID>A1") +
+        entry("<TRNTYPE>CHECK<DTPOSTED>20090302<TRNAMT>-20.00<FITID>A2<CHECKNUM>1234") +
+        entry("<TRNTYPE>DEBIT<DTPOSTED>20090303<DTUSER>20090304<TRNAMT>-5.25<FITID>A3"
+              "<PAYEE><NAME>Utility Co<ADDR1>1 Main St<CITY>X<STATE>NY<POSTALCODE>1<PHONE>1</PAYEE>"
+              "<MEMO>Bill &amp; fee") +
+        entry("<TRNTYPE>CREDIT<DTPOSTED>20090305<TRNAMT>100.00<FITID>A4<NAME>Paycheck");
+    Outcome o = readStatement(
+        bankStatement(transactionList(entries) + "<LEDGERBAL><BALAMT>1234.56<DTASOF>20090307</LEDGERBAL>"));
+    ASSERT_TRUE(o.succeeded) << o.code;
+    EXPECT_EQ(o.calls, (std::vector<std::string>{
+                           "account 12345",
+                           "transaction 20090301|-10.00|DEBIT|-|DEBIT|-|A1",
+                           "transaction 20090302|-20.00|CHECK|1234|CHECK 1234|-|A2",
+                           "transaction 20090304|-5.25|DEBIT|-|Utility Co|Bill & fee|A3",
+                           "transaction 20090305|100.00|CREDIT|-|Paycheck|-|A4",
+                           "end 20090307",
+                           "balance 1234.56",
+                       }));
+}
+
+TEST(COfxStatementResponse, SucceedsWithoutTransactionListOrBalance) {
+    Outcome o = readStatement(bankStatement(""));
+    ASSERT_TRUE(o.succeeded) << o.code;
+    EXPECT_EQ(o.calls, std::vector<std::string>{"account 12345"});
+}
+
+TEST(COfxStatementResponse, ReadsCreditCardStatementsAndTheSecondSignOnVersion) {
+    std::string response =
+        kHeader + "<OFX><SIGNONMSGSRSV2><SONRS><STATUS><CODE>0</STATUS></SONRS></SIGNONMSGSRSV2>"
+                  "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><STATUS><CODE>0</STATUS><CCSTMTRS>"
+                  "<CCACCTFROM><ACCTID>4111</CCACCTFROM></CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>";
+    Outcome o = readStatement(response);
+    ASSERT_TRUE(o.succeeded) << o.code;
+    EXPECT_EQ(o.calls, std::vector<std::string>{"account 4111"});
+}
+
+TEST(COfxStatementResponse, DecodesTextsOnceByTheHeadersCharacterSet) {
+    // 31 letters and an e with acute accent make the 32 characters a name keeps.
+    std::string name = std::string(31, 'n') + "\xE9" + "xyz";
+    Outcome windows = readStatement(bankStatement(transactionList(
+        entry("<TRNTYPE>CREDIT<DTPOSTED>20090305<TRNAMT>1<FITID>F<NAME>" + name + "<MEMO>Caf\xE9"))));
+    ASSERT_TRUE(windows.succeeded) << windows.code;
+    EXPECT_EQ(windows.calls[1],
+              "transaction 20090305|1|CREDIT|-|" + std::string(31, 'n') + "\xC3\xA9|Caf\xC3\xA9|F");
+
+    std::string utf8 =
+        bankStatement(transactionList(entry("<TRNTYPE>CREDIT<DTPOSTED>20090305<TRNAMT>1<FITID>F"
+                                            "<NAME>Caf\xC3\xA9")));
+    utf8.replace(utf8.find("CHARSET:1252"), 12, "CHARSET:UTF-8");
+    Outcome decoded = readStatement(utf8);
+    ASSERT_TRUE(decoded.succeeded) << decoded.code;
+    EXPECT_EQ(decoded.calls[1], "transaction 20090305|1|CREDIT|-|Caf\xC3\xA9|-|F");
+}
+
+TEST(COfxStatementResponse, FindsTheBodyAfterLongHeaderLinesOrAnOfxLine) {
+    std::string body = bankStatement("").substr(kHeader.size());
+    std::string longLines = "OFXHEADER:100 AND MUCH MORE THAN SIXTEEN CHARACTERS\nDATA:OFXSGML\n\n" + body;
+    std::string ofxLine =
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\n" + body.replace(body.find("<OFX>"), 5, "<OFX>\r\n");
+    for (const std::string& response : {longLines, ofxLine}) {
+        Outcome o = readStatement(response);
+        EXPECT_TRUE(o.succeeded) << o.code;
+        EXPECT_EQ(o.calls, std::vector<std::string>{"account 12345"});
+    }
+}
+
+TEST(COfxStatementResponse, FailsWithTheRightCodeAndText) {
+    const std::string kDefault = COfxClient::kDefaultErrorText;
+    struct Case {
+        const char* what;
+        std::string response;
+        int code;
+        std::string text;
+    } cases[] = {
+        {"signon error with message",
+         bankStatement("", signOn("<CODE>15500<SEVERITY>ERROR<MESSAGE>Wrong password")), 15500,
+         "Wrong password"},
+        {"signon error without message", bankStatement("", signOn("<CODE>15500<SEVERITY>ERROR")), 15500,
+         kDefault},
+        {"signon code that is no number", bankStatement("", signOn("<CODE>OK")), 4, ""},
+        {"no signon", bankStatement("", ""), 3, ""},
+        {"statement error", bankStatement("", signOn(), "<CODE>2000<SEVERITY>ERROR<MESSAGE>Try later"), 2000,
+         "Try later"},
+        {"entry without FITID", bankStatement(transactionList(entry("<TRNTYPE>DEBIT<DTPOSTED>1<TRNAMT>1"))),
+         3, ""},
+        {"entry without date", bankStatement(transactionList(entry("<TRNTYPE>DEBIT<TRNAMT>1<FITID>1"))), 3,
+         ""},
+        {"list without end date", bankStatement("<BANKTRANLIST></BANKTRANLIST>"), 3, ""},
+        {"no statement", kHeader + "<OFX>" + signOn() + "</OFX>", 3, ""},
+        {"closed leaf elements", kHeader + "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE>", 4, "/CODE"},
+        {"unknown tag", kHeader + "<OFX><WHATEVER>", 4, "WHATEVER"},
+        {"header only", kHeader, 4, ""},
+        {"no header end", "OFXHEADER:100\r\nDATA:OFXSGML", 4, kDefault},
+        {"nothing", "", 4, kDefault},
+    };
+    for (const Case& c : cases) {
+        Outcome o = readStatement(c.response);
+        EXPECT_FALSE(o.succeeded) << c.what;
+        EXPECT_EQ(o.code, c.code) << c.what;
+        EXPECT_EQ(o.text, c.text) << c.what;
+    }
+}
+
+TEST(COfxStatementResponse, StopsAtTheHandlersNonZeroResult) {
+    RecordingOfxHandler handler;
+    handler.failCall = 1;
+    handler.failResult = 77;
+    std::string entries = entry("<TRNTYPE>DEBIT<DTPOSTED>1<TRNAMT>1<FITID>1") +
+                          entry("<TRNTYPE>DEBIT<DTPOSTED>2<TRNAMT>2<FITID>2");
+    Outcome o = readStatement(bankStatement(transactionList(entries)), handler);
+    EXPECT_FALSE(o.succeeded);
+    EXPECT_EQ(o.code, 77);
+    EXPECT_EQ(o.text, COfxClient::kDefaultErrorText);
+    EXPECT_EQ(o.calls.size(), 2u);
+}
+
+TEST(COfxStatementResponse, StopsWhenProgressSaysSo) {
+    RecordingOfxHandler handler;
+    handler.progressLeft = 2;
+    Outcome o = readStatement(bankStatement(""), handler);
+    EXPECT_FALSE(o.succeeded);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_TRUE(o.calls.empty());
+}

@@ -1,0 +1,152 @@
+#include "SgmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const std::string kSignOn = "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS></SONRS>"
+                            "</SIGNONMSGSRSV1></OFX>";
+
+std::string textAt(const std::string& message, const char* path) {
+    CSgmlDocument document;
+    EXPECT_TRUE(parseSgml(message, document)) << document.ErrorCode() << " " << document.ErrorText();
+    const std::string* text = document.GetElementText(path);
+    return text ? *text : "(none)";
+}
+
+std::string nested(int depth) {
+    std::string text = "<OFX>";
+    for (int i = 0; i < depth; ++i)
+        text += "<STMTRS>";
+    for (int i = 0; i < depth; ++i)
+        text += "</STMTRS>";
+    return text + "</OFX>";
+}
+} // namespace
+
+TEST(CSgmlDocument, ReadsLeafTextsByPath) {
+    EXPECT_EQ(textAt(kSignOn, "SIGNONMSGSRSV1/SONRS/STATUS/CODE"), "0");
+    EXPECT_EQ(textAt(kSignOn, "SIGNONMSGSRSV1/SONRS/STATUS/SEVERITY"), "INFO");
+}
+
+TEST(CSgmlDocument, IgnoresLineEndsAndBlanksAroundTagsAndTexts) {
+    std::string spaced =
+        "\r\n<OFX>\r\n  <SIGNONMSGSRSV1>\n<SONRS> <STATUS>\n\t<CODE> 0 \r\n<SEVERITY>\tINFO\n"
+        "</STATUS>\n</SONRS></SIGNONMSGSRSV1>\n</OFX>\n";
+    CSgmlDocument plain, loose;
+    ASSERT_TRUE(parseSgml(kSignOn, plain));
+    ASSERT_TRUE(parseSgml(spaced, loose));
+    CountingSgmlHandler handler;
+    std::string a, b;
+    ASSERT_TRUE(plain.Generate(a, handler));
+    ASSERT_TRUE(loose.Generate(b, handler));
+    EXPECT_EQ(a, b);
+}
+
+TEST(CSgmlDocument, DecodesEntitiesInTexts) {
+    struct Case {
+        const char* written;
+        const char* text;
+    } cases[] = {
+        {"Smith &amp; Sons", "Smith & Sons"},
+        {"A&B", "A&B"},
+        {"&nbsp;X", "X"},
+        {"1&nbsp;&nbsp;2", "1  2"},
+        {"&lt;b&gt;", "<b>"},
+        {"x&amp", "x&amp"},
+        {"&nbsp", "&nbsp"},
+        {"&&amp;", "&&"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textAt(std::string("<OFX><NAME>") + c.written + "</OFX>", "NAME"), c.text) << c.written;
+}
+
+TEST(CSgmlDocument, WalksRepeatedElementsBySibling) {
+    CSgmlDocument document;
+    ASSERT_TRUE(
+        parseSgml("<OFX><STMTTRN><FITID>1</STMTTRN><MEMO>m<STMTTRN><FITID>2</STMTTRN></OFX>", document));
+    const CSgmlElement* first = document.FirstChildElement("STMTTRN");
+    ASSERT_NE(first, nullptr);
+    const CSgmlElement* second = first->NextSiblingElement("STMTTRN");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(*second->GetElementText("FITID"), "2");
+    EXPECT_EQ(second->NextSiblingElement("STMTTRN"), nullptr);
+}
+
+TEST(CSgmlDocument, ReadsNothingAfterTheRootsClosingTag) {
+    EXPECT_EQ(textAt("<OFX><CODE>7</OFX>trailing <junk", "CODE"), "7");
+}
+
+TEST(CSgmlDocument, MissingPathsAndAggregatesGiveNoTextWithError3) {
+    CSgmlDocument document;
+    ASSERT_TRUE(parseSgml(kSignOn, document));
+    EXPECT_EQ(document.GetElementText("SIGNONMSGSRSV1/SONRS/STATUS"), nullptr);
+    EXPECT_EQ(document.ErrorCode(), 3);
+    CSgmlDocument other;
+    ASSERT_TRUE(parseSgml(kSignOn, other));
+    EXPECT_EQ(other.GetElement("SIGNONMSGSRSV1/NOPE/CODE"), nullptr);
+    EXPECT_EQ(other.ErrorCode(), 3);
+}
+
+TEST(CSgmlDocument, RefusesMalformedMessages) {
+    struct Case {
+        std::string message;
+        const char* errorText;
+    } cases[] = {
+        {"<OFX><FOO>1</OFX>", "FOO"},                                     // unknown tag
+        {"<CODE>0", "CODE"},                                              // first tag not an aggregate
+        {"<ofx></ofx>", "ofx"},                                           // tags are case-sensitive
+        {"<OFX><SONRS><CODE>0</CODE></SONRS></OFX>", "/CODE"},            // a closed leaf element
+        {"<OFX><SONRS></OFX>", "/OFX"},                                   // an outer closing tag inside
+        {"<OFX><MSGBODY>x</OFX>", ""},                                    // MSGBODY
+        {"<OFX><SONRS><CODE>0", ""},                                      // text runs to the end
+        {"<OFX><SONRS><CODE>0<SEVERITY>INFO</SONRS>", ""},                // root never closed
+        {"<OFX><SONRS", ""},                                              // ends inside a tag
+        {"", ""},                                                         // nothing at all
+        {"<OFX><" + std::string(5000, 'A') + ">1</OFX>", ""},             // tag beyond the cap
+        {"<OFX><NAME>" + std::string((1 << 20) + 1, 'x') + "</OFX>", ""}, // text beyond the cap
+        {nested(CSgmlElement::kMaxDepth + 1), ""},                        // nesting beyond the cap
+    };
+    for (const Case& c : cases) {
+        CSgmlDocument document;
+        EXPECT_FALSE(parseSgml(c.message, document)) << c.message.substr(0, 60);
+        EXPECT_EQ(document.ErrorCode(), 4) << c.message.substr(0, 60);
+        EXPECT_EQ(document.ErrorText(), c.errorText) << c.message.substr(0, 60);
+    }
+}
+
+TEST(CSgmlDocument, AcceptsNestingUpToTheCap) {
+    CSgmlDocument document;
+    EXPECT_TRUE(parseSgml(nested(CSgmlElement::kMaxDepth), document));
+}
+
+TEST(CSgmlDocument, StopsWhenTheHandlerSaysSo) {
+    CSgmlDocument document;
+    EXPECT_FALSE(parseSgml(kSignOn, document, 0));
+    EXPECT_EQ(document.ErrorCode(), 2);
+    EXPECT_EQ(document.FirstChild(), nullptr);
+
+    CSgmlDocument later;
+    EXPECT_FALSE(parseSgml(kSignOn, later, 3));
+    EXPECT_EQ(later.ErrorCode(), 2);
+}
+
+TEST(CSgmlDocument, KeepsALongListOfSiblings) {
+    std::string message = "<OFX><BANKTRANLIST>";
+    for (int i = 0; i < 200000; ++i)
+        message += "<STMTTRN><FITID>1</STMTTRN>";
+    message += "</BANKTRANLIST></OFX>";
+    CSgmlDocument document;
+    EXPECT_TRUE(parseSgml(message, document)); // and is destroyed without recursing per sibling
+}
+
+TEST(COfxSgmlTagTable, FindsEveryTagByBinarySearch) {
+    COfxSgmlTagTable table;
+    for (size_t i = 0; i < table.TableSize(); ++i)
+        EXPECT_EQ(table.Lookup(table.Table()[i].name), table.Table()[i].kind) << table.Table()[i].name;
+    EXPECT_EQ(table.Lookup("OFX"), CSgmlTagTable::kAggregate);
+    EXPECT_EQ(table.Lookup("TCode"), CSgmlTagTable::kElement);
+    EXPECT_EQ(table.Lookup("MSGBODY"), CSgmlTagTable::kMsgBody);
+    EXPECT_EQ(table.Lookup("ofx"), CSgmlTagTable::kUnknown);
+    EXPECT_EQ(table.Lookup("TCODE"), CSgmlTagTable::kUnknown);
+    EXPECT_EQ(table.Lookup(""), CSgmlTagTable::kUnknown);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "MainThread.h"
+#include "SyncServerDelegate.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Stands in for the sync front end: notes each call, keeps the database it was given, and leaves
+// `mergedDatabase` in its place as a merge would.
+class FakeFrontEnd : public SyncServerDelegate {
+public:
+    int result = 0;
+    std::string mergedDatabase = "merged";
+
+    std::vector<std::string> calls;
+    std::string receivedDatabase;
+    bool everOffMainThread = false;
+
+    void connectionReceived() override { note("connectionReceived"); }
+
+    int databaseReceived(const std::string& databasePath) override {
+        note("databaseReceived");
+        std::ifstream in(databasePath, std::ios::binary);
+        receivedDatabase.assign(std::istreambuf_iterator<char>(in), {});
+        std::ofstream(databasePath, std::ios::binary | std::ios::trunc) << mergedDatabase;
+        return result;
+    }
+
+    void SyncHasCancelled() override { note("SyncHasCancelled"); }
+
+private:
+    void note(const char* call) {
+        if (!MainThread::instance().isMainThread()) everOffMainThread = true;
+        calls.push_back(call);
+    }
+};
