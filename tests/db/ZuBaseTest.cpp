@@ -1,7 +1,7 @@
 #include "ZuBase.h"
 #include "InternalInconsistencyException.h"
 #include "PropertyList.h"
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 #include "ZuException.h"
 
 #include <functional>
@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override { ZuSqlite::setDefaultDatabase(nullptr); }
 
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::shared_ptr<ZuSqlite> db = ZuSqlite::create(folder.file("records.fkdatabase"));
 };
 

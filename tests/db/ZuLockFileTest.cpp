@@ -1,6 +1,6 @@
 #include "ZuLockFile.h"
 #include "LogCapture.h"
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -76,7 +76,7 @@ private:
 
 class ZuLockFileTest : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string lockPath = FKLockFileForPath(folder.file("Standalone.fkdatabase"));
 };
 

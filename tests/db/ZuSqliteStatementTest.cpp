@@ -1,7 +1,7 @@
 #include "ZuSqliteStatement.h"
 #include "InternalInconsistencyException.h"
 #include "LogCapture.h"
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 #include "ZuException.h"
 #include "ZuSqlite.h"
 
@@ -14,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 
 class ZuSqliteStatementTest : public ::testing::Test {
 protected:
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::shared_ptr<ZuSqlite> db = ZuSqlite::create(folder.file("statements.fkdatabase"));
 };
 

@@ -1,6 +1,6 @@
 #include "ZuSqlite.h"
 #include "InternalInconsistencyException.h"
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 #include "ZuException.h"
 #include "ZuSqliteStatement.h"
 
@@ -23,7 +23,7 @@ protected:
         ZuSqlite::setDefaultDatabase(nullptr);
         ZuSqlite::setSyncDatabase(nullptr);
     }
-    TemporaryFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(ZuSqliteTest, OpeningAMissingFileCreatesAPrivateEmptyDatabase) {

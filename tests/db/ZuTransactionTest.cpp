@@ -1,7 +1,7 @@
 #include "ZuTransaction.h"
 #include "InternalInconsistencyException.h"
 #include "LogCapture.h"
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 #include "ZuException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
@@ -33,7 +33,7 @@ protected:
     // A row whose deferred foreign key check makes the COMMIT fail.
     void insertRowThatFailsTheCommit() { db->execute("INSERT INTO child (parent_id) VALUES (99)"); }
 
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::shared_ptr<ZuSqlite> db = ZuSqlite::create(folder.file("tx.fkdatabase"));
 };
 

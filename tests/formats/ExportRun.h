@@ -20,7 +20,7 @@ template <class Exporter> struct ExportRun {
     std::string Export(FakeTransactionSource source, int* result = nullptr) {
         int exported = exporter.Export(path, source);
         if (result) *result = exported;
-        return ScratchFolder::read(path);
+        return ScratchFolder::readFile(path);
     }
     std::string Export(std::vector<TRecord> records) {
         return Export(FakeTransactionSource(std::move(records)));

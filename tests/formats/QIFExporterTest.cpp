@@ -149,6 +149,6 @@ TEST(QIFExport, LeavesTheOldFileWhenTheDiskIsFull) {
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, EFBIG);
-    EXPECT_EQ(ScratchFolder::read(run.path), "old");
+    EXPECT_EQ(ScratchFolder::readFile(run.path), "old");
 }
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 
 #include <string>
 #include <sys/types.h>
@@ -32,7 +32,7 @@ public:
 private:
     void start(const std::vector<std::string>& arguments);
 
-    TemporaryFolder _folder;
+    ScratchFolder _folder;
     bool _tls;
     pid_t _pid = -1;
     int _port = 0;

@@ -1,6 +1,6 @@
 #include "LoopbackServer.h"
 #include "OfxFixtures.h"
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 #include "TestCertificate.h"
 
 #include <fstream>
@@ -25,7 +25,7 @@ std::string contents(const std::string& path) {
 }
 
 DriverRun runDriver(const std::string& arguments, const char* password = "secret") {
-    TemporaryFolder folder;
+    ScratchFolder folder;
     std::string environment = password ? std::string("FKDRIVER_PASSWORD='") + password + "' "
                                        : std::string("env -u FKDRIVER_PASSWORD ");
     std::string command = environment + FKDRIVER_PATH + " " + arguments + " >'" + folder.file("out") +

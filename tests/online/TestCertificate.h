@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TemporaryFolder.h"
+#include "ScratchFolder.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ public:
     static const TestCertificate& shared();
 
 private:
-    TemporaryFolder _folder; // first: the paths below lie in it
+    ScratchFolder _folder; // first: the paths below lie in it
 
 public:
     const std::string certificate;

@@ -29,8 +29,9 @@ public:
         std::ofstream(file(name), std::ios::binary) << contents;
         return file(name);
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
+    std::string read(const std::string& name) const { return readFile(file(name)); }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // The names in the folder, sorted.
