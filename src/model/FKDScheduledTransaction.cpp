@@ -1,0 +1,90 @@
+#include "FKDScheduledTransaction.h"
+
+#include "FKDNameComparison.h"
+#include "LocalCalendar.h"
+#include "Localized.h"
+
+#include <array>
+
+namespace {
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int daysInMonth(int year, int month) {
+    static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+Date midnight(int year, int month, int day) { return LocalCalendar::date({year, month, day, 0, 0, 0}); }
+
+const std::array<const char*, 10> kFrequencyStrings = {
+    "Once",         "Weekly",           "Every two weeks", "Twice a month", "Every four weeks",
+    "Monthly",      "Every two months", "Quarterly",       "Twice a year",  "Annually",
+};
+} // namespace
+
+// The platform's distant future: 4001-01-01 00:00:00 UTC.
+const Date FKDScheduledTransaction::kDistantFuture(63113904000.0);
+
+int DaysInMonthForDate(Date date) {
+    DateComponents c = LocalCalendar::components(date);
+    return daysInMonth(c.year, c.month);
+}
+
+std::optional<Date> FKDScheduledTransaction::nextDateFrom(Date date, int frequency, Date originalDate) {
+    switch (frequency) {
+    case kWeekly: return incrementWeekly(date, 1);
+    case kEveryTwoWeeks: return incrementWeekly(date, 2);
+    case kTwiceAMonth: return incrementEveryTwoWeeks(date, originalDate);
+    case kEveryFourWeeks: return incrementWeekly(date, 4);
+    case kMonthly: return incrementMonthly(date, 1, originalDate);
+    case kEveryTwoMonths: return incrementMonthly(date, 2, originalDate);
+    case kQuarterly: return incrementMonthly(date, 3, originalDate);
+    case kTwiceAYear: return incrementMonthly(date, 6, originalDate);
+    case kAnnually: return incrementMonthly(date, 12, originalDate);
+    default: return std::nullopt;
+    }
+}
+
+Date FKDScheduledTransaction::incrementWeekly(Date date, int weekCount) { return incrementDaily(date, 7 * weekCount); }
+
+Date FKDScheduledTransaction::incrementDaily(Date date, int dayCount) {
+    return LocalCalendar::addingDays(date, dayCount);
+}
+
+Date FKDScheduledTransaction::incrementMonthly(Date date, int monthCount, Date originalDate) {
+    DateComponents d = LocalCalendar::components(date);
+    int months = d.year * 12 + (d.month - 1) + monthCount;
+    int year = months / 12, month = months % 12 + 1;
+    int targetDays = daysInMonth(year, month);
+    int originalDays = DaysInMonthForDate(originalDate);
+    int day = d.day > targetDays || d.day == originalDays ? targetDays : d.day;
+    return midnight(year, month, day);
+}
+
+Date FKDScheduledTransaction::incrementEveryTwoWeeks(Date date, Date originalDate) {
+    int od = LocalCalendar::components(originalDate).day;
+    DateComponents d = LocalCalendar::components(date);
+    int cd = d.day;
+    if (od > cd - 4 && od < cd + 4) {
+        if (od == 15) return midnight(d.year, d.month, daysInMonth(d.year, d.month));
+        if (od == 14 && d.month == 2) return incrementDaily(date, isLeapYear(d.year) ? 15 : 14);
+        if (od == 16 && d.month != 2) return incrementDaily(date, daysInMonth(d.year, d.month) == 30 ? 15 : 16);
+        // The 16th in February steps 15 days whether or not the year is a leap year, as the handheld does.
+        return incrementDaily(date, 15);
+    }
+    int year = d.year, month = d.month;
+    if (cd > 15 && ++month > 12) {
+        month = 1;
+        ++year;
+    }
+    return midnight(year, month, std::min(od, daysInMonth(year, month)));
+}
+
+std::string FKDScheduledTransaction::frequencyText(int frequency) {
+    if (frequency < 0 || frequency >= static_cast<int>(kFrequencyStrings.size())) return "";
+    return localized(kFrequencyStrings[frequency]);
+}
+
+int FKDScheduledTransaction::compare(const FKDScheduledTransaction& other) const {
+    return FKDCompareValues(frequency(), other.frequency());
+}
