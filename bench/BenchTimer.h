@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <cstdio>
 
 // Wall-clock milliseconds of a piece of work, best of a few runs.
@@ -13,6 +15,17 @@ template <class Work> double bestMilliseconds(int runs, Work&& work) {
         if (ms < best) best = ms;
     }
     return best;
+}
+
+// Best times of a piece of work and of its baseline, run alternately so that both see the same load.
+template <class Work, class Baseline>
+std::pair<double, double> bestAlternating(int runs, Work&& work, Baseline&& baseline) {
+    double best = 1e300, bestBaseline = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        bestBaseline = std::min(bestBaseline, bestMilliseconds(1, baseline));
+        best = std::min(best, bestMilliseconds(1, work));
+    }
+    return {best, bestBaseline};
 }
 
 inline void report(const char* what, double ms, double baselineMs, double limitRatio) {

@@ -72,16 +72,17 @@ void recordFinds() {
 int main() {
     ScratchDatabase scratch;
     FKDMigrationHandler::migrate();
-    double plainInsert = bestMilliseconds(3, [&] {
-        emptyTable(scratch);
-        plainInserts(scratch);
-    });
-    double recordInsert = bestMilliseconds(3, [&] {
-        emptyTable(scratch);
-        recordSaves();
-    });
-    double plainFind = bestMilliseconds(3, [&] { plainFinds(scratch); });
-    double recordFind = bestMilliseconds(3, [&] { recordFinds(); });
+    auto [recordInsert, plainInsert] = bestAlternating(
+        5,
+        [&] {
+            emptyTable(scratch);
+            recordSaves();
+        },
+        [&] {
+            emptyTable(scratch);
+            plainInserts(scratch);
+        });
+    auto [recordFind, plainFind] = bestAlternating(5, [&] { recordFinds(); }, [&] { plainFinds(scratch); });
     report("save 100,000 new transactions", recordInsert, plainInsert, 3.0);
     report("find 10,000 transactions by identifier", recordFind, plainFind, 3.0);
     return 0;

@@ -68,6 +68,13 @@ std::vector<uint8_t> UID_CreateAsData() {
     return UID_ToData(uid);
 }
 
+std::vector<uint8_t> UID_ForWellKnownNumber(uint16_t number) {
+    if (number == 0) return UID_CreateAsData();
+    CUID uid{};
+    writeBigEndian(&uid[6], number, 2);
+    return UID_ToData(uid);
+}
+
 std::vector<uint8_t> UID_ToData(const uint8_t* uid) {
     return std::vector<uint8_t>(uid, uid + 8);
 }

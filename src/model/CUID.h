@@ -25,6 +25,9 @@ inline constexpr CUID kTransTypeEFTUID = {0, 0, 0, 0, 0, 0, 0x80, 0x07};
 
 void UID_Create(CUID& destination);
 std::vector<uint8_t> UID_CreateAsData();
+// A record's UID from its well-known number: six zero bytes, then the number, high byte first; a new
+// UID for 0, which is no well-known number.
+std::vector<uint8_t> UID_ForWellKnownNumber(uint16_t number);
 std::vector<uint8_t> UID_ToData(const uint8_t* uid);
 std::vector<uint8_t> UID_ToData(const CUID& uid);
 // The first 8 bytes of `data`; no data, or fewer than 8 bytes, give the nil UID.

@@ -1,8 +1,95 @@
 #pragma once
 
 #include "FKDAccountGenerated.h"
+#include "FKStatementDetails.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+class FKDFinancialInstitute;
+class FKDTransactionType;
+class FKMoney;
+class PVDateRange;
+
+// The rules of accounts: names and check numbers, the account category ("[name]") that makes transfers
+// to the account possible, balances from the shared register, transfers, adjustments, purges and the
+// bookkeeping of a reconciliation.
 class FKDAccount : public FKDAccountGenerated {
 public:
     using FKDAccountGenerated::FKDAccountGenerated;
+    using TransactionPointer = std::shared_ptr<FKDTransaction>;
+    using TransactionList = std::vector<TransactionPointer>;
+
+    static constexpr const char* kInvalidAccountNameCharacters = "\\/:*?\"<>|";
+    static constexpr size_t kMaxNameLength = 25;
+
+    // The default accounts of a new database, from the bundle's "default_accounts.plist".
+    static void loadDefaults();
+    static void createCategoriesForAllAccounts();
+    // A new, unsaved account in the base currency.
+    static Pointer createNewAccount();
+    static bool isValidAccountName(const std::string& name);
+    static std::string sanitizeAccountName(const std::string& name);
+    // Decimal digits only, not all zeros.
+    static bool isValidCheckNumber(const std::optional<std::string>& text);
+    // The integer a check-number text starts with, held to the range of int; 0 for none.
+    static int checkNumberValue(const std::string& text);
+    static bool onlineAccountInUse(const std::string& bankId, const std::string& accountNumber);
+
+    void postCreate(const Value::Dictionary& initialValues) override;
+
+    int lastCheckNumber() const { return checkNumberValue(specific()); }
+    int nextCheckNumber() const;
+    void setLastCheckNumber(int number);
+    bool isCheckingAccount() const { return typeIndex() == 0; }
+    std::shared_ptr<FKDTransactionType> defaultTransactionType() const;
+
+    std::string categoryName() const { return "[" + name() + "]"; }
+    void createCategory();
+    // Saves the account, with its account category made or renamed after the account.
+    void saveAndUpdateCategory();
+
+    double balance() const;
+    double clearedBalance() const;
+    std::optional<FKMoney> balanceAsMoney() const;
+    std::optional<FKMoney> clearedBalanceAsMoney() const;
+    std::string balanceAsMoneyString() const;
+    // Moves the beginning balance so that the balance (which 0) or the cleared balance (which 1)
+    // becomes the new balance; saves.
+    void setEndingBalance(int which, double newBalance);
+
+    // These lists hold register transactions only, never scheduled or memorised templates.
+    TransactionList transactionsInDateRange(const PVDateRange& range);
+    TransactionList transactionsWithStatus(int status);
+    TransactionList clearedTransactions();
+    TransactionList reconciledTransactions();
+    TransactionList unreconciledTransactions();
+
+    TransactionPointer createTransaction();
+    TransactionPointer createTransaction(const Value::Dictionary& values);
+    TransactionPointer createScheduledTransaction();
+    // A saved Withdrawal here and its saved Deposit in the target; nullptr, with nothing made, unless
+    // the amount is above 0.
+    TransactionPointer transferTo(const Pointer& target, Date date, double amount, const std::string& payee,
+                                  int status);
+    // A saved, reconciled transaction of the difference.
+    TransactionPointer createAdjustment(double difference);
+
+    void purgeTransactions(const TransactionList& transactions);
+    void purgeBefore(Date date);
+    void purgeReconciled() { purgeTransactions(reconciledTransactions()); }
+    void purgeCleared() { purgeTransactions(clearedTransactions()); }
+
+    Date calculateNextClosingDate() const;
+    FKStatementDetails statementDetails() const;
+    void finishReconcile();
+
+    std::shared_ptr<FKDFinancialInstitute> financialInstitute() const;
+    // Deletes the account with its account category, its transactions and its schedules; transfers
+    // from other accounts lose their category.
+    void deleteAccount();
+
+private:
+    template <class Predicate> TransactionList registerTransactions(Predicate predicate);
 };

@@ -1,8 +1,48 @@
 #pragma once
 
 #include "FKDCategoryGenerated.h"
+#include "FKError.h"
 
+#include <optional>
+#include <string>
+
+class FKDAccount;
+
+// The rules of categories: a two-level tree of income and expense categories, plus the account
+// categories ("[name]") through which transfers work.
 class FKDCategory : public FKDCategoryGenerated {
 public:
     using FKDCategoryGenerated::FKDCategoryGenerated;
+
+    static constexpr const char* kSeparator = ":";
+    static constexpr int kMaxNameLength = 32;
+
+    // The default categories of a new database, from the bundle's "categories.plist".
+    static void loadDefaults();
+    // Hangs every category under the category whose well-known number its parent_uid names.
+    static void linkWellKnownCategories();
+    // The first undeleted category of that name, else a new saved one; nullptr for an empty name.
+    static Pointer findOrCreateByName(const std::string& name);
+    // "Parent:Child" finds the child among the parent's children, or makes it there.
+    static Pointer findOrCreateByFullName(const std::string& fullName);
+    // The first free "New Category %d".
+    static std::string defaultName();
+    // The top level of the category lists: undeleted, without parent, not account categories.
+    static List parentCategories();
+
+    void postCreate(const Value::Dictionary& initialValues) override;
+
+    void safeSetParent(const Pointer& parent);
+    // The name, or "Parent:Name" (one level only).
+    std::string fullName() const;
+    bool hasChildren() { return !children().empty(); }
+    int compareByFullName(const FKDCategory& other) const;
+    // The name or an ancestor's name holds the text, blind to case.
+    bool containsText(const std::string& text) const;
+    bool isAccountCategory() const;
+    std::shared_ptr<FKDAccount> accountForCategory() const;
+
+    // nullopt when the value is acceptable, else the error to show.
+    static std::optional<FKError> validateName(const std::string& name);
+    std::optional<FKError> validateParent(const Pointer& parent) const;
 };

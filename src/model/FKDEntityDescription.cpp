@@ -68,6 +68,7 @@ void FKDEntityDescription::nameProperties() {
         auto& info = columns[i];
         const std::string name = info.column.name;
         bool isReference = info.column.type == FKDColumnType::Reference;
+        if (isReference) info.referenceSlot = referenceCount++;
         info.property = camelCase(isReference ? withoutIdSuffix(name) : name);
         _byProperty[info.property] = static_cast<int>(i);
         auto flag = _byName.find((isReference ? withoutIdSuffix(name) : name) + "_modified");
@@ -125,6 +126,7 @@ void FKDEntityDescription::buildTexts() {
     clearModifiedText = fmt::format("UPDATE {} SET modified = 0 WHERE modified = 1", table);
     syncFindText = fmt::format("SELECT {} FROM {} WHERE identifier = ?{} ORDER BY identifier LIMIT 1",
                                columnList(",", true, true), table, syncIdentifierParameter);
+    syncAllWithDeletedText = fmt::format("SELECT {} FROM {}  ORDER BY identifier", columnList(",", true, true), table);
     for (auto& info : columns) {
         if (!info.column.finder) continue;
         const char* comparison = info.column.type == FKDColumnType::Text ? "LIKE" : "=";

@@ -22,6 +22,7 @@ struct FKDEntityDescription {
         int parameter; // the fixed parameter number of every statement of the class
         std::string property;
         int changeFlag = -1; // the account's per-column change flag
+        int referenceSlot = -1; // a reference column's place among the record's references
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
 
@@ -37,14 +38,15 @@ struct FKDEntityDescription {
     std::vector<HasMany> hasMany;
     std::shared_ptr<FKDRecord> (*make)();
 
+    int referenceCount = 0;
     int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;
     // The property names: identifier, attributes, deleted, modified, then the references.
     std::vector<std::string> keys;
 
     std::string selectText, findText, allText, allWithDeletedText, countText;
     std::string insertText, replaceText, deletedFlagText, removeText, purgeDeletedText, clearModifiedText;
-    // The handheld's column set and its find text.
-    std::string syncFindText;
+    // The handheld's column set: its find text and every row, deleted ones included.
+    std::string syncFindText, syncAllWithDeletedText;
     int syncIdentifierParameter = 0;
 
     // Process-wide switch of the class's record notifications.

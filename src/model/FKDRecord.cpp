@@ -1,11 +1,13 @@
 #include "FKDRecord.h"
 
 #include "CUID.h"
+#include "FKDSyncReadScope.h"
 #include "InternalInconsistencyException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 bool isReference(const FKDEntityDescription::ColumnInfo& info) {
@@ -110,7 +112,7 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity) {
     _values.reserve(entity.columns.size());
     for (const auto& info : entity.columns)
         _values.push_back(defaultValue(info.column.type));
-    _references.resize(entity.columns.size());
+    _references.resize(entity.referenceCount);
 }
 
 std::optional<Date> FKDRecord::dateAt(int column) const {
@@ -128,7 +130,7 @@ Value FKDRecord::valueAt(int column) const {
     if (info.column.type == FKDColumnType::Identifier) return _identifier;
     if (isReference(info)) {
         auto record = referenceAt(column);
-        return record ? record->identifier() : _references[column].identifier;
+        return record ? record->identifier() : referenceIn(column).identifier;
     }
     return _values[column];
 }
@@ -139,7 +141,7 @@ Value FKDRecord::valueForKey(const std::string& property) const {
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::referenceAt(int column) const {
-    return _references[column].record.lock();
+    return referenceIn(column).record.lock();
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::fromNotification(const Notification& notification) {
@@ -167,7 +169,7 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
         if (info.column.type == FKDColumnType::Identifier)
             _identifier = value.intValue();
         else if (isReference(info))
-            _references[i] = {{}, nullptr, value.intValue()};
+            referenceIn(static_cast<int>(i)) = {{}, nullptr, value.intValue()};
         else
             _values[i] = std::move(value);
     }
@@ -181,14 +183,41 @@ void FKDRecord::resolveReferences(bool remember) {
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
         if (!isReference(info)) continue;
-        auto& reference = _references[i];
+        auto& reference = referenceIn(static_cast<int>(i));
         if (reference.identifier == 0) continue;
         const auto& referenced = info.column.referenced();
         auto record = remember ? find(referenced, reference.identifier)
                                : (sync ? find(referenced, reference.identifier, sync) : nullptr);
         reference.record = record;
-        if (!remember || !isParentLink(info)) reference.owned = record;
+        // A link back to a detached record still being read would make an ownership cycle.
+        auto* entry = remember ? nullptr : FKDSyncReadScope::lookup(referenced, reference.identifier);
+        bool cyclic = entry && entry->building;
+        if ((!remember || !isParentLink(info)) && !cyclic) reference.owned = record;
     }
+}
+
+// A handheld's UID shorter than 8 bytes is no UID.
+void FKDRecord::dropShortUids() {
+    const auto& entity = description();
+    for (size_t i = 0; i < entity.columns.size(); ++i) {
+        const auto& info = entity.columns[i];
+        if (info.column.type != FKDColumnType::Blob || !std::string_view(info.column.name).ends_with("uid")) continue;
+        if (auto d = _values[i].data(); d && d->size() < 8) _values[i] = Value();
+    }
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& entity,
+                                                   ZuSqliteStatement& statement, bool memorise) {
+    FKDSyncReadScope scope;
+    auto record = entity.make();
+    record->readRow(statement);
+    record->dropShortUids();
+    FKDSyncReadScope::Entry* entry =
+        memorise ? &FKDSyncReadScope::insert(entity, record->_identifier, record) : nullptr;
+    record->resolveReferences(false);
+    if (entry) entry->building = false;
+    record->_hasModifiedData = false;
+    return record;
 }
 
 void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
@@ -206,13 +235,7 @@ void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
 
 std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
                                                           ZuSqliteStatement& statement, bool remember) {
-    if (!remember) {
-        auto record = entity.make();
-        record->readRow(statement);
-        record->resolveReferences(false);
-        record->_hasModifiedData = false;
-        return record;
-    }
+    if (!remember) return readDetached(entity, statement, false);
     int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
     auto& existing = requireDefaultDatabase()->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
@@ -259,10 +282,12 @@ std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, i
 
 std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, int64_t identifier,
                                            const std::shared_ptr<ZuSqlite>& database) {
+    FKDSyncReadScope scope;
+    if (auto* entry = FKDSyncReadScope::lookup(entity, identifier)) return entry->record;
     auto statement = requireDatabase(database)->cachedStatement(entity.syncFindText);
     statement->bindInt64(identifier, entity.syncIdentifierParameter);
     if (!statement->step()) return nullptr;
-    return createWithStatement(entity, *statement, false);
+    return readDetached(entity, *statement, true);
 }
 
 // Creating
@@ -304,7 +329,7 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
     if (column < 0 || !isReference(description().columns[column])) return;
     const auto& info = description().columns[column];
     auto record = find(info.column.referenced(), identifier.intValue());
-    _references[column] = {record, isParentLink(info) ? nullptr : record, identifier.intValue()};
+    referenceIn(column) = {record, isParentLink(info) ? nullptr : record, identifier.intValue()};
 }
 
 // Changing
@@ -350,12 +375,18 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     const auto& info = entity.columns[column];
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     if (isParentLink(info) && current) current->removingChild(*this);
-    _references[column] = {record, isParentLink(info) ? nullptr : record, record ? record->identifier() : 0};
+    referenceIn(column) = {record, isParentLink(info) ? nullptr : record, record ? record->identifier() : 0};
     if (isParentLink(info) && record) record->addingChild(self);
     _values[entity.modifiedColumn] = true;
     if (info.changeFlag >= 0) _values[info.changeFlag] = true;
     _hasModifiedData = true;
     announce(column);
+}
+
+void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
+    referenceIn(column) = {{}, nullptr, identifier};
+    _values[description().modifiedColumn] = true;
+    _hasModifiedData = true;
 }
 
 // Relations

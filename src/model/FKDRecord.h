@@ -47,6 +47,13 @@ public:
     Value valueForKey(const std::string& property) const;
     std::shared_ptr<FKDRecord> referenceAt(int column) const;
 
+    // For the merge, which writes rows read from the handheld's file into the desktop's: the row that
+    // the next saveExisting writes, a reference by identifier alone (loaded relations stay as they
+    // are), and a column's value.
+    void setIdentifier(int64_t identifier) { _identifier = identifier; }
+    void setReferenceIdentifier(int column, int64_t identifier);
+    void setValueAt(int column, const Value& value) { setAt(column, value); }
+
     // The record behind a record notification; nullptr for the bulk "changed" of a class.
     static std::shared_ptr<FKDRecord> fromNotification(const Notification& notification);
     const void* notificationObject() const { return static_cast<const FKDRecord*>(this); }
@@ -111,7 +118,11 @@ private:
         int64_t identifier = 0;
     };
 
+    // A row of another file, outside every identity map; `memorise` keeps it for the open read scope.
+    static std::shared_ptr<FKDRecord> readDetached(const FKDEntityDescription& entity,
+                                                   ZuSqliteStatement& statement, bool memorise);
     void readRow(ZuSqliteStatement& statement);
+    void dropShortUids();
     void resolveReferences(bool remember);
     void updateFromStatement(ZuSqliteStatement& statement);
     void remember(ZuSqlite& database);
@@ -122,7 +133,12 @@ private:
 
     int64_t _identifier = kNewRecordMarker;
     std::vector<Value> _values;
-    std::vector<Reference> _references;
+    Reference& referenceIn(int column) { return _references[description().columns[column].referenceSlot]; }
+    const Reference& referenceIn(int column) const {
+        return _references[description().columns[column].referenceSlot];
+    }
+
+    std::vector<Reference> _references; // one per reference column
     std::optional<Records> _children;
 };
 

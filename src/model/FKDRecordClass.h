@@ -46,6 +46,14 @@ public:
     static List findAll(const std::shared_ptr<ZuSqlite>& database, const std::string& select) {
         return FKDRecord::castAll<R>(FKDRecord::select(R::entityDescription(), select, database, false));
     }
+    // A finder column's rows (deleted ones left out), detached from `database`.
+    static List findAllBy(int column, const Value& value, const std::shared_ptr<ZuSqlite>& database) {
+        return by(R::entityDescription().columns[column].findBy, column, value, database, false);
+    }
+    static Pointer findFirstBy(int column, const Value& value, const std::shared_ptr<ZuSqlite>& database) {
+        auto records = by(R::entityDescription().columns[column].findFirstBy, column, value, database, false);
+        return records.empty() ? nullptr : records.front();
+    }
     static int count() {
         return requireDefaultDatabase()
             ->cachedStatement(R::entityDescription().countText)
@@ -119,11 +127,15 @@ protected:
         return records.empty() ? nullptr : records.front();
     }
     static List by(const std::string& text, int column, const Value& value) {
+        return by(text, column, value, requireDefaultDatabase(), true);
+    }
+    static List by(const std::string& text, int column, const Value& value,
+                   const std::shared_ptr<ZuSqlite>& database, bool remember) {
         const auto& info = R::entityDescription().columns[column];
         Value bound =
             info.column.type == FKDColumnType::Text ? Value(escapeLike(value.stringValue())) : value;
         return FKDRecord::castAll<R>(
-            FKDRecord::select(R::entityDescription(), text, column, bound, requireDefaultDatabase(), true));
+            FKDRecord::select(R::entityDescription(), text, column, bound, database, remember));
     }
     static std::string escapeLike(const std::string& text) {
         std::string escaped;

@@ -1,6 +1,14 @@
 #include "FKPasswordCrib.h"
 
+#include "FKDMigrationHandler.h"
+#include "FKDSetting.h"
+#include "ScratchDatabase.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 using Data = FKPasswordCrib::Data;
@@ -31,5 +39,117 @@ TEST(FKPasswordCribTest, PasswordRules) {
     for (const Case& c : cases)
         EXPECT_EQ(FKPasswordCrib::checkPasswordAgainstCrib(c.password, c.crib), c.right)
             << "'" << c.password << "' crib " << (c.crib ? c.crib->size() : 0);
+}
+} // namespace
+
+namespace {
+class FKPasswordCribStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FKDMigrationHandler::migrate()); }
+
+    ScratchDatabase _scratch;
+};
+
+TEST_F(FKPasswordCribStorageTest, SettingAPasswordStoresOnlyItsCrib) {
+    EXPECT_FALSE(FKPasswordCrib::hasPassword());
+    FKPasswordCrib::Context context = FKPasswordCrib::setPassword("Secret");
+    ASSERT_NE(context, nullptr);
+    std::optional<Data> crib = FKDSetting::valueForName("PasswordCribName");
+    ASSERT_TRUE(crib);
+    EXPECT_EQ(*crib, FKPasswordCrib::cribForContext(*context));
+    EXPECT_EQ(std::search(crib->begin(), crib->end(), std::begin("Secret"), std::end("Secret") - 1),
+              crib->end());
+    EXPECT_TRUE(FKPasswordCrib::hasPassword());
+
+    FKPasswordCrib::Context checked;
+    EXPECT_TRUE(FKPasswordCrib::checkPassword("Secret", &checked));
+    EXPECT_NE(checked, nullptr);
+    EXPECT_FALSE(FKPasswordCrib::checkPassword("SECRET", &checked));
+    EXPECT_NE(checked, nullptr) << "a wrong password still has its context";
+    EXPECT_FALSE(FKPasswordCrib::checkPassword("", &checked));
+    EXPECT_EQ(checked, nullptr);
+
+    EXPECT_EQ(FKPasswordCrib::setPassword(""), nullptr);
+    EXPECT_FALSE(FKPasswordCrib::hasPassword());
+    EXPECT_EQ(FKDSetting::count(), 0);
+    EXPECT_TRUE(FKPasswordCrib::checkPassword("", &checked));
+    EXPECT_EQ(checked, nullptr);
+}
+
+TEST(FKPasswordCribRulesTest, ANewPasswordNeedsTwoDifferentCharacters) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},    {"a", false},  {"aa", false}, {"aaaa", false}, {"ab", true},
+        {"aab", true}, {"éé", false}, {"éa", true},  {"€", false},    {"\xF0\x9F\x94\x91", true},
+    };
+    for (const auto& [password, valid] : cases)
+        EXPECT_EQ(FKPasswordCrib::validateNewPassword(password), valid) << password;
+}
+
+TEST_F(FKPasswordCribStorageTest, ChangingChecksTheOldPasswordTheConfirmationAndTheRule) {
+    using Change = FKPasswordCrib::Change;
+    FKPasswordCrib::Context context;
+    EXPECT_EQ(FKPasswordCrib::changePassword("", "first", "first", &context), Change::Done);
+    ASSERT_NE(context, nullptr);
+
+    struct Case {
+        const char* oldPassword;
+        const char* newPassword;
+        const char* confirmation;
+        Change result;
+        const char* alert;
+    };
+    const Case refusals[] = {
+        {"", "second", "second", Change::WrongOldPassword,
+         "Your old password is incorrect. Passwords are case-sensitive."},
+        {"First", "second", "second", Change::WrongOldPassword,
+         "Your old password is incorrect. Passwords are case-sensitive."},
+        {"first", "second", "Second", Change::ConfirmationDiffers,
+         "Your new password doesn't match the confirm password."},
+        {"first", "xx", "xx", Change::InvalidNewPassword,
+         "Passwords must be at least 2 characters and have at least two unique characters."},
+    };
+    for (const Case& c : refusals) {
+        EXPECT_EQ(FKPasswordCrib::changePassword(c.oldPassword, c.newPassword, c.confirmation, &context),
+                  c.result);
+        EXPECT_EQ(FKPasswordCrib::refusalText(c.result), c.alert);
+        EXPECT_TRUE(FKPasswordCrib::checkPassword("first")) << "nothing is stored";
+    }
+
+    EXPECT_EQ(FKPasswordCrib::changePassword("first", "second", "second", &context), Change::Done);
+    EXPECT_TRUE(FKPasswordCrib::checkPassword("second"));
+    EXPECT_EQ(FKPasswordCrib::changePassword("second", "", "", &context), Change::Done);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_FALSE(FKPasswordCrib::hasPassword());
+}
+
+TEST_F(FKPasswordCribStorageTest, AnotherDatabasesCribIsReadWithoutDisturbingTheOpenOne) {
+    using Status = FKPasswordCrib::OtherCrib::Status;
+    const std::string other = _scratch.file("other.fkdatabase");
+    {
+        ZuSqlite::setDefaultDatabase(ZuSqlite::create(other));
+        ASSERT_TRUE(FKDMigrationHandler::migrate());
+        ZuSqlite::setDefaultDatabase(_scratch.database());
+    }
+    EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(other).status, Status::NoCrib);
+    {
+        ZuSqlite::setDefaultDatabase(ZuSqlite::create(other));
+        FKPasswordCrib::setPassword("Elsewhere");
+        ZuSqlite::setDefaultDatabase(_scratch.database());
+    }
+    FKPasswordCrib::OtherCrib read = FKPasswordCrib::passwordCribAtPath(other);
+    EXPECT_EQ(read.status, Status::Crib);
+    EXPECT_TRUE(FKPasswordCrib::checkPasswordAgainstCrib("Elsewhere", read.crib));
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), _scratch.database());
+    EXPECT_FALSE(FKPasswordCrib::hasPassword());
+
+    EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(_scratch.file("missing.fkdatabase")).status, Status::NoCrib);
+    EXPECT_FALSE(std::filesystem::exists(_scratch.file("missing.fkdatabase")));
+    const std::string garbage = _scratch.file("garbage.fkdatabase");
+    std::ofstream(garbage) << "this is no database, only text that is long enough to be a header";
+    EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(garbage).status, Status::Unreadable);
+    const std::string empty = _scratch.file("empty.fkdatabase");
+    std::ofstream{empty};
+    EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(empty).status, Status::Unreadable);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), _scratch.database());
 }
 } // namespace

@@ -1,0 +1,131 @@
+#include "FKDCategory.h"
+
+#include "CUID.h"
+#include "FKBundle.h"
+#include "FKDAccount.h"
+#include "FKDNameComparison.h"
+#include "Localized.h"
+
+#include <fmt/printf.h>
+#include <set>
+
+namespace {
+constexpr int kMaxDefaultNameNumber = 998;
+
+// The ancestors of a category, nearest first; a cycle in stored data ends the walk.
+std::vector<std::shared_ptr<FKDCategory>> ancestorsOf(const FKDCategory& category) {
+    std::vector<std::shared_ptr<FKDCategory>> result;
+    std::set<const FKDCategory*> seen{&category};
+    for (auto parent = category.parent(); parent && seen.insert(parent.get()).second;
+         parent = parent->parent())
+        result.push_back(parent);
+    return result;
+}
+} // namespace
+
+void FKDCategory::loadDefaults() {
+    load(FKBundle::requirePath("categories", "plist", "Can't find path to default categories"));
+    linkWellKnownCategories();
+}
+
+void FKDCategory::linkWellKnownCategories() {
+    for (const auto& category : categories()) {
+        // 0 is no well-known number: the user's own categories adopt nothing.
+        if (category->wellKnownUid() == 0) continue;
+        for (const auto& child : findAllByParentUid(category->wellKnownUid()))
+            if (child != category) category->addChild(child);
+        category->save();
+    }
+}
+
+FKDCategory::Pointer FKDCategory::findOrCreateByName(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (auto found = findFirstByName(name)) return found;
+    auto category = create({{"name", name}});
+    category->save();
+    return category;
+}
+
+// The child is looked for among the parent's children only: taking a category of that name from
+// elsewhere in the tree would move it, and could hang a category under its own descendant.
+FKDCategory::Pointer FKDCategory::findOrCreateByFullName(const std::string& fullName) {
+    if (fullName.empty()) return nullptr;
+    for (const auto& category : categories())
+        if (category->fullName() == fullName) return category;
+    size_t separator = fullName.find(kSeparator);
+    if (separator == std::string::npos) return findOrCreateByName(fullName);
+    std::string rest = fullName.substr(separator + 1);
+    auto parent = findOrCreateByName(fullName.substr(0, separator));
+    if (rest.empty()) return parent;
+    if (!parent) return findOrCreateByName(rest);
+    for (const auto& child : parent->children())
+        if (FKDSameName(child->name(), rest)) return child;
+    auto child = create({{"name", rest}});
+    child->safeSetParent(parent);
+    child->save();
+    return child;
+}
+
+std::string FKDCategory::defaultName() {
+    auto nameFor = [](int number) { return fmt::sprintf(localized("New Category %d"), number); };
+    for (int number = 1; number < kMaxDefaultNameNumber; ++number)
+        if (!findFirstByName(nameFor(number))) return nameFor(number);
+    return nameFor(kMaxDefaultNameNumber);
+}
+
+FKDCategory::List FKDCategory::parentCategories() {
+    List result;
+    for (const auto& category : categories())
+        if (!category->parent() && !category->isAccountCategory()) result.push_back(category);
+    return result;
+}
+
+void FKDCategory::postCreate(const Value::Dictionary& /*initialValues*/) {
+    setUid(UID_ForWellKnownNumber(static_cast<uint16_t>(wellKnownUid())));
+}
+
+void FKDCategory::safeSetParent(const Pointer& parent) {
+    if (parent.get() != this) setParent(parent);
+}
+
+std::string FKDCategory::fullName() const {
+    auto parent = this->parent();
+    if (!parent || parent.get() == this) return name();
+    return parent->name() + kSeparator + name();
+}
+
+int FKDCategory::compareByFullName(const FKDCategory& other) const {
+    return FKDCompareNames(fullName(), other.fullName());
+}
+
+bool FKDCategory::containsText(const std::string& text) const {
+    if (FKDContainsText(name(), text)) return true;
+    for (const auto& ancestor : ancestorsOf(*this))
+        if (FKDContainsText(ancestor->name(), text)) return true;
+    return false;
+}
+
+bool FKDCategory::isAccountCategory() const {
+    return name().starts_with("[");
+}
+
+std::shared_ptr<FKDAccount> FKDCategory::accountForCategory() const {
+    std::string name = this->name();
+    if (name.size() < 2) return nullptr;
+    return FKDAccount::findFirstByName(name.substr(1, name.size() - 2));
+}
+
+std::optional<FKError> FKDCategory::validateName(const std::string& name) {
+    if (FKDCharacterCount(name) <= kMaxNameLength) return std::nullopt;
+    return FKError::invalidValue(localized(
+        "That is not a valid category name. A category name must not be more than 32 characters long."));
+}
+
+std::optional<FKError> FKDCategory::validateParent(const Pointer& parent) const {
+    if (!parent) return std::nullopt;
+    for (const auto& ancestor : ancestorsOf(*parent))
+        if (ancestor.get() == this)
+            return FKError::invalidValue(
+                localized("You cannot set the parent of a category to once of its children."));
+    return std::nullopt;
+}

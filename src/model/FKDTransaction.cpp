@@ -1,0 +1,443 @@
+#include "FKDTransaction.h"
+
+#include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDClass.h"
+#include "FKDCurrency.h"
+#include "FKDNameComparison.h"
+#include "FKDSplit.h"
+#include "FKDTransactionType.h"
+#include "FKMoney.h"
+#include "InternalInconsistencyException.h"
+#include "Localized.h"
+#include "PVDateRange.h"
+
+#include <algorithm>
+
+namespace {
+std::optional<std::string> textOf(const Value& value) {
+    if (auto text = value.string()) return *text;
+    return std::nullopt;
+}
+
+// The type a transfer partner takes opposite a transaction of `type`; no type counts as a credit.
+std::shared_ptr<FKDTransactionType> partnerTypeFor(const std::shared_ptr<FKDTransactionType>& type) {
+    return type && type->debitType() ? FKDTransactionType::deposit() : FKDTransactionType::withdrawal();
+}
+} // namespace
+
+// Class operations
+
+FKDTransaction::Pointer FKDTransaction::createTransaction(const std::shared_ptr<FKDAccount>& account) {
+    auto transaction = createTransaction(account, {{"date", Date::now()}});
+    transaction->setOriginalCurrency(account->currency());
+    transaction->setType(account->defaultTransactionType());
+    return transaction;
+}
+
+FKDTransaction::Pointer FKDTransaction::createTransaction(const std::shared_ptr<FKDAccount>& account,
+                                                          const Value::Dictionary& values) {
+    auto transaction = create(values);
+    account->addTransaction(transaction);
+    return transaction;
+}
+
+FKDTransaction::Pointer FKDTransaction::transferTransactionFor(const Pointer& transaction) {
+    return transferTransactionFor(transaction, transaction->category(), 0, false);
+}
+
+FKDTransaction::Pointer FKDTransaction::transferTransactionFor(const Pointer& transaction,
+                                                               const std::shared_ptr<FKDCategory>& category,
+                                                               int splitIndex, bool splitTransfer) {
+    return transaction->createTransferTarget(category, splitIndex, splitTransfer,
+                                             transaction->transactionClass(), transaction->amount());
+}
+
+FKDTransaction::List FKDTransaction::transactionsInDateRange(const PVDateRange& range) {
+    List result;
+    for (const auto& transaction : transactions())
+        if (auto date = transaction->date(); date && range.isInRange(*date)) result.push_back(transaction);
+    return result;
+}
+
+FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& uid) {
+    return uid.empty() ? nullptr : findFirstByUid(uid);
+}
+
+double FKDTransaction::convertAmount(double amount, const FKDAccount* from, const FKDAccount* to) {
+    auto money = FKMoney::moneyWithAmount(amount, from ? from->currency() : nullptr);
+    return money.convertToCurrency(to ? to->currency() : nullptr).doubleValue();
+}
+
+// Amounts and status
+
+double FKDTransaction::realAmount() const {
+    return isDebitType() ? -amount() : amount();
+}
+
+FKMoney FKDTransaction::realAmountAsMoney() const {
+    auto account = this->account();
+    return FKMoney::moneyWithAmount(realAmount(), account ? account->currency() : nullptr);
+}
+
+double FKDTransaction::realAmountInBaseCurrency() const {
+    auto account = this->account();
+    if (!account || !account->currency() || account->currency()->isBase()) return realAmount();
+    return convertAmount(realAmount(), account.get(), nullptr);
+}
+
+bool FKDTransaction::isDebitType() const {
+    return type() && type()->debitType();
+}
+
+bool FKDTransaction::isCheckType() const {
+    return type() && type()->checkType();
+}
+
+void FKDTransaction::setReconciled() {
+    setPendingReconcile(false);
+    setStatus(kStatusReconciled);
+}
+
+void FKDTransaction::clearPendingReconcile() {
+    if (!pendingReconcile()) return;
+    setReconciled();
+    save();
+}
+
+void FKDTransaction::setPendingReconcileAndSave(bool pending) {
+    setPendingReconcile(pending);
+    save();
+}
+
+// Check numbers and order
+
+int FKDTransaction::checkNumber() const {
+    assertThat(isCheckType(), "check number only valid for checking transactions");
+    return FKDAccount::checkNumberValue(specific());
+}
+
+void FKDTransaction::setCheckNumber(int number) {
+    setSpecific(std::to_string(number));
+    announce("checkNumber");
+}
+
+void FKDTransaction::forgetCheckNumber() {
+    setSpecific(std::string());
+    announce("checkNumber");
+}
+
+std::string FKDTransaction::typeNameOrCheckNumber() const {
+    if (isCheckType()) return specific();
+    return type() ? type()->name() : std::string();
+}
+
+std::string FKDTransaction::typeAsString() const {
+    if (!type()) return std::string();
+    return isCheckType() ? std::to_string(checkNumber()) : type()->name();
+}
+
+int FKDTransaction::compareByDate(const FKDTransaction& other) const {
+    return FKDCompareValues(date(), other.date());
+}
+
+int FKDTransaction::compareForBalanceOrder(const FKDTransaction& other) const {
+    if (int result = compareByDate(other)) return result;
+    if (int result = FKDCompareNames(typeNameOrCheckNumber(), other.typeNameOrCheckNumber())) return result;
+    return FKDCompareValues(uid(), other.uid());
+}
+
+// Splits
+
+FKDTransaction::SplitList FKDTransaction::sortedSplits() {
+    auto list = splits();
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->compareBySplitIndex(*b) < 0; });
+    return list;
+}
+
+FKDTransaction::SplitPointer FKDTransaction::splitAtIndex(int index, bool create) {
+    for (const auto& split : splits())
+        if (split->splitIndex() == index) return split;
+    if (!create) return nullptr;
+    auto split = FKDSplit::create();
+    addSplit(split);
+    split->setSplitIndex(index);
+    return split;
+}
+
+// Templates never make transfers: their categories are set plainly.
+void FKDTransaction::updateSplitAtIndex(int index, const std::shared_ptr<FKDCategory>& category,
+                                        const std::shared_ptr<FKDClass>& splitClass,
+                                        const std::optional<std::string>& memo, double amount) {
+    if (kind() == kKindMemorized)
+        setCategory(nullptr);
+    else
+        setCategoryAndAdjustTransfer(nullptr);
+    auto split = splitAtIndex(index, true);
+    split->setSplitClass(splitClass);
+    split->setMemo(memo);
+    split->setAmount(amount);
+    split->updateTransferAmount();
+    if (kind() == kKindRegister)
+        split->setCategoryAndAdjustTransfer(category);
+    else
+        split->setCategory(category);
+}
+
+void FKDTransaction::dropSplit(const SplitPointer& split) {
+    removeSplit(split);
+    if (auto partner = split->transferTransaction()) partner->deleteTransaction();
+    if (!split->newRecord()) split->deleteRecord();
+}
+
+void FKDTransaction::deleteSplitAtIndex(int index) {
+    if (auto split = splitAtIndex(index)) dropSplit(split);
+}
+
+void FKDTransaction::deleteAllSplits() {
+    for (const auto& split : splits())
+        dropSplit(split);
+}
+
+void FKDTransaction::copySplits(const SplitList& splits) {
+    deleteAllSplits();
+    for (const auto& split : splits)
+        updateSplitAtIndex(split->splitIndex(), split->category(), split->splitClass(), split->memo(),
+                           split->amount());
+}
+
+void FKDTransaction::removeEmptySplits() {
+    auto list = splits();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->amount() == 0.0) dropSplit(*it);
+}
+
+Value::Dictionary FKDTransaction::dictionaryForInitialSplit() {
+    return FKDSplit::editingRow(amount(), memo(), transactionClass(), category());
+}
+
+std::vector<Value::Dictionary>
+FKDTransaction::listOfDictionariesForEditingSplits(const Value::Dictionary& initial) {
+    std::vector<Value::Dictionary> rows(kSplitSlots);
+    if (!hasSplits()) {
+        rows[0] = initial;
+        return rows;
+    }
+    for (int index = 0; index < kSplitSlots; ++index)
+        if (auto split = splitAtIndex(index)) rows[index] = split->dictionaryForEditing();
+    return rows;
+}
+
+// Empty rows become splits of amount 0 too; the editor drops them with removeEmptySplits.
+void FKDTransaction::updateSplitsFromList(const std::vector<Value::Dictionary>& rows) {
+    for (size_t index = 0; index < rows.size(); ++index) {
+        Value row(rows[index]);
+        auto splitClass = FKDClass::findOrCreateByName(row[FKSplitClassNameKey].stringValue());
+        auto category = FKDCategory::findOrCreateByFullName(row[FKSplitCategoryNameKey].stringValue());
+        updateSplitAtIndex(static_cast<int>(index), category, splitClass, textOf(row[FKSplitMemoKey]),
+                           row[FKSplitAmountKey].doubleValue());
+    }
+}
+
+// Transfers
+
+FKDTransaction::Pointer FKDTransaction::transferTransaction() const {
+    return transactionWithUid(transferUid());
+}
+
+void FKDTransaction::setTransferTransaction(const Pointer& partner) {
+    if (!partner) {
+        setTransferUid(std::nullopt);
+        setCategory(nullptr);
+        return;
+    }
+    setTransferUid(partner->uid());
+    auto account = partner->account();
+    setCategory(account ? account->category() : nullptr);
+}
+
+FKDTransaction::Pointer
+FKDTransaction::createTransferTarget(const std::shared_ptr<FKDCategory>& category, int splitIndex,
+                                     bool splitTransfer, const std::shared_ptr<FKDClass>& transactionClass,
+                                     double amount) {
+    auto target = category ? category->accountForCategory() : nullptr;
+    if (!target) {
+        if (!splitTransfer) setTransferTransaction(nullptr);
+        return nullptr;
+    }
+    auto partner = target->createTransaction();
+    if (!splitTransfer) setTransferTransaction(partner);
+    partner->setType(partnerTypeFor(type()));
+    partner->setAmount(convertAmount(amount, account().get(), target.get()));
+    partner->setPayeeName(payeeName());
+    partner->setDate(date());
+    partner->setSplitTransfer(splitTransfer);
+    partner->setTransferTransaction(self());
+    partner->setTransactionClass(transactionClass);
+    partner->setSplitTransferIndex(splitIndex);
+    return partner;
+}
+
+void FKDTransaction::setCategoryAndAdjustTransfer(const std::shared_ptr<FKDCategory>& category) {
+    if (category == this->category()) return;
+    if (hasSplits()) deleteAllSplits();
+    if (auto current = this->category(); current && current->isAccountCategory()) leaveTransfer();
+    setCategory(category);
+    if (!category || !category->isAccountCategory()) return;
+    auto partner = transferTransactionFor(self());
+    if (partner) partner->save();
+    setTransferTransaction(partner);
+}
+
+// A split-transfer partner changing its type unlinks its source split: the source transaction's type
+// belongs to all its splits.
+void FKDTransaction::setTypeAndAdjustTransfer(const std::shared_ptr<FKDTransactionType>& type) {
+    bool changed = type != this->type();
+    setType(type);
+    if (splitTransfer()) {
+        if (changed) releaseSourceSplit();
+        return;
+    }
+    auto partner = transferTransaction();
+    if (!partner) return;
+    partner->setType(partnerTypeFor(type));
+    partner->save();
+}
+
+// A split-transfer partner whose amount no longer matches its source split unlinks it, rather than
+// rewriting the source transaction's amount.
+void FKDTransaction::updateTransferAmount() {
+    if (splitTransfer()) {
+        auto split = sourceSplit();
+        if (split && amount() != convertAmount(split->amount(), split->transaction()->account().get(),
+                                               account().get()))
+            releaseSourceSplit();
+        return;
+    }
+    auto partner = transferTransaction();
+    if (!partner) return;
+    partner->setAmount(convertAmount(amount(), account().get(), partner->account().get()));
+    partner->save();
+}
+
+void FKDTransaction::saveTransaction() {
+    if (auto partner = transferTransaction()) partner->save();
+    save();
+}
+
+void FKDTransaction::deleteWithTransfer() {
+    if (!transferUid().empty()) leaveTransfer();
+    for (const auto& split : splits()) {
+        if (auto partner = split->transferTransaction()) partner->deleteTransaction();
+        split->setTransferTransaction(nullptr);
+        split->deleteRecord();
+    }
+    deleteTransaction();
+}
+
+void FKDTransaction::purge() {
+    if (auto account = this->account(); account && !isVoid()) {
+        account->setBeginningBalance(account->beginningBalance() + realAmount());
+        account->save();
+    }
+    if (splitTransfer()) {
+        releaseSourceSplit();
+    } else if (auto partner = transferTransaction()) {
+        partner->detachFromTransfer();
+        partner->save();
+    }
+    for (const auto& split : splits())
+        split->purge();
+    deleteRecord();
+}
+
+void FKDTransaction::detachFromTransfer() {
+    setTransferTransaction(nullptr);
+    if (!splitTransfer()) return;
+    setSplitTransfer(false);
+    setSplitTransferIndex(-1);
+}
+
+// A whole transfer takes its partner with it; a split-transfer partner only unlinks its source split.
+void FKDTransaction::leaveTransfer() {
+    if (splitTransfer()) {
+        releaseSourceSplit();
+        return;
+    }
+    if (auto partner = transferTransaction()) partner->deleteTransaction();
+    setTransferTransaction(nullptr);
+}
+
+FKDTransaction::SplitPointer FKDTransaction::sourceSplit() {
+    auto source = splitTransfer() ? transferTransaction() : nullptr;
+    auto split = source ? source->splitAtIndex(splitTransferIndex()) : nullptr;
+    return split && split->transferUid() == uid() ? split : nullptr;
+}
+
+void FKDTransaction::releaseSourceSplit() {
+    if (auto split = sourceSplit()) {
+        split->setTransferTransaction(nullptr);
+        split->setCategory(nullptr);
+        split->save();
+    }
+    detachFromTransfer();
+}
+
+// Forgetting deleted records
+
+void FKDTransaction::forgetCategory(const std::shared_ptr<FKDCategory>& category) {
+    for (const auto& split : splits())
+        split->forgetCategory(category);
+    announce("category");
+    if (!category || this->category() != category) return;
+    setCategory(nullptr);
+    save();
+}
+
+void FKDTransaction::forgetTransactionClass(const std::shared_ptr<FKDClass>& transactionClass) {
+    for (const auto& split : splits())
+        split->forgetSplitClass(transactionClass);
+    announce("transactionClass");
+    if (!transactionClass || this->transactionClass() != transactionClass) return;
+    setTransactionClass(nullptr);
+    save();
+}
+
+void FKDTransaction::forgetTransactionType(const std::shared_ptr<FKDTransactionType>& type) {
+    if (!type || this->type() != type) return;
+    setType(type->debitType() ? FKDTransactionType::withdrawal() : FKDTransactionType::deposit());
+    save();
+}
+
+// Display
+
+bool FKDTransaction::isInAccount(const FKDAccount& account) const {
+    return kind() == kKindRegister && this->account().get() == &account;
+}
+
+bool FKDTransaction::containsText(const std::string& text) {
+    if (FKDContainsText(payeeName(), text) || FKDContainsText(memo(), text)) return true;
+    if (auto category = this->category(); category && category->containsText(text)) return true;
+    if (auto transactionClass = this->transactionClass();
+        transactionClass && transactionClass->containsText(text))
+        return true;
+    auto list = splits();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const auto& split) { return split->containsText(text); });
+}
+
+std::string FKDTransaction::classNameForDisplay() {
+    if (hasSplits() || !transactionClass()) return std::string();
+    return transactionClass()->name();
+}
+
+std::string FKDTransaction::categoryFullNameForDisplay() {
+    if (hasSplits()) return localized("-SPLIT-");
+    if (deleted()) return "DELETED";
+    if (auto category = this->category()) return category->fullName();
+    auto partner = transferTransaction();
+    auto partnerAccount = partner ? partner->account() : nullptr;
+    auto partnerCategory = partnerAccount ? partnerAccount->category() : nullptr;
+    return partnerCategory ? partnerCategory->fullName() : std::string();
+}

@@ -1,0 +1,88 @@
+#include "FKDocumentDatabase.h"
+
+#include "FKDAccount.h"
+#include "FKDMigrationHandler.h"
+#include "ZuSqlite.h"
+#include "ZuTransaction.h"
+
+#include <algorithm>
+
+namespace {
+// The version of a file that could not be migrated; a file that is no database has none.
+int versionOf(ZuSqlite& database) {
+    try {
+        return database.schemaVersion();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+} // namespace
+
+FKDocumentDatabase::FKDocumentDatabase(const std::string& path) : _path(path) {
+    _database = ZuSqlite::create(path);
+    _newDatabase = _database->newDatabase();
+    ZuSqlite::setDefaultDatabase(_database);
+    try {
+        migrate();
+        if (!_canMigrate) {
+            closeDatabase();
+            return;
+        }
+        if (!_newDatabase) FKDAccount::createCategoriesForAllAccounts();
+        _currencies = FKDCurrency::currencies();
+        updateTransactionTypes();
+        updateClasses();
+        updateCategories();
+        removeDuplicatedCurrencies();
+    } catch (...) {
+        closeDatabase();
+        throw;
+    }
+}
+
+void FKDocumentDatabase::migrate() {
+    FKError error{"", 0, ""};
+    _canMigrate = FKDMigrationHandler::migrate(&error, &FKDocumentDatabase::loadDefaultRecords);
+    if (!error.domain.empty()) _migrationError = error;
+    _schemaVersion = _canMigrate ? FKDMigrationHandler::kCurrentVersion : versionOf(*_database);
+}
+
+// One database transaction: a new file gets all of its default records or none.
+void FKDocumentDatabase::loadDefaultRecords() {
+    ZuTransaction transaction;
+    FKDCurrency::loadDefaults();
+    FKDTransactionType::loadDefaults();
+    FKDClass::loadDefaults();
+    FKDCategory::loadDefaults();
+    FKDAccount::loadDefaults();
+    transaction.commit();
+}
+
+void FKDocumentDatabase::updateCategories() {
+    FKDCategory::List all = FKDCategory::categories();
+    FKDCategory::List tree;
+    for (const auto& category : all) {
+        category->children();
+        if (!category->parent() && !category->isAccountCategory()) tree.push_back(category);
+    }
+    std::sort(tree.begin(), tree.end(),
+              [](const auto& a, const auto& b) { return a->compareByName(*b) < 0; });
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a->compareByFullName(*b) < 0; });
+    _categories = std::move(all);
+    _categoriesTree = std::move(tree);
+}
+
+// Files that merged their default currencies twice hold each of them again after the first 42.
+void FKDocumentDatabase::removeDuplicatedCurrencies() {
+    if (_currencies.size() <= kDefaultCurrencyCount) return;
+    FKDCurrency::List first(_currencies.begin(), _currencies.begin() + kDefaultCurrencyCount);
+    for (const auto& currency : first)
+        FKDCurrency::removeDupCurrency(currency);
+    _currencies = FKDCurrency::currencies();
+}
+
+void FKDocumentDatabase::closeDatabase() {
+    if (_database && ZuSqlite::defaultDatabase() == _database) ZuSqlite::setDefaultDatabase(nullptr);
+    _database.reset();
+}

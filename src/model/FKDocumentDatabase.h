@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FKDCategory.h"
+#include "FKDClass.h"
+#include "FKDCurrency.h"
+#include "FKDTransactionType.h"
+#include "FKError.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class ZuSqlite;
+
+// The open user database of a document: opening and migrating the file, the default records of a
+// new file, and the lists that the editors and pop-ups show. The desktop document owns one.
+class FKDocumentDatabase {
+public:
+    // The currencies a new file starts with; a file with more has its duplicated defaults removed.
+    static constexpr size_t kDefaultCurrencyCount = 42;
+
+    // Opens the file (creating a missing one) as the default database and migrates it. After a failed
+    // migration the document holds no connection and does nothing more. Exceptions of the default
+    // records pass on, with the database closed.
+    explicit FKDocumentDatabase(const std::string& path);
+    ~FKDocumentDatabase() { closeDatabase(); }
+    FKDocumentDatabase(const FKDocumentDatabase&) = delete;
+    FKDocumentDatabase& operator=(const FKDocumentDatabase&) = delete;
+
+    bool canMigrate() const { return _canMigrate; }
+    // The failure of a migration statement; nothing when the file's version simply cannot migrate.
+    const std::optional<FKError>& migrationError() const { return _migrationError; }
+    // After a failed migration, the version the file has.
+    int schemaVersion() const { return _schemaVersion; }
+    const std::string& path() const { return _path; }
+    // The file did not exist before.
+    bool newDatabase() const { return _newDatabase; }
+    const std::shared_ptr<ZuSqlite>& database() const { return _database; }
+
+    const FKDCurrency::List& currencies() const { return _currencies; }
+    const FKDTransactionType::List& transactionTypes() const { return _transactionTypes; }
+    const FKDClass::List& classes() const { return _classes; }
+    // Every category by full name, and the top level (no parent, no account category) by name.
+    const FKDCategory::List& categories() const { return _categories; }
+    const FKDCategory::List& categoriesTree() const { return _categoriesTree; }
+
+    void updateTransactionTypes() { _transactionTypes = FKDTransactionType::transactionTypes(); }
+    void updateClasses() { _classes = FKDClass::classes(); }
+    void updateCategories();
+
+    // Clears the default database when it is this document's, and lets the connection go.
+    void closeDatabase();
+
+private:
+    void migrate();
+    static void loadDefaultRecords();
+    void removeDuplicatedCurrencies();
+
+    std::string _path;
+    std::shared_ptr<ZuSqlite> _database;
+    bool _newDatabase = false;
+    bool _canMigrate = false;
+    std::optional<FKError> _migrationError;
+    int _schemaVersion = 0;
+    FKDCurrency::List _currencies;
+    FKDTransactionType::List _transactionTypes;
+    FKDClass::List _classes;
+    FKDCategory::List _categories;
+    FKDCategory::List _categoriesTree;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "FKMoneyDecimal.h"
+
+#include <memory>
+#include <string>
+
+class FKDCurrency;
+class UserDefaults;
+
+// The text of an amount: the currency symbol, one blank, an optional minus sign and the grouped
+// number, with two decimals unless decimals are off or the symbol is "¥" ("$ 1,234.50", "$ 0.00",
+// "$ -3.00"). Amounts are rounded half away from zero at the last shown digit.
+class FKMoneyFormatter {
+public:
+    // The user defaults it reads: whether decimals show (absent: they do) and the number format
+    // (0 decimal point and comma grouping, 1 decimal comma and point grouping).
+    static constexpr const char* kShowDecimalsKey = "showDecimals";
+    static constexpr const char* kNumberFormatKey = "numberFormat";
+
+    FKMoneyFormatter(std::string symbol, bool showDecimals, int numberFormat);
+
+    // The formatter of a currency (none: the base currency) under the user's defaults; a currency
+    // without a symbol shows "$".
+    static FKMoneyFormatter formatterForCurrency(const std::shared_ptr<FKDCurrency>& currency);
+    static FKMoneyFormatter formatterForCurrency(const std::shared_ptr<FKDCurrency>& currency,
+                                                 const UserDefaults& defaults);
+
+    std::string stringFromDecimal(const FKDecimal& amount) const;
+    const std::string& currencySymbol() const { return _symbol; }
+    int decimals() const { return _decimals; }
+    char decimalSeparator() const { return _decimalSeparator; }
+    char groupingSeparator() const { return _groupingSeparator; }
+
+private:
+    std::string grouped(const std::string& digits) const;
+
+    std::string _symbol;
+    int _decimals;
+    char _decimalSeparator;
+    char _groupingSeparator;
+};

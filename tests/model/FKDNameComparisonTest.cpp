@@ -1,0 +1,43 @@
+#include "FKDNameComparison.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+} // namespace
+
+TEST(FKDNameComparisonTest, OrdersBlindToCaseWithDigitRunsAsNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{"9", "10", -1},
+                                           {"0012", "12", 0},
+                                           {"Check", "check", 0},
+                                           {"101", "Deposit", -1},
+                                           {"apple", "Banana", -1},
+                                           {"Item 2", "item 10", -1},
+                                           {"Zebra", "zeb", 1}})
+        EXPECT_EQ(sign(FKDCompareNames(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+}
+
+TEST(FKDNameComparisonTest, SameNameIgnoresOnlyAsciiCase) {
+    EXPECT_TRUE(FKDSameName("Acme Corp", "ACME corp"));
+    EXPECT_FALSE(FKDSameName("Acme", "Acme "));
+    EXPECT_FALSE(FKDSameName("café", "CAFÉ"));
+}
+
+TEST(FKDNameComparisonTest, ContainsTextFoldsCase) {
+    EXPECT_TRUE(FKDContainsText("Groceries", "ROC"));
+    EXPECT_TRUE(FKDContainsText("Straße", "STRASSE"));
+    EXPECT_FALSE(FKDContainsText("Groceries", "rent"));
+    EXPECT_FALSE(FKDContainsText("Groceries", ""));
+}
+
+TEST(FKDNameComparisonTest, CountsCharactersNotBytes) {
+    EXPECT_EQ(FKDCharacterCount("Zürich"), 6u);
+    EXPECT_EQ(FKDCharacterCount(""), 0u);
+}

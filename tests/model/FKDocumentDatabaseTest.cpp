@@ -1,0 +1,119 @@
+#include "FKDocumentDatabase.h"
+
+#include "CUID.h"
+#include "FKDAccount.h"
+#include "FKDMigrationHandler.h"
+#include "FKDTransaction.h"
+#include "ScratchFolder.h"
+#include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+class FKDocumentDatabaseTest : public ::testing::Test {
+protected:
+    std::string path() const { return _folder.file("user.fkdatabase"); }
+
+    // The first column of each row of `sql` on the file, read on a connection of its own.
+    std::vector<std::string> column(const std::string& sql) {
+        std::vector<std::string> values;
+        for (const auto& row : ZuSqlite::create(path())->createStatement(sql)->execute())
+            values.push_back(row[0]);
+        return values;
+    }
+
+    ScratchFolder _folder;
+};
+
+TEST_F(FKDocumentDatabaseTest, ANewFileGetsItsDefaultRecordsAndLists) {
+    FKDocumentDatabase document(path());
+    ASSERT_TRUE(document.canMigrate());
+    EXPECT_TRUE(document.newDatabase());
+    EXPECT_EQ(document.schemaVersion(), FKDMigrationHandler::kCurrentVersion);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), document.database());
+
+    EXPECT_EQ(document.currencies().size(), 42u);
+    ASSERT_EQ(document.transactionTypes().size(), 7u);
+    EXPECT_EQ(document.transactionTypes()[0]->uid(), UID_ToData(kTransTypeCheckUID));
+    EXPECT_FALSE(document.classes().empty());
+    ASSERT_FALSE(document.categoriesTree().empty());
+    for (const auto& top : document.categoriesTree()) {
+        EXPECT_EQ(top->parent(), nullptr);
+        EXPECT_FALSE(top->isAccountCategory());
+    }
+    auto fuel = FKDCategory::findFirstByName("Fuel");
+    ASSERT_NE(fuel, nullptr);
+    EXPECT_EQ(fuel->fullName(), "Auto:Fuel");
+    EXPECT_GT(document.categories().size(), document.categoriesTree().size());
+
+    auto accounts = FKDAccount::accounts();
+    ASSERT_FALSE(accounts.empty());
+    for (const auto& account : accounts) {
+        ASSERT_NE(account->category(), nullptr) << account->name();
+        EXPECT_EQ(account->category()->name(), "[" + account->name() + "]");
+        EXPECT_EQ(account->currency(), document.currencies().front());
+    }
+}
+
+TEST_F(FKDocumentDatabaseTest, ClosingClearsTheDefaultDatabase) {
+    { FKDocumentDatabase document(path()); }
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+    FKDocumentDatabase reopened(path());
+    EXPECT_FALSE(reopened.newDatabase());
+    EXPECT_EQ(reopened.currencies().size(), 42u);
+    EXPECT_EQ(column("SELECT count(*) FROM transaction_types"), std::vector<std::string>{"7"});
+}
+
+TEST_F(FKDocumentDatabaseTest, AFileTooOldToMigrateIsLeftAsItIs) {
+    {
+        auto old = ZuSqlite::create(path());
+        old->execute("CREATE TABLE schema_info (version integer)");
+        old->setSchemaVersion(12);
+    }
+    FKDocumentDatabase document(path());
+    EXPECT_FALSE(document.canMigrate());
+    EXPECT_EQ(document.migrationError(), std::nullopt);
+    EXPECT_EQ(document.schemaVersion(), 12);
+    EXPECT_EQ(document.database(), nullptr);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+    EXPECT_EQ(column("SELECT count(*) FROM sqlite_master WHERE name = 'currencies'"),
+              std::vector<std::string>{"0"});
+}
+
+TEST_F(FKDocumentDatabaseTest, DuplicatedDefaultCurrenciesGoOnOpening) {
+    {
+        FKDocumentDatabase document(path());
+        auto euro = document.currencies()[1];
+        auto twin = FKDCurrency::create({{"symbol", euro->symbol()}, {"currencyId", euro->currencyId()}});
+        twin->save();
+        auto own = FKDCurrency::createWithFreeCurrencyId();
+        own->setSymbol(std::string("XAU"));
+        own->save();
+        auto account = FKDAccount::accounts().front();
+        account->setCurrency(twin);
+        account->save();
+    }
+    FKDocumentDatabase document(path());
+    EXPECT_EQ(document.currencies().size(), 43u);
+    EXPECT_EQ(document.currencies().back()->symbol(), "XAU");
+    EXPECT_EQ(FKDAccount::accounts().front()->currency(), document.currencies()[1]);
+}
+
+TEST_F(FKDocumentDatabaseTest, TheDriverMakesANewFileTheSameWay) {
+    std::string command = std::string(FKDRIVER_PATH) + " new " + path();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(column("SELECT count(*) FROM currencies"), std::vector<std::string>{"42"});
+    EXPECT_EQ(column("SELECT hex(uid) FROM transaction_types ORDER BY identifier"),
+              (std::vector<std::string>{"000000000000C001", "0000000000008002", "0000000000000003",
+                                        "0000000000008004", "0000000000000005", "0000000000008006",
+                                        "0000000000008007"}));
+    EXPECT_NE(column("SELECT count(*) FROM classes")[0], "0");
+    EXPECT_NE(column("SELECT count(*) FROM categories WHERE parent_id IS NOT NULL AND parent_id != 0")[0],
+              "0");
+    EXPECT_EQ(column("SELECT count(*) FROM accounts WHERE category_id IS NULL OR category_id = 0")[0], "0");
+    EXPECT_NE(column("SELECT count(*) FROM accounts")[0], "0");
+}
+} // namespace
