@@ -1,0 +1,92 @@
+#include "FKPanelWorkerController.h"
+
+#include "FKDownloadCancel.h"
+#include "Localized.h"
+#include "Log.h"
+#include "MainThread.h"
+
+#include <fmt/format.h>
+
+namespace {
+constexpr double kCancelSliceSeconds = 1.0;
+constexpr double kStopSliceSeconds = 0.1;
+constexpr const char* kUnknownFailure = "An unexpected error occured.";
+} // namespace
+
+FKPanelWorkerController::FKPanelWorkerController(RunMainLoop runMainLoop)
+    : _runMainLoop(std::move(runMainLoop)) {}
+
+FKPanelWorkerController::~FKPanelWorkerController() {
+    stopWorking();
+}
+
+std::string FKPanelWorkerController::workerStartingMessage() const {
+    return localized("Retrieving bank list...");
+}
+
+std::string FKPanelWorkerController::workerDoneMessage() const {
+    return localized("Select bank");
+}
+
+bool FKPanelWorkerController::cancelled() {
+    return FKDownloadCancel::downloadCanceled();
+}
+
+void FKPanelWorkerController::startWorking() {
+    if (_working || cancelled()) return;
+    _wasCancelled = false;
+    _success = false;
+    _error.reset();
+    _statusText = workerStartingMessage();
+    _alive = std::make_shared<FKPanelWorkerController*>(this);
+    _threadFinished = false;
+    _working = true;
+    _thread = std::thread(&FKPanelWorkerController::internalDoWork, this, std::weak_ptr(_alive));
+}
+
+void FKPanelWorkerController::internalDoWork(std::weak_ptr<FKPanelWorkerController*> alive) {
+    try {
+        doWork();
+    } catch (const std::exception& e) {
+        _error = e.what();
+    } catch (...) {
+        _error = localized(kUnknownFailure);
+    }
+    try {
+        MainThread::instance().post([alive] {
+            if (auto controller = alive.lock()) (*controller)->handleDoneMessage();
+        });
+    } catch (const std::exception& e) {
+        logWarning(fmt::format("The end of an online job could not be reported: {}", e.what()));
+    }
+    _threadFinished = true;
+}
+
+void FKPanelWorkerController::handleDoneMessage() {
+    if (_thread.joinable()) _thread.join();
+    _statusText = workerDoneMessage();
+    _working = false;
+    doneWorking();
+}
+
+void FKPanelWorkerController::cancelWorking() {
+    if (!_working) return;
+    _wasCancelled = true;
+    FKDownloadCancel::cancelDownload();
+    while (_working)
+        _runMainLoop(kCancelSliceSeconds);
+    FKDownloadCancel::resetCancelDownload();
+}
+
+void FKPanelWorkerController::stopWorking() {
+    if (!_thread.joinable()) return;
+    _alive.reset();
+    _wasCancelled = true;
+    bool raised = !cancelled();
+    FKDownloadCancel::cancelDownload();
+    while (!_threadFinished)
+        _runMainLoop(kStopSliceSeconds);
+    _thread.join();
+    _working = false;
+    if (raised) FKDownloadCancel::resetCancelDownload();
+}

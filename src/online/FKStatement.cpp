@@ -1,0 +1,73 @@
+#include "FKStatement.h"
+
+#include "AmountText.h"
+#include "CUID.h"
+#include "FKDAccount.h"
+#include "FKDCurrency.h"
+#include "FKDPayeeLookupItem.h"
+#include "FKDTransactionType.h"
+#include "InternalInconsistencyException.h"
+#include "OfxDateTime.h"
+
+#include <cstdlib>
+
+namespace {
+struct Kind {
+    const CUID* type;
+    int checkNumber = 0;
+};
+
+FKDTransactionType::Pointer builtInType(const CUID& uid) {
+    auto type = FKDTransactionType::findFirstByUid(UID_ToData(uid));
+    assertThat(type != nullptr, "Built-in transaction types should always exist");
+    return type;
+}
+
+// A deposit for a zero or positive amount; a debit's type follows the bank's transaction type.
+Kind kindOf(int64_t hundredths, const std::string& type, const std::string& checkNumber) {
+    if (hundredths >= 0) return {&kTransTypeDepositUID};
+    if (type == "ATM") return {&kTransTypeATMUID};
+    if (type == "CHECK" || (type == "DEBIT" && FKDAccount::isValidCheckNumber(checkNumber)))
+        return {&kTransTypeCheckUID, FKDAccount::checkNumberValue(checkNumber)};
+    return {&kTransTypeWithdrawalUID};
+}
+
+// The name the user wants for a payee the bank names so; a name met for the first time gets its
+// lookup item.
+FKDPayeeLookupItem::Pointer lookupItem(const std::string& name) {
+    if (auto item = FKDPayeeLookupItem::findFirstByName(name)) return item;
+    auto item = FKDPayeeLookupItem::create({{"name", name}});
+    item->save();
+    return item;
+}
+} // namespace
+
+double FKStatement::balanceAmountAsDouble() const {
+    return static_cast<double>(StrToSValue64(_balanceAmount)) / 100.0;
+}
+
+Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& transaction) {
+    const Value ofx(transaction);
+    int64_t hundredths = StrToSValue64(ofx["amount"].stringValue());
+    Kind kind = kindOf(hundredths, ofx["type"].stringValue(), ofx["checkNum"].stringValue());
+    double amount = static_cast<double>(std::llabs(hundredths)) / 100.0;
+    Value::Dictionary values{
+        {"fitId", ofx["fitId"].stringValue()},
+        {"checkNumber", kind.checkNumber},
+        {"amount", amount},
+        {"baseAmount", amount},
+        {"originalCurrencyId", FKDCurrency::baseCurrency()->identifier()},
+        {"typeId", builtInType(*kind.type)->identifier()},
+        {"status", 1},
+        {"accepted", 1},
+        {"payeeName", ofx["name"].stringValue()},
+        {"memo", ofx["memo"].stringValue()},
+    };
+    if (std::optional<Date> date = ConvertOfxDate(ofx["date"].stringValue())) values["date"] = *date;
+    if (kind.type != &kTransTypeCheckUID) {
+        auto item = lookupItem(ofx["name"].stringValue());
+        if (!item->userName().empty()) values["payeeName"] = item->userName();
+        values["payeeLookupItemUid"] = item->uid();
+    }
+    return values;
+}

@@ -1,0 +1,162 @@
+#include "FKStatement.h"
+#include "COfxClient.h"
+#include "CUID.h"
+#include "FKDCurrency.h"
+#include "FKDPayeeLookupItem.h"
+#include "FKDTransactionType.h"
+#include "FKDownloadCancel.h"
+#include "FKStatementHandler.h"
+#include "OfxFixtures.h"
+#include "OnlineDatabase.h"
+#include "ReadOnlyMemoryStream.h"
+
+#include <gtest/gtest.h>
+
+using namespace OfxFixtures;
+
+namespace {
+const std::string kStatement =
+    bankStatement("<BANKTRANLIST><DTSTART>20090101<DTEND>20090307"
+                  "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090301<TRNAMT>-100.00<FITID>F1<CHECKNUM>1234"
+                  "<MEMO>Rent</STMTTRN>"
+                  "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20090302<TRNAMT>1,010.50<FITID>F2<NAME>Refund</STMTTRN>"
+                  "</BANKTRANLIST><LEDGERBAL><BALAMT>1,910.25<DTASOF>20090307</LEDGERBAL>");
+
+struct Download {
+    bool succeeded;
+    int code;
+    std::shared_ptr<FKStatement> statement;
+    std::string handlerError;
+};
+
+// The statement response read for the account with that number.
+Download download(const std::string& response, const std::string& accountNumber) {
+    auto statement = std::make_shared<FKStatement>();
+    FKStatementHandler handler(statement, accountNumber);
+    ReadOnlyMemoryStream stream(response.data(), response.size());
+    COfxClient client;
+    bool succeeded = client.GetStatement(stream, handler);
+    return {succeeded, client.ErrorCode(), statement, handler.errorText()};
+}
+
+Value::Dictionary ofxTransaction(const std::string& amount, const std::string& type,
+                                 const std::string& checkNumber = "", const std::string& name = "Shop") {
+    return {{"date", "20090301"}, {"amount", amount}, {"type", type}, {"checkNum", checkNumber},
+            {"name", name},       {"memo", "note"},   {"fitId", "F9"}};
+}
+
+int64_t typeIdentifier(const CUID& uid) {
+    return FKDTransactionType::findFirstByUid(UID_ToData(uid))->identifier();
+}
+} // namespace
+
+TEST(FKStatementHandler, FillsTheStatementWithTheTextsAsReceived) {
+    Download result = download(kStatement, "12345");
+    ASSERT_TRUE(result.succeeded) << result.code;
+    const auto& transactions = result.statement->transactions();
+    ASSERT_EQ(transactions.size(), 2u);
+    EXPECT_EQ(transactions[0], (Value::Dictionary{{"date", "20090301"},
+                                                  {"amount", "-100.00"},
+                                                  {"type", "CHECK"},
+                                                  {"checkNum", "1234"},
+                                                  {"name", "CHECK 1234"},
+                                                  {"memo", "Rent"},
+                                                  {"fitId", "F1"}}));
+    EXPECT_EQ(Value(transactions[1])["checkNum"], Value(""));
+    EXPECT_EQ(Value(transactions[1])["memo"], Value(""));
+    EXPECT_EQ(result.statement->endingDate(), "20090307");
+    EXPECT_EQ(result.statement->balanceAmount(), "1,910.25");
+    EXPECT_DOUBLE_EQ(result.statement->balanceAmountAsDouble(), 1910.25);
+}
+
+TEST(FKStatementHandler, RefusesTheStatementOfAnotherAccount) {
+    Download result = download(kStatement, "99999");
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_EQ(result.code, FKStatementHandler::kWrongAccount);
+    EXPECT_TRUE(result.statement->transactions().empty());
+    EXPECT_NE(result.handlerError.find("12345"), std::string::npos) << result.handlerError;
+    EXPECT_NE(result.handlerError.find("99999"), std::string::npos) << result.handlerError;
+}
+
+TEST(FKStatementHandler, StopsWhileTheDownloadIsCancelled) {
+    FKDownloadCancel::cancelDownload();
+    Download result = download(kStatement, "12345");
+    FKDownloadCancel::resetCancelDownload();
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_EQ(result.code, COfxClient::kStopped);
+}
+
+TEST(FKStatement, ParamsReadAsText) {
+    FKStatement statement({{"account", "12345"}, {"days", 30}});
+    EXPECT_EQ(statement.param("account"), "12345");
+    EXPECT_EQ(statement.param("days"), "30");
+    EXPECT_EQ(statement.param("missing"), "");
+}
+
+TEST(FKStatementTransactionData, ChoosesTypeCheckNumberAndAmount) {
+    OnlineDatabase database;
+    const struct {
+        std::string amount, type, checkNumber;
+        const CUID& expectedType;
+        int expectedCheckNumber;
+        double expectedAmount;
+    } cases[] = {
+        {"-12.34", "DEBIT", "1001", kTransTypeCheckUID, 1001, 12.34},
+        {"-12.34", "DEBIT", "", kTransTypeWithdrawalUID, 0, 12.34},
+        {"-12.34", "DEBIT", "0000", kTransTypeWithdrawalUID, 0, 12.34},
+        {"-7.00", "CHECK", "88", kTransTypeCheckUID, 88, 7.00},
+        {"-40.00", "ATM", "", kTransTypeATMUID, 0, 40.00},
+        {"-3.10", "POS", "1001", kTransTypeWithdrawalUID, 0, 3.10},
+        {"0.00", "DEBIT", "1001", kTransTypeDepositUID, 0, 0.00},
+        {"15", "CREDIT", "", kTransTypeDepositUID, 0, 15.00},
+        {"1,234.5", "CHECK", "5", kTransTypeDepositUID, 0, 1234.50},
+    };
+    for (const auto& c : cases) {
+        Value values(FKStatement::transactionDataFromOfx(ofxTransaction(c.amount, c.type, c.checkNumber)));
+        std::string label = c.amount + " " + c.type + " " + c.checkNumber;
+        EXPECT_EQ(values["typeId"].intValue(), typeIdentifier(c.expectedType)) << label;
+        EXPECT_EQ(values["checkNumber"].intValue(), c.expectedCheckNumber) << label;
+        EXPECT_DOUBLE_EQ(values["amount"].doubleValue(), c.expectedAmount) << label;
+        EXPECT_DOUBLE_EQ(values["baseAmount"].doubleValue(), c.expectedAmount) << label;
+    }
+}
+
+TEST(FKStatementTransactionData, CarriesTheDownloadedValues) {
+    OnlineDatabase database;
+    Value values(FKStatement::transactionDataFromOfx(ofxTransaction("-5.00", "POS")));
+    EXPECT_EQ(values["fitId"], Value("F9"));
+    EXPECT_EQ(values["memo"], Value("note"));
+    EXPECT_EQ(values["payeeName"], Value("Shop"));
+    EXPECT_EQ(values["status"], Value(1));
+    EXPECT_EQ(values["accepted"], Value(1));
+    EXPECT_EQ(values["originalCurrencyId"].intValue(), FKDCurrency::baseCurrency()->identifier());
+    ASSERT_TRUE(values["date"].date());
+    EXPECT_EQ(*values["date"].date(), Date::fromUnixTime(1235865600)); // 2009-03-01 GMT
+
+    Value undated(FKStatement::transactionDataFromOfx(
+        {{"date", "March"}, {"amount", "1.00"}, {"type", "CREDIT"}, {"name", "Shop"}}));
+    EXPECT_TRUE(undated["date"].isNull());
+}
+
+TEST(FKStatementTransactionData, PayeeLookupItemsAreMadeOnceAndRenameThePayee) {
+    OnlineDatabase database;
+    Value first(FKStatement::transactionDataFromOfx(ofxTransaction("-5.00", "POS", "", "GROCER #12")));
+    Value second(FKStatement::transactionDataFromOfx(ofxTransaction("-6.00", "POS", "", "GROCER #12")));
+    ASSERT_EQ(FKDPayeeLookupItem::count(), 1);
+    auto item = FKDPayeeLookupItem::findFirstByName("GROCER #12");
+    EXPECT_EQ(first["payeeLookupItemUid"], Value(item->uid()));
+    EXPECT_EQ(second["payeeLookupItemUid"], Value(item->uid()));
+
+    item->setUserName("Grocer");
+    item->save();
+    Value renamed(FKStatement::transactionDataFromOfx(ofxTransaction("-7.00", "POS", "", "GROCER #12")));
+    EXPECT_EQ(renamed["payeeName"], Value("Grocer"));
+}
+
+TEST(FKStatementTransactionData, ChecksKeepTheNameAndHaveNoLookupItem) {
+    OnlineDatabase database;
+    Value check(FKStatement::transactionDataFromOfx(ofxTransaction("-7.00", "CHECK", "88", "CHECK 88")));
+    EXPECT_EQ(check["payeeName"], Value("CHECK 88"));
+    EXPECT_TRUE(check["payeeLookupItemUid"].isNull());
+    EXPECT_EQ(FKDPayeeLookupItem::count(), 0);
+}
