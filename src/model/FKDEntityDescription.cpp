@@ -126,7 +126,8 @@ void FKDEntityDescription::buildTexts() {
     clearModifiedText = fmt::format("UPDATE {} SET modified = 0 WHERE modified = 1", table);
     syncFindText = fmt::format("SELECT {} FROM {} WHERE identifier = ?{} ORDER BY identifier LIMIT 1",
                                columnList(",", true, true), table, syncIdentifierParameter);
-    syncAllWithDeletedText = fmt::format("SELECT {} FROM {}  ORDER BY identifier", columnList(",", true, true), table);
+    syncAllWithDeletedText =
+        fmt::format("SELECT {} FROM {}  ORDER BY identifier", columnList(",", true, true), table);
     for (auto& info : columns) {
         if (!info.column.finder) continue;
         const char* comparison = info.column.type == FKDColumnType::Text ? "LIKE" : "=";

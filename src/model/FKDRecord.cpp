@@ -201,7 +201,8 @@ void FKDRecord::dropShortUids() {
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        if (info.column.type != FKDColumnType::Blob || !std::string_view(info.column.name).ends_with("uid")) continue;
+        bool isUid = info.column.type == FKDColumnType::Blob && std::string_view(info.column.name).ends_with("uid");
+        if (!isUid) continue;
         if (auto d = _values[i].data(); d && d->size() < 8) _values[i] = Value();
     }
 }

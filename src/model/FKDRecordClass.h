@@ -46,10 +46,7 @@ public:
     static List findAll(const std::shared_ptr<ZuSqlite>& database, const std::string& select) {
         return FKDRecord::castAll<R>(FKDRecord::select(R::entityDescription(), select, database, false));
     }
-    // A finder column's rows (deleted ones left out), detached from `database`.
-    static List findAllBy(int column, const Value& value, const std::shared_ptr<ZuSqlite>& database) {
-        return by(R::entityDescription().columns[column].findBy, column, value, database, false);
-    }
+    // The first row of a finder column (deleted ones left out), detached from `database`.
     static Pointer findFirstBy(int column, const Value& value, const std::shared_ptr<ZuSqlite>& database) {
         auto records = by(R::entityDescription().columns[column].findFirstBy, column, value, database, false);
         return records.empty() ? nullptr : records.front();

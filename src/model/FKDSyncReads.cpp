@@ -19,8 +19,8 @@ std::optional<Value::Data> FKDSyncReads::settingValueForName(const std::string& 
     return setting->value();
 }
 
-std::optional<std::string> FKDSyncReads::settingStringValueForName(const std::string& name,
-                                                                   const std::shared_ptr<ZuSqlite>& database) {
+std::optional<std::string>
+FKDSyncReads::settingStringValueForName(const std::string& name, const std::shared_ptr<ZuSqlite>& database) {
     auto value = settingValueForName(name, database);
     if (!value) return std::nullopt;
     return std::string(value->begin(), value->end());

@@ -1,0 +1,150 @@
+#include "FKiPhoneSyncController.h"
+
+#include "HandheldDatabase.h"
+#include "HandheldUsersList.h"
+#include "Localized.h"
+#include "Log.h"
+#include "MainThread.h"
+#include "SyncDataFolder.h"
+#include "SyncDatabaseBackup.h"
+#include "SyncFrontEndView.h"
+#include "SyncLogicClass.h"
+#include "UserDefaults.h"
+#include "ZuSqlite.h"
+
+#include <array>
+#include <exception>
+
+namespace {
+// Puts the document's connection back as the default database, however the merge ends.
+class DefaultDatabaseKeeper {
+public:
+    DefaultDatabaseKeeper() : _kept(ZuSqlite::defaultDatabase()) {}
+    ~DefaultDatabaseKeeper() { ZuSqlite::setDefaultDatabase(_kept); }
+
+private:
+    std::shared_ptr<ZuSqlite> _kept;
+};
+} // namespace
+
+FKiPhoneSyncController::FKiPhoneSyncController(SyncFrontEndView& view, UserDefaults& defaults,
+                                               MainThread& mainThread)
+    : _view(view), _defaults(defaults), _mainThread(mainThread) {
+    if (_defaults.objectForKey(FKSelectedSyncModeUserDefaultsKey).isNull())
+        _defaults.setObject(0, FKSelectedSyncModeUserDefaultsKey);
+}
+
+std::string FKiPhoneSyncController::statusText(int status) {
+    static const std::array<const char*, 6> texts = {
+        "Starting Sync...",
+        "Getting data from handheld",
+        "Comparing data with desktop",
+        "Writing updated data to desktop",
+        "Writing updated data to handheld",
+        "Finishing...",
+    };
+    if (status < 0 || status >= static_cast<int>(texts.size())) return "";
+    return localized(texts[status]);
+}
+
+int FKiPhoneSyncController::syncMode() const {
+    if (auto chosen = _view.chosenSyncMode()) return *chosen;
+    return static_cast<int>(_defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey));
+}
+
+bool FKiPhoneSyncController::wizardFinished() const {
+    return _defaults.boolForKey(kFKShowSyncWizardKey);
+}
+
+void FKiPhoneSyncController::connectionReceived() {
+    _backedUpThisExchange = false;
+    if (mIsReading) return;
+    mIsReading = true;
+    if (wizardFinished()) {
+        _view.showSyncProgress();
+        updateSyncProgressStatus(0);
+    }
+}
+
+int FKiPhoneSyncController::databaseReceived(const std::string& databasePath) {
+    updateSyncProgressStatus(1);
+    std::optional<SyncedUser> synced;
+    int result = mergeReceivedDatabase(databasePath, syncMode(), synced);
+    updateSyncProgressStatus(4);
+    if (synced && (result == SyncLogicClass::kMerged || result == SyncLogicClass::kDesktopCreated))
+        recordSyncedUser(*synced);
+    _mainThread.post([this] { dismissSyncProgress(); });
+    return result;
+}
+
+// Any failure of the merge puts the backup back; a failure reads as "SyncFailed" to the phone.
+int FKiPhoneSyncController::mergeReceivedDatabase(const std::string& databasePath, int mode,
+                                                  std::optional<SyncedUser>& synced) {
+    DefaultDatabaseKeeper keeper;
+    _backedUpThisExchange = false;
+    try {
+        return runMerge(databasePath, mode, synced);
+    } catch (const std::exception& error) {
+        logWarning(std::string("The handheld database could not be merged: ") + error.what());
+        if (_backedUpThisExchange) revertDatabase();
+        return kMergeFailed;
+    }
+}
+
+int FKiPhoneSyncController::runMerge(const std::string& databasePath, int mode,
+                                     std::optional<SyncedUser>& synced) {
+    auto handheld = HandheldDatabase::open(databasePath);
+    if (!handheld) return kNotADatabase;
+    updateSyncProgressStatus(2);
+    SyncedUser user{handheld->name(), handheld->deviceId()};
+    if (!mayMerge(user)) return kDeviceRefused;
+    HandheldUsersList::registerHandheld(user.name, user.deviceId);
+    setCurrentDataBasePath(SyncDataFolder::databasePath(user.name, user.deviceId));
+    backupDataBase(mCurrentDataBasePath);
+    int result = SyncLogicClass(std::move(*handheld), mCurrentDataBasePath).merge(mode);
+    synced = user;
+    return result;
+}
+
+// The first-run wizard's sync is the user's own choice of phone.
+bool FKiPhoneSyncController::mayMerge(const SyncedUser& user) {
+    if (HandheldUsersList::contains(user.deviceId) || !wizardFinished()) return true;
+    return _view.allowNewDevice(user.name, user.deviceId);
+}
+
+void FKiPhoneSyncController::recordSyncedUser(const SyncedUser& user) {
+    mshouldAskForPass = _defaults.stringForKey(kCurrentiPhoneDeviceKey) != user.deviceId;
+    _defaults.setObject(user.name, kCurrentiPhoneUserKey);
+    _defaults.setObject(user.deviceId, kCurrentiPhoneDeviceKey);
+}
+
+void FKiPhoneSyncController::SyncHasCancelled() {
+    // A cancel before this exchange's merge must not bring back an older backup.
+    if (_backedUpThisExchange) revertDatabase();
+    _mainThread.post([this] { dismissSyncProgress(); });
+}
+
+void FKiPhoneSyncController::backupDataBase(const std::string& path) {
+    SyncDatabaseBackup::backupDataBase(path);
+    _backedUpThisExchange = true;
+}
+
+void FKiPhoneSyncController::revertDatabase() {
+    if (!mCurrentDataBasePath.empty()) SyncDatabaseBackup::revertDatabase(mCurrentDataBasePath);
+}
+
+void FKiPhoneSyncController::updateSyncProgressStatus(int status) {
+    if (mIsReading && wizardFinished()) _view.showSyncStatus(statusText(status));
+}
+
+void FKiPhoneSyncController::dismissSyncProgress() {
+    _view.dismissSyncProgress();
+    mIsReading = false;
+    std::string name = _defaults.stringForKey(kCurrentiPhoneUserKey);
+    if (wizardFinished())
+        _view.reopenDocument(name, _defaults.stringForKey(kCurrentiPhoneDeviceKey), mshouldAskForPass,
+                             _blowfishContext);
+    else
+        _view.wizardSyncFinished(name);
+    _view.resetSyncMode(static_cast<int>(_defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey)));
+}

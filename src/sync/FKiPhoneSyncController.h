@@ -1,0 +1,72 @@
+#pragma once
+
+#include "FKBlowfishContext.h"
+#include "SyncServerDelegate.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class MainThread;
+class SyncFrontEndView;
+class UserDefaults;
+
+inline constexpr const char* FKSelectedSyncModeUserDefaultsKey = "DefaultSyncMode";
+inline constexpr const char* kCurrentiPhoneUserKey = "CurrentIPhoneUser";
+// The device of the current handheld user, so that two devices of one user name stay apart.
+inline constexpr const char* kCurrentiPhoneDeviceKey = "CurrentIPhoneDevice";
+inline constexpr const char* kFKShowSyncWizardKey = "FKShowSyncWizardKey";
+
+// The sync front end: the Wi-Fi server's delegate. It checks each received database, runs the merge
+// on the main thread, records the synced handheld user and has that user's database reopened.
+class FKiPhoneSyncController : public SyncServerDelegate {
+public:
+    // Results beyond the merge's own: the merge failed (the phone hears "SyncFailed"), and the user
+    // refused a new device (the exchange ends without a word).
+    static constexpr int kNotADatabase = -2;
+    static constexpr int kMergeFailed = kNotADatabase;
+    static constexpr int kDeviceRefused = -3;
+
+    FKiPhoneSyncController(SyncFrontEndView& view, UserDefaults& defaults, MainThread& mainThread);
+
+    void connectionReceived() override;
+    int databaseReceived(const std::string& databasePath) override;
+    void SyncHasCancelled() override;
+
+    const std::shared_ptr<FKBlowfishContext>& blowfishContext() const { return _blowfishContext; }
+    void setBlowfishContext(std::shared_ptr<FKBlowfishContext> context) {
+        _blowfishContext = std::move(context);
+    }
+    const std::string& currentDataBasePath() const { return mCurrentDataBasePath; }
+    void setCurrentDataBasePath(std::string path) { mCurrentDataBasePath = std::move(path); }
+    void backupDataBase(const std::string& path);
+    void revertDatabase();
+
+    int syncMode() const;
+    bool isReading() const { return mIsReading; }
+    bool shouldAskForPassword() const { return mshouldAskForPass; }
+    // The progress window's line for a step (0 to 5); empty for any other.
+    static std::string statusText(int status);
+
+private:
+    struct SyncedUser {
+        std::string name, deviceId;
+    };
+
+    int mergeReceivedDatabase(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
+    int runMerge(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
+    bool mayMerge(const SyncedUser& user);
+    void recordSyncedUser(const SyncedUser& user);
+    void updateSyncProgressStatus(int status);
+    void dismissSyncProgress();
+    bool wizardFinished() const;
+
+    SyncFrontEndView& _view;
+    UserDefaults& _defaults;
+    MainThread& _mainThread;
+    std::shared_ptr<FKBlowfishContext> _blowfishContext;
+    std::string mCurrentDataBasePath;
+    bool mIsReading = false;
+    bool mshouldAskForPass = false;
+    bool _backedUpThisExchange = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class ZuSqlite;
+
+// A database received from a phone, opened so that nothing in the file can run code of its own
+// (SQLite's defensive mode, trusted_schema off), and accepted only when it holds every handheld table
+// and names its device ("HHDeviceName" and "HHDeviceUniqueSerial").
+class HandheldDatabase {
+public:
+    // Nothing when the file is missing, no database, or not a handheld database.
+    static std::optional<HandheldDatabase> open(const std::string& path);
+
+    const std::shared_ptr<ZuSqlite>& connection() const { return _connection; }
+    const std::string& name() const { return _name; }
+    const std::string& deviceId() const { return _deviceId; }
+
+private:
+    HandheldDatabase(std::shared_ptr<ZuSqlite> connection, std::string name, std::string deviceId);
+    static void harden(ZuSqlite& connection);
+    static bool holdsTables(ZuSqlite& connection);
+
+    std::shared_ptr<ZuSqlite> _connection;
+    std::string _name;
+    std::string _deviceId;
+};

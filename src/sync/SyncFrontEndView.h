@@ -1,0 +1,31 @@
+#pragma once
+
+#include "FKBlowfishContext.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// What the sync front end shows and asks: the progress window, the sync window's mode, the question
+// about a new device, and the reopening of the synced user's database. The application implements it
+// with its windows; the driver and the tests without any.
+class SyncFrontEndView {
+public:
+    virtual ~SyncFrontEndView() = default;
+
+    // The mode chosen in the sync window; nothing while that window is not loaded.
+    virtual std::optional<int> chosenSyncMode() const = 0;
+    // The sync window's mode groups show this mode again.
+    virtual void resetSyncMode(int mode) = 0;
+    virtual void showSyncProgress() = 0;
+    virtual void showSyncStatus(const std::string& text) = 0;
+    virtual void dismissSyncProgress() = 0;
+    // Whether a phone that never synchronised with this desktop may do so.
+    virtual bool allowNewDevice(const std::string& name, const std::string& deviceId) = 0;
+    // Opens that user's database, through the password window when asked and protected, and gives the
+    // document the password context.
+    virtual void reopenDocument(const std::string& name, const std::string& deviceId, bool askForPassword,
+                                const std::shared_ptr<FKBlowfishContext>& context) = 0;
+    // While the first-run wizard is open, it learns of the synced user instead.
+    virtual void wizardSyncFinished(const std::string& name) = 0;
+};

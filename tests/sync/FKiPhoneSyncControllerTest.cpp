@@ -1,0 +1,240 @@
+#include "FKBlowfishContext.h"
+#include "FKPasswordCrib.h"
+#include "SyncMergeFixture.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+namespace fs = std::filesystem;
+
+class FKiPhoneSyncControllerTest : public SyncMergeFixture {
+protected:
+    static std::string crib(const std::string& password) {
+        auto bytes = FKPasswordCrib::cribForContext(FKBlowfishContext(password));
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static void setCrib(const std::string& path, const std::string& password) {
+        auto bytes = FKPasswordCrib::cribForContext(FKBlowfishContext(password));
+        SqlFile(path).setBlob(
+            "INSERT INTO settings (name, value, deleted, modified) VALUES ('PasswordCribName', ?1, 0, 0)",
+            bytes);
+    }
+    std::string dataFolder() const { return folder.file("Documents/Fenmark Desktop"); }
+    // Every file below the home folder but the test's own defaults and received file.
+    std::vector<std::string> filesMade() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.path()))
+            if (entry.is_regular_file() && entry.path().parent_path() != folder.path() &&
+                entry.path() != receivedPath())
+                files.push_back(fs::relative(entry.path(), folder.path()).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+TEST_F(FKiPhoneSyncControllerTest, FirstSyncCreatesTheDesktopDatabaseFromTheHandheld) {
+    view.allowsNewDevices = true;
+    handheld(
+        "INSERT INTO classes (identifier, uid, name, deleted, modified) VALUES (1, X'01', 'Work', 1, 1);");
+    ASSERT_EQ(receive(), 4);
+    std::string path = SyncDataFolder::databasePath("Ann", "0A1B");
+    EXPECT_EQ(path, dataFolder() + "/Ann(0A1B)/Ann.fkdatabase");
+    EXPECT_EQ(ScratchFolder::readFile(path), ScratchFolder::readFile(receivedPath()));
+    EXPECT_EQ(SqlFile(path).value("SELECT count(*) FROM classes"), "0");
+    EXPECT_EQ(HandheldUsersList::read(), (HandheldUsersList::Users{{"0A1B", "Ann"}}));
+    EXPECT_EQ(defaults.stringForKey(kCurrentiPhoneUserKey), "Ann");
+    EXPECT_EQ(view.reopened, std::vector<std::string>{"Ann|0A1B|ask"});
+    EXPECT_EQ(fs::status(dataFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(FKiPhoneSyncControllerTest, ShowsTheStepsOfASyncAndEndsIdle) {
+    desktop("");
+    handheld("");
+    controller.connectionReceived();
+    ASSERT_EQ(receive(), 0);
+    EXPECT_EQ(view.statuses,
+              (std::vector<std::string>{"Starting Sync...", "Getting data from handheld",
+                                        "Comparing data with desktop", "Writing updated data to handheld"}));
+    EXPECT_EQ(view.dismissals, 1);
+    EXPECT_FALSE(controller.isReading());
+    EXPECT_EQ(view.mode, std::nullopt);
+}
+
+TEST_F(FKiPhoneSyncControllerTest, ADatabaseMadeFromThePhonesMergesNextTime) {
+    view.allowsNewDevices = true;
+    handheld("INSERT INTO accounts (identifier, uid, name, deleted, modified) VALUES (1, "
+             "X'0100000000000001', 'Cash', 0, 0);");
+    ASSERT_EQ(receive(), 4);
+    handheld("INSERT INTO accounts (identifier, uid, name, deleted, modified) VALUES (1, "
+             "X'0100000000000001', 'Wallet', 0, 1);");
+    ASSERT_EQ(receive(), 0);
+    SqlFile file(SyncDataFolder::databasePath("Ann", "0A1B"));
+    EXPECT_EQ(file.value("SELECT name, current_online_ending_balance FROM accounts"), "Wallet|0.0");
+    EXPECT_EQ(file.value("SELECT version FROM schema_info"), "19");
+    EXPECT_EQ(view.reopened, (std::vector<std::string>{"Ann|0A1B|ask", "Ann|0A1B|open"}));
+}
+
+TEST_F(FKiPhoneSyncControllerTest, DifferentPasswordsLeaveTheDesktopFileAsItWas) {
+    std::string path = desktop("");
+    setCrib(path, "secret");
+    std::string before = ScratchFolder::readFile(path);
+    for (int mode : {0, 1, 2}) {
+        handheld("");
+        EXPECT_EQ(receive(mode), -1) << mode;
+        EXPECT_EQ(ScratchFolder::readFile(path), before) << mode;
+    }
+    EXPECT_EQ(defaults.objectForKey(kCurrentiPhoneUserKey), Value());
+}
+
+TEST_F(FKiPhoneSyncControllerTest, EqualPasswordsMerge) {
+    setCrib(desktop(""), "secret");
+    handheld("");
+    setCrib(receivedPath(), "secret");
+    EXPECT_EQ(receive(), 0);
+}
+
+TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNothing) {
+    view.allowsNewDevices = true;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"text", [](const std::string& path) { std::ofstream(path) << "not a database"; }},
+        {"empty", [](const std::string& path) { std::ofstream{path}; }},
+        {"another database",
+         [](const std::string& path) { SqlFile(path).exec("CREATE TABLE accounts (identifier integer)"); }},
+        {"a view for a table",
+         [](const std::string& path) {
+             makeDatabase(path, 18,
+                          deviceSettings("Ann", "0A1B") +
+                              "DROP TABLE payees; CREATE VIEW payees AS SELECT 1;");
+         }},
+        {"no device serial",
+         [](const std::string& path) {
+             makeDatabase(path, 18,
+                          "INSERT INTO settings (name, value) VALUES ('HHDeviceName', CAST('Ann' AS BLOB))");
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove(receivedPath());
+        c.make(receivedPath());
+        EXPECT_EQ(receive(), -2) << c.what;
+    }
+    EXPECT_EQ(filesMade(), std::vector<std::string>{});
+}
+
+TEST_F(FKiPhoneSyncControllerTest, AsksAboutANewDeviceAndARefusedOneWritesNothing) {
+    handheld("");
+    EXPECT_EQ(receive(), -3);
+    EXPECT_EQ(view.askedAboutDevices, std::vector<std::string>{"Ann|0A1B"});
+    EXPECT_EQ(filesMade(), std::vector<std::string>{});
+}
+
+TEST_F(FKiPhoneSyncControllerTest, TheFirstRunWizardsSyncNeedsNoQuestion) {
+    defaults.setObject(false, kFKShowSyncWizardKey);
+    handheld("");
+    EXPECT_EQ(receive(), 4);
+    EXPECT_EQ(view.askedAboutDevices, std::vector<std::string>{});
+    EXPECT_EQ(view.wizardUsers, std::vector<std::string>{"Ann"});
+}
+
+TEST_F(FKiPhoneSyncControllerTest, ARenamedDeviceTakesItsDatabaseAlong) {
+    desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) VALUES (1, X'0100000000000001', "
+            "'Work', 0, 0);");
+    handheld("", "Bob");
+    ASSERT_EQ(receive(), 0);
+    EXPECT_EQ(HandheldUsersList::read(), (HandheldUsersList::Users{{"0A1B", "Bob"}}));
+    EXPECT_EQ(SqlFile(SyncDataFolder::databasePath("Bob", "0A1B")).value("SELECT name FROM classes"), "Work");
+    EXPECT_FALSE(fs::exists(SyncDataFolder::databasePath("Ann", "0A1B")));
+}
+
+TEST_F(FKiPhoneSyncControllerTest, AKnownDeviceLeavesTheUsersListAlone) {
+    desktop("");
+    struct stat before {
+    }, after{};
+    ::stat(SyncDataFolder::usersListPath().c_str(), &before);
+    handheld("");
+    ASSERT_EQ(receive(), 0);
+    ::stat(SyncDataFolder::usersListPath().c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(FKiPhoneSyncControllerTest, TwoDevicesOfOneNameKeepTheirOwnDatabases) {
+    view.allowsNewDevices = true;
+    handheld("", "Ann", "one");
+    ASSERT_EQ(receive(), 4);
+    handheld("", "Ann", "two");
+    ASSERT_EQ(receive(), 4);
+    EXPECT_EQ(view.reopened, (std::vector<std::string>{"Ann|one|ask", "Ann|two|ask"}));
+    EXPECT_TRUE(fs::exists(SyncDataFolder::databasePath("Ann", "one")));
+    EXPECT_TRUE(fs::exists(SyncDataFolder::databasePath("Ann", "two")));
+}
+
+TEST_F(FKiPhoneSyncControllerTest, HostileNamesStayInsideTheDataFolder) {
+    view.allowsNewDevices = true;
+    handheld("", "../x", "a/b");
+    ASSERT_EQ(receive(), 4);
+    EXPECT_EQ(filesMade(), (std::vector<std::string>{"Documents/Fenmark Desktop/___x(a_b)/___x.fkdatabase",
+                                                     "Documents/Fenmark Desktop/iPhoneUsers/users"}));
+    EXPECT_EQ(HandheldUsersList::read(), (HandheldUsersList::Users{{"a/b", "../x"}}));
+}
+
+TEST_F(FKiPhoneSyncControllerTest, AFailureMidMergeRestoresTheDesktopFile) {
+    std::string path = desktop("INSERT INTO payees (identifier, uid, name, deleted, modified) "
+                               "VALUES (1, X'0400000000000001', 'Shell', 0, 1);");
+    std::string before = ScratchFolder::readFile(path);
+    // The lookup items come last, after the payees were written.
+    handheld("INSERT INTO payees (identifier, uid, name, deleted, modified) VALUES (1, X'04', 'shell', 0, 1);"
+             "ALTER TABLE payee_lookup_items DROP COLUMN user_name;");
+    auto document = ZuSqlite::create(folder.file("document.fkdatabase"));
+    ZuSqlite::setDefaultDatabase(document);
+    EXPECT_EQ(receive(), -2);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), document);
+    ZuSqlite::setDefaultDatabase(nullptr);
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+    EXPECT_EQ(defaults.objectForKey(kCurrentiPhoneUserKey), Value());
+}
+
+TEST_F(FKiPhoneSyncControllerTest, ACancelAfterTheMergePutsTheBackupBack) {
+    std::string path = desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                               "VALUES (1, X'0100000000000001', 'Work', 0, 0);");
+    std::string before = ScratchFolder::readFile(path);
+    handheld("INSERT INTO classes (identifier, uid, name, deleted, modified) VALUES (3, X'0100000000000001', "
+             "'Job', 0, 1);");
+    controller.connectionReceived();
+    ASSERT_EQ(receive(), 0);
+    ASSERT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
+    controller.SyncHasCancelled();
+    mainThread.runPending();
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+
+    // The next exchange cancels before sending anything: that old backup stays where it is.
+    SqlFile(path).exec("UPDATE classes SET name = 'Since'");
+    controller.connectionReceived();
+    controller.SyncHasCancelled();
+    mainThread.runPending();
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Since");
+}
+
+TEST_F(FKiPhoneSyncControllerTest, TheModesDecideWhichSideWins) {
+    struct Case {
+        int mode, result;
+        const char* desktopName;
+    };
+    for (const Case& c : {Case{0, 0, "Job"}, Case{1, 4, "Job"}, Case{2, 0, "Work"}}) {
+        std::string path =
+            desktop("DELETE FROM classes; INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                    "VALUES (1, X'0100000000000001', 'Work', 0, 1);");
+        handheld("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                 "VALUES (1, X'0100000000000001', 'Job', 0, 1), (2, X'0100000000000002', 'Gone', 1, 1);");
+        EXPECT_EQ(receive(c.mode), c.result) << c.mode;
+        EXPECT_EQ(SqlFile(path).rows("SELECT name, modified FROM classes"),
+                  std::vector<std::string>{std::string(c.desktopName) + "|0"})
+            << c.mode;
+        EXPECT_EQ(ScratchFolder::readFile(receivedPath()), ScratchFolder::readFile(path)) << c.mode;
+        fs::remove(path);
+    }
+}
+} // namespace

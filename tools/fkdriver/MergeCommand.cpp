@@ -1,0 +1,49 @@
+#include "DriverCommand.h"
+#include "FKiPhoneSyncController.h"
+#include "HeadlessSyncView.h"
+#include "PrivateTempFolder.h"
+#include "RunLoopMainThread.h"
+#include "SyncFileOperations.h"
+#include "SyncLogicClass.h"
+#include "UserDefaults.h"
+
+#include <cstdio>
+
+namespace {
+// Runs what the sync front end runs for a database received from a phone. The file is received into
+// the private temporary folder; on success the database that would go back to the phone replaces
+// HANDHELD.
+int mergeCommand(DriverArguments& args) {
+    const std::string& handheld = args.positional(0, "HANDHELD");
+    long long mode = args.integerOption("mode").value_or(SyncLogicClass::kMerge);
+    bool allowNewDevice = args.flag("allow-new-device");
+    args.finish(1);
+    if (mode < 0 || mode > 2) throw UsageError("--mode must be 0, 1 or 2");
+
+    RunLoopMainThread mainThread;
+    MainThread::install(&mainThread);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.registerDefaults({{kFKShowSyncWizardKey, true}});
+    HeadlessSyncView view(static_cast<int>(mode), allowNewDevice);
+    FKiPhoneSyncController controller(view, defaults, mainThread);
+
+    std::string received = PrivateTempFolder::shared().path() + "/FenmarkDatabase.db";
+    SyncFileOperations::copy(handheld, received);
+    int result = controller.databaseReceived(received);
+    mainThread.runPending();
+    MainThread::install(nullptr);
+    std::printf("result\t%d\ndatabase\t%s\n", result, controller.currentDataBasePath().c_str());
+    bool merged = result == SyncLogicClass::kMerged || result == SyncLogicClass::kDesktopCreated;
+    if (merged) SyncFileOperations::copy(received, handheld);
+    if (!merged) std::fprintf(stderr, "fkdriver merge: no merge (result %d)\n", result);
+    return merged ? 0 : 1;
+}
+
+const DriverRegistration merge({"merge",
+                                "HANDHELD [--mode 0|1|2] [--allow-new-device]",
+                                "merge a database received from a phone into its user's desktop database "
+                                "(HOME or XDG_DOCUMENTS_DIR names the documents folder); mode 0 merges, 1 "
+                                "makes the desktop database the handheld's, 2 sends the desktop's back",
+                                {"allow-new-device"},
+                                mergeCommand});
+} // namespace
