@@ -6,32 +6,12 @@
 #include "FKDCurrency.h"
 #include "FKDPayeeLookupItem.h"
 #include "FKDTransactionType.h"
-#include "InternalInconsistencyException.h"
 #include "OfxDateTime.h"
+#include "OfxTransactionKind.h"
 
 #include <cstdlib>
 
 namespace {
-struct Kind {
-    const CUID* type;
-    int checkNumber = 0;
-};
-
-FKDTransactionType::Pointer builtInType(const CUID& uid) {
-    auto type = FKDTransactionType::findFirstByUid(UID_ToData(uid));
-    assertThat(type != nullptr, "Built-in transaction types should always exist");
-    return type;
-}
-
-// A deposit for a zero or positive amount; a debit's type follows the bank's transaction type.
-Kind kindOf(int64_t hundredths, const std::string& type, const std::string& checkNumber) {
-    if (hundredths >= 0) return {&kTransTypeDepositUID};
-    if (type == "ATM") return {&kTransTypeATMUID};
-    if (type == "CHECK" || (type == "DEBIT" && FKDAccount::isValidCheckNumber(checkNumber)))
-        return {&kTransTypeCheckUID, FKDAccount::checkNumberValue(checkNumber)};
-    return {&kTransTypeWithdrawalUID};
-}
-
 // The name the user wants for a payee the bank names so; a name met for the first time gets its
 // lookup item.
 FKDPayeeLookupItem::Pointer lookupItem(const std::string& name) {
@@ -49,7 +29,8 @@ double FKStatement::balanceAmountAsDouble() const {
 Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& transaction) {
     const Value ofx(transaction);
     int64_t hundredths = StrToSValue64(ofx["amount"].stringValue());
-    Kind kind = kindOf(hundredths, ofx["type"].stringValue(), ofx["checkNum"].stringValue());
+    OfxTransactionKind kind =
+        ofxTransactionKind(hundredths, ofx["type"].stringValue(), ofx["checkNum"].stringValue());
     double amount = static_cast<double>(std::llabs(hundredths)) / 100.0;
     Value::Dictionary values{
         {"fitId", ofx["fitId"].stringValue()},
@@ -57,7 +38,7 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& t
         {"amount", amount},
         {"baseAmount", amount},
         {"originalCurrencyId", FKDCurrency::baseCurrency()->identifier()},
-        {"typeId", builtInType(*kind.type)->identifier()},
+        {"typeId", builtInTransactionType(*kind.type)->identifier()},
         {"status", 1},
         {"accepted", 1},
         {"payeeName", ofx["name"].stringValue()},

@@ -1,0 +1,138 @@
+// Reading a generated 32,000-entry statement file into its statement values, against a fixed limit of
+// 100 ms, with the peak of live heap bytes at half and at full size to show linear growth; and
+// importing a 50,000-entry file into an account, against a limit of 1.5 s.
+#include "BenchTimer.h"
+#include "COfxClient.h"
+#include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDTransaction.h"
+#include "FKDocumentDatabase.h"
+#include "FKOfxImporter.h"
+#include "FKStatement.h"
+#include "FKStatementHandler.h"
+#include "ReadOnlyMemoryStream.h"
+#include "ScratchFolder.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <malloc.h>
+#include <new>
+
+namespace {
+// Heap bytes are counted only while `counting` is set, so that the timed runs pay nothing for it.
+bool counting = false;
+std::atomic<ptrdiff_t> liveBytes{0};
+std::atomic<ptrdiff_t> peakBytes{0};
+
+void countAllocation(void* block) {
+    if (!counting) return;
+    ptrdiff_t live = liveBytes += malloc_usable_size(block);
+    ptrdiff_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+}
+} // namespace
+
+void* operator new(size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    countAllocation(block);
+    return block;
+}
+void operator delete(void* block) noexcept {
+    if (block && counting) liveBytes -= malloc_usable_size(block);
+    std::free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    operator delete(block);
+}
+
+namespace {
+constexpr const char* kHeader = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\n"
+                                "ENCODING:USASCII\r\nCHARSET:1252\r\nCOMPRESSION:NONE\r\n"
+                                "OLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n";
+
+// A bank statement file of `entries` entries of the usual kinds, one tag a line as banks write them.
+std::string statementFile(int entries) {
+    std::string file = kHeader;
+    file += "<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
+            "<DTSERVER>20090307120000\r\n<LANGUAGE>ENG\r\n</SONRS>\r\n</SIGNONMSGSRSV1>\r\n"
+            "<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>1\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n"
+            "</STATUS>\r\n<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n<BANKID>121000248\r\n"
+            "<ACCTID>12345\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
+            "<DTSTART>20080101\r\n<DTEND>20090307\r\n";
+    const char* types[] = {"DEBIT", "CREDIT", "ATM", "CHECK", "POS"};
+    for (int i = 0; i < entries; ++i) {
+        const char* type = types[i % 5];
+        file += fmt::format("<STMTTRN>\r\n<TRNTYPE>{}\r\n<DTPOSTED>2008{:02}{:02}120000[-5:EST]\r\n"
+                            "<TRNAMT>{}{}.{:02}\r\n<FITID>2008{:08}\r\n",
+                            type, i % 12 + 1, i % 28 + 1, i % 5 == 1 ? "" : "-", i % 900 + 1, i % 100, i);
+        if (i % 5 == 3) file += fmt::format("<CHECKNUM>{}\r\n", 1000 + i);
+        file += fmt::format("<NAME>Payee {}\r\n<MEMO>Memo {}\r\n</STMTTRN>\r\n", i % 500, i);
+    }
+    file += "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>1000.00\r\n<DTASOF>20090307\r\n</LEDGERBAL>\r\n"
+            "</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+    return file;
+}
+
+// Reads the file into a statement; the number of entries read.
+size_t parse(const std::string& file) {
+    auto statement = std::make_shared<FKStatement>();
+    FKStatementHandler handler(statement, "12345");
+    ReadOnlyMemoryStream stream(file.data(), file.size());
+    COfxClient client;
+    if (!client.GetStatement(stream, handler)) std::abort();
+    return statement->transactions().size();
+}
+
+// The peak of live heap bytes while the file is read, above what was live before.
+double parsePeakMegabytes(const std::string& file) {
+    liveBytes = peakBytes = 0;
+    counting = true;
+    parse(file);
+    counting = false;
+    return static_cast<double>(peakBytes) / 1e6;
+}
+
+void reportAgainstLimit(const char* what, double ms, double limitMs) {
+    std::printf("%-40s %9.1f ms   limit    %9.1f ms   %s\n", what, ms, limitMs,
+                ms <= limitMs ? "ok" : "OVER");
+}
+
+// Imports as the import panel does, with record notifications off; switching them on again
+// (which updates the register's balances) is part of the import.
+double importMilliseconds(const std::string& path, int run) {
+    auto account = FKDAccount::createNewAccount();
+    account->setName(fmt::format("Import {}", run));
+    account->saveAndUpdateCategory();
+    return bestMilliseconds(1, [&] {
+        bool categories = FKDCategory::setEnableNotification(false);
+        bool transactions = FKDTransaction::setEnableNotification(false);
+        if (FKOfxImporter(account).ProcessFile(path) != 0) std::abort();
+        FKDCategory::setEnableNotification(categories);
+        FKDTransaction::setEnableNotification(transactions);
+    });
+}
+} // namespace
+
+int main() {
+    std::string half = statementFile(16000);
+    std::string full = statementFile(32000);
+    std::printf("statement file of 32,000 entries: %.1f MB (issue: about 4.7 MB)\n", full.size() / 1e6);
+    double halfMs = bestMilliseconds(5, [&] { parse(half); });
+    double fullMs = bestMilliseconds(5, [&] { parse(full); });
+    reportAgainstLimit("parse 16,000-entry statement", halfMs, 50);
+    reportAgainstLimit("parse 32,000-entry statement", fullMs, 100);
+    double halfPeak = parsePeakMegabytes(half);
+    double fullPeak = parsePeakMegabytes(full);
+    std::printf("%-40s %9.1f MB   16,000:  %9.1f MB   ratio %.2f (linear 2.0)\n", "parse peak heap, 32,000",
+                fullPeak, halfPeak, fullPeak / halfPeak);
+
+    ScratchFolder folder;
+    std::string path = folder.write("statement.ofx", statementFile(50000));
+    FKDocumentDatabase document(folder.file("user.fkdatabase"));
+    double importMs = std::min(importMilliseconds(path, 1), importMilliseconds(path, 2));
+    reportAgainstLimit("import 50,000-entry statement file", importMs, 1500);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "FKImportExport.h"
+
+#include "AmountText.h"
+#include "FKDAccount.h"
+#include "FKDCurrency.h"
+#include "FKDTransaction.h"
+#include "LegacyTime.h"
+#include "OfxDateTime.h"
+#include "OfxTransactionKind.h"
+
+#include <cstdlib>
+
+FKImportExport::FitIds FKImportExport::fitIdsOf(FKDAccount& account) {
+    FitIds fitIds;
+    for (const auto& transaction : account.transactions()) {
+        Value fitId = transaction->valueAt(FKDTransaction::kFitId);
+        if (const std::string* text = fitId.string()) fitIds.insert(*text);
+    }
+    return fitIds;
+}
+
+std::shared_ptr<FKDTransaction> FKImportExport::processOfxTransaction(
+    const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds, const char* date, const char* amount,
+    const char* type, const char* checkNumber, const char* name, const char* memo, const char* fitId) {
+    if (!accountFitIds.insert(fitId).second) return nullptr;
+    int64_t hundredths = StrToSValue64(amount);
+    OfxTransactionKind kind = ofxTransactionKind(hundredths, type, checkNumber ? checkNumber : "");
+    double magnitude = static_cast<double>(std::llabs(hundredths)) / 100.0;
+    // One set of initial values instead of a setter each: a statement file may hold thousands.
+    Value::Dictionary values{
+        // A date without a zone is the bank's local day.
+        {"date", LegacyTime::dateFromLocalSecondsSince1904(OfxDateTimeToPalmDateTime(date))},
+        {"amount", magnitude},
+        {"baseAmount", magnitude},
+        {"typeId", builtInTransactionType(*kind.type)->identifier()},
+        {"status", FKDTransaction::kStatusCleared},
+        {"accepted", 1},
+        {"fitId", fitId},
+    };
+    if (auto currency = account->currency()) values["originalCurrencyId"] = currency->identifier();
+    if (kind.type == &kTransTypeCheckUID) values["specific"] = std::to_string(kind.checkNumber);
+    if (memo) values["memo"] = memo;
+    if (name) values["payeeName"] = name;
+    auto transaction = account->createTransaction(values);
+    transaction->save();
+    return transaction;
+}

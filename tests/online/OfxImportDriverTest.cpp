@@ -1,0 +1,55 @@
+#include "FKDAccount.h"
+#include "FKDocumentDatabase.h"
+#include "ScratchFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace {
+struct DriverRun {
+    int exitCode;
+    std::string output;
+};
+
+DriverRun importOfx(const ScratchFolder& folder, const std::string& file, const std::string& account) {
+    std::string command = std::string(FKDRIVER_PATH) + " import-ofx '" + folder.file("user.fkdatabase") +
+                          "' '" + file + "' '" + account + "' >'" + folder.file("out") + "' 2>/dev/null";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out")};
+}
+
+size_t transactionCount(const ScratchFolder& folder, const std::string& account) {
+    FKDocumentDatabase document(folder.file("user.fkdatabase"));
+    auto found = FKDAccount::findFirstByName(account);
+    return found ? found->transactions().size() : 0;
+}
+
+const std::string kStatement = std::string(FENMARK_TEST_DIR) + "/fixtures/checking.ofx";
+} // namespace
+
+TEST(OfxImportDriver, ImportsIntoANewAccountOnceAndIntoAnExistingOne) {
+    ScratchFolder folder;
+    DriverRun first = importOfx(folder, kStatement, "Bank Statement");
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.output, "result\t0\n");
+    DriverRun again = importOfx(folder, kStatement, "Bank Statement");
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.output, "result\t0\n");
+    EXPECT_EQ(transactionCount(folder, "Bank Statement"), 8u);
+
+    // A default account of a new database.
+    EXPECT_EQ(importOfx(folder, kStatement, "Checking").exitCode, 0);
+    EXPECT_EQ(transactionCount(folder, "Checking"), 8u);
+}
+
+TEST(OfxImportDriver, ReportsAFailedImportAndAWrongAccountName) {
+    ScratchFolder folder;
+    DriverRun failed = importOfx(folder, folder.write("bogus.ofx", "<BOGUS>"), "Savings");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.output, "result\t4\n");
+    DriverRun empty = importOfx(folder, folder.write("empty.ofx", ""), "Savings");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.output, "result\t-1\n");
+    EXPECT_EQ(importOfx(folder, kStatement, "Bad:Name").exitCode, 2);
+}

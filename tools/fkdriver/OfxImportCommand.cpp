@@ -1,0 +1,68 @@
+#include "DriverCommand.h"
+#include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDTransaction.h"
+#include "FKDocumentDatabase.h"
+#include "FKOfxImporter.h"
+
+#include <cstdio>
+
+namespace {
+// Record notifications of categories and transactions stay off while an import runs; switching them
+// back on tells each observer once.
+class ImportNotificationsOff {
+public:
+    ImportNotificationsOff()
+        : _categories(FKDCategory::setEnableNotification(false)),
+          _transactions(FKDTransaction::setEnableNotification(false)) {}
+    ~ImportNotificationsOff() {
+        FKDCategory::setEnableNotification(_categories);
+        FKDTransaction::setEnableNotification(_transactions);
+    }
+    ImportNotificationsOff(const ImportNotificationsOff&) = delete;
+    ImportNotificationsOff& operator=(const ImportNotificationsOff&) = delete;
+
+private:
+    bool _categories;
+    bool _transactions;
+};
+
+FKDAccount::Pointer findOrCreateAccount(const std::string& name) {
+    if (auto account = FKDAccount::findFirstByName(name)) return account;
+    auto account = FKDAccount::createNewAccount();
+    account->setName(name);
+    account->saveAndUpdateCategory();
+    return account;
+}
+
+int importOfxCommand(DriverArguments& args) {
+    const std::string& path = args.positional(0, "DB");
+    const std::string& file = args.positional(1, "FILE");
+    const std::string& name = args.positional(2, "ACCOUNT");
+    args.finish(3);
+    if (!FKDAccount::isValidAccountName(name))
+        throw UsageError("an account name has 1 to 25 characters and none of " +
+                         std::string(FKDAccount::kInvalidAccountNameCharacters));
+    FKDocumentDatabase document(path);
+    if (!document.canMigrate()) {
+        std::fprintf(stderr, "fkdriver import-ofx: %s cannot be opened\n", path.c_str());
+        return 1;
+    }
+    FKOfxImporter importer(findOrCreateAccount(name));
+    int result = 0;
+    {
+        ImportNotificationsOff off;
+        result = importer.ProcessFile(file);
+    }
+    std::printf("result\t%d\n", result);
+    if (result != 0) std::fprintf(stderr, "fkdriver import-ofx: %s could not be imported\n", file.c_str());
+    return result == 0 ? 0 : 1;
+}
+
+const DriverRegistration importOfx({"import-ofx",
+                                    "DB FILE ACCOUNT",
+                                    "import an OFX or QFX statement file into the account, created when "
+                                    "missing; entries already imported are skipped",
+                                    {},
+                                    importOfxCommand});
+} // namespace
