@@ -1,6 +1,9 @@
 #include "FKDScheduledTransaction.h"
 
+#include "FKDAccount.h"
 #include "FKDNameComparison.h"
+#include "FKDSplit.h"
+#include "FKDTransaction.h"
 #include "LocalCalendar.h"
 #include "Localized.h"
 
@@ -87,4 +90,70 @@ std::string FKDScheduledTransaction::frequencyText(int frequency) {
 
 int FKDScheduledTransaction::compare(const FKDScheduledTransaction& other) const {
     return FKDCompareValues(frequency(), other.frequency());
+}
+
+// Creating and recording
+
+FKDScheduledTransaction::Pointer
+FKDScheduledTransaction::createForAccount(const std::shared_ptr<FKDAccount>& account) {
+    auto model = account->createScheduledTransaction();
+    model->save();
+    Date now = Date::now();
+    return create({{"transactionId", model->identifier()},
+                   {"nextDate", now},
+                   {"frequency", kMonthly},
+                   {"repeatCount", kRepeatForever}});
+}
+
+void FKDScheduledTransaction::postCreate(const Value::Dictionary& /*initialValues*/) {
+    if (!transaction()) setTransaction(FKDTransaction::create({{"kind", FKDTransaction::kKindScheduled}}));
+}
+
+void FKDScheduledTransaction::recordForDate(Date date, bool skip) {
+    if (!skip) enterTransaction(date);
+    advance();
+    save();
+}
+
+// The type, payee and memo come before the category: a transfer category makes the partner at once,
+// and the partner takes the type opposite to this one.
+void FKDScheduledTransaction::enterTransaction(Date date) {
+    auto model = transaction();
+    auto account = model ? model->account() : nullptr;
+    if (!account) return;
+    auto entered = account->createTransaction();
+    entered->setDate(date);
+    entered->setAmount(model->amount());
+    entered->setType(model->type());
+    entered->setPayeeName(model->payeeName());
+    entered->setMemo(model->memo());
+    if (!model->hasSplits()) {
+        entered->setCategoryAndAdjustTransfer(model->category());
+        entered->setTransactionClass(model->transactionClass());
+    } else {
+        int index = 0;
+        for (const auto& split : model->splits())
+            entered->updateSplitAtIndex(index++, split->category(), split->splitClass(), split->memo(),
+                                        split->amount());
+    }
+    if (account->isCheckingAccount()) {
+        int number = account->nextCheckNumber();
+        entered->setCheckNumber(number);
+        account->setLastCheckNumber(number);
+        account->save();
+    }
+    entered->save();
+}
+
+void FKDScheduledTransaction::advance() {
+    if (repeatCount() != kRepeatForever) {
+        setRepeatCount(repeatCount() - 1);
+        if (repeatCount() < 1) {
+            setNextDate(kDistantFuture);
+            return;
+        }
+    }
+    auto current = nextDate();
+    auto next = current ? nextDateFrom(*current, frequency(), date().value_or(*current)) : std::nullopt;
+    setNextDate(next.value_or(kDistantFuture));
 }

@@ -2,8 +2,11 @@
 
 #include "FKDScheduledTransactionGenerated.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+
+class FKDAccount;
 
 // A schedule that repeats its template transaction at a frequency. The date rules are shared with the
 // handheld, which computes the same next dates, and are kept as they stand.
@@ -28,9 +31,23 @@ public:
     // The twice-a-month rule.
     static Date incrementEveryTwoWeeks(Date date, Date originalDate);
 
+    // A new, unsaved monthly schedule for ever from now, with a saved new template in the account.
+    static Pointer createForAccount(const std::shared_ptr<FKDAccount>& account);
+    // A schedule made without a template gets an empty one.
+    void postCreate(const Value::Dictionary& initialValues) override;
+
+    // Enters the template's transaction on that date (unless skipping) and moves the series one step.
+    void recordForDate(Date date, bool skip);
+    void recordForDate(Date date) { recordForDate(date, false); }
+    void skipForDate(Date date) { recordForDate(date, true); }
+
     static std::string frequencyText(int frequency);
     std::string frequencyAsText() const { return frequencyText(frequency()); }
     int compare(const FKDScheduledTransaction& other) const;
+
+private:
+    void enterTransaction(Date date);
+    void advance();
 };
 
 // The number of days of the month of `date` in the local zone.

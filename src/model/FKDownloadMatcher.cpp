@@ -1,0 +1,141 @@
+#include "FKDownloadMatcher.h"
+
+#include "FKDAccount.h"
+#include "FKDPayee.h"
+#include "FKDTransaction.h"
+#include "FKMoneyFormatter.h"
+#include "PVDateRange.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+template <class Predicate>
+FKDownloadMatcher::TransactionList registerTransactions(FKDAccount& account, Predicate predicate) {
+    FKDownloadMatcher::TransactionList result;
+    for (const auto& transaction : account.transactions())
+        if (transaction->kind() == FKDTransaction::kKindRegister && predicate(*transaction))
+            result.push_back(transaction);
+    return result;
+}
+
+bool isCandidate(const FKDTransaction& t) {
+    return t.accepted() == FKDownloadMatcher::kHandEntered && t.matchUid().empty() &&
+           (t.status() == FKDTransaction::kStatusNotCleared || t.status() == FKDTransaction::kStatusCleared);
+}
+
+// Credits agree whatever their check flags; debits when both are checks of one number or neither is a check.
+bool typesAgree(const FKDTransaction& a, const FKDTransaction& b) {
+    if (a.isDebitType() != b.isDebitType()) return false;
+    if (!a.isDebitType()) return true;
+    if (a.isCheckType() && b.isCheckType()) return a.checkNumber() == b.checkNumber();
+    return !a.isCheckType() && !b.isCheckType();
+}
+
+// The locale's short date, without time.
+std::string shortDate(const std::optional<Date>& date) {
+    if (!date) return std::string();
+    std::time_t time = static_cast<std::time_t>(date->unixTime());
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[64];
+    return std::strftime(text, sizeof text, "%x", &local) ? text : "";
+}
+
+// A memorised type fits a download of the same side with the same check flag.
+bool memorizedTypeFits(const FKDTransaction& download, const FKDTransaction& memorized) {
+    if (download.isDebitType() != memorized.isDebitType()) return false;
+    return !download.isDebitType() || download.isCheckType() == memorized.isCheckType();
+}
+} // namespace
+
+bool FKDownloadMatcher::matchTransaction(FKDAccount& account, const TransactionPointer& download) {
+    auto window = PVDateRange::dateRangeWithDate(download->date(), kMatchWindowDays);
+    auto candidates = registerTransactions(account, [&](const FKDTransaction& t) {
+        return isCandidate(t) && t.date() && window.isInRange(*t.date()) && typesAgree(*download, t) &&
+               t.amount() == download->amount();
+    });
+    if (candidates.empty()) return false;
+    auto& match = candidates.front();
+    download->setMatchUid(match->uid());
+    match->setMatchUid(download->uid());
+    match->save();
+    return true;
+}
+
+void FKDownloadMatcher::checkMemorized(const TransactionPointer& download) {
+    auto payee = FKDPayee::findFirstByName(download->payeeName());
+    auto memorized = payee ? payee->memorizedTransaction() : nullptr;
+    if (!memorized || !memorizedTypeFits(*download, *memorized)) return;
+    // A check keeps its own type: the memorised one may be another kind of check.
+    if (!download->isCheckType()) download->setType(memorized->type());
+    if (memorized->hasSplits()) {
+        download->copySplits(memorized->splits());
+        return;
+    }
+    download->setTransactionClass(memorized->transactionClass());
+    download->setCategoryAndAdjustTransfer(memorized->category());
+}
+
+FKDownloadMatcher::TransactionList FKDownloadMatcher::potentialMatchTransactions(FKDAccount& account) {
+    auto list = registerTransactions(account, isCandidate);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->compareByDate(*b) < 0; });
+    return list;
+}
+
+FKDownloadMatcher::TransactionList FKDownloadMatcher::downloadedTransactions(FKDAccount& account) {
+    auto list = registerTransactions(account,
+                                     [](const FKDTransaction& t) { return t.accepted() == kAwaitingReview; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->compareForBalanceOrder(*b) < 0; });
+    return list;
+}
+
+FKDownloadMatcher::TransactionList FKDownloadMatcher::matchedTransactions(FKDAccount& account) {
+    return registerTransactions(account, [](const FKDTransaction& t) {
+        return t.accepted() == kAwaitingReview && !t.matchUid().empty();
+    });
+}
+
+void FKDownloadMatcher::accept(FKDTransaction& download) {
+    download.setAccepted(kAccepted);
+    download.save();
+}
+
+// The hand-entered transaction keeps its payee, category, class and splits; a transfer's partner
+// follows its new amount and type.
+void FKDownloadMatcher::finishAccept(const TransactionPointer& download) {
+    if (download->accepted() != kAwaitingReview) return;
+    if (download->matchUid().empty()) {
+        accept(*download);
+        return;
+    }
+    auto match = FKDTransaction::transactionWithUid(download->matchUid());
+    if (!match) return;
+    match->setAmount(download->amount());
+    match->updateTransferAmount();
+    match->setStatus(download->status());
+    match->setFitId(download->fitId());
+    match->setDate(download->date());
+    match->setAccepted(kAccepted);
+    if (match->isDebitType() != download->isDebitType()) match->setTypeAndAdjustTransfer(download->type());
+    if (match->memo().empty()) match->setMemo(download->memo());
+    // The download's own transfer partner (from a memorised transfer category) goes with it.
+    download->deleteWithTransfer();
+    match->save();
+}
+
+void FKDownloadMatcher::acceptAll(FKDAccount& account) {
+    for (const auto& transaction : account.transactions())
+        finishAccept(transaction);
+}
+
+std::string FKDownloadMatcher::textForMatching(const FKDTransaction& transaction,
+                                               const FKMoneyFormatter& formatter) {
+    return fmt::format("{}  {}  {}  {}", shortDate(transaction.date()), transaction.typeAsString(),
+                       transaction.payeeName(),
+                       formatter.stringFromDecimal(DecimalNumberFromDouble(transaction.realAmount())));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FKDAccount;
+class FKDTransaction;
+class FKMoneyFormatter;
+
+// The review of downloaded transactions (accepted 1): pairing each with the register transaction the
+// user entered by hand for the same payment, filling it in from its payee's memorised transaction, and
+// accepting it as a new transaction or into the one it was paired with. Only register transactions
+// (kind 0) take part.
+class FKDownloadMatcher {
+public:
+    using TransactionPointer = std::shared_ptr<FKDTransaction>;
+    using TransactionList = std::vector<TransactionPointer>;
+
+    static constexpr int kHandEntered = 0;
+    static constexpr int kAwaitingReview = 1;
+    static constexpr int kAccepted = 2;
+    // The days either side of a download's date in which its hand-entered transaction may lie.
+    static constexpr int kMatchWindowDays = 7;
+
+    // Pairs the download with the first unpaired hand-entered transaction of its account of the same
+    // amount and kind of type in the window. Both carry each other's UID; the hand-entered one is
+    // saved, so that it is no candidate for a later download. The download is left to its caller.
+    static bool matchTransaction(FKDAccount& account, const TransactionPointer& download);
+    // Type and category or splits from the memorised transaction of the payee of that name; not saved.
+    static void checkMemorized(const TransactionPointer& download);
+
+    // Unpaired hand-entered transactions that are neither reconciled nor void, by date.
+    static TransactionList potentialMatchTransactions(FKDAccount& account);
+    // Downloads awaiting review, in balance order.
+    static TransactionList downloadedTransactions(FKDAccount& account);
+    static TransactionList matchedTransactions(FKDAccount& account);
+
+    // Takes the download as a new transaction; saved.
+    static void accept(FKDTransaction& download);
+    // Takes an unpaired download as new, or merges a paired one into its hand-entered transaction.
+    static void finishAccept(const TransactionPointer& download);
+    static void acceptAll(FKDAccount& account);
+
+    // A line of the match list: short date, type or check number, payee and signed amount.
+    static std::string textForMatching(const FKDTransaction& transaction, const FKMoneyFormatter& formatter);
+};

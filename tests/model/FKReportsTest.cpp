@@ -1,0 +1,172 @@
+#include "FKReports.h"
+#include "MoneyModelTest.h"
+
+#include "FKDSetting.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <utility>
+#include <vector>
+
+namespace {
+using Rows = std::vector<std::pair<std::string, double>>;
+
+Rows rowsOf(const FKReports& reports) {
+    Rows rows;
+    for (const auto& item : reports.reportItems())
+        rows.emplace_back(item->name(), item->amount());
+    return rows;
+}
+
+// A household with a parent category and its child, a split transaction, a void one and a transfer
+// between the two accounts the report covers.
+class FKReportsTest : public MoneyModelTest {
+protected:
+    void SetUp() override {
+        MoneyModelTest::SetUp();
+        _checking = account("Checking");
+        _savings = account("Savings");
+        _auto = category("Auto");
+        _fuel = FKDCategory::findOrCreateByFullName("Auto:Fuel");
+        _food = category("Food");
+        categorised(withdrawal(), 30.0, _fuel);
+        categorised(withdrawal(), 10.0, _auto);
+        _split = transaction(_checking, withdrawal(), 32.0);
+        _split->updateSplitAtIndex(0, _food, nullptr, "groceries", 20.0);
+        _split->updateSplitAtIndex(1, _fuel, nullptr, "can", 5.0);
+        _split->updateSplitAtIndex(2, nullptr, nullptr, "no category", 7.0);
+        _split->save();
+        auto voided = categorised(withdrawal(), 100.0, _food);
+        voided->setStatus(FKDTransaction::kStatusVoid);
+        voided->save();
+        _checking->transferTo(_savings, Date(kNow), 50.0, "to savings", 0);
+        categorised(withdrawal(), 4.0, nullptr);
+        categorised(deposit(), 200.0, category("Salary"));
+        _reports.setAccounts({_checking, _savings});
+        _reports.setGroupBy(FKReports::kByCategory);
+    }
+
+    FKDTransaction::Pointer categorised(const FKDTransactionType::Pointer& type, double amount,
+                                        const std::shared_ptr<FKDCategory>& category) {
+        auto t = transaction(_checking, type, amount);
+        t->setCategoryAndAdjustTransfer(category);
+        t->save();
+        return t;
+    }
+
+    FKDAccount::Pointer _checking, _savings;
+    std::shared_ptr<FKDCategory> _auto, _fuel, _food;
+    FKDTransaction::Pointer _split;
+    FKReports _reports;
+};
+} // namespace
+
+TEST_F(FKReportsTest, ExpenseByCategoryLeavesOutTransfersAndVoids) {
+    _reports.setAmounts(FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -10.0},
+                                      {"    Fuel", -35.0},
+                                      {"    Total Auto", -35.0},
+                                      {"Food", -20.0},
+                                      {"<unassigned>", -4.0}}));
+    EXPECT_DOUBLE_EQ(_reports.total(), -69.0);
+    EXPECT_FALSE(_reports.calculationFailed());
+}
+
+TEST_F(FKReportsTest, LongNamesSortAllRowsTogether) {
+    _reports.sortDescriptorsDidChange({{"amount", true}});
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto:Fuel", -35.0},
+                                      {"Auto:totaled", -35.0},
+                                      {"Food", -20.0},
+                                      {"Auto", -10.0},
+                                      {"<unassigned>", -4.0},
+                                      {"Salary", 200.0}}));
+    EXPECT_DOUBLE_EQ(_reports.total(), 131.0);
+}
+
+TEST_F(FKReportsTest, ASplitTransactionJoinsTheRowOfEachOfItsParts) {
+    _reports.calculate();
+    auto rowNamed = [&](const std::string& name) {
+        for (const auto& item : _reports.reportItems())
+            if (item->name() == name) return item;
+        return FKReportItem::Pointer();
+    };
+    for (const char* name : {"Food", "    Fuel"}) {
+        auto transactions = rowNamed(name)->transactions();
+        EXPECT_NE(std::find(transactions.begin(), transactions.end(), _split), transactions.end()) << name;
+    }
+}
+
+TEST_F(FKReportsTest, ByPayeeTheUnassignedAmountCountsButIsNotListed) {
+    _split->setPayeeName("Grocer");
+    _split->save();
+    _reports.setGroupBy(FKReports::kByPayee);
+    _reports.setAmounts(FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Grocer", -32.0}}));
+    EXPECT_DOUBLE_EQ(_reports.total(), -76.0);
+}
+
+TEST_F(FKReportsTest, AFailedCalculationShowsZeroTotalsAndSaysSo) {
+    struct Failure {
+        const char* what;
+        std::function<void(FKReports&, ScratchDatabase&)> cause;
+    };
+    const std::vector<Failure> failures = {
+        {"a budget over a period without months",
+         [](FKReports& reports, ScratchDatabase&) {
+             reports.setViewType(FKReports::kBudgetView);
+             reports.setPeriod(FKReports::kLast90Days);
+         }},
+        {"a database error",
+         [](FKReports&, ScratchDatabase& scratch) { scratch.database()->execute("DROP TABLE splits"); }},
+    };
+    for (const auto& failure : failures) {
+        _reports.setViewType(FKReports::kReportView);
+        _reports.calculate();
+        ASSERT_NE(_reports.total(), 0.0);
+        int totalChanges = 0;
+        auto token =
+            _reports.changes().addObserver("total", &_reports, [&](const Notification&) { ++totalChanges; });
+        failure.cause(_reports, _scratch);
+        _reports.calculate();
+        EXPECT_TRUE(_reports.calculationFailed()) << failure.what;
+        EXPECT_FALSE(_reports.failureReason().empty()) << failure.what;
+        EXPECT_TRUE(_reports.reportItems().empty()) << failure.what;
+        EXPECT_EQ(_reports.total(), 0.0) << failure.what;
+        EXPECT_EQ(totalChanges, 1) << failure.what;
+    }
+}
+
+TEST_F(FKReportsTest, BudgetsScaleToThePeriod) {
+    _food->setBudgetAmount(25.0);
+    _food->save();
+    FKDSetting::setDoubleValue(2.0, kUnassignedCategorySetting);
+    _reports.setViewType(FKReports::kBudgetView);
+    _reports.setPeriod(FKReports::kThisQuarter);
+    _reports.calculate();
+    EXPECT_DOUBLE_EQ(_reports.totalBudget(), 3.0 * 25.0 + 3.0 * 2.0);
+}
+
+TEST_F(FKReportsTest, TheChartShowsExpenseAndGathersSmallRowsIntoOther) {
+    categorised(withdrawal(), 0.2, category("Stamps"));
+    _reports.setReportType(FKReports::kChart);
+    EXPECT_EQ(_reports.amounts(), FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -10.0},
+                                      {"    Fuel", -35.0},
+                                      {"    Total Auto", -35.0},
+                                      {"Food", -20.0},
+                                      {"Other", -0.2},
+                                      {"<unassigned>", -4.0}}));
+}
+
+TEST_F(FKReportsTest, ATransferWhosePartnerIsGoneCountsAgain) {
+    _savings->deleteAccount();
+    _reports.setAccounts({_checking});
+    _reports.setAmounts(FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports).back(), (std::pair<std::string, double>("<unassigned>", -54.0)));
+    EXPECT_DOUBLE_EQ(_reports.total(), -119.0);
+}
