@@ -393,6 +393,8 @@ void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
 // Relations
 
 const FKDRecord::Records& FKDRecord::loadedChildren() {
+    // A record without a row has no children in the file yet.
+    if (!_children && newRecord()) _children.emplace();
     if (!_children) {
         const auto& relation = description().hasMany.at(0);
         const auto& child = relation.child();
@@ -411,9 +413,12 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
                   requireDefaultDatabase(), true);
 }
 
+// A record without a row is among the children only while its reference names this parent, and it
+// is added only when the reference changes to it: no search, which would make adding n children
+// quadratic.
 void FKDRecord::addingChild(const std::shared_ptr<FKDRecord>& child) {
     loadedChildren();
-    if (std::find(_children->begin(), _children->end(), child) == _children->end())
+    if (child->newRecord() || std::find(_children->begin(), _children->end(), child) == _children->end())
         _children->push_back(child);
 }
 

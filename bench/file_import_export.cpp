@@ -1,0 +1,96 @@
+// Importing a generated QIF file of 100,000 and of 200,000 transactions (with splits, categories and
+// transfers) into a new account of a new database, and exporting the 100,000 again as QIF, against
+// the absolute limits of the import and export and the growth from 100,000 to 200,000.
+#include "BenchTimer.h"
+#include "FKDAccount.h"
+#include "FKDocumentDatabase.h"
+#include "FKExporter.h"
+#include "FKImportController.h"
+#include "ScratchFolder.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+#include <fstream>
+#include <sys/resource.h>
+
+namespace {
+// Every transaction files its own category; one in ten is split, one in seven a transfer.
+std::string generatedQif(int transactions) {
+    std::string text = "!Type:Bank\r\n";
+    for (int i = 0; i < transactions; ++i) {
+        text += fmt::format("D{}/{}/{}\r\nT-{}.{:02}\r\nPPayee {}\r\n", i % 12 + 1, i % 28 + 1, 1990 + i % 40,
+                            i % 500 + 1, i % 100, i % 300);
+        if (i % 10 == 0)
+            text += fmt::format("L\r\nSFood:Part {}\r\nEhalf\r\n$-{}.00\r\nSHome\r\n$-{}.{:02}\r\n", i % 20,
+                                i % 500 / 2, i % 500 + 1 - i % 500 / 2, i % 100);
+        else if (i % 7 == 0)
+            text += "L[Savings]\r\n";
+        else
+            text += fmt::format("LCategory {}:Sub {}/Class {}\r\n", i % 40, i % 5, i % 6);
+        text += "^\r\n";
+    }
+    return text;
+}
+
+class NoDocument : public FKImportDocument {
+    void updateTransactions() override {}
+    void updateClassesAndCategories() override {}
+    void selectAccount(const std::shared_ptr<FKDAccount>&) override {}
+};
+
+// Names a new account "Imported".
+class NewAccountChooser : public FKAccountChooser {
+public:
+    bool createOrSelectAccount(const std::string&) override {
+        _account = FKDAccount::createNewAccount();
+        _account->setName("Imported");
+        _account->saveAndUpdateCategory();
+        return true;
+    }
+    std::shared_ptr<FKDAccount> account() const override { return _account; }
+    bool createdNewAccount() const override { return true; }
+
+private:
+    FKDAccount::Pointer _account;
+};
+
+const FKFileFormats kFormats{1, 0};
+
+double importMilliseconds(int transactions) {
+    ScratchFolder folder;
+    std::ofstream(folder.file("in.qif"), std::ios::binary) << generatedQif(transactions);
+    FKDocumentDatabase database(folder.file("user.fkdatabase"));
+    NoDocument document;
+    NewAccountChooser chooser;
+    FKImportController controller(document, chooser);
+    int result = 0;
+    double ms = bestMilliseconds(1, [&] { result = controller.importQif(folder.file("in.qif"), kFormats); });
+    if (result != 0) std::printf("import failed: %d\n", result);
+    if (transactions == 100000) {
+        auto imported = chooser.account()->transactions();
+        FKExporter exporter(folder.file("out.qif"), false, imported);
+        double exportMs = bestMilliseconds(3, [&] { result = exporter.exportTransactions(kFormats); });
+        std::printf("%-40s %9.1f ms   limit 500 ms %s (result %d)\n", "export 100,000 transactions as QIF",
+                    exportMs, exportMs <= 500 ? "ok" : "OVER", result);
+    }
+    return ms;
+}
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+} // namespace
+
+int main() {
+    double small = importMilliseconds(100000);
+    long peak = peakMegabytes();
+    double large = importMilliseconds(200000);
+    std::printf("%-40s %9.1f ms   limit 2000 ms %s\n", "import 100,000 QIF transactions", small,
+                small <= 2000 ? "ok" : "OVER");
+    std::printf("%-40s %9ld MB   limit 200 MB %s\n", "peak memory of that import", peak,
+                peak <= 200 ? "ok" : "OVER");
+    report("import 200,000 against 100,000", large, small, 2.2);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "CCategoryList.h"
+
+#include "InternalInconsistencyException.h"
+
+std::string CCategoryList::GetCategoryFullName(const CUID& uid) {
+    Pointer category = uid == kSplitCategoryUID ? nullptr : FindByUid(uid);
+    return category ? category->fullName() : std::string();
+}
+
+CUID CCategoryList::GetOrCreateCategoryID(std::string_view fullName) {
+    Pointer category = FindOrCreate(fullName);
+    if (!category) return CUID{};
+    if (category->newRecord()) category->save();
+    CUID uid{};
+    UID_CopyFromData(uid, category->uid());
+    assertThat(!UID_IsNil(uid), "must have uid " + category->name());
+    return uid;
+}
+
+CCategoryList::Pointer CCategoryList::CategoryForUidOrName(const CUID& uid, std::string_view fullName) {
+    if (uid == kSplitCategoryUID) return nullptr;
+    if (Pointer category = FindByUid(uid)) return category;
+    return FindOrCreate(fullName);
+}
+
+CCategoryList::Pointer CCategoryList::FindOrCreate(std::string_view fullName) {
+    return FindByName(fullName,
+                      [](const std::string& name) { return FKDCategory::findOrCreateByFullName(name); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FKDCategory.h"
+#include "FKShimWithCache.h"
+
+#include <string>
+#include <string_view>
+
+// The categories as the importers and exporters reach them, by full name and by UID.
+class CCategoryList : public FKShimWithCache<FKDCategory> {
+public:
+    // The full name of the category with that UID; empty for none.
+    std::string GetCategoryFullName(const CUID& uid);
+    // The UID of the category of that full name, found or created and saved; nil for an empty name.
+    CUID GetOrCreateCategoryID(std::string_view fullName);
+    // The category with that UID; else, for a nil UID or none found, the one of that full name, found
+    // or created (nullptr for an empty name). kSplitCategoryUID stands for no category.
+    Pointer CategoryForUidOrName(const CUID& uid, std::string_view fullName);
+
+private:
+    Pointer FindOrCreate(std::string_view fullName);
+};

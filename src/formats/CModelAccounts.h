@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CAccounts.h"
+#include "CCategoryList.h"
+#include "CClassList.h"
+#include "CModelAccount.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+// The account list of the data model on the default database, for one import or export. It owns the
+// account wrappers it hands out.
+class CModelAccounts : public CAccounts {
+public:
+    // A wrapper of `account`, owned by the list.
+    CModelAccount* Wrap(const FKDAccount::Pointer& account);
+
+    CAccount* GetAccountByName(const std::string& name) override;
+    bool FindOrCreateTransferAccount(const std::string& name) override;
+    void ImportTransaction(CAccount& account, const TRImport& record) override;
+    CUID GetOrCreateCategoryID(std::string_view fullName) override {
+        return _categories.GetOrCreateCategoryID(fullName);
+    }
+    CUID GetOrCreateClassID(std::string_view name) override { return _classes.GetOrCreateClassID(name); }
+    std::string GetCategoryFullName(const CUID& uid) override { return _categories.GetCategoryFullName(uid); }
+    std::string GetClassName(const CUID& uid) override { return _classes.GetClassName(uid); }
+
+    // A new, unsaved transaction of the account from the record.
+    FKDTransaction::Pointer AsFKDTransaction(const FKDAccount::Pointer& account, const TRImport& record);
+
+private:
+    // The type of a well-known UID; Deposit for any other, or for one the database lacks.
+    FKDTransactionType::Pointer TypeFor(const CUID& uid);
+    void ImportSplits(FKDTransaction& transaction, const TRImport& record);
+
+    CCategoryList _categories;
+    CClassList _classes;
+    std::map<CUID, FKDTransactionType::Pointer> _types;
+    std::set<std::string> _transferAccounts; // names known to exist
+    std::vector<std::unique_ptr<CModelAccount>> _accounts;
+};

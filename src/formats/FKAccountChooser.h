@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class FKDAccount;
+
+// The sheet in which the user picks an existing account or names a new one, for the file imports.
+class FKAccountChooser {
+public:
+    virtual ~FKAccountChooser() = default;
+
+    // Runs the chooser, offering `proposedName` for a new account: whether it ended with OK. A new
+    // account is created and saved before it returns.
+    virtual bool createOrSelectAccount(const std::string& proposedName) = 0;
+    // The chosen account; nullptr after Cancel.
+    virtual std::shared_ptr<FKDAccount> account() const = 0;
+    // Whether the chosen account is one the chooser created.
+    virtual bool createdNewAccount() const = 0;
+};

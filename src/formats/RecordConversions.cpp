@@ -1,0 +1,81 @@
+#include "RecordConversions.h"
+
+#include "FKDCategory.h"
+#include "FKDClass.h"
+#include "FKDSplit.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
+#include "FormatText.h"
+#include "InternalInconsistencyException.h"
+#include "LegacyTime.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace {
+template <class Record> CUID UidOf(const std::shared_ptr<Record>& record) {
+    CUID uid{};
+    if (record) UID_CopyFromData(uid, record->uid());
+    return uid;
+}
+
+uint8_t FlagsOf(const FKDTransaction& transaction) {
+    return static_cast<uint8_t>((transaction.status() & 3) << 6 | (transaction.pendingReconcile() ? 1 : 0));
+}
+} // namespace
+
+uint32_t AsPalmDate(Date date) {
+    int64_t seconds = LegacyTime::localSecondsSince1904(date);
+    return static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, UINT32_MAX));
+}
+
+Date AsDate(uint32_t palmDate) {
+    return LegacyTime::dateFromLocalSecondsSince1904(palmDate);
+}
+
+double AmountAsDouble(int64_t hundredths) {
+    return static_cast<double>(hundredths) / 100.0;
+}
+
+int64_t AmountAsValue64(double amount) {
+    return static_cast<int64_t>((amount > 0.0 ? amount + 0.005 : amount - 0.005) * 100.0);
+}
+
+void CopyTo(FKDTransaction& transaction, TRecord& record) {
+    CopyTo(transaction, transaction.splits(), record);
+}
+
+void CopyTo(const FKDTransaction& transaction, const std::vector<std::shared_ptr<FKDSplit>>& splits,
+            TRecord& record) {
+    record = TRecord{};
+    if (auto date = transaction.date()) record.date = AsPalmDate(*date);
+    record.amount = AmountAsValue64(transaction.amount());
+    if (transaction.isCheckType()) record.checkNumber = transaction.checkNumber();
+    record.category = UidOf(transaction.category());
+    record.transactionClass = UidOf(transaction.transactionClass());
+    record.type = UidOf(transaction.type());
+    record.flags = FlagsOf(transaction);
+    CopyText(record.payee, transaction.payeeName(), kPayeeChars);
+    CopyText(record.memo, transaction.memo(), kMemoChars);
+    for (const auto& split : splits) {
+        int index = split->splitIndex();
+        assertThat(index >= 0 && index < static_cast<int>(kMaxSplits),
+                   fmt::format("splitIndex {} out of range", index));
+        CopyTo(*split, record.splits[index]);
+        record.category = kSplitCategoryUID;
+    }
+}
+
+void CopyTo(const FKDSplit& split, SplitItem& item) {
+    item = SplitItem{};
+    item.category = UidOf(split.category());
+    item.splitClass = UidOf(split.splitClass());
+    item.amount = AmountAsValue64(split.amount());
+    CopyText(item.memo, split.memo(), kMemoChars);
+}
+
+TRecord AsTRecord(FKDTransaction& transaction) {
+    TRecord record;
+    CopyTo(transaction, record);
+    return record;
+}

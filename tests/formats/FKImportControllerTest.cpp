@@ -1,0 +1,185 @@
+#include "FKImportController.h"
+
+#include "FKDSplit.h"
+#include "ModelDocument.h"
+#include "RecordConversions.h"
+#include "RecordSummary.h"
+#include "ZuSqlite.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+// Counts what the import asks of the document, and the "changed" notifications that reach it.
+class CountingDocument : public FKImportDocument {
+public:
+    CountingDocument()
+        : _transactions(FKDTransaction::notificationCenter().addObserver(
+              ZuChangedNotification, nullptr, [this](const Notification&) { ++transactionChanges; })),
+          _categories(FKDCategory::notificationCenter().addObserver(
+              ZuChangedNotification, nullptr, [this](const Notification&) { ++categoryChanges; })) {}
+
+    void updateTransactions() override {
+        ++reloads;
+        changesAtReload = transactionChanges;
+    }
+    void updateClassesAndCategories() override { ++listUpdates; }
+    void selectAccount(const std::shared_ptr<FKDAccount>& account) override { selected.push_back(account); }
+
+    int transactionChanges = 0;
+    int categoryChanges = 0;
+    int reloads = 0;
+    int changesAtReload = -1;
+    int listUpdates = 0;
+    std::vector<std::shared_ptr<FKDAccount>> selected;
+
+private:
+    ObserverToken _transactions;
+    ObserverToken _categories;
+};
+
+// Picks the account of a name (creating it), cancels, or throws, and records what it was offered.
+class ScriptedChooser : public FKAccountChooser {
+public:
+    enum class Answer { Pick, Cancel, Throw };
+
+    bool createOrSelectAccount(const std::string& proposedName) override {
+        proposed.push_back(proposedName);
+        _chosen = nullptr;
+        if (answer == Answer::Throw) throw std::runtime_error("chooser failed");
+        if (answer == Answer::Cancel) return false;
+        std::string name = pick.empty() ? proposedName : pick;
+        _chosen = ModelDocument::account(name);
+        _created = !_chosen;
+        if (_created) {
+            _chosen = FKDAccount::createNewAccount();
+            _chosen->setName(name);
+            _chosen->saveAndUpdateCategory();
+        }
+        return true;
+    }
+    std::shared_ptr<FKDAccount> account() const override { return _chosen; }
+    bool createdNewAccount() const override { return _created; }
+
+    Answer answer = Answer::Pick;
+    std::string pick; // empty: the proposed name
+    std::vector<std::string> proposed;
+
+private:
+    FKDAccount::Pointer _chosen;
+    bool _created = false;
+};
+
+const FKFileFormats kFormats{1, 0};
+
+class FKImportControllerTest : public ::testing::Test {
+protected:
+    std::string File(const std::string& name, const std::string& text) {
+        return model.folder.write(name, text);
+    }
+    static void SetBeginningBalance(const std::string& name, double balance) {
+        auto account = ModelDocument::account(name);
+        account->setBeginningBalance(balance);
+        account->save();
+    }
+    static size_t Count(const std::string& account) {
+        return ModelDocument::account(account)->transactions().size();
+    }
+
+    ModelDocument model;
+    CountingDocument document;
+    ScriptedChooser chooser;
+    FKImportController controller{document, chooser};
+};
+
+const char* const kTwoAccounts = "!Account\nNChecking\nB100.00\n^\n!Type:Bank\nD3/7/2009\nT-12.50\nPShop\n^\n"
+                                 "!Account\nNHoliday\nB250.00\n^\n!Type:Bank\nD3/8/2009\nT-5\nLFood\n^\n";
+
+TEST_F(FKImportControllerTest, AccountBlocksNameTheirAccountsAndOnlyANewOneTakesTheBalance) {
+    SetBeginningBalance("Checking", 7.0);
+    int result = controller.importQif(File("a.qif", kTwoAccounts), kFormats);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(chooser.proposed, std::vector<std::string>{"Holiday"});
+    EXPECT_EQ(Count("Checking"), 1u);
+    ASSERT_EQ(Count("Holiday"), 1u);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Checking")->beginningBalance(), 7.0);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0);
+    EXPECT_TRUE(document.selected.empty());
+    EXPECT_EQ(document.listUpdates, 1);
+}
+
+TEST_F(FKImportControllerTest, ABlockGivenToAnExistingAccountKeepsItsBalance) {
+    chooser.pick = "Savings";
+    SetBeginningBalance("Savings", 3.0);
+    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats), 0);
+    EXPECT_EQ(Count("Savings"), 1u);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Savings")->beginningBalance(), 3.0);
+}
+
+TEST_F(FKImportControllerTest, AFileWithoutAccountBlocksAsksForTheAccountFirst) {
+    chooser.pick = "Cash";
+    std::string file = File("plain.qif", "!Type:Bank\nD3/7/2009\nT-12.50\n^\nD3/8/2009\nT1,234.56\n^\n");
+    EXPECT_EQ(controller.importQif(file, kFormats), 0);
+    EXPECT_EQ(chooser.proposed, std::vector<std::string>{""});
+    ASSERT_EQ(Count("Cash"), 2u);
+    EXPECT_EQ(document.selected, std::vector{ModelDocument::account("Cash")});
+
+    chooser.answer = ScriptedChooser::Answer::Cancel;
+    EXPECT_EQ(controller.importQif(file, kFormats), 0);
+    EXPECT_EQ(Count("Cash"), 2u);
+}
+
+TEST_F(FKImportControllerTest, AmountsAreReadWithTheNumberFormat) {
+    chooser.pick = "Cash";
+    std::string file = File("plain.qif", "!Type:Bank\nD7/3/2009\nT1.234,56\n^\n");
+    EXPECT_EQ(controller.importQif(file, {3, 1}), 0);
+    auto transaction = ModelDocument::account("Cash")->transactions().at(0);
+    EXPECT_DOUBLE_EQ(transaction->amount(), 1234.56);
+    EXPECT_EQ(AsPalmDate(*transaction->date()), Day(2009, 3, 7));
+}
+
+TEST_F(FKImportControllerTest, NotificationsArePausedAndPostedOncePerEntity) {
+    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats), 0);
+    EXPECT_EQ(document.transactionChanges, 1);
+    EXPECT_EQ(document.categoryChanges, 1);
+    EXPECT_EQ(document.reloads, 1);
+    EXPECT_EQ(document.changesAtReload, 1);
+}
+
+// The chooser fails at the second block, after the first block's transaction was stored.
+TEST_F(FKImportControllerTest, AnImportThatThrowsIsRolledBackAndRestoresTheNotifications) {
+    chooser.answer = ScriptedChooser::Answer::Throw;
+    EXPECT_THROW(controller.importQif(File("a.qif", kTwoAccounts), kFormats), std::runtime_error);
+    EXPECT_EQ(document.reloads, 1);
+    EXPECT_EQ(document.transactionChanges, 1);
+    EXPECT_EQ(document.categoryChanges, 1);
+    auto rows = model.document.database()->createStatement("SELECT count(*) FROM transactions")->execute();
+    EXPECT_EQ(rows.at(0).at(0), "0");
+    EXPECT_TRUE(FKDTransaction::setEnableNotification(true));
+}
+
+TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccount) {
+    chooser.pick = "Holiday";
+    std::string file = File("a.csv", "\"3/7/2009\",\"\",\"Shop\",\"Food\",\"\",\"\",\"\",\"-1.234,50\"\n"
+                                     "\"3/8/2009\",\"\",\"Bad\",\"\",\"\",\"Lost\",\"\",\"1\"\n");
+    EXPECT_EQ(controller.importCsv(file, {1, 1}), -1);
+    ASSERT_EQ(Count("Holiday"), 1u);
+    auto transaction = ModelDocument::account("Holiday")->transactions().at(0);
+    EXPECT_DOUBLE_EQ(transaction->amount(), 1234.5);
+    EXPECT_EQ(transaction->type(), FKDTransactionType::withdrawal());
+    EXPECT_EQ(document.selected, std::vector{ModelDocument::account("Holiday")});
+
+    chooser.answer = ScriptedChooser::Answer::Cancel;
+    EXPECT_EQ(controller.importCsv(file, kFormats), 0);
+    EXPECT_EQ(document.reloads, 1);
+}
+
+TEST(FKImportControllerAlert, FollowsOnlyResultsOtherThanSuccessAndCancel) {
+    for (int result : {0, -128})
+        EXPECT_FALSE(FKImportController::alertMessage(result)) << result;
+    for (int result : {-1, -2, -3, -4, -5})
+        EXPECT_EQ(FKImportController::alertMessage(result), "Import could not complete because of an error.");
+}
+} // namespace

@@ -1,0 +1,93 @@
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace {
+struct DriverRun {
+    int exitCode;
+    std::string output;
+    std::string errors;
+};
+
+const char* const kMixedQif =
+    "!Type:Bank\n"
+    "D3/7/2009\nT-12.50\nPShop\nLFood:Groceries/Home\n^\n"
+    "D3/8/2009\nT-30.00\nPSplit \"Co\"\nMtwo parts\nS\nSFood\nEbread\n$-10.00\nS[Savings]\n$-20.00\n^\n"
+    "D3/9/2009\nT-100.00\nN101\nC*\nL[Savings]\n^\n"
+    "D3/10/2009\nT1,234.56\nNDEP\nCX\nPEmployer\nLSalary\n^\n"
+    "D4/1/2009\nT-5\nNATM\n^";
+
+class FileDriverTest : public ::testing::Test {
+protected:
+    DriverRun Run(const std::string& arguments) {
+        std::string command = std::string(FKDRIVER_PATH) + " " + arguments + " >'" + folder.file("stdout") +
+                              "' 2>'" + folder.file("stderr") + "'";
+        int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("stdout"), folder.read("stderr")};
+    }
+    // Runs a command that must succeed.
+    void Expect(const std::string& arguments) {
+        DriverRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.errors;
+        EXPECT_EQ(run.output, "result\t0\n") << arguments;
+    }
+    std::string Path(const std::string& name) const { return "'" + folder.file(name) + "'"; }
+
+    ScratchFolder folder;
+};
+
+TEST_F(FileDriverTest, AQifExportReimportsIntoTheSameTransactions) {
+    folder.write("in.qif", kMixedQif);
+    Expect("import-qif " + Path("one.db") + " " + Path("in.qif") + " Checking --date-format 1");
+    Expect("export-qif " + Path("one.db") + " Checking " + Path("one.qif") + " --date-format 1");
+    Expect("import-qif " + Path("two.db") + " " + Path("one.qif") + " Copy --date-format 1");
+    Expect("export-qif " + Path("two.db") + " Copy " + Path("two.qif") + " --date-format 1");
+    std::string exported = folder.read("one.qif");
+    EXPECT_EQ(exported, folder.read("two.qif"));
+    EXPECT_TRUE(exported.starts_with("!Type:Bank\rD3/7/2009\rT-12.50\rPShop\rLFood:Groceries/Home\r^\r"));
+    EXPECT_NE(exported.find("SFood\rEbread\r$-10.00\rS[Savings]\rE\r$-20.00\r"), std::string::npos);
+    EXPECT_NE(exported.find("T1234.56\rCX\rNDEP\rPEmployer\rLIncome:Salary\r"), std::string::npos);
+
+    // The transfers made partners in Savings; "Salary" is the default category under Income.
+    Expect("export-qif " + Path("two.db") + " Savings " + Path("savings.qif") + " --date-format 1");
+    EXPECT_EQ(folder.read("savings.qif"), "!Type:Bank\rD3/8/2009\rT20.00\rNDEP\rPSplit \"Co\"\rL[Copy]\r^\r"
+                                          "D3/9/2009\rT100.00\rNDEP\rP\rL[Copy]\r^\r");
+}
+
+TEST_F(FileDriverTest, ACsvExportReimportsWithTheUsersFormats) {
+    folder.write("in.qif", kMixedQif);
+    Expect("import-qif " + Path("one.db") + " " + Path("in.qif") + " Checking --date-format 1");
+    std::string formats = " --date-format 3 --number-format 1";
+    Expect("export-csv " + Path("one.db") + " Checking " + Path("one.csv") + formats);
+    Expect("import-csv " + Path("two.db") + " " + Path("one.csv") + " Copy" + formats);
+    Expect("export-csv " + Path("two.db") + " Copy " + Path("two.csv") + formats);
+    std::string exported = folder.read("one.csv");
+    EXPECT_EQ(exported, folder.read("two.csv"));
+    EXPECT_NE(exported.find(
+                  "\"10/3/2009\",\"\",\"Employer\",\"Income:Salary\",\"\",\"Reconciled\",\"\",\"1234,56\"\r"),
+              std::string::npos);
+    EXPECT_NE(exported.find("\"Split \"\"Co\"\"\",\"--SPLIT--\""), std::string::npos);
+}
+
+TEST_F(FileDriverTest, AnExportKeepsToItsDateRange) {
+    folder.write("in.qif", kMixedQif);
+    Expect("import-qif " + Path("one.db") + " " + Path("in.qif") + " Checking --date-format 1");
+    Expect("export-qif " + Path("one.db") + " Checking " + Path("april.qif") +
+           " --from 2009-04-01 --to 2009-04-30 --date-format 5");
+    EXPECT_EQ(folder.read("april.qif"), "!Type:Bank\rD2009/4/1\rT-5.00\rNATM\rP\rL\r^\r");
+    EXPECT_EQ(
+        Run("export-qif " + Path("one.db") + " Checking " + Path("x.qif") + " --from 2009-04-01").exitCode,
+        2);
+}
+
+TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
+    folder.write("bad.qif", "!Type:Bank\nD2/30/2009\nT-1\n^\n");
+    DriverRun run = Run("import-qif " + Path("one.db") + " " + Path("bad.qif") + " Checking --date-format 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "result\t-1\n");
+    EXPECT_NE(run.errors.find("Import could not complete because of an error."), std::string::npos);
+}
+} // namespace

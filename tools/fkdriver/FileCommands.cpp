@@ -1,0 +1,197 @@
+#include "CImporter.h"
+#include "DriverCommand.h"
+#include "FKAccountChooser.h"
+#include "FKDocumentDatabase.h"
+#include "FKExporter.h"
+#include "FKImportController.h"
+#include "FKImportDocument.h"
+#include "PVDateRange.h"
+#include "UserDefaults.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char* const kFormatOptions = "[--date-format 0-5] [--number-format 0|1]";
+
+// Sets "dateFormat" and "numberFormat" from the command line for one run, and puts back what was
+// there before.
+class FormatDefaults {
+public:
+    explicit FormatDefaults(DriverArguments& args) {
+        set("dateFormat", args.integerOption("date-format"), 5);
+        set("numberFormat", args.integerOption("number-format"), 1);
+    }
+    ~FormatDefaults() {
+        for (const auto& [key, value] : _previous) {
+            if (value.isNull())
+                _defaults.removeObject(key);
+            else
+                _defaults.setObject(value, key);
+        }
+    }
+    FormatDefaults(const FormatDefaults&) = delete;
+    FormatDefaults& operator=(const FormatDefaults&) = delete;
+
+    FKFileFormats formats() const { return FKFileFormats::fromUserDefaults(_defaults); }
+
+private:
+    void set(const std::string& key, std::optional<long long> value, long long max) {
+        if (!value) return;
+        if (*value < 0 || *value > max) throw UsageError(key + " must be 0 to " + std::to_string(max));
+        _previous.emplace_back(key, _defaults.objectForKey(key));
+        _defaults.setObject(Value(static_cast<int64_t>(*value)), key);
+    }
+
+    UserDefaults& _defaults = UserDefaults::standardUserDefaults();
+    std::vector<std::pair<std::string, Value>> _previous;
+};
+
+// The account of that name, created when there is none; nullptr for a name no account can have.
+FKDAccount::Pointer findOrCreateAccount(const std::string& name, bool* created = nullptr) {
+    std::string sanitized = FKDAccount::sanitizeAccountName(name);
+    if (auto account = FKDAccount::findFirstByName(sanitized)) return account;
+    if (!FKDAccount::isValidAccountName(sanitized)) return nullptr;
+    auto account = FKDAccount::createNewAccount();
+    account->setName(sanitized);
+    account->saveAndUpdateCategory();
+    if (created) *created = true;
+    return account;
+}
+
+// Answers the chooser with the account named on the command line, or else the one it proposes (for
+// a file without account blocks, the file's name).
+class DriverAccountChooser : public FKAccountChooser {
+public:
+    DriverAccountChooser(std::optional<std::string> account, std::string fileName)
+        : _account(std::move(account)), _fileName(std::move(fileName)) {}
+
+    bool createOrSelectAccount(const std::string& proposedName) override {
+        std::string name = !proposedName.empty() ? proposedName : _account.value_or(_fileName);
+        _created = false;
+        _chosen = findOrCreateAccount(name, &_created);
+        return _chosen != nullptr;
+    }
+    std::shared_ptr<FKDAccount> account() const override { return _chosen; }
+    bool createdNewAccount() const override { return _created; }
+
+private:
+    std::optional<std::string> _account;
+    std::string _fileName;
+    FKDAccount::Pointer _chosen;
+    bool _created = false;
+};
+
+class DriverDocument : public FKImportDocument {
+public:
+    explicit DriverDocument(FKDocumentDatabase& database) : _database(database) {}
+
+    void updateTransactions() override {}
+    void updateClassesAndCategories() override {
+        _database.updateClasses();
+        _database.updateCategories();
+    }
+    void selectAccount(const std::shared_ptr<FKDAccount>&) override {}
+
+private:
+    FKDocumentDatabase& _database;
+};
+
+bool openDocument(FKDocumentDatabase& document) {
+    if (document.canMigrate()) return true;
+    std::fprintf(stderr, "fkdriver: %s: cannot open this database\n", document.path().c_str());
+    return false;
+}
+
+int reportResult(int result, const std::optional<std::string>& failure) {
+    std::printf("result\t%d\n", result);
+    if (failure) std::fprintf(stderr, "fkdriver: %s\n", failure->c_str());
+    return result == 0 ? 0 : 1;
+}
+
+int importCommand(DriverArguments& args, bool qif) {
+    const std::string& path = args.positional(0, "DB");
+    const std::string& file = args.positional(1, "FILE");
+    std::optional<std::string> account =
+        qif ? args.optionalPositional(2) : std::optional(args.positional(2, "ACCOUNT"));
+    FormatDefaults defaults(args);
+    args.finish(3);
+    FKDocumentDatabase database(path);
+    if (!openDocument(database)) return 1;
+    DriverDocument document(database);
+    DriverAccountChooser chooser(account, GetPrettyName(file));
+    FKImportController controller(document, chooser);
+    int result =
+        qif ? controller.importQif(file, defaults.formats()) : controller.importCsv(file, defaults.formats());
+    return reportResult(result, FKImportController::alertMessage(result));
+}
+
+Date dayOption(DriverArguments& args, const char* name, bool end) {
+    std::string text = *args.option(name);
+    int parts[3] = {};
+    const char* cursor = text.data();
+    const char* last = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        auto [next, error] = std::from_chars(cursor, last, parts[i]);
+        bool separated = i == 2 ? next == last : next != last && *next == '-';
+        if (error != std::errc() || !separated)
+            throw UsageError(std::string("--") + name + " needs YYYY-MM-DD");
+        cursor = next + 1;
+    }
+    return end ? PVDateRange::endOfDayOn(parts[0], parts[1], parts[2])
+               : PVDateRange::startOfDayOn(parts[0], parts[1], parts[2]);
+}
+
+std::optional<PVDateRange> rangeOption(DriverArguments& args) {
+    bool from = args.option("from").has_value();
+    bool to = args.option("to").has_value();
+    if (from != to) throw UsageError("--from and --to go together");
+    if (!from) return std::nullopt;
+    return PVDateRange(dayOption(args, "from", false), dayOption(args, "to", true));
+}
+
+int exportCommand(DriverArguments& args, bool csv) {
+    const std::string& path = args.positional(0, "DB");
+    const std::string& name = args.positional(1, "ACCOUNT");
+    const std::string& file = args.positional(2, "FILE");
+    std::optional<PVDateRange> range = rangeOption(args);
+    FormatDefaults defaults(args);
+    args.finish(3);
+    FKDocumentDatabase database(path);
+    if (!openDocument(database)) return 1;
+    auto account = findOrCreateAccount(name);
+    if (!account) throw UsageError("'" + name + "' is no valid account name");
+    FKExporter exporter(file, csv,
+                        range ? account->transactionsInDateRange(*range) : account->transactions());
+    int result = exporter.exportTransactions(defaults.formats());
+    return reportResult(result,
+                        result == 0 ? std::nullopt : std::optional(std::string(std::strerror(result))));
+}
+
+std::string exportUsage() {
+    return std::string("DB ACCOUNT FILE [--from YYYY-MM-DD --to YYYY-MM-DD] ") + kFormatOptions;
+}
+
+const DriverRegistration importQif({"import-qif",
+                                    std::string("DB FILE [ACCOUNT] ") + kFormatOptions,
+                                    "import a QIF file; ACCOUNT (created when missing) takes a file without "
+                                    "account blocks",
+                                    {},
+                                    [](DriverArguments& args) { return importCommand(args, true); }});
+const DriverRegistration importCsv({"import-csv",
+                                    std::string("DB FILE ACCOUNT ") + kFormatOptions,
+                                    "import a CSV file into ACCOUNT (created when missing)",
+                                    {},
+                                    [](DriverArguments& args) { return importCommand(args, false); }});
+const DriverRegistration exportQif({"export-qif",
+                                    exportUsage(),
+                                    "export the account's transactions, or those of the date range, as QIF",
+                                    {},
+                                    [](DriverArguments& args) { return exportCommand(args, false); }});
+const DriverRegistration exportCsv({"export-csv",
+                                    exportUsage(),
+                                    "export the account's transactions, or those of the date range, as CSV",
+                                    {},
+                                    [](DriverArguments& args) { return exportCommand(args, true); }});
+} // namespace
