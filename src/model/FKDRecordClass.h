@@ -68,7 +68,9 @@ public:
         return requireDefaultDatabase()->notificationCenterForEntity(R::kEntityName);
     }
     static NotificationCenter& propertyCenter() { return R::entityDescription().propertyCenter(); }
+    // nullptr for the class's bulk "changed", whose object is no record.
     static Pointer recordFromNotification(const Notification& notification) {
+        if (notification.object == classObject()) return nullptr;
         return cast(FKDRecord::fromNotification(notification));
     }
     // The object of the class's bulk "changed".

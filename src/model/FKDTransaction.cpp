@@ -86,12 +86,15 @@ double FKDTransaction::realAmountInBaseCurrency() const {
     return convertAmount(realAmount(), account.get(), nullptr);
 }
 
+// One look-up of the type each: the register asks this of every transaction on every change.
 bool FKDTransaction::isDebitType() const {
-    return type() && type()->debitType();
+    auto type = this->type();
+    return type && type->debitType();
 }
 
 bool FKDTransaction::isCheckType() const {
-    return type() && type()->checkType();
+    auto type = this->type();
+    return type && type->checkType();
 }
 
 void FKDTransaction::setReconciled() {

@@ -33,6 +33,10 @@ FKDocumentDatabase::FKDocumentDatabase(const std::string& path) : _path(path) {
         updateTransactionTypes();
         updateClasses();
         updateCategories();
+        _register = std::make_unique<FKRegister>();
+        _payees = std::make_unique<ZuDynamicArray<FKDPayee>>(
+            [] { return FKDPayee::payees(); },
+            [](const FKDPayee& a, const FKDPayee& b) { return a.compareByName(b); }, "name");
         removeDuplicatedCurrencies();
     } catch (...) {
         closeDatabase();
@@ -83,6 +87,8 @@ void FKDocumentDatabase::removeDuplicatedCurrencies() {
 }
 
 void FKDocumentDatabase::closeDatabase() {
+    _payees.reset();
+    _register.reset();
     if (_database && ZuSqlite::defaultDatabase() == _database) ZuSqlite::setDefaultDatabase(nullptr);
     _database.reset();
 }

@@ -3,8 +3,11 @@
 #include "FKDCategory.h"
 #include "FKDClass.h"
 #include "FKDCurrency.h"
+#include "FKDPayee.h"
 #include "FKDTransactionType.h"
 #include "FKError.h"
+#include "FKRegister.h"
+#include "ZuDynamicArray.h"
 
 #include <memory>
 #include <optional>
@@ -43,6 +46,9 @@ public:
     // Every category by full name, and the top level (no parent, no account category) by name.
     const FKDCategory::List& categories() const { return _categories; }
     const FKDCategory::List& categoriesTree() const { return _categoriesTree; }
+    // The shared register and the live payees by name; nullptr after a failed migration.
+    FKRegister* accountRegister() const { return _register.get(); }
+    const ZuDynamicArray<FKDPayee>* payees() const { return _payees.get(); }
 
     void updateTransactionTypes() { _transactionTypes = FKDTransactionType::transactionTypes(); }
     void updateClasses() { _classes = FKDClass::classes(); }
@@ -67,4 +73,6 @@ private:
     FKDClass::List _classes;
     FKDCategory::List _categories;
     FKDCategory::List _categoriesTree;
+    std::unique_ptr<FKRegister> _register;
+    std::unique_ptr<ZuDynamicArray<FKDPayee>> _payees;
 };

@@ -54,6 +54,17 @@ TEST_F(FKDRecordTest, NewRecordGetsRowIdentityAndNotificationsOnSave) {
     EXPECT_EQ(heard, (std::vector<std::string>{"created", "changed"}));
 }
 
+TEST_F(FKDRecordTest, TheBulkChangedCarriesNoRecord) {
+    bool heard = false;
+    auto token = FKDAccount::notificationCenter().addObserver(
+        ZuChangedNotification, nullptr, [&](const Notification& n) {
+            EXPECT_EQ(FKDAccount::recordFromNotification(n), nullptr);
+            heard = true;
+        });
+    FKDAccount::setEnableNotification(true);
+    EXPECT_TRUE(heard);
+}
+
 TEST_F(FKDRecordTest, RecordCreatedWithIdentifierIsWrittenByReplaceAndEntersTheMap) {
     auto currency = FKDCurrency::create({{"identifier", 5}, {"symbol", "CHF"}, {"conversion", 1.1}});
     EXPECT_FALSE(currency->newRecord());

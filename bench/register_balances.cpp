@@ -1,0 +1,127 @@
+// The register on a generated household of 100,000 transactions in 10 accounts: recomputing every
+// balance, after a bulk change and after a change in one account, against a plain sort-and-sum of the
+// same rows; and entering one transaction (save, recomputation, notifications) against the limit.
+#include "BenchTimer.h"
+#include "FKDNameComparison.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
+#include "FKDocumentDatabase.h"
+#include "FKHouseholdGenerator.h"
+#include "FKRegister.h"
+#include "ScratchFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace {
+constexpr int kTransactions = 100000;
+constexpr int kAccounts = 10;
+constexpr double kRecomputeLimitMs = 50.0;
+constexpr double kEnterLimitMs = 100.0;
+
+// What a balance needs of a transaction, copied out of the records beforehand; the tie-breaking keys
+// stay in place so that copying the rows costs no allocations.
+struct PlainKey {
+    std::string typeNameOrCheckNumber;
+    Value::Data uid;
+};
+struct PlainRow {
+    double date;
+    const PlainKey* key;
+    double amount;
+    bool cleared;
+};
+using PlainAccount = std::vector<PlainRow>;
+
+std::vector<PlainAccount> plainRows(const FKRegister& reg, std::vector<PlainKey>& keys) {
+    keys.reserve(kTransactions * 2);
+    std::vector<PlainAccount> accounts;
+    for (const auto& account : reg.accounts()) {
+        PlainAccount rows;
+        for (const auto& t : account->transactions()) {
+            if (t->kind() != FKDTransaction::kKindRegister || t->isVoid()) continue;
+            keys.push_back({t->typeNameOrCheckNumber(), t->uid()});
+            rows.push_back({t->date() ? t->date()->timeIntervalSinceReferenceDate()
+                                      : -std::numeric_limits<double>::infinity(),
+                            &keys.back(), t->realAmount(), t->isCleared() || t->isReconciled()});
+        }
+        accounts.push_back(std::move(rows));
+    }
+    return accounts;
+}
+
+// The same balance order over the copies, and sums in doubles.
+double sortAndSum(std::vector<PlainAccount> accounts, std::vector<double>& running) {
+    running.clear();
+    double total = 0.0;
+    for (auto& rows : accounts) {
+        std::sort(rows.begin(), rows.end(), [](const PlainRow& a, const PlainRow& b) {
+            if (a.date != b.date) return a.date < b.date;
+            if (int order = FKDCompareNames(a.key->typeNameOrCheckNumber, b.key->typeNameOrCheckNumber))
+                return order < 0;
+            return a.key->uid < b.key->uid;
+        });
+        double balance = 0.0, cleared = 0.0;
+        for (const auto& row : rows) {
+            balance += row.amount;
+            running.push_back(balance);
+            if (row.cleared) cleared += row.amount;
+        }
+        total += balance + cleared;
+    }
+    return total;
+}
+void reportRecomputation(const char* what, double ms, double baselineMs) {
+    report(what, ms, baselineMs, 4.0);
+    std::printf("%-40s %9.1f ms   limit    %9.1f ms %s\n", "", ms, kRecomputeLimitMs,
+                ms <= kRecomputeLimitMs ? "ok" : "OVER");
+}
+} // namespace
+
+int main() {
+    ScratchFolder folder;
+    FKDocumentDatabase document(folder.file("household.fkdatabase"));
+    FKHouseholdGenerator::generate(kTransactions, kAccounts, 42);
+    FKRegister& reg = *document.accountRegister();
+    int posts = 0;
+    auto observer = reg.addBalancesObserver([&] { ++posts; });
+
+    std::vector<PlainKey> keys;
+    auto rows = plainRows(reg, keys);
+    std::vector<double> running;
+    running.reserve(kTransactions);
+    volatile double sink = 0.0;
+    auto baseline = [&] { sink = sortAndSum(rows, running); };
+    // A bulk change makes the register read every account's transactions again.
+    auto [cold, coldPlain] = bestAlternating(
+        10, [&] { FKDTransaction::setEnableNotification(true); }, baseline);
+    reportRecomputation("recompute, every account read again", cold, coldPlain);
+    // After a change in one account the others keep the rows they read; every figure is summed anew.
+    auto changed = reg.accounts().back()->transactions().front();
+    double amount = changed->amount();
+    auto [one, onePlain] = bestAlternating(
+        10,
+        [&] {
+            changed->setAmount(amount += 0.01);
+            reg.updateBalances();
+        },
+        baseline);
+    reportRecomputation("recompute, one account changed", one, onePlain);
+
+    auto account = reg.accounts().back();
+    int number = 0;
+    posts = 0;
+    double enter = bestMilliseconds(10, [&] {
+        auto t = account->createTransaction();
+        t->setType(FKDTransactionType::withdrawal());
+        t->setAmount(12.34 + number++);
+        t->setPayeeName(std::string("Corner Grocery"));
+        t->saveTransaction();
+    });
+    std::printf("%-40s %9.1f ms   limit %9.1f ms %s (%d balance notifications per entry)\n",
+                "enter one transaction", enter, kEnterLimitMs, enter <= kEnterLimitMs ? "ok" : "OVER",
+                posts / 10);
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FKDAccount;
+class FKDTransaction;
+
+// Which transactions the register shows: those of one account, of a status, holding a word.
+class FKAccountAndFilter {
+public:
+    // Status filters; -1, any other negative value and values above 4 filter nothing.
+    enum Status : int {
+        kAll = -1,
+        kCleared = 0,
+        kNotCleared = 1,
+        kReconciled = 2,
+        kNotReconciled = 3,
+        kAwaitingReview = 4,
+    };
+
+    // The words are the pieces of `text` between single blanks, the empty ones dropped.
+    FKAccountAndFilter(const std::string& text, std::shared_ptr<FKDAccount> account, int status = kAll);
+
+    // The transaction is the account's (the very record), has the status, and holds any one word.
+    bool matches(FKDTransaction& transaction) const;
+
+    const std::vector<std::string>& filterTerms() const { return _filterTerms; }
+    const std::shared_ptr<FKDAccount>& account() const { return _account; }
+    int status() const { return _status; }
+
+private:
+    bool statusMatches(const FKDTransaction& transaction) const;
+
+    std::shared_ptr<FKDAccount> _account;
+    std::vector<std::string> _filterTerms;
+    int _status;
+};

@@ -1,0 +1,72 @@
+#include "FKTransactionDataSource.h"
+
+#include "FKDAccount.h"
+#include "FKMoney.h"
+#include "FKRegister.h"
+#include "InternalInconsistencyException.h"
+
+namespace {
+// Templates never show in a register. The filter's word test loads a transaction's splits on first
+// use, which changes none of its values.
+bool matchesAccountAndFilter(const FKDTransaction& transaction,
+                             const std::shared_ptr<FKAccountAndFilter>& filter) {
+    return transaction.kind() == FKDTransaction::kKindRegister && filter &&
+           filter->matches(const_cast<FKDTransaction&>(transaction));
+}
+
+Value textOrNull(const std::optional<std::string>& text) {
+    return text ? Value(*text) : Value();
+}
+} // namespace
+
+FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
+    : _register(reg),
+      _transactions([] { return FKDTransaction::transactions(); },
+                    [](const FKDTransaction& a, const FKDTransaction& b) { return a.compareByDate(b); },
+                    "date") {
+    _transactions.setIncludeSelector(matchesAccountAndFilter, "account", true);
+    _transactions.setDelegate([this] {
+        updateSortedArray();
+        if (_delegate) _delegate();
+    });
+    updateTransactions();
+}
+
+void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& account) {
+    if (account == _account) return;
+    _account = account;
+    updateTransactions();
+}
+
+void FKTransactionDataSource::setFilterString(const std::string& text) {
+    if (text == _filterString) return;
+    _filterString = text;
+    updateTransactions();
+}
+
+void FKTransactionDataSource::setFilterStatus(int status) {
+    if (status == _status) return;
+    _status = status;
+    updateTransactions();
+}
+
+void FKTransactionDataSource::updateTransactions() {
+    _transactions.setIncludeObject(std::make_shared<FKAccountAndFilter>(_filterString, _account, _status));
+    updateSortedArray();
+}
+
+void FKTransactionDataSource::updateSortedArray() {
+    _transactionsSorted = _transactions.array();
+}
+
+Value FKTransactionDataSource::objectValueForIdentifier(const std::string& identifier,
+                                                        FKDTransaction& transaction, const FKRegister* reg) {
+    assertThat(!identifier.empty(), "objectValueForIdentifier must not be called with a nil key");
+    if (identifier == "balance") return reg ? textOrNull(reg->balanceForTransaction(transaction)) : Value();
+    if (identifier == "realAmount") return Value(transaction.realAmountAsMoney().description());
+    if (identifier == "statusImage") return Value();
+    if (identifier == "type") return Value(transaction.typeAsString());
+    if (identifier == "category") return Value(transaction.categoryFullNameForDisplay());
+    if (identifier == "transactionClass") return Value(transaction.classNameForDisplay());
+    return transaction.valueForKey(identifier);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FKAccountAndFilter.h"
+#include "FKDTransaction.h"
+#include "Value.h"
+#include "ZuDynamicArray.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FKDAccount;
+class FKRegister;
+
+// The rows of the register table: one account's register transactions that pass the filter's words
+// and status, kept current as transactions come, go and change account.
+class FKTransactionDataSource {
+public:
+    using Rows = std::vector<FKDTransaction::Pointer>;
+
+    // No account and no words at first; the register may be null.
+    explicit FKTransactionDataSource(const FKRegister* reg);
+
+    void setAccount(const std::shared_ptr<FKDAccount>& account);
+    void setFilterString(const std::string& text);
+    void setFilterStatus(int status);
+    void updateTransactions();
+    void updateSortedArray();
+    // Told after the rows were rebuilt.
+    void setDelegate(std::function<void()> arrayChanged) { _delegate = std::move(arrayChanged); }
+
+    // By date, as long as no table orders them otherwise.
+    const Rows& transactions() const { return _transactionsSorted; }
+    size_t numberOfRows() const { return _transactionsSorted.size(); }
+
+    // The value of a register column for a transaction; any other identifier is the transaction's own
+    // value of that key. InternalInconsistencyException for an empty identifier.
+    static Value objectValueForIdentifier(const std::string& identifier, FKDTransaction& transaction,
+                                          const FKRegister* reg);
+
+private:
+    const FKRegister* _register;
+    std::shared_ptr<FKDAccount> _account;
+    ZuDynamicArray<FKDTransaction, FKAccountAndFilter> _transactions;
+    Rows _transactionsSorted;
+    std::string _filterString;
+    int _status = FKAccountAndFilter::kAll;
+    std::function<void()> _delegate;
+};

@@ -1,0 +1,196 @@
+#include "FKRegister.h"
+
+#include "InternalInconsistencyException.h"
+#include "MoneyModelTest.h"
+
+#include <map>
+
+namespace {
+constexpr double kDay = 86400.0;
+
+// A dollar checking account with a cleared deposit, a check and a reconciled deposit on one date (the
+// deposit made first), a void withdrawal, a scheduled template and a transaction ticked for
+// reconciliation; a euro account; an account outside the master balance; an empty one.
+class FKRegisterTest : public MoneyModelTest {
+protected:
+    void SetUp() override {
+        MoneyModelTest::SetUp();
+        dollar = currency("$", 1, 1.0);
+        euro = currency("EUR", 2, 0.8);
+        checking = accountWith("Checking", dollar, 100.0);
+        cleared = entry(checking, deposit(), 50.0, kNow, FKDTransaction::kStatusCleared);
+        reconciled = entry(checking, deposit(), 30.0, kNow + kDay, FKDTransaction::kStatusReconciled);
+        check101 = entry(checking, check(), 20.0, kNow + kDay, FKDTransaction::kStatusNotCleared);
+        check101->setCheckNumber(101);
+        check101->save();
+        voided = entry(checking, withdrawal(), 40.0, kNow + 2 * kDay, FKDTransaction::kStatusVoid);
+        pending = entry(checking, withdrawal(), 5.0, kNow + 3 * kDay, FKDTransaction::kStatusNotCleared);
+        pending->setPendingReconcileAndSave(true);
+        scheduled = checking->createScheduledTransaction();
+        scheduled->setType(withdrawal());
+        scheduled->setAmount(1000.0);
+        scheduled->setDate(Date(kNow));
+        scheduled->save();
+        euros = accountWith("Euros", euro, 80.0);
+        outside = accountWith("Outside", dollar, 1000.0);
+        outside->setIncludeInMasterBalance(false);
+        outside->save();
+        empty = accountWith("Empty", dollar, 7.5);
+    }
+
+    static FKDAccount::Pointer accountWith(const std::string& name,
+                                           const std::shared_ptr<FKDCurrency>& currency, double beginning) {
+        auto result = account(name, currency);
+        result->setBeginningBalance(beginning);
+        result->setIncludeInMasterBalance(true);
+        result->save();
+        return result;
+    }
+
+    static FKDTransaction::Pointer entry(const FKDAccount::Pointer& account,
+                                         const std::shared_ptr<FKDTransactionType>& type, double amount,
+                                         double date, int status) {
+        auto result = transaction(account, type, amount, date);
+        result->setStatus(status);
+        result->save();
+        return result;
+    }
+
+    std::shared_ptr<FKDCurrency> dollar, euro;
+    FKDAccount::Pointer checking, euros, outside, empty;
+    FKDTransaction::Pointer cleared, reconciled, check101, voided, pending, scheduled;
+};
+
+double amountOf(const std::optional<FKMoney>& money) {
+    return money ? money->doubleValue() : -1e9;
+}
+
+TEST_F(FKRegisterTest, AccountsHaveTheirBalanceAndClearedBalance) {
+    FKRegister reg;
+    EXPECT_EQ(amountOf(reg.balanceForAccount(*checking)), 155.0);
+    EXPECT_EQ(amountOf(reg.clearedBalanceForAccount(*checking)), 180.0);
+    EXPECT_EQ(reg.balanceForAccount(*checking)->currency(), dollar);
+    EXPECT_EQ(amountOf(reg.balanceForAccount(*euros)), 80.0);
+    EXPECT_EQ(reg.balanceForAccount(*euros)->currency(), euro);
+    EXPECT_EQ(amountOf(reg.balanceForAccount(*empty)), 7.5);
+    EXPECT_EQ(amountOf(reg.clearedBalanceForAccount(*empty)), 7.5);
+    EXPECT_EQ(checking->balance(), 155.0);
+    EXPECT_EQ(checking->clearedBalance(), 180.0);
+}
+
+TEST_F(FKRegisterTest, RunningBalancesFollowTheBalanceOrder) {
+    FKRegister reg;
+    // The check comes before the deposit of its date although the deposit was made first.
+    std::map<FKDTransaction*, double> expected{
+        {cleared.get(), 150.0}, {check101.get(), 130.0}, {reconciled.get(), 160.0}, {pending.get(), 155.0}};
+    for (auto [transaction, balance] : expected) {
+        EXPECT_EQ(amountOf(reg.runningBalanceForTransaction(*transaction)), balance);
+        EXPECT_EQ(reg.balanceAmountForTransaction(*transaction), balance);
+    }
+    EXPECT_EQ(reg.balanceForTransaction(*check101), std::optional<std::string>("$ 130.00"));
+    for (const auto& uncounted : {voided, scheduled}) {
+        EXPECT_FALSE(reg.balanceForTransaction(*uncounted));
+        EXPECT_EQ(reg.balanceAmountForTransaction(*uncounted), 0.0);
+    }
+}
+
+// 155 dollars, 80 euros at 0.8 and the empty account's 7.5; the outside account adds nothing.
+TEST_F(FKRegisterTest, MasterBalanceConvertsIntoTheBaseCurrency) {
+    FKRegister reg;
+    EXPECT_EQ(reg.masterBalance(), 262.5);
+    EXPECT_EQ(reg.masterClearedBalance(), 287.5);
+    EXPECT_FALSE(reg.masterBalanceAsMoney().currency());
+}
+
+TEST_F(FKRegisterTest, AmountsThatAreNotWholeCentsStayExact) {
+    auto odd = accountWith("Odd", dollar, 0.1);
+    for (int i = 0; i < 3; ++i)
+        transaction(odd, deposit(), 0.125);
+    transaction(odd, deposit(), 0.2);
+    FKRegister reg;
+    EXPECT_EQ(reg.balanceForAccount(*odd)->amount(), FKDecimal("0.675"));
+}
+
+TEST_F(FKRegisterTest, EveryRecomputationPostsTwice) {
+    FKRegister reg;
+    std::vector<const void*> senders;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        kBalancesChangedNotification, nullptr, [&](const Notification& n) { senders.push_back(n.object); });
+    int calls = 0;
+    auto observer = reg.addBalancesObserver([&] { ++calls; });
+    reg.updateBalances();
+    EXPECT_EQ(senders, (std::vector<const void*>{&reg, &reg}));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FKRegisterTest, ChangesOfTransactionsAndAccountsRecompute) {
+    FKRegister reg;
+    int calls = 0;
+    auto observer = reg.addBalancesObserver([&] { ++calls; });
+    int accountAnnouncements = 0;
+    auto accounts = reg.propertyCenter().addObserver("accounts", &reg,
+                                                     [&](const Notification&) { ++accountAnnouncements; });
+
+    check101->setAmount(25.0);
+    check101->save(); // "changed"
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(checking->balance(), 150.0);
+
+    transaction(checking, deposit(), 10.0); // "created" and "changed": one recomputation
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(checking->balance(), 160.0);
+
+    cleared->deleteTransaction(); // "deleted", then "changed"
+    EXPECT_EQ(checking->balance(), 110.0);
+    EXPECT_EQ(accountAnnouncements, 0);
+
+    auto added = accountWith("Added", dollar, 40.0);
+    EXPECT_EQ(amountOf(reg.balanceForAccount(*added)), 40.0);
+    EXPECT_GT(accountAnnouncements, 0);
+    EXPECT_EQ(reg.accounts().back(), added);
+}
+
+TEST_F(FKRegisterTest, BulkChangesRecomputeOnceNotificationsAreBackOn) {
+    FKRegister reg;
+    FKDTransaction::setEnableNotification(false);
+    transaction(checking, deposit(), 45.0);
+    EXPECT_EQ(checking->balance(), 155.0);
+    FKDTransaction::setEnableNotification(true);
+    EXPECT_EQ(checking->balance(), 200.0);
+}
+
+// Each recomputation sees the records as they are now, saved or not, whatever changed.
+TEST_F(FKRegisterTest, RecomputationsSeeEveryChange) {
+    FKRegister reg;
+    auto savings = accountWith("Savings", dollar, 0.0);
+    reg.updateBalances();
+
+    reconciled->setAmount(60.0); // unsaved
+    reg.updateBalances();
+    EXPECT_EQ(checking->balance(), 185.0);
+
+    cleared->setDate(Date(kNow + 2 * kDay)); // now after the check and the deposit
+    reg.updateBalances();
+    EXPECT_EQ(reg.balanceAmountForTransaction(*check101), 80.0);
+    EXPECT_EQ(reg.balanceAmountForTransaction(*cleared), 190.0);
+
+    savings->addTransaction(pending);
+    reg.updateBalances();
+    EXPECT_EQ(checking->balance(), 190.0);
+    EXPECT_EQ(savings->balance(), -5.0);
+
+    withdrawal()->setDebitType(false);
+    reg.updateBalances();
+    EXPECT_EQ(savings->balance(), 5.0);
+}
+
+TEST_F(FKRegisterTest, TheRegisterMadeLastIsSharedUntilItGoes) {
+    EXPECT_THROW(FKRegister::sharedRegister(), InternalInconsistencyException);
+    {
+        FKRegister reg;
+        EXPECT_EQ(&FKRegister::sharedRegister(), &reg);
+    }
+    EXPECT_THROW(FKRegister::sharedRegister(), InternalInconsistencyException);
+    EXPECT_FALSE(checking->balanceAsMoney());
+}
+} // namespace

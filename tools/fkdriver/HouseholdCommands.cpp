@@ -1,0 +1,128 @@
+#include "DriverCommand.h"
+#include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
+#include "FKDocumentDatabase.h"
+#include "FKHouseholdGenerator.h"
+#include "FKRegister.h"
+#include "FKTransactionDataSource.h"
+#include "LocalCalendar.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot.
+std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path) {
+    auto document = std::make_unique<FKDocumentDatabase>(path);
+    if (document->canMigrate()) return document;
+    std::string reason =
+        document->migrationError()
+            ? document->migrationError()->description
+            : "schema version " + std::to_string(document->schemaVersion()) + " cannot be migrated";
+    std::fprintf(stderr, "fkdriver: %s: %s\n", path.c_str(), reason.c_str());
+    return nullptr;
+}
+
+int positiveOption(DriverArguments& args, const char* name, long long limit) {
+    auto value = args.integerOption(name);
+    if (!value) throw UsageError(fmt::format("--{} is required", name));
+    if (*value < 1 || *value > limit) throw UsageError(fmt::format("--{} must be 1 to {}", name, limit));
+    return static_cast<int>(*value);
+}
+
+// Two decimals, "." as decimal point, no grouping; rounded half away from zero like the money texts.
+std::string plainAmount(const FKMoney& money) {
+    auto cents = boost::multiprecision::round(money.amount() * 100).convert_to<long long>();
+    unsigned long long magnitude = cents < 0 ? 0ULL - cents : cents;
+    return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+}
+
+std::string localDate(const std::optional<Date>& date) {
+    if (!date) return std::string();
+    auto c = LocalCalendar::components(*date);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, c.hour, c.minute,
+                       c.second);
+}
+
+int generateCommand(DriverArguments& args) {
+    const std::string& path = args.positional(0, "DB");
+    int transactions = positiveOption(args, "transactions", 10'000'000);
+    int accounts = positiveOption(args, "accounts", 1000);
+    auto seed = args.integerOption("seed").value_or(1);
+    if (seed < 0 || seed > UINT32_MAX) throw UsageError("--seed must be 0 to 4294967295");
+    args.finish(1);
+    auto document = openDocument(path);
+    if (!document) return 1;
+    FKHouseholdGenerator::generate(transactions, accounts, static_cast<uint32_t>(seed));
+    return 0;
+}
+
+int balancesCommand(DriverArguments& args) {
+    const std::string& path = args.positional(0, "DB");
+    args.finish(1);
+    auto document = openDocument(path);
+    if (!document) return 1;
+    const FKRegister& reg = *document->accountRegister();
+    for (const auto& account : reg.accounts())
+        std::printf("%s\t%s\t%s\t%s\n", fmt::to_string(account->identifier()).c_str(),
+                    account->name().c_str(), plainAmount(*reg.balanceForAccount(*account)).c_str(),
+                    plainAmount(*reg.clearedBalanceForAccount(*account)).c_str());
+    std::printf("master\t\t%s\t%s\n", plainAmount(reg.masterBalanceAsMoney()).c_str(),
+                plainAmount(reg.masterClearedBalanceAsMoney()).c_str());
+    return 0;
+}
+
+void printRow(FKDTransaction& transaction, const FKRegister& reg) {
+    auto type = transaction.type();
+    std::string number = transaction.isCheckType() ? transaction.specific() : std::string();
+    auto running = reg.runningBalanceForTransaction(transaction);
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\n", localDate(transaction.date()).c_str(),
+                type ? type->name().c_str() : "", number.c_str(), transaction.payeeName().c_str(),
+                transaction.categoryFullNameForDisplay().c_str(),
+                plainAmount(transaction.realAmountAsMoney()).c_str(), transaction.status(),
+                running ? plainAmount(*running).c_str() : "");
+}
+
+int registerCommand(DriverArguments& args) {
+    const std::string& path = args.positional(0, "DB");
+    const std::string& name = args.positional(1, "ACCOUNT");
+    args.finish(2);
+    auto document = openDocument(path);
+    if (!document) return 1;
+    auto account = FKDAccount::findFirstByName(name);
+    if (!account) {
+        std::fprintf(stderr, "fkdriver: no account named \"%s\"\n", name.c_str());
+        return 1;
+    }
+    FKTransactionDataSource source(document->accountRegister());
+    source.setAccount(account);
+    auto rows = source.transactions();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a->compareForBalanceOrder(*b) < 0; });
+    for (const auto& transaction : rows)
+        printRow(*transaction, *document->accountRegister());
+    return 0;
+}
+
+const DriverRegistration generate({"generate",
+                                   "DB --transactions N --accounts M [--seed S]",
+                                   "add a reproducible synthetic household of M accounts and N transactions",
+                                   {},
+                                   generateCommand});
+const DriverRegistration
+    balances({"balances",
+              "DB",
+              "print each account's balance and cleared balance, then the master figures",
+              {},
+              balancesCommand});
+const DriverRegistration
+    registerRows({"register",
+                  "DB ACCOUNT",
+                  "print the account's register rows in balance order with running balances",
+                  {},
+                  registerCommand});
+} // namespace
