@@ -2,6 +2,7 @@
 
 #include "HNConnection.h"
 #include "HNDelegateCalls.h"
+#include "Log.h"
 
 namespace {
 constexpr int kMerged = 0;
@@ -41,6 +42,7 @@ bool HNExchange::requestDatabase() {
         return false;
     default:
         // Nothing was received, so there is nothing to merge.
+        logWarning("The Wi-Fi sync ended: the phone sent no database");
         return false;
     }
 }
@@ -55,6 +57,7 @@ void HNExchange::returnDatabase() {
     case HNConnection::Reply::syncHasToStop:
         return cancel();
     default:
+        logWarning("The Wi-Fi sync ended: the phone did not take the merged database back");
         return;
     }
 }
