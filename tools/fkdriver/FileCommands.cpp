@@ -1,5 +1,6 @@
 #include "CImporter.h"
 #include "DriverCommand.h"
+#include "DriverSupport.h"
 #include "FKAccountChooser.h"
 #include "FKDocumentDatabase.h"
 #include "FKExporter.h"
@@ -125,22 +126,6 @@ int importCommand(DriverArguments& args, bool qif) {
     int result =
         qif ? controller.importQif(file, defaults.formats()) : controller.importCsv(file, defaults.formats());
     return reportResult(result, FKImportController::alertMessage(result));
-}
-
-Date dayOption(DriverArguments& args, const char* name, bool end) {
-    std::string text = *args.option(name);
-    int parts[3] = {};
-    const char* cursor = text.data();
-    const char* last = text.data() + text.size();
-    for (int i = 0; i < 3; ++i) {
-        auto [next, error] = std::from_chars(cursor, last, parts[i]);
-        bool separated = i == 2 ? next == last : next != last && *next == '-';
-        if (error != std::errc() || !separated)
-            throw UsageError(std::string("--") + name + " needs YYYY-MM-DD");
-        cursor = next + 1;
-    }
-    return end ? PVDateRange::endOfDayOn(parts[0], parts[1], parts[2])
-               : PVDateRange::startOfDayOn(parts[0], parts[1], parts[2]);
 }
 
 std::optional<PVDateRange> rangeOption(DriverArguments& args) {

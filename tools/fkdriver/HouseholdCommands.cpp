@@ -1,4 +1,5 @@
 #include "DriverCommand.h"
+#include "DriverSupport.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
@@ -15,30 +16,11 @@
 #include <cstdio>
 
 namespace {
-// Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot.
-std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path) {
-    auto document = std::make_unique<FKDocumentDatabase>(path);
-    if (document->canMigrate()) return document;
-    std::string reason =
-        document->migrationError()
-            ? document->migrationError()->description
-            : "schema version " + std::to_string(document->schemaVersion()) + " cannot be migrated";
-    std::fprintf(stderr, "fkdriver: %s: %s\n", path.c_str(), reason.c_str());
-    return nullptr;
-}
-
 int positiveOption(DriverArguments& args, const char* name, long long limit) {
     auto value = args.integerOption(name);
     if (!value) throw UsageError(fmt::format("--{} is required", name));
     if (*value < 1 || *value > limit) throw UsageError(fmt::format("--{} must be 1 to {}", name, limit));
     return static_cast<int>(*value);
-}
-
-// Two decimals, "." as decimal point, no grouping; rounded half away from zero like the money texts.
-std::string plainAmount(const FKMoney& money) {
-    auto cents = boost::multiprecision::round(money.amount() * 100).convert_to<long long>();
-    unsigned long long magnitude = cents < 0 ? 0ULL - cents : cents;
-    return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
 }
 
 std::string localDate(const std::optional<Date>& date) {
@@ -69,10 +51,10 @@ int balancesCommand(DriverArguments& args) {
     const FKRegister& reg = *document->accountRegister();
     for (const auto& account : reg.accounts())
         std::printf("%s\t%s\t%s\t%s\n", fmt::to_string(account->identifier()).c_str(),
-                    account->name().c_str(), plainAmount(*reg.balanceForAccount(*account)).c_str(),
-                    plainAmount(*reg.clearedBalanceForAccount(*account)).c_str());
-    std::printf("master\t\t%s\t%s\n", plainAmount(reg.masterBalanceAsMoney()).c_str(),
-                plainAmount(reg.masterClearedBalanceAsMoney()).c_str());
+                    account->name().c_str(), plainAmount(reg.balanceForAccount(*account)->amount()).c_str(),
+                    plainAmount(reg.clearedBalanceForAccount(*account)->amount()).c_str());
+    std::printf("master\t\t%s\t%s\n", plainAmount(reg.masterBalanceAsMoney().amount()).c_str(),
+                plainAmount(reg.masterClearedBalanceAsMoney().amount()).c_str());
     return 0;
 }
 
@@ -83,8 +65,8 @@ void printRow(FKDTransaction& transaction, const FKRegister& reg) {
     std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\n", localDate(transaction.date()).c_str(),
                 type ? type->name().c_str() : "", number.c_str(), transaction.payeeName().c_str(),
                 transaction.categoryFullNameForDisplay().c_str(),
-                plainAmount(transaction.realAmountAsMoney()).c_str(), transaction.status(),
-                running ? plainAmount(*running).c_str() : "");
+                plainAmount(transaction.realAmountAsMoney().amount()).c_str(), transaction.status(),
+                running ? plainAmount(running->amount()).c_str() : "");
 }
 
 int registerCommand(DriverArguments& args) {

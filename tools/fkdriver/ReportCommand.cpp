@@ -1,4 +1,5 @@
 #include "DriverCommand.h"
+#include "DriverSupport.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
 #include "FKMoneyDecimal.h"
@@ -20,28 +21,6 @@ int choice(DriverArguments& args, const char* name, const std::map<std::string, 
     return found->second;
 }
 
-// The first (or last) instant of a local day given as YYYY-MM-DD.
-Date day(DriverArguments& args, const char* name, bool end) {
-    auto text = args.option(name);
-    if (!text) throw UsageError(fmt::format("--{} is required", name));
-    int year = 0, month = 0, dayOfMonth = 0;
-    const char* last = text->data() + text->size();
-    auto y = std::from_chars(text->data(), last, year);
-    auto m = y.ptr != last && *y.ptr == '-' ? std::from_chars(y.ptr + 1, last, month) : y;
-    auto d = m.ptr != last && *m.ptr == '-' ? std::from_chars(m.ptr + 1, last, dayOfMonth) : m;
-    if (d.ptr != last || d.ec != std::errc() || month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > 31)
-        throw UsageError(fmt::format("--{} needs YYYY-MM-DD", name));
-    return end ? PVDateRange::endOfDayOn(year, month, dayOfMonth)
-               : PVDateRange::startOfDayOn(year, month, dayOfMonth);
-}
-
-// Two decimals, "." as decimal point, no grouping, rounded half away from zero.
-std::string plainAmount(double amount) {
-    auto cents = boost::multiprecision::round(DecimalNumberFromDouble(amount) * 100).convert_to<long long>();
-    unsigned long long magnitude = cents < 0 ? 0ULL - cents : cents;
-    return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
-}
-
 int reportCommand(DriverArguments& args) {
     const std::string& path = args.positional(0, "DB");
     int kind = choice(args, "kind", {{"expense", FKReports::kExpense}, {"income", FKReports::kIncome}});
@@ -49,7 +28,7 @@ int reportCommand(DriverArguments& args) {
                     {{"payee", FKReports::kByPayee},
                      {"category", FKReports::kByCategory},
                      {"class", FKReports::kByClass}});
-    Date from = day(args, "from", false), to = day(args, "to", true);
+    Date from = dayOption(args, "from", false), to = dayOption(args, "to", true);
     args.finish(1);
     FKDocumentDatabase document(path);
     if (!document.canMigrate()) {
@@ -69,8 +48,9 @@ int reportCommand(DriverArguments& args) {
         return 1;
     }
     for (const auto& item : reports.reportItems())
-        std::printf("%s\t%s\n", item->name().c_str(), plainAmount(item->amount()).c_str());
-    std::printf("total\t%s\n", plainAmount(reports.total()).c_str());
+        std::printf("%s\t%s\n", item->name().c_str(),
+                    plainAmount(DecimalNumberFromDouble(item->amount())).c_str());
+    std::printf("total\t%s\n", plainAmount(DecimalNumberFromDouble(reports.total())).c_str());
     return 0;
 }
 
