@@ -30,8 +30,11 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
                                            std::vector<HasMany> hasMany_)
     : entity(std::move(entity_)), table(std::move(table_)), plural(std::move(plural_)),
       hasMany(std::move(hasMany_)), make(make_) {
-    for (const auto& c : columnList)
-        columns.push_back({c, 0, {}});
+    for (const auto& c : columnList) {
+        ColumnInfo info{};
+        info.column = c;
+        columns.push_back(std::move(info));
+    }
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string name = columns[i].column.name;
         _byName[name] = static_cast<int>(i);

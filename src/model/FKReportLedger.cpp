@@ -12,8 +12,6 @@ namespace {
 constexpr const char* kSplitsText =
     "SELECT transaction_id, amount, category_id, split_class_id, transfer_uid IS NOT NULL FROM splits "
     "WHERE deleted = 0 ORDER BY identifier";
-constexpr const char* kLinkedText =
-    "SELECT uid FROM transactions WHERE deleted = 0 AND transfer_uid IS NOT NULL";
 constexpr const char* kLiveText = "SELECT uid FROM transactions WHERE deleted = 0";
 
 // The records of the identifiers in one column, each found once.
