@@ -44,6 +44,8 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& t
         {"payeeName", ofx["name"].stringValue()},
         {"memo", ofx["memo"].stringValue()},
     };
+    // The number goes into the column that holds check numbers too, or a created check would lose it.
+    if (kind.checkNumber > 0) values["specific"] = std::to_string(kind.checkNumber);
     if (std::optional<Date> date = ConvertOfxDate(ofx["date"].stringValue())) values["date"] = *date;
     if (kind.type != &kTransTypeCheckUID) {
         auto item = lookupItem(ofx["name"].stringValue());

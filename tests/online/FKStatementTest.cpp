@@ -3,6 +3,7 @@
 #include "CUID.h"
 #include "FKDCurrency.h"
 #include "FKDPayeeLookupItem.h"
+#include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDownloadCancel.h"
 #include "FKStatementHandler.h"
@@ -116,6 +117,8 @@ TEST(FKStatementTransactionData, ChoosesTypeCheckNumberAndAmount) {
         std::string label = c.amount + " " + c.type + " " + c.checkNumber;
         EXPECT_EQ(values["typeId"].intValue(), typeIdentifier(c.expectedType)) << label;
         EXPECT_EQ(values["checkNumber"].intValue(), c.expectedCheckNumber) << label;
+        std::string number = c.expectedCheckNumber ? std::to_string(c.expectedCheckNumber) : "";
+        EXPECT_EQ(FKDTransaction::create(*values.dictionary())->specific(), number) << label;
         EXPECT_DOUBLE_EQ(values["amount"].doubleValue(), c.expectedAmount) << label;
         EXPECT_DOUBLE_EQ(values["baseAmount"].doubleValue(), c.expectedAmount) << label;
     }
