@@ -1,11 +1,8 @@
 #include "DriverCommand.h"
-#include "FKiPhoneSyncController.h"
-#include "HeadlessSyncView.h"
+#include "DriverSyncFrontEnd.h"
 #include "PrivateTempFolder.h"
-#include "RunLoopMainThread.h"
 #include "SyncFileOperations.h"
 #include "SyncLogicClass.h"
-#include "UserDefaults.h"
 
 #include <cstdio>
 
@@ -15,23 +12,15 @@ namespace {
 // HANDHELD.
 int mergeCommand(DriverArguments& args) {
     const std::string& handheld = args.positional(0, "HANDHELD");
-    long long mode = args.integerOption("mode").value_or(SyncLogicClass::kMerge);
-    bool allowNewDevice = args.flag("allow-new-device");
+    auto choices = DriverSyncFrontEnd::choices(args);
     args.finish(1);
-    if (mode < 0 || mode > 2) throw UsageError("--mode must be 0, 1 or 2");
-
-    RunLoopMainThread mainThread;
-    MainThread::install(&mainThread);
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.registerDefaults({{kFKShowSyncWizardKey, true}});
-    HeadlessSyncView view(static_cast<int>(mode), allowNewDevice);
-    FKiPhoneSyncController controller(view, defaults, mainThread);
+    DriverSyncFrontEnd frontEnd(DriverSyncFrontEnd::checked(choices));
+    FKiPhoneSyncController& controller = frontEnd.controller();
 
     std::string received = PrivateTempFolder::shared().path() + "/FenmarkDatabase.db";
     SyncFileOperations::copy(handheld, received);
     int result = controller.databaseReceived(received);
-    mainThread.runPending();
-    MainThread::install(nullptr);
+    frontEnd.mainThread().runPending();
     std::printf("result\t%d\ndatabase\t%s\n", result, controller.currentDataBasePath().c_str());
     bool merged = result == SyncLogicClass::kMerged || result == SyncLogicClass::kDesktopCreated;
     if (merged) SyncFileOperations::copy(received, handheld);

@@ -1,12 +1,8 @@
 #include "DriverCommand.h"
-#include "FKiPhoneSyncController.h"
+#include "DriverSyncFrontEnd.h"
 #include "HNServer.h"
-#include "HeadlessSyncView.h"
-#include "RunLoopMainThread.h"
 #include "SyncExchangeLog.h"
-#include "SyncLogicClass.h"
 #include "UniqueFd.h"
-#include "UserDefaults.h"
 
 #include <cerrno>
 #include <csignal>
@@ -49,29 +45,22 @@ void runUntilStopSignal(RunLoopMainThread& mainThread, int signalFd) {
 
 // Serves phones with the sync front end's core, as the application does, until SIGINT or SIGTERM.
 int syncServerCommand(DriverArguments& args) {
-    long long mode = args.integerOption("mode").value_or(SyncLogicClass::kMerge);
-    bool allowNewDevice = args.flag("allow-new-device");
+    auto choices = DriverSyncFrontEnd::choices(args);
     HNServer::Options options;
     options.discoveryPort = portOption(args, "discovery-port", options.discoveryPort);
     options.staticPort = portOption(args, "static-port", options.staticPort);
     args.finish(0);
-    if (mode < 0 || mode > 2) throw UsageError("--mode must be 0, 1 or 2");
+    choices = DriverSyncFrontEnd::checked(choices);
 
     UniqueFd stopSignals = blockStopSignals();
-    RunLoopMainThread mainThread;
-    MainThread::install(&mainThread);
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.registerDefaults({{kFKShowSyncWizardKey, true}});
-    HeadlessSyncView view(static_cast<int>(mode), allowNewDevice);
-    FKiPhoneSyncController controller(view, defaults, mainThread);
-    SyncExchangeLog log(controller, stderr);
+    DriverSyncFrontEnd frontEnd(choices);
+    SyncExchangeLog log(frontEnd.controller(), stderr);
     {
         HNServer server(log, options);
         std::fprintf(stderr, "sync: serving on discovery port %u, fixed port %u, published port %u\n",
                      server.discoveryPort(), server.staticPort(), server.dynamicPort());
-        runUntilStopSignal(mainThread, stopSignals.get());
+        runUntilStopSignal(frontEnd.mainThread(), stopSignals.get());
     }
-    MainThread::install(nullptr);
     return 0;
 }
 
