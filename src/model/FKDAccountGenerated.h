@@ -77,6 +77,8 @@ public:
 
     // The account's undeleted transactions, loaded once and kept current.
     std::vector<std::shared_ptr<FKDTransaction>> transactions();
+    // The same list of FKDTransaction records, not copied: for loops over every transaction.
+    const Records& transactionRecords() { return loadedChildren(); }
     std::vector<std::shared_ptr<FKDTransaction>> transactionsWithDeleted();
     void addTransaction(const std::shared_ptr<FKDTransaction>& transaction);
     void removeTransaction(const std::shared_ptr<FKDTransaction>& transaction);

@@ -18,7 +18,7 @@ bool isParentLink(const FKDEntityDescription::ColumnInfo& info) {
     return info.column.reference == FKDReferenceKind::ParentLink;
 }
 
-void bindValue(ZuSqliteStatement& statement, FKDColumnType type, const Value& value, int parameter) {
+void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField& value, int parameter) {
     switch (type) {
     case FKDColumnType::Integer:
         statement.bindInt(static_cast<int>(value.intValue()), parameter);
@@ -45,29 +45,29 @@ void bindValue(ZuSqliteStatement& statement, FKDColumnType type, const Value& va
     }
 }
 
-Value readValue(const ZuSqliteStatement& statement, FKDColumnType type, int index) {
+FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int index) {
     switch (type) {
     case FKDColumnType::Integer:
-        return statement.intValue(index);
+        return FKDField(int64_t{statement.intValue(index)});
     case FKDColumnType::Flag:
-        return statement.boolValue(index);
+        return FKDField(statement.boolValue(index));
     case FKDColumnType::Real:
-        return statement.doubleValue(index);
+        return FKDField(statement.doubleValue(index));
     case FKDColumnType::Date: {
         auto d = statement.dateValue(index);
-        return d ? Value(*d) : Value();
+        return d ? FKDField(*d) : FKDField();
     }
     case FKDColumnType::Text: {
         auto s = statement.textValue(index);
-        return s ? Value(std::move(*s)) : Value();
+        return s ? FKDField(std::move(*s)) : FKDField();
     }
     case FKDColumnType::Blob: {
         auto d = statement.dataValue(index);
-        return d ? Value(std::move(*d)) : Value();
+        return d ? FKDField(std::move(*d)) : FKDField();
     }
     case FKDColumnType::Identifier:
     case FKDColumnType::Reference:
-        return statement.int64Value(index);
+        return FKDField(statement.int64Value(index));
     }
     return {};
 }
@@ -89,14 +89,14 @@ Value typedValue(FKDColumnType type, const Value& value) {
     }
 }
 
-Value defaultValue(FKDColumnType type) {
+FKDField defaultValue(FKDColumnType type) {
     switch (type) {
     case FKDColumnType::Integer:
-        return 0;
+        return FKDField(int64_t{0});
     case FKDColumnType::Flag:
-        return false;
+        return FKDField(false);
     case FKDColumnType::Real:
-        return 0.0;
+        return FKDField(0.0);
     default:
         return {};
     }
@@ -109,19 +109,14 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
 } // namespace
 
 FKDRecord::FKDRecord(const FKDEntityDescription& entity) {
-    _values.reserve(entity.columns.size());
+    _fields.reserve(entity.columns.size());
     for (const auto& info : entity.columns)
-        _values.push_back(defaultValue(info.column.type));
+        _fields.push_back(defaultValue(info.column.type));
     _references.resize(entity.referenceCount);
 }
 
-std::optional<Date> FKDRecord::dateAt(int column) const {
-    if (auto d = _values[column].date()) return *d;
-    return std::nullopt;
-}
-
 Value::Data FKDRecord::dataAt(int column) const {
-    if (auto d = _values[column].data()) return *d;
+    if (auto d = _fields[column].data()) return *d;
     return {};
 }
 
@@ -132,7 +127,7 @@ Value FKDRecord::valueAt(int column) const {
         auto record = referenceAt(column);
         return record ? record->identifier() : referenceIn(column).identifier;
     }
-    return _values[column];
+    return _fields[column].value();
 }
 
 Value FKDRecord::valueForKey(const std::string& property) const {
@@ -154,7 +149,8 @@ void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const
     if (entity.notificationsEnabled) post(entity, name, object, *requireDefaultDatabase());
 }
 
-void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object, ZuSqlite& database) {
+void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object,
+                     ZuSqlite& database) {
     if (entity.notificationsEnabled) database.notificationCenterForEntity(entity.entity).post(name, object);
 }
 
@@ -165,13 +161,12 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
         int index = statement.selectIndexForProperty(info.column.name);
-        Value value = readValue(statement, info.column.type, index);
         if (info.column.type == FKDColumnType::Identifier)
-            _identifier = value.intValue();
+            _identifier = statement.int64Value(index);
         else if (isReference(info))
-            referenceIn(static_cast<int>(i)) = {{}, nullptr, value.intValue()};
+            referenceIn(static_cast<int>(i)) = {{}, nullptr, statement.int64Value(index)};
         else
-            _values[i] = std::move(value);
+            _fields[i] = readField(statement, info.column.type, index);
     }
 }
 
@@ -201,9 +196,10 @@ void FKDRecord::dropShortUids() {
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        bool isUid = info.column.type == FKDColumnType::Blob && std::string_view(info.column.name).ends_with("uid");
+        bool isUid =
+            info.column.type == FKDColumnType::Blob && std::string_view(info.column.name).ends_with("uid");
         if (!isUid) continue;
-        if (auto d = _values[i].data(); d && d->size() < 8) _values[i] = Value();
+        if (auto d = _fields[i].data(); d && d->size() < 8) _fields[i] = FKDField();
     }
 }
 
@@ -227,8 +223,8 @@ void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
         const auto& info = entity.columns[i];
         if (info.column.type == FKDColumnType::Identifier || isReference(info)) continue;
         if (static_cast<int>(i) == entity.modifiedColumn) continue;
-        setAt(static_cast<int>(i),
-              readValue(statement, info.column.type, statement.selectIndexForProperty(info.column.name)));
+        setField(static_cast<int>(i),
+                 readField(statement, info.column.type, statement.selectIndexForProperty(info.column.name)));
     }
     setModified(statement.boolValue(statement.selectIndexForProperty("modified")));
     _hasModifiedData = false;
@@ -264,7 +260,7 @@ FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const s
     auto statement = requireDatabase(database)->cachedStatement(text);
     if (column >= 0) {
         const auto& info = entity.columns[column];
-        bindValue(*statement, info.column.type, value, info.parameter);
+        bindField(*statement, info.column.type, FKDField(value), info.parameter);
     }
     Records records;
     while (statement->step())
@@ -307,7 +303,7 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
     const auto& entity = description();
     auto uid = values.find("uid");
     if (entity.uidColumn >= 0 && (uid == values.end() || uid->second.isNull()))
-        _values[entity.uidColumn] = Value(UID_CreateAsData());
+        _fields[entity.uidColumn] = FKDField(UID_CreateAsData());
     for (const auto& [key, value] : values) {
         if (value.isNull()) continue;
         if (key == "identifier") {
@@ -315,13 +311,14 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
             continue;
         }
         int column = entity.columnForProperty(key);
-        if (column < 0 && key.ends_with("Id")) takeReference(entity.columnForProperty(key.substr(0, key.size() - 2)), value);
+        if (column < 0 && key.ends_with("Id"))
+            takeReference(entity.columnForProperty(key.substr(0, key.size() - 2)), value);
         if (column < 0) continue;
         const auto& info = entity.columns[column];
         if (isReference(info)) continue;
-        _values[column] = typedValue(info.column.type, value);
+        _fields[column] = FKDField(typedValue(info.column.type, value));
         if (info.changeFlag >= 0 && !values.count(entity.columns[info.changeFlag].property))
-            _values[info.changeFlag] = true;
+            _fields[info.changeFlag] = FKDField(true);
     }
     _hasModifiedData = true;
 }
@@ -340,32 +337,36 @@ void FKDRecord::announce(int column) {
     entity.propertyCenter().post(entity.columns[column].property, notificationObject());
 }
 
-void FKDRecord::setAt(int column, Value value) {
-    if (_values[column] == value) return;
-    const auto& entity = description();
-    _values[column] = std::move(value);
-    _values[entity.modifiedColumn] = true;
-    if (int flag = entity.columns[column].changeFlag; flag >= 0) _values[flag] = true;
-    _hasModifiedData = true;
+void FKDRecord::setField(int column, FKDField value) {
+    if (_fields[column] == value) return;
+    _fields[column] = std::move(value);
+    markChanged(column);
     announce(column);
 }
 
+void FKDRecord::markChanged(int column) {
+    const auto& entity = description();
+    _fields[entity.modifiedColumn] = FKDField(true);
+    if (int flag = entity.columns[column].changeFlag; flag >= 0) _fields[flag] = FKDField(true);
+    _hasModifiedData = true;
+}
+
 void FKDRecord::setTextAt(int column, const std::optional<std::string>& value) {
-    setAt(column, value ? Value(*value) : Value());
+    setField(column, value ? FKDField(*value) : FKDField());
 }
 
 void FKDRecord::setDateAt(int column, const std::optional<Date>& value) {
-    setAt(column, value ? Value(*value) : Value());
+    setField(column, value ? FKDField(*value) : FKDField());
 }
 
 void FKDRecord::setDataAt(int column, const std::optional<Value::Data>& value) {
-    setAt(column, value ? Value(*value) : Value());
+    setField(column, value ? FKDField(*value) : FKDField());
 }
 
 void FKDRecord::setModified(bool value) {
     int column = description().modifiedColumn;
-    if (_values[column].boolValue() == value) return;
-    _values[column] = value;
+    if (_fields[column].boolValue() == value) return;
+    _fields[column] = FKDField(value);
     _hasModifiedData = true;
 }
 
@@ -378,15 +379,13 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     if (isParentLink(info) && current) current->removingChild(*this);
     referenceIn(column) = {record, isParentLink(info) ? nullptr : record, record ? record->identifier() : 0};
     if (isParentLink(info) && record) record->addingChild(self);
-    _values[entity.modifiedColumn] = true;
-    if (info.changeFlag >= 0) _values[info.changeFlag] = true;
-    _hasModifiedData = true;
+    markChanged(column);
     announce(column);
 }
 
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
     referenceIn(column) = {{}, nullptr, identifier};
-    _values[description().modifiedColumn] = true;
+    _fields[description().modifiedColumn] = FKDField(true);
     _hasModifiedData = true;
 }
 
@@ -437,8 +436,10 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        bool identifies = info.column.type == FKDColumnType::Identifier || isReference(info);
-        bindValue(statement, info.column.type, identifies ? valueAt(static_cast<int>(i)) : _values[i], info.parameter);
+        if (info.column.type == FKDColumnType::Identifier || isReference(info))
+            statement.bindInt64(valueAt(static_cast<int>(i)).intValue(), info.parameter);
+        else
+            bindField(statement, info.column.type, _fields[i], info.parameter);
     }
 }
 
@@ -501,7 +502,7 @@ void FKDRecord::saveExisting() {
 
 void FKDRecord::updateDeletedFlag(bool deleted) {
     const auto& entity = description();
-    _values[entity.deletedColumn] = deleted;
+    _fields[entity.deletedColumn] = FKDField(deleted);
     auto statement = requireDefaultDatabase()->cachedStatement(entity.deletedFlagText);
     statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
     statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);

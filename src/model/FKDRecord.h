@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FKDEntityDescription.h"
+#include "FKDField.h"
 #include "Value.h"
 #include "ZuBase.h"
 
@@ -26,9 +27,9 @@ public:
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
     bool hasUnsavedChanges() const { return _hasModifiedData; }
-    bool deleted() const { return _values[description().deletedColumn].boolValue(); }
-    bool modified() const { return _values[description().modifiedColumn].boolValue(); }
-    void setDeleted(bool value) { setAt(description().deletedColumn, value); }
+    bool deleted() const { return _fields[description().deletedColumn].boolValue(); }
+    bool modified() const { return _fields[description().modifiedColumn].boolValue(); }
+    void setDeleted(bool value) { setField(description().deletedColumn, FKDField(value)); }
     // Stores the sync flag without announcing it.
     void setModified(bool value);
 
@@ -46,6 +47,15 @@ public:
     Value valueAt(int column) const;
     Value valueForKey(const std::string& property) const;
     std::shared_ptr<FKDRecord> referenceAt(int column) const;
+
+    // Starts fetching the fields and references from memory. A loop over many records otherwise
+    // waits for each record in turn; announcing the records a few steps ahead overlaps the waits.
+    void prefetch() const {
+        const char* fields = reinterpret_cast<const char*>(_fields.data());
+        for (size_t offset = 0; offset < _fields.size() * sizeof(FKDField); offset += 64)
+            __builtin_prefetch(fields + offset);
+        __builtin_prefetch(_references.data());
+    }
 
     // For the merge, which writes rows read from the handheld's file into the desktop's: the row that
     // the next saveExisting writes, a reference by identifier alone (loaded relations stay as they
@@ -72,7 +82,8 @@ public:
     static Records select(const FKDEntityDescription& entity, const std::string& text,
                           const std::shared_ptr<ZuSqlite>& database, bool remember);
     static void post(const FKDEntityDescription& entity, const char* name, const void* object);
-    static void post(const FKDEntityDescription& entity, const char* name, const void* object, ZuSqlite& database);
+    static void post(const FKDEntityDescription& entity, const char* name, const void* object,
+                     ZuSqlite& database);
 
 protected:
     explicit FKDRecord(const FKDEntityDescription& entity);
@@ -85,17 +96,18 @@ protected:
         return result;
     }
 
-    int intAt(int column) const { return static_cast<int>(_values[column].intValue()); }
-    bool flagAt(int column) const { return _values[column].boolValue(); }
-    double realAt(int column) const { return _values[column].doubleValue(); }
-    std::optional<Date> dateAt(int column) const;
-    std::string textAt(int column) const { return _values[column].stringValue(); }
-    bool hasTextAt(int column) const { return _values[column].string() != nullptr; }
+    int intAt(int column) const { return static_cast<int>(_fields[column].intValue()); }
+    bool flagAt(int column) const { return _fields[column].boolValue(); }
+    double realAt(int column) const { return _fields[column].doubleValue(); }
+    std::optional<Date> dateAt(int column) const { return _fields[column].date(); }
+    std::string textAt(int column) const { return _fields[column].stringValue(); }
+    bool hasTextAt(int column) const { return _fields[column].string() != nullptr; }
     Value::Data dataAt(int column) const;
     // Stores a new value: announces it, marks the record modified and unsaved (and the account's
     // change flag); an equal value changes nothing.
-    void setAt(int column, Value value);
-    void setIntAt(int column, int value) { setAt(column, Value(value)); }
+    void setAt(int column, const Value& value) { setField(column, FKDField(value)); }
+    void setField(int column, FKDField value);
+    void setIntAt(int column, int value) { setField(column, FKDField(int64_t{value})); }
     void setTextAt(int column, const std::optional<std::string>& value);
     void setDateAt(int column, const std::optional<Date>& value);
     void setDataAt(int column, const std::optional<Value::Data>& value);
@@ -127,12 +139,14 @@ private:
     void updateFromStatement(ZuSqliteStatement& statement);
     void remember(ZuSqlite& database);
     void announce(int column);
+    // Marks the record modified and unsaved, and the account's change flag of the column.
+    void markChanged(int column);
     void saveHasOneReferences();
     void saveHasManyReferences();
     std::shared_ptr<FKDRecord> parentAt(int column) const;
 
     int64_t _identifier = kNewRecordMarker;
-    std::vector<Value> _values;
+    std::vector<FKDField> _fields;
     Reference& referenceIn(int column) { return _references[description().columns[column].referenceSlot]; }
     const Reference& referenceIn(int column) const {
         return _references[description().columns[column].referenceSlot];
@@ -155,14 +169,14 @@ private:
         return flagAt(column);                                                                               \
     }                                                                                                        \
     void set##Name(bool value) {                                                                             \
-        setAt(column, value);                                                                                \
+        setField(column, FKDField(value));                                                                   \
     }
 #define FKD_REAL(name, Name, column)                                                                         \
     double name() const {                                                                                    \
         return realAt(column);                                                                               \
     }                                                                                                        \
     void set##Name(double value) {                                                                           \
-        setAt(column, value);                                                                                \
+        setField(column, FKDField(value));                                                                   \
     }
 #define FKD_DATE(name, Name, column)                                                                         \
     std::optional<Date> name() const {                                                                       \

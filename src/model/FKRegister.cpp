@@ -1,11 +1,13 @@
 #include "FKRegister.h"
 
+#include "FKDNameComparison.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 // Found with or without a value; an unsaved record has none yet.
@@ -65,47 +67,81 @@ void FKRegister::observeChanges() {
 void FKRegister::updateBalances() {
     _accountBalances.clear();
     _accountClearedBalances.clear();
-    _transactionBalances.clear();
-    _runningBalances.clear();
-    _currencies.clear();
+    _counted.clear();
+    forgetClosedAccounts();
     FKMoney master;
     FKMoney masterCleared;
     for (const auto& account : _accountsArray.array())
         updateAccount(*account, master, masterCleared);
-    std::sort(_transactionBalances.begin(), _transactionBalances.end());
     setMasterBalance(master);
     setMasterClearedBalance(masterCleared);
 }
 
 // Templates and void transactions never count, so they are left out before sorting; the order of
 // the others is the same as in the full list.
-void FKRegister::readRows(FKDAccount& account, std::vector<Row>& rows) {
+void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
+    auto& rows = cached.rows;
     rows.clear();
-    for (const auto& transaction : account.transactions()) {
+    const auto& transactions = account.transactionRecords();
+    // Records a few steps ahead are fetched meanwhile: first the record, then what it points to.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < transactions.size(); ++i) {
+        if (i + 2 * kAhead < transactions.size()) __builtin_prefetch(transactions[i + 2 * kAhead].get());
+        if (i + kAhead < transactions.size()) transactions[i + kAhead]->prefetch();
+        auto transaction = static_cast<const FKDTransaction*>(transactions[i].get());
         int status = transaction->status();
         if (transaction->kind() != FKDTransaction::kKindRegister || status == FKDTransaction::kStatusVoid)
             continue;
         auto date = transaction->date();
         rows.push_back(
             {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-             transaction.get(), transaction->identifier(), transaction->realAmount(),
+             transaction, transaction->identifier(), transaction->realAmount(),
+             static_cast<uint32_t>(rows.size()),
              status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled});
     }
-    // Dates differ far more often than not: the full comparison only breaks ties.
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (a.date != b.date) return a.date < b.date;
-        return a.transaction->compareForBalanceOrder(*b.transaction) < 0;
-    });
+    sortRows(rows);
+    cached.places.resize(rows.size());
+    for (uint32_t place = 0; place < rows.size(); ++place)
+        cached.places[rows[place].order] = {rows[place].identifier, place};
+    if (!std::is_sorted(cached.places.begin(), cached.places.end()))
+        std::sort(cached.places.begin(), cached.places.end());
 }
 
-const std::vector<FKRegister::Row>& FKRegister::rowsOf(const FKDAccount& account) {
+// Dates differ far more often than not: only rows of one date are ordered by the rest of the
+// balance order, with its keys read once per row.
+void FKRegister::sortRows(std::vector<Row>& rows) {
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
+    struct Keyed {
+        std::string typeNameOrCheckNumber;
+        Value::Data uid;
+        Row row;
+    };
+    std::vector<Keyed> keyed;
+    for (auto run = rows.begin(); run != rows.end();) {
+        auto end = std::find_if(run, rows.end(), [&](const Row& row) { return row.date != run->date; });
+        if (end - run > 1) {
+            keyed.clear();
+            for (auto row = run; row != end; ++row)
+                keyed.push_back({row->transaction->typeNameOrCheckNumber(), row->transaction->uid(), *row});
+            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                if (int order = FKDCompareNames(a.typeNameOrCheckNumber, b.typeNameOrCheckNumber))
+                    return order < 0;
+                return FKDCompareValues(a.uid, b.uid) < 0;
+            });
+            std::transform(keyed.begin(), keyed.end(), run, [](const Keyed& k) { return k.row; });
+        }
+        run = end;
+    }
+}
+
+FKRegister::AccountRows& FKRegister::rowsOf(const FKDAccount& account) {
     AccountRows& cached = _rowsByAccount[account.identifier()];
     if (!cached.current || cached.account.lock().get() != &account) {
-        readRows(const_cast<FKDAccount&>(account), cached.rows);
+        readRows(const_cast<FKDAccount&>(account), cached);
         cached.account = std::static_pointer_cast<const FKDAccount>(account.shared_from_this());
         cached.current = true;
     }
-    return cached.rows;
+    return cached;
 }
 
 // Every value a transaction changes is announced, also while record notifications are off and when
@@ -122,21 +158,31 @@ void FKRegister::transactionChanged(const Notification& notification) {
             cached.current = false;
 }
 
+// The rows stay until they are read again: running balances are asked for in between.
 void FKRegister::forgetRows() {
-    _rowsByAccount.clear();
+    for (auto& [identifier, cached] : _rowsByAccount)
+        cached.current = false;
+}
+
+void FKRegister::forgetClosedAccounts() {
+    std::unordered_set<int64_t> open;
+    for (const auto& account : _accountsArray.array())
+        open.insert(account->identifier());
+    std::erase_if(_rowsByAccount, [&](const auto& entry) { return !open.count(entry.first); });
 }
 
 void FKRegister::updateAccount(const FKDAccount& account, FKMoney& master, FKMoney& masterCleared) {
-    size_t position = _currencies.size();
-    _currencies.push_back(account.currency());
+    AccountRows& cached = rowsOf(account);
+    cached.currency = account.currency();
+    cached.running.clear();
     FKRegisterSum balance(account.beginningBalance());
     FKRegisterSum cleared(account.beginningBalance());
-    for (const Row& row : rowsOf(account)) {
+    for (const Row& row : cached.rows) {
         balance.add(row.amount);
-        _transactionBalances.emplace_back(row.identifier, _runningBalances.size());
-        _runningBalances.push_back({balance, position});
+        cached.running.push_back(balance);
         if (row.cleared) cleared.add(row.amount);
     }
+    _counted.push_back(&cached);
     FKMoney balanceMoney(balance.decimal(), account.currency());
     FKMoney clearedMoney(cleared.decimal(), account.currency());
     if (account.includeInMasterBalance()) {
@@ -158,11 +204,13 @@ std::optional<FKMoney> FKRegister::clearedBalanceForAccount(const FKDAccount& ac
 }
 
 std::optional<FKMoney> FKRegister::runningBalanceForTransaction(const FKDTransaction& transaction) const {
-    auto found = std::lower_bound(_transactionBalances.begin(), _transactionBalances.end(),
-                                  std::pair(transaction.identifier(), size_t(0)));
-    if (found == _transactionBalances.end() || found->first != transaction.identifier()) return std::nullopt;
-    const RunningBalance& balance = _runningBalances[found->second];
-    return FKMoney(balance.sum.decimal(), _currencies[balance.account]);
+    for (const AccountRows* counted : _counted) {
+        auto found = std::lower_bound(counted->places.begin(), counted->places.end(),
+                                      std::pair(transaction.identifier(), uint32_t(0)));
+        if (found != counted->places.end() && found->first == transaction.identifier())
+            return FKMoney(counted->running[found->second].decimal(), counted->currency);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> FKRegister::balanceForTransaction(const FKDTransaction& transaction) const {

@@ -60,24 +60,25 @@ public:
     NotificationCenter& propertyCenter() { return _propertyCenter; }
 
 private:
-    struct RunningBalance {
-        FKRegisterSum sum;
-        size_t account; // position in _currencies
-    };
     // What the sums need of a transaction, read once so that sorting and summing stay in this list.
     struct Row {
         double date; // -infinity for none, which sorts first as in the balance order
-        FKDTransaction* transaction;
+        const FKDTransaction* transaction;
         int64_t identifier;
         double amount;
+        uint32_t order; // place in the account's list of transactions, which is mostly by identifier
         bool cleared;
     };
 
-    // An account's counted transactions in balance order, as read when they last changed. Reading
-    // 100,000 records costs several times more than summing the rows, so unchanged accounts keep theirs.
+    // An account's counted transactions in balance order, as read when they last changed, with their
+    // running balances from the last recomputation. Reading 100,000 records costs several times more
+    // than summing the rows, so unchanged accounts keep theirs.
     struct AccountRows {
         std::weak_ptr<const FKDAccount> account; // the rows belong to this very record
         std::vector<Row> rows;
+        std::vector<std::pair<int64_t, uint32_t>> places; // identifier and place in rows, by identifier
+        std::vector<FKRegisterSum> running;               // the balance after each row
+        FKMoney::Currency currency;
         bool current = false;
     };
 
@@ -86,20 +87,18 @@ private:
     void transactionChanged(const Notification& notification);
     void forgetRows();
     void updateAccount(const FKDAccount& account, FKMoney& master, FKMoney& masterCleared);
-    const std::vector<Row>& rowsOf(const FKDAccount& account);
-    static void readRows(FKDAccount& account, std::vector<Row>& rows);
+    AccountRows& rowsOf(const FKDAccount& account);
+    static void readRows(FKDAccount& account, AccountRows& cached);
+    static void sortRows(std::vector<Row>& rows);
+    void forgetClosedAccounts();
 
     ZuDynamicArray<FKDAccount> _accountsArray;
     FKMoney _masterBalance;
     FKMoney _masterClearedBalance;
     std::unordered_map<int64_t, FKMoney> _accountBalances;
     std::unordered_map<int64_t, FKMoney> _accountClearedBalances;
-    // Transaction identifier and place in _runningBalances, sorted by identifier once all are in:
-    // cheaper to build on every change than a hash map, and both keep their capacity.
-    std::vector<std::pair<int64_t, size_t>> _transactionBalances;
-    std::vector<RunningBalance> _runningBalances;
-    std::vector<FKMoney::Currency> _currencies;              // of the accounts in the last recomputation
     std::unordered_map<int64_t, AccountRows> _rowsByAccount; // by account identifier
+    std::vector<const AccountRows*> _counted;                // the accounts of the last recomputation
     NotificationCenter _propertyCenter;
     std::vector<ObserverToken> _observers;
 };
