@@ -153,9 +153,18 @@ void FKRegister::transactionChanged(const Notification& notification) {
             found->second.current = false;
     if (notification.name != "account") return;
     for (auto& [identifier, cached] : _rowsByAccount)
-        if (cached.current && std::any_of(cached.rows.begin(), cached.rows.end(),
-                                          [&](const Row& row) { return row.transaction == transaction; }))
-            cached.current = false;
+        if (cached.current && cached.holds(*transaction)) cached.current = false;
+}
+
+// Found by identifier, so that setting the account of each new transaction costs no search through
+// every row. A row read while its transaction had no identifier yet still has none.
+bool FKRegister::AccountRows::holds(const FKDTransaction& transaction) const {
+    for (int64_t identifier : {transaction.identifier(), FKDRecord::kNewRecordMarker}) {
+        auto first = std::lower_bound(places.begin(), places.end(), std::pair(identifier, uint32_t(0)));
+        for (auto place = first; place != places.end() && place->first == identifier; ++place)
+            if (rows[place->second].transaction == &transaction) return true;
+    }
+    return false;
 }
 
 // The rows stay until they are read again: running balances are asked for in between.

@@ -80,6 +80,8 @@ private:
         std::vector<FKRegisterSum> running;               // the balance after each row
         FKMoney::Currency currency;
         bool current = false;
+
+        bool holds(const FKDTransaction& transaction) const;
     };
 
     void observe();

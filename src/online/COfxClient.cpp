@@ -35,23 +35,29 @@ constexpr std::string_view kCreditCardUrlPath =
 constexpr std::string_view kSignUpUrlPath = "MSGSETLIST/SIGNUPMSGSET/SIGNUPMSGSETV1/MSGSETCORE/URL";
 constexpr std::string_view kProfileUrlPath = "MSGSETLIST/PROFMSGSET/PROFMSGSETV1/MSGSETCORE/URL";
 
+// The children of a statement entry that ProcessTransaction reads.
+enum EntryField { kDtUser, kDtPosted, kTrnAmt, kTrnType, kFitId, kCheckNum, kMemo, kName, kPayee };
+constexpr size_t kEntryFieldCount = 9;
+constexpr std::string_view kEntryFieldTags[kEntryFieldCount] = {
+    "DTUSER", "DTPOSTED", "TRNAMT", "TRNTYPE", "FITID", "CHECKNUM", "MEMO", "NAME", "PAYEE"};
+
 // The first `count` characters of a UTF-8 text, never splitting one.
-std::string cutCharacters(std::string_view text, size_t count) {
+std::string_view firstCharacters(std::string_view text, size_t count) {
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
-            return std::string(text.substr(0, i));
-    return std::string(text);
+            return text.substr(0, i);
+    return text;
+}
+
+std::string cutCharacters(std::string_view text, size_t count) {
+    return std::string(firstCharacters(text, count));
 }
 
 const CSgmlElement* firstElement(const CSgmlElement& from, std::initializer_list<std::string_view> paths) {
     for (std::string_view path : paths)
         if (const CSgmlElement* element = from.GetElement(path)) return element;
     return nullptr;
-}
-
-const char* orNull(const std::optional<std::string>& text) {
-    return text ? text->c_str() : nullptr;
 }
 
 std::unique_ptr<CSgmlDocument> parseStoredProfile(const std::string& profile,
@@ -191,24 +197,46 @@ bool COfxClient::ProcessGetStatementResponse(const CSgmlDocument& response,
 }
 
 bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler) {
-    std::optional<std::string> date = Text(entry, "DTUSER");
-    if (!date) date = Text(entry, "DTPOSTED");
-    std::optional<std::string> amount = Text(entry, "TRNAMT");
-    std::optional<std::string> type = Text(entry, "TRNTYPE");
-    std::optional<std::string> fitId = Text(entry, "FITID");
-    if (!date || !amount || !type || !fitId) return Fail(kMissing, "");
-    std::optional<std::string> checkNumber = Text(entry, "CHECKNUM");
-    std::optional<std::string> memo = Text(entry, "MEMO");
-    std::optional<std::string> name = Text(entry, "NAME");
-    if (!name) name = Text(entry, "PAYEE/NAME");
+    // One pass over the entry's children finds the first of each tag, as a lookup by each path would.
+    const CSgmlElement* found[kEntryFieldCount] = {};
+    for (const CSgmlNode* node = entry.FirstChild(); node; node = node->NextSibling()) {
+        const std::string& tag = node->Tag();
+        for (size_t field = 0; field < kEntryFieldCount; ++field)
+            if (!found[field] && tag == kEntryFieldTags[field]) {
+                found[field] = static_cast<const CSgmlElement*>(node);
+                break;
+            }
+    }
+    auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : nullptr; };
+    const std::string* payeeName = nullptr;
+    if (found[kPayee])
+        if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = name->Data();
 
-    std::string kind = cutCharacters(*type, kTypeLength);
+    DecodedText date(*this, raw(kDtUser) ? raw(kDtUser) : raw(kDtPosted));
+    DecodedText amount(*this, raw(kTrnAmt));
+    DecodedText type(*this, raw(kTrnType));
+    DecodedText fitId(*this, raw(kFitId));
+    if (!date || !amount || !type || !fitId) return Fail(kMissing, "");
+    DecodedText checkNumber(*this, raw(kCheckNum));
+    DecodedText memo(*this, raw(kMemo));
+    DecodedText name(*this, raw(kName) ? raw(kName) : payeeName);
+
+    std::string kind = cutCharacters(type.view(), kTypeLength);
     if (kind == "CHECK" && !checkNumber) kind = "DEBIT";
-    if (!name) name = kind == "CHECK" ? kind + " " + *checkNumber : kind;
-    std::string shortName = cutCharacters(*name, kNameLength);
-    return HandlerResult(handler.ProcessTransaction(date->c_str(), amount->c_str(), kind.c_str(),
-                                                    orNull(checkNumber), shortName.c_str(), orNull(memo),
-                                                    fitId->c_str()));
+    std::string madeName;
+    std::string_view fullName;
+    if (name)
+        fullName = name.view();
+    else
+        fullName = madeName = kind == "CHECK" ? kind + " " + checkNumber.c_str() : kind;
+    // fullName ends a whole string, so when nothing is cut it is handed on as it is.
+    std::string_view shortView = firstCharacters(fullName, kNameLength);
+    std::string cutName;
+    const char* shortName = fullName.data();
+    if (shortView.size() != fullName.size()) shortName = cutName.assign(shortView).c_str();
+    return HandlerResult(handler.ProcessTransaction(date.c_str(), amount.c_str(), kind.c_str(),
+                                                    checkNumber.c_str(), shortName, memo.c_str(),
+                                                    fitId.c_str()));
 }
 
 bool COfxClient::ProcessGetAccountInfoResponse(const CSgmlDocument& response,
@@ -284,9 +312,23 @@ bool COfxClient::ProcessGetProfileResponse(const CSgmlDocument& response, MGetPr
 }
 
 std::string COfxClient::Decode(std::string_view raw) const {
-    bool ascii =
-        std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return _utf8Response || ascii ? std::string(raw) : Windows1252::toUtf8(raw);
+    return NeedsDecoding(raw) ? Windows1252::toUtf8(raw) : std::string(raw);
+}
+
+bool COfxClient::NeedsDecoding(std::string_view raw) const {
+    if (_utf8Response) return false;
+    // Or-ing every byte, which compilers do many bytes at a time, shows whether any is beyond ASCII.
+    unsigned char bits = 0;
+    for (char c : raw)
+        bits |= static_cast<unsigned char>(c);
+    return bits >= 0x80;
+}
+
+COfxClient::DecodedText::DecodedText(const COfxClient& client, const std::string* raw) : _raw(raw) {
+    if (raw && client.NeedsDecoding(*raw)) {
+        _decoded = Windows1252::toUtf8(*raw);
+        _raw = &_decoded;
+    }
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {

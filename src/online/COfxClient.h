@@ -108,7 +108,25 @@ private:
     std::optional<bool> SupportsDownloads(const CSgmlElement& account);
     bool ProcessGetProfileResponse(const CSgmlDocument& response, MGetProfileEventHandler& handler);
 
+    // A leaf's text in UTF-8, decoded only when the response's character set asks for it; it refers to
+    // the tree's text when that is UTF-8 already. Null like the text it was made from.
+    class DecodedText {
+    public:
+        DecodedText(const COfxClient& client, const std::string* raw);
+        DecodedText(const DecodedText&) = delete;
+        DecodedText& operator=(const DecodedText&) = delete;
+        explicit operator bool() const { return _raw != nullptr; }
+        const char* c_str() const { return _raw ? _raw->c_str() : nullptr; }
+        std::string_view view() const { return _raw ? std::string_view(*_raw) : std::string_view(); }
+
+    private:
+        const std::string* _raw;
+        std::string _decoded;
+    };
+
     std::string Decode(std::string_view raw) const;
+    // Whether the text needs decoding from Windows-1252 into UTF-8.
+    bool NeedsDecoding(std::string_view raw) const;
     std::optional<std::string> Text(const CSgmlElement& element, std::string_view path) const;
     std::optional<int> StatusCode(const CSgmlElement* status);
     bool CheckStatus(const CSgmlElement* status);

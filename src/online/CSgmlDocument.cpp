@@ -1,14 +1,26 @@
 #include "CSgmlDocument.h"
 
+CSgmlDocument::~CSgmlDocument() {
+    // The children go before the pool that holds them.
+    RemoveChildren();
+}
+
 bool CSgmlDocument::Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
-    std::string tag;
-    if (!ReadTag(stream, tag)) return false;
+    Cursor cursor(stream);
+    bool parsed = ParseRoot(cursor, table, handler);
+    cursor.SeekStream();
+    return parsed;
+}
+
+bool CSgmlDocument::ParseRoot(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler) {
+    std::string_view tag;
+    if (!ReadTag(cursor, tag)) return false;
     if (table.Lookup(tag) != CSgmlTagTable::kAggregate) {
         SetError(kMalformed, tag);
         return false;
     }
-    SetTag(std::move(tag));
-    return ParseAggregate(stream, table, handler);
+    AssignTag(tag);
+    return ParseAggregate(cursor, table, handler, &_pool);
 }
 
 void CSgmlDocument::SetError(int code, std::string_view text) const {

@@ -7,6 +7,9 @@ class CSgmlDocument : public CSgmlElement {
 public:
     enum Error { kStopped = 2, kMissing = 3, kMalformed = 4 };
 
+    CSgmlDocument() = default;
+    ~CSgmlDocument() override;
+
     const CSgmlDocument* Document() const override { return this; }
     // Parses a whole message, from its first tag to the root's closing tag.
     bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) override;
@@ -17,6 +20,9 @@ public:
     void SetError(int code, std::string_view text) const;
 
 private:
+    bool ParseRoot(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler);
+
+    CSgmlElementPool _pool; // the elements that Parse makes
     mutable int _errorCode = 0;
     mutable std::string _errorText;
 };

@@ -58,12 +58,27 @@ std::string_view nextName(std::string_view& path) {
 }
 } // namespace
 
+CSgmlElement::Cursor::Cursor(Stream& stream)
+    : stream(stream), start(stream.ReadCharPosition()), text(remainder(stream)) {}
+
+void CSgmlElement::Cursor::SeekStream() {
+    stream.Seek(start + at);
+}
+
 bool CSgmlElement::Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
-    switch (table.Lookup(Tag())) {
+    Cursor cursor(stream);
+    bool parsed = ParseContent(cursor, table.Lookup(Tag()), table, handler, nullptr);
+    cursor.SeekStream();
+    return parsed;
+}
+
+bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& table,
+                                MParseEventHandler& handler, CSgmlElementPool* pool) {
+    switch (kind) {
     case CSgmlTagTable::kElement:
-        return ParseElement(stream);
+        return ParseElement(cursor);
     case CSgmlTagTable::kAggregate:
-        return ParseAggregate(stream, table, handler);
+        return ParseAggregate(cursor, table, handler, pool);
     case CSgmlTagTable::kMsgBody:
         SetError(CSgmlDocument::kMalformed, "");
         return false;
@@ -73,60 +88,84 @@ bool CSgmlElement::Parse(Stream& stream, const CSgmlTagTable& table, MParseEvent
     }
 }
 
-bool CSgmlElement::ReadTag(Stream& stream, std::string& tag) const {
-    size_t start = stream.ReadCharPosition();
-    std::string_view rest = remainder(stream);
-    size_t open = rest.find('<');
-    size_t close = rest.find('>', open);
+bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
+    std::string_view rest = cursor.text.substr(cursor.at);
+    // Between tags come a line end or nothing, and a tag is short, so a plain loop beats a call.
+    size_t open = 0;
+    while (open < rest.size() && rest[open] != '<')
+        ++open;
+    size_t close = open;
+    while (close < rest.size() && rest[close] != '>')
+        ++close;
+    if (close == rest.size()) close = std::string_view::npos;
     if (close == std::string_view::npos || close - open - 1 > kMaxTagLength) {
         SetError(CSgmlDocument::kMalformed, "");
         return false;
     }
-    tag.assign(rest.substr(open + 1, close - open - 1));
-    return stream.Seek(start + close + 1);
-}
-
-bool CSgmlElement::ParseElement(Stream& stream) {
-    std::string data;
-    if (!ReadData(stream, data)) return false;
-    _data = std::move(data);
+    tag = rest.substr(open + 1, close - open - 1);
+    cursor.at += close + 1;
     return true;
 }
 
-bool CSgmlElement::ReadData(Stream& stream, std::string& data) const {
-    size_t start = stream.ReadCharPosition();
-    std::string_view rest = remainder(stream);
+bool CSgmlElement::ParseElement(Cursor& cursor) {
+    if (!ReadData(cursor, _data)) {
+        _data.clear();
+        return false;
+    }
+    _isLeaf = true;
+    return true;
+}
+
+bool CSgmlElement::ReadData(Cursor& cursor, std::string& data) const {
+    std::string_view rest = cursor.text.substr(cursor.at);
     size_t end = rest.find('<');
     if (end == std::string_view::npos || end > kMaxDataLength) {
         SetError(CSgmlDocument::kMalformed, "");
         return false;
     }
-    // Blanks go before and after decoding, so that an entity-made blank at either end goes too.
-    data = decodeEntities(trimmed(rest.substr(0, end)));
-    std::string_view kept = trimmed(data);
-    if (kept.size() != data.size()) data = std::string(kept);
-    return stream.Seek(start + end);
+    std::string_view text = trimmed(rest.substr(0, end));
+    if (text.find('&') == std::string_view::npos) {
+        // Nothing to decode, so nothing more to trim.
+        data.assign(text);
+    } else {
+        // Blanks go before and after decoding, so that an entity-made blank at either end goes too.
+        data = decodeEntities(text);
+        std::string_view kept = trimmed(data);
+        if (kept.size() != data.size()) data = std::string(kept);
+    }
+    cursor.at += end;
+    return true;
 }
 
-bool CSgmlElement::ParseAggregate(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
+bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
+                                  CSgmlElementPool* pool) {
     const int childDepth = Depth() + 1;
-    std::string tag;
+    std::string_view tag;
     for (;;) {
         if (!handler.Progress(0)) {
             SetError(CSgmlDocument::kStopped, "");
             return false;
         }
-        if (!ReadTag(stream, tag)) return false;
+        if (!ReadTag(cursor, tag)) return false;
         if (IsCloseTag(tag)) return true;
         if (childDepth > kMaxDepth) {
             SetError(CSgmlDocument::kMalformed, "");
             return false;
         }
-        auto child = std::make_unique<CSgmlElement>();
-        child->SetTag(tag);
-        CSgmlElement* element = child.get();
-        LinkEndChild(std::move(child));
-        if (!element->Parse(stream, table, handler)) return false;
+        size_t row = table.Find(tag);
+        int kind = row == CSgmlTagTable::kNotFound ? CSgmlTagTable::kUnknown : table.Table()[row].kind;
+        CSgmlElement* element;
+        if (pool) {
+            element = pool->New();
+            element->ShareTag(pool->Tag(row, tag));
+            LinkPooledChild(element);
+        } else {
+            auto child = std::make_unique<CSgmlElement>();
+            child->AssignTag(tag);
+            element = child.get();
+            LinkEndChild(std::move(child));
+        }
+        if (!element->ParseContent(cursor, kind, table, handler, pool)) return false;
     }
 }
 
@@ -153,11 +192,11 @@ const CSgmlElement* CSgmlElement::GetElement(std::string_view path) const {
 const std::string* CSgmlElement::GetElementText(std::string_view path) const {
     const CSgmlElement* element = GetElement(path);
     if (!element) return nullptr;
-    if (!element->_data) {
+    if (!element->_isLeaf) {
         SetError(CSgmlDocument::kMissing, "");
         return nullptr;
     }
-    return &*element->_data;
+    return &element->_data;
 }
 
 bool CSgmlElement::Generate(std::string& output, MGenerateEventHandler& handler) const {
@@ -165,7 +204,7 @@ bool CSgmlElement::Generate(std::string& output, MGenerateEventHandler& handler)
         SetError(CSgmlDocument::kMalformed, "");
         return false;
     }
-    if (!_data) return GenerateAggregate(output, handler);
+    if (!_isLeaf) return GenerateAggregate(output, handler);
     GenerateElement(output);
     return true;
 }
@@ -185,7 +224,7 @@ bool CSgmlElement::GenerateAggregate(std::string& output, MGenerateEventHandler&
 
 void CSgmlElement::GenerateElement(std::string& output) const {
     output.append("<").append(Tag()).append(">");
-    AppendEscaped(output, *_data);
+    AppendEscaped(output, _data);
 }
 
 void CSgmlElement::AppendEscaped(std::string& output, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CSgmlElementPool.h"
 #include "CSgmlNode.h"
 #include "CSgmlTagTable.h"
 #include "Stream.h"
@@ -46,8 +47,13 @@ public:
     const CSgmlElement* FirstChildElement(std::string_view tag) const;
     const CSgmlElement* NextSiblingElement(std::string_view tag) const;
 
+    // A leaf's text; null for an aggregate.
+    const std::string* Data() const { return _isLeaf ? &_data : nullptr; }
     // Makes the element a leaf with this text.
-    void SetData(std::string data) { _data = std::move(data); }
+    void SetData(std::string data) {
+        _data = std::move(data);
+        _isLeaf = true;
+    }
 
     // Appends the element as SGML text: aggregates with both tags, leaves with the opening tag only.
     bool Generate(std::string& output, MGenerateEventHandler& handler) const;
@@ -55,15 +61,38 @@ public:
     static void AppendEscaped(std::string& output, std::string_view text);
 
 protected:
-    bool ReadTag(Stream& stream, std::string& tag) const;
-    bool ParseAggregate(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);
+    // A parse's place in a message: the stream's bytes from where the parse began, read once, and how
+    // many of them it has consumed.
+    struct Cursor {
+        explicit Cursor(Stream& stream);
+        // Moves the stream to the end of what was consumed.
+        void SeekStream();
+
+        Stream& stream;
+        size_t start;
+        std::string_view text;
+        size_t at = 0;
+    };
+
+    // Reads the next tag, after any text; `tag` lies in the stream's bytes.
+    bool ReadTag(Cursor& cursor, std::string_view& tag) const;
+    // Reads the children up to the closing tag; they come from `pool`, or are owned by this element
+    // when there is none.
+    bool ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
+                        CSgmlElementPool* pool);
 
 private:
-    bool ParseElement(Stream& stream);
-    bool ReadData(Stream& stream, std::string& data) const;
+    // Parses the content of an element whose tag is of that kind.
+    bool ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& table, MParseEventHandler& handler,
+                      CSgmlElementPool* pool);
+    bool ParseElement(Cursor& cursor);
+    bool ReadData(Cursor& cursor, std::string& data) const;
     bool IsCloseTag(std::string_view tag) const;
     bool GenerateAggregate(std::string& output, MGenerateEventHandler& handler) const;
     void GenerateElement(std::string& output) const;
 
-    std::optional<std::string> _data; // a leaf's text; none for an aggregate
+    // A leaf's text; an aggregate has none. The flag fits beside the node's own, which an optional's
+    // would not: a statement has many thousands of elements.
+    bool _isLeaf = false;
+    std::string _data;
 };

@@ -2,11 +2,41 @@
 
 #include "CSgmlDocument.h"
 
+namespace {
+const std::string kNoTag;
+} // namespace
+
+CSgmlNode::CSgmlNode() : _tag(&kNoTag) {}
+
+void CSgmlNode::SetTag(std::string tag) {
+    if (!_ownTag) _ownTag = std::make_unique<std::string>();
+    *_ownTag = std::move(tag);
+    _tag = _ownTag.get();
+}
+
+void CSgmlNode::AssignTag(std::string_view tag) {
+    if (!_ownTag) _ownTag = std::make_unique<std::string>();
+    _ownTag->assign(tag);
+    _tag = _ownTag.get();
+}
+
 CSgmlNode::~CSgmlNode() {
-    // Siblings are released one by one, so a long list does not recurse.
-    std::unique_ptr<CSgmlNode> child = std::move(_firstChild);
-    while (child)
-        child = std::move(child->_nextSibling);
+    RemoveChildren();
+}
+
+void CSgmlNode::RemoveChildren() {
+    // Pooled children may be gone already when their pool is destroyed, so only a node that owns a
+    // child walks its children. Siblings are released one by one, so a long list does not recurse.
+    if (_ownsChildren) {
+        CSgmlNode* child = _firstChild;
+        while (child) {
+            CSgmlNode* next = child->_nextSibling;
+            if (child->_ownedByParent) delete child;
+            child = next;
+        }
+    }
+    _firstChild = _lastChild = nullptr;
+    _ownsChildren = false;
 }
 
 const CSgmlDocument* CSgmlNode::Document() const {
@@ -25,13 +55,23 @@ const CSgmlNode* CSgmlNode::NextSiblingNode(std::string_view tag) const {
 }
 
 void CSgmlNode::LinkEndChild(std::unique_ptr<CSgmlNode> node) {
+    CSgmlNode* child = node.release();
+    child->_ownedByParent = true;
+    _ownsChildren = true;
+    Link(child);
+}
+
+void CSgmlNode::LinkPooledChild(CSgmlNode* node) {
+    Link(node);
+}
+
+void CSgmlNode::Link(CSgmlNode* node) {
     node->_parent = this;
-    CSgmlNode* last = node.get();
     if (_lastChild)
-        _lastChild->_nextSibling = std::move(node);
+        _lastChild->_nextSibling = node;
     else
-        _firstChild = std::move(node);
-    _lastChild = last;
+        _firstChild = node;
+    _lastChild = node;
 }
 
 int CSgmlNode::Depth() const {

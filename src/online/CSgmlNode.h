@@ -7,6 +7,9 @@
 class CSgmlDocument;
 
 // A node of a parsed SGML message: its tag and its place among parent and siblings.
+//
+// Who owns a node: a node owns the children that were handed to it with LinkEndChild; the elements
+// that a document's parse makes are owned by that document's CSgmlElementPool and live as long as it.
 class CSgmlNode {
 public:
     virtual ~CSgmlNode();
@@ -16,14 +19,15 @@ public:
     // The document that contains the node; null when it lies in none.
     virtual const CSgmlDocument* Document() const;
 
-    const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    const std::string& Tag() const { return *_tag; }
+    void SetTag(std::string tag);
 
-    const CSgmlNode* FirstChild() const { return _firstChild.get(); }
-    const CSgmlNode* NextSibling() const { return _nextSibling.get(); }
+    const CSgmlNode* FirstChild() const { return _firstChild; }
+    const CSgmlNode* NextSibling() const { return _nextSibling; }
 
     const CSgmlNode* FirstChildNode(std::string_view tag) const;
     const CSgmlNode* NextSiblingNode(std::string_view tag) const;
+    // Appends the node as the last child, which this node then owns.
     void LinkEndChild(std::unique_ptr<CSgmlNode> node);
     // The number of ancestors.
     int Depth() const;
@@ -33,12 +37,25 @@ public:
 
 protected:
     // Only elements are nodes.
-    CSgmlNode() = default;
+    CSgmlNode();
+
+    void AssignTag(std::string_view tag);
+    // Takes a tag that outlives the node, as its pool's tags do; many elements share each.
+    void ShareTag(const std::string* tag) { _tag = tag; }
+    // Appends a node that its pool owns.
+    void LinkPooledChild(CSgmlNode* node);
+    // Unlinks every child, deleting those this node owns.
+    void RemoveChildren();
 
 private:
+    void Link(CSgmlNode* node);
+
     CSgmlNode* _parent = nullptr;
-    std::unique_ptr<CSgmlNode> _nextSibling;
-    std::unique_ptr<CSgmlNode> _firstChild;
+    CSgmlNode* _nextSibling = nullptr;
+    CSgmlNode* _firstChild = nullptr;
     CSgmlNode* _lastChild = nullptr;
-    std::string _tag;
+    const std::string* _tag;              // _ownTag, or a tag that the node's pool keeps
+    std::unique_ptr<std::string> _ownTag; // a tag given to this node alone
+    bool _ownedByParent = false;          // linked with LinkEndChild, so the parent deletes it
+    bool _ownsChildren = false;           // some child is owned by this node
 };

@@ -22,17 +22,38 @@ FKImportExport::FitIds FKImportExport::fitIdsOf(FKDAccount& account) {
 std::shared_ptr<FKDTransaction> FKImportExport::processOfxTransaction(
     const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds, const char* date, const char* amount,
     const char* type, const char* checkNumber, const char* name, const char* memo, const char* fitId) {
+    Lookups lookups;
+    return processOfxTransaction(account, accountFitIds, lookups, date, amount, type, checkNumber, name, memo,
+                                 fitId);
+}
+
+std::shared_ptr<FKDTransaction>
+FKImportExport::processOfxTransaction(const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds,
+                                      Lookups& lookups, const char* date, const char* amount,
+                                      const char* type, const char* checkNumber, const char* name,
+                                      const char* memo, const char* fitId) {
     if (!accountFitIds.insert(fitId).second) return nullptr;
     int64_t hundredths = StrToSValue64(amount);
     OfxTransactionKind kind = ofxTransactionKind(hundredths, type, checkNumber ? checkNumber : "");
     double magnitude = static_cast<double>(std::llabs(hundredths)) / 100.0;
+    auto typeIdentifier = lookups.typeIdentifiers.find(kind.type);
+    if (typeIdentifier == lookups.typeIdentifiers.end())
+        typeIdentifier =
+            lookups.typeIdentifiers.emplace(kind.type, builtInTransactionType(*kind.type)->identifier())
+                .first;
+    // A date without a zone is the bank's local day.
+    int64_t localSeconds = OfxDateTimeToPalmDateTime(date);
+    auto localDate = lookups.localDates.find(localSeconds);
+    if (localDate == lookups.localDates.end())
+        localDate =
+            lookups.localDates.emplace(localSeconds, LegacyTime::dateFromLocalSecondsSince1904(localSeconds))
+                .first;
     // One set of initial values instead of a setter each: a statement file may hold thousands.
     Value::Dictionary values{
-        // A date without a zone is the bank's local day.
-        {"date", LegacyTime::dateFromLocalSecondsSince1904(OfxDateTimeToPalmDateTime(date))},
+        {"date", localDate->second},
         {"amount", magnitude},
         {"baseAmount", magnitude},
-        {"typeId", builtInTransactionType(*kind.type)->identifier()},
+        {"typeId", typeIdentifier->second},
         {"status", FKDTransaction::kStatusCleared},
         {"accepted", 1},
         {"fitId", fitId},

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "CUID.h"
+#include "Date.h"
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 class FKDAccount;
@@ -15,6 +20,14 @@ public:
 
     static FitIds fitIdsOf(FKDAccount& account);
 
+    // What the entries of one import share, looked up once for the whole file instead of once per
+    // entry: the identifiers of the built-in types, and the dates of local times (within one import
+    // the time zone stays the same).
+    struct Lookups {
+        std::unordered_map<const CUID*, int64_t> typeIdentifiers;
+        std::unordered_map<int64_t, Date> localDates; // by local seconds since 1904
+    };
+
     // The new, saved transaction of the account for one statement entry, marked cleared and
     // downloaded; nullptr when `accountFitIds` holds its FITID already. The new FITID is stored on the
     // transaction and added to `accountFitIds`. `checkNumber` and `memo` may be null.
@@ -23,4 +36,9 @@ public:
                                                                  const char* amount, const char* type,
                                                                  const char* checkNumber, const char* name,
                                                                  const char* memo, const char* fitId);
+    // The same, with the lookups of the import that the entry belongs to.
+    static std::shared_ptr<FKDTransaction>
+    processOfxTransaction(const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds, Lookups& lookups,
+                          const char* date, const char* amount, const char* type, const char* checkNumber,
+                          const char* name, const char* memo, const char* fitId);
 };

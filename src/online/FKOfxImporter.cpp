@@ -13,6 +13,7 @@ int FKOfxImporter::ProcessFile(const std::string& path) {
 
 int FKOfxImporter::ProcessBytes(std::string_view bytes) {
     m_fitIds = FKImportExport::fitIdsOf(*m_account);
+    m_lookups = {};
     ReadOnlyMemoryStream stream(bytes.data(), bytes.size());
     CGetStatementEventHandler handler(*this);
     COfxClient client;
@@ -25,6 +26,6 @@ int FKOfxImporter::ProcessBytes(std::string_view bytes) {
 void FKOfxImporter::ProcessOfxTransaction(const char* date, const char* amount, const char* type,
                                           const char* checkNumber, const char* name, const char* memo,
                                           const char* fitId) {
-    FKImportExport::processOfxTransaction(m_account, m_fitIds, date, amount, type, checkNumber, name, memo,
-                                          fitId);
+    FKImportExport::processOfxTransaction(m_account, m_fitIds, m_lookups, date, amount, type, checkNumber,
+                                          name, memo, fitId);
 }

@@ -31,4 +31,5 @@ public:
 private:
     std::shared_ptr<FKDAccount> m_account;
     FKImportExport::FitIds m_fitIds;
+    FKImportExport::Lookups m_lookups;
 };

@@ -26,14 +26,45 @@ double FKStatement::balanceAmountAsDouble() const {
     return static_cast<double>(StrToSValue64(_balanceAmount)) / 100.0;
 }
 
+FKStatement::Transaction::Transaction(std::string_view date, std::string_view amount, std::string_view type,
+                                      std::string_view checkNum, std::string_view name, std::string_view memo,
+                                      std::string_view fitId) {
+    const std::string_view texts[kFields] = {date, amount, type, checkNum, name, memo, fitId};
+    size_t size = 0;
+    for (std::string_view text : texts)
+        size += text.size();
+    _texts.reserve(size);
+    for (size_t i = 0; i < kFields; ++i) {
+        _texts.append(texts[i]);
+        _ends[i] = static_cast<uint32_t>(_texts.size());
+    }
+}
+
+Value::Dictionary FKStatement::Transaction::dictionary() const {
+    return {{"date", std::string(date())},  {"amount", std::string(amount())},
+            {"type", std::string(type())},  {"checkNum", std::string(checkNum())},
+            {"name", std::string(name())},  {"memo", std::string(memo())},
+            {"fitId", std::string(fitId())}};
+}
+
+FKStatement::Transaction FKStatement::Transaction::fromDictionary(const Value::Dictionary& values) {
+    const Value ofx(values);
+    return {ofx["date"].stringValue(),     ofx["amount"].stringValue(), ofx["type"].stringValue(),
+            ofx["checkNum"].stringValue(), ofx["name"].stringValue(),   ofx["memo"].stringValue(),
+            ofx["fitId"].stringValue()};
+}
+
 Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& transaction) {
-    const Value ofx(transaction);
-    int64_t hundredths = StrToSValue64(ofx["amount"].stringValue());
+    return transactionDataFromOfx(Transaction::fromDictionary(transaction));
+}
+
+Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx) {
+    int64_t hundredths = StrToSValue64(ofx.amount());
     OfxTransactionKind kind =
-        ofxTransactionKind(hundredths, ofx["type"].stringValue(), ofx["checkNum"].stringValue());
+        ofxTransactionKind(hundredths, std::string(ofx.type()), std::string(ofx.checkNum()));
     double amount = static_cast<double>(std::llabs(hundredths)) / 100.0;
     Value::Dictionary values{
-        {"fitId", ofx["fitId"].stringValue()},
+        {"fitId", std::string(ofx.fitId())},
         {"checkNumber", kind.checkNumber},
         {"amount", amount},
         {"baseAmount", amount},
@@ -41,14 +72,14 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& t
         {"typeId", builtInTransactionType(*kind.type)->identifier()},
         {"status", 1},
         {"accepted", 1},
-        {"payeeName", ofx["name"].stringValue()},
-        {"memo", ofx["memo"].stringValue()},
+        {"payeeName", std::string(ofx.name())},
+        {"memo", std::string(ofx.memo())},
     };
     // The number goes into the column that holds check numbers too, or a created check would lose it.
     if (kind.checkNumber > 0) values["specific"] = std::to_string(kind.checkNumber);
-    if (std::optional<Date> date = ConvertOfxDate(ofx["date"].stringValue())) values["date"] = *date;
+    if (std::optional<Date> date = ConvertOfxDate(ofx.date())) values["date"] = *date;
     if (kind.type != &kTransTypeCheckUID) {
-        auto item = lookupItem(ofx["name"].stringValue());
+        auto item = lookupItem(std::string(ofx.name()));
         if (!item->userName().empty()) values["payeeName"] = item->userName();
         values["payeeLookupItemUid"] = item->uid();
     }

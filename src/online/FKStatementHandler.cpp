@@ -10,6 +10,10 @@ namespace {
 std::string text(const char* value) {
     return value ? value : "";
 }
+
+std::string_view view(const char* value) {
+    return value ? std::string_view(value) : std::string_view();
+}
 } // namespace
 
 FKStatementHandler::FKStatementHandler(std::shared_ptr<FKStatement> statement, std::string accountNumber)
@@ -30,15 +34,8 @@ int FKStatementHandler::ProcessAcctId(const char* accountId) {
 int FKStatementHandler::ProcessTransaction(const char* date, const char* amount, const char* type,
                                            const char* checkNumber, const char* name, const char* memo,
                                            const char* fitId) {
-    _statement->addTransaction({
-        {"date", text(date)},
-        {"amount", text(amount)},
-        {"type", text(type)},
-        {"checkNum", text(checkNumber)},
-        {"name", text(name)},
-        {"memo", text(memo)},
-        {"fitId", text(fitId)},
-    });
+    _statement->addTransaction(
+        {view(date), view(amount), view(type), view(checkNumber), view(name), view(memo), view(fitId)});
     return 0;
 }
 

@@ -53,6 +53,29 @@ TEST(COfxStatementResponse, HandsOnEveryEntryTheEndDateAndTheBalance) {
                        }));
 }
 
+TEST(COfxStatementResponse, ReadsTheFirstOfARepeatedFieldAndThePayeesNameOnlyWithoutAName) {
+    std::string entries =
+        entry("<TRNTYPE>DEBIT<DTPOSTED>20090301<DTPOSTED>20090302<TRNAMT>-1.00<TRNAMT>-2.00<FITID>B1"
+              "<FITID>B2<NAME>First<NAME>Second<MEMO>One<MEMO>Two") +
+        entry("<TRNTYPE>DEBIT<DTPOSTED>20090303<TRNAMT>-3.00<FITID>B3<PAYEE><ADDR1>1 Main St</PAYEE>"
+              "<PAYEE><NAME>Later Payee</PAYEE>") +
+        entry("<TRNTYPE>DEBIT<DTPOSTED>20090304<TRNAMT>-4.00<FITID>B4<PAYEE><NAME>Payee</PAYEE>"
+              "<NAME>Name") +
+        entry("<TRNTYPE>INTERESTCHARGE<DTPOSTED>20090305<TRNAMT>-5.00<FITID>B5");
+    Outcome o = readStatement(bankStatement(transactionList(entries)));
+    ASSERT_TRUE(o.succeeded) << o.code;
+    EXPECT_EQ(o.calls, (std::vector<std::string>{
+                           "account 12345",
+                           "transaction 20090301|-1.00|DEBIT|-|First|One|B1",
+                           // Only the first PAYEE counts, as with the path PAYEE/NAME.
+                           "transaction 20090303|-3.00|DEBIT|-|DEBIT|-|B3",
+                           "transaction 20090304|-4.00|DEBIT|-|Name|-|B4",
+                           // The type is cut to 11 characters, and so is the name made of it.
+                           "transaction 20090305|-5.00|INTERESTCHA|-|INTERESTCHA|-|B5",
+                           "end 20090307",
+                       }));
+}
+
 TEST(COfxStatementResponse, SucceedsWithoutTransactionListOrBalance) {
     Outcome o = readStatement(bankStatement(""));
     ASSERT_TRUE(o.succeeded) << o.code;

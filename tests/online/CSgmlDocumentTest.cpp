@@ -74,6 +74,22 @@ TEST(CSgmlDocument, WalksRepeatedElementsBySibling) {
 
 TEST(CSgmlDocument, ReadsNothingAfterTheRootsClosingTag) {
     EXPECT_EQ(textAt("<OFX><CODE>7</OFX>trailing <junk", "CODE"), "7");
+
+    // The stream stops right after the closing tag, or where a malformed message failed.
+    std::string message = "header\n<OFX><CODE>7</OFX>trailing <junk";
+    ReadOnlyMemoryStream stream(message.data(), message.size());
+    stream.Seek(7);
+    CSgmlDocument document;
+    CountingSgmlHandler handler;
+    ASSERT_TRUE(document.Parse(stream, COfxSgmlTagTable(), handler));
+    EXPECT_EQ(stream.ReadCharPosition(), message.find("trailing"));
+
+    std::string malformed = "<OFX><CODE>7<WHATEVER>8</OFX>";
+    ReadOnlyMemoryStream failing(malformed.data(), malformed.size());
+    CSgmlDocument refused;
+    EXPECT_FALSE(refused.Parse(failing, COfxSgmlTagTable(), handler));
+    EXPECT_EQ(refused.ErrorText(), "WHATEVER");
+    EXPECT_EQ(failing.ReadCharPosition(), malformed.find("8"));
 }
 
 TEST(CSgmlDocument, MissingPathsAndAggregatesGiveNoTextWithError3) {
@@ -139,7 +155,7 @@ TEST(CSgmlDocument, KeepsALongListOfSiblings) {
     EXPECT_TRUE(parseSgml(message, document)); // and is destroyed without recursing per sibling
 }
 
-TEST(COfxSgmlTagTable, FindsEveryTagByBinarySearch) {
+TEST(COfxSgmlTagTable, FindsEveryTagByItsExactName) {
     COfxSgmlTagTable table;
     for (size_t i = 0; i < table.TableSize(); ++i)
         EXPECT_EQ(table.Lookup(table.Table()[i].name), table.Table()[i].kind) << table.Table()[i].name;

@@ -46,6 +46,20 @@ TEST(CSgmlGenerate, StopsWhenTheHandlerSaysSo) {
     EXPECT_EQ(document.ErrorCode(), 2);
 }
 
+TEST(CSgmlGenerate, WritesHandMadeElementsAddedToAParsedTree) {
+    CSgmlDocument document;
+    ASSERT_TRUE(parseSgml("<OFX><STATUS><CODE>0</STATUS></OFX>", document));
+    std::unique_ptr<CSgmlElement> status = element("STATUS");
+    std::unique_ptr<CSgmlElement> code = element("CODE");
+    code->SetData("1");
+    status->LinkEndChild(std::move(code));
+    document.LinkEndChild(std::move(status));
+    CountingSgmlHandler handler;
+    std::string text;
+    EXPECT_TRUE(document.Generate(text, handler));
+    EXPECT_EQ(text, "<OFX><STATUS><CODE>0</STATUS><STATUS><CODE>1</STATUS></OFX>");
+}
+
 TEST(CSgmlGenerate, RefusesATreeDeeperThanTheCap) {
     CSgmlDocument document;
     document.SetTag("OFX");

@@ -56,15 +56,18 @@ TEST(FKStatementHandler, FillsTheStatementWithTheTextsAsReceived) {
     ASSERT_TRUE(result.succeeded) << result.code;
     const auto& transactions = result.statement->transactions();
     ASSERT_EQ(transactions.size(), 2u);
-    EXPECT_EQ(transactions[0], (Value::Dictionary{{"date", "20090301"},
-                                                  {"amount", "-100.00"},
-                                                  {"type", "CHECK"},
-                                                  {"checkNum", "1234"},
-                                                  {"name", "CHECK 1234"},
-                                                  {"memo", "Rent"},
-                                                  {"fitId", "F1"}}));
-    EXPECT_EQ(Value(transactions[1])["checkNum"], Value(""));
-    EXPECT_EQ(Value(transactions[1])["memo"], Value(""));
+    EXPECT_EQ(transactions[0].dictionary(), (Value::Dictionary{{"date", "20090301"},
+                                                               {"amount", "-100.00"},
+                                                               {"type", "CHECK"},
+                                                               {"checkNum", "1234"},
+                                                               {"name", "CHECK 1234"},
+                                                               {"memo", "Rent"},
+                                                               {"fitId", "F1"}}));
+    EXPECT_EQ(transactions[1].checkNum(), "");
+    EXPECT_EQ(transactions[1].memo(), "");
+    EXPECT_EQ(transactions[1].name(), "Refund");
+    EXPECT_EQ(transactions[1].fitId(), "F2");
+    EXPECT_EQ(FKStatement::Transaction::fromDictionary(transactions[1].dictionary()), transactions[1]);
     EXPECT_EQ(result.statement->endingDate(), "20090307");
     EXPECT_EQ(result.statement->balanceAmount(), "1,910.25");
     EXPECT_DOUBLE_EQ(result.statement->balanceAmountAsDouble(), 1910.25);

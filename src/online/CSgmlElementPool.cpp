@@ -1,0 +1,45 @@
+#include "CSgmlElementPool.h"
+
+#include "CSgmlElement.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+// Blocks grow from small, for the short messages of a sign-on or a profile, to a size at which a
+// long statement needs few of them.
+constexpr size_t kFirstBlock = 32;
+constexpr size_t kLargestBlock = 1024;
+} // namespace
+
+CSgmlElementPool::~CSgmlElementPool() {
+    for (Block& block : _blocks) {
+        for (size_t i = 0; i < block.used; ++i)
+            block.elements[i].CSgmlElement::~CSgmlElement(); // all are plain elements
+        ::operator delete(static_cast<void*>(block.elements));
+    }
+}
+
+const std::string* CSgmlElementPool::Tag(size_t row, std::string_view tag) {
+    if (row == CSgmlTagTable::kNotFound) return &_otherTags.emplace_back(tag);
+    if (row >= _tagsByRow.size()) _tagsByRow.resize(row + 1);
+    std::unique_ptr<std::string>& known = _tagsByRow[row];
+    if (!known) known = std::make_unique<std::string>(tag);
+    // Another table may have been used by an earlier parse into the same document.
+    if (*known != tag) return &_otherTags.emplace_back(tag);
+    return known.get();
+}
+
+CSgmlElement* CSgmlElementPool::New() {
+    if (_blocks.empty() || _blocks.back().used == _blocks.back().capacity) {
+        size_t capacity =
+            _blocks.empty() ? kFirstBlock : std::min(2 * _blocks.back().capacity, kLargestBlock);
+        _blocks.reserve(_blocks.size() + 1);
+        void* storage = ::operator new(capacity * sizeof(CSgmlElement));
+        _blocks.push_back({static_cast<CSgmlElement*>(storage), 0, capacity});
+    }
+    Block& block = _blocks.back();
+    CSgmlElement* element = new (block.elements + block.used) CSgmlElement();
+    ++block.used;
+    return element;
+}
