@@ -3,8 +3,12 @@
 #include "InternalInconsistencyException.h"
 
 std::string CCategoryList::GetCategoryFullName(const CUID& uid) {
-    Pointer category = uid == kSplitCategoryUID ? nullptr : FindByUid(uid);
-    return category ? category->fullName() : std::string();
+    auto [it, added] = _fullNames.try_emplace(uid);
+    if (added) {
+        Pointer category = uid == kSplitCategoryUID ? nullptr : FindByUid(uid);
+        if (category) it->second = category->fullName();
+    }
+    return it->second;
 }
 
 CUID CCategoryList::GetOrCreateCategoryID(std::string_view fullName) {

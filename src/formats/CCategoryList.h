@@ -3,13 +3,15 @@
 #include "FKDCategory.h"
 #include "FKShimWithCache.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 
 // The categories as the importers and exporters reach them, by full name and by UID.
 class CCategoryList : public FKShimWithCache<FKDCategory> {
 public:
-    // The full name of the category with that UID; empty for none.
+    // The full name of the category with that UID; empty for none. Remembered: an export asks for the
+    // same few names over and over, and building one walks the category's parents.
     std::string GetCategoryFullName(const CUID& uid);
     // The UID of the category of that full name, found or created and saved; nil for an empty name.
     CUID GetOrCreateCategoryID(std::string_view fullName);
@@ -19,4 +21,6 @@ public:
 
 private:
     Pointer FindOrCreate(std::string_view fullName);
+
+    std::map<CUID, std::string> _fullNames;
 };

@@ -24,6 +24,10 @@ bool IsTrimmed(char c) {
     return c == ' ' || c == '\t' || IsLineEnd(c);
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool ReadAll(int fd, std::string& bytes) {
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -46,9 +50,13 @@ int CImporterExporter::OpenOutputfile(const std::string& path) {
     return 0;
 }
 
+// ASCII, most of an exported file, reads the same in Windows-1252 and needs no conversion.
 int CImporterExporter::WriteString(std::string_view text) {
     if (!m_outputPath) return EBADF;
-    m_output += Windows1252::fromUtf8(text);
+    if (IsAscii(text))
+        m_output += text;
+    else
+        m_output += Windows1252::fromUtf8(text);
     return 0;
 }
 

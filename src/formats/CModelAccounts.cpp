@@ -31,7 +31,7 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
 FKDTransaction::Pointer CModelAccounts::AsFKDTransaction(const FKDAccount::Pointer& account,
                                                          const TRImport& record) {
     // The account's default type is not looked up: the record gives the type.
-    auto transaction = account->createTransaction({{"date", AsDate(record.date)}});
+    auto transaction = account->createTransaction({{"date", DateFor(record.date)}});
     transaction->setOriginalCurrency(account->currency());
     transaction->setStatus(record.status);
     if (record.checkNumber != 0) transaction->setSpecific(std::to_string(record.checkNumber));
@@ -40,8 +40,8 @@ FKDTransaction::Pointer CModelAccounts::AsFKDTransaction(const FKDAccount::Point
     transaction->setTransactionClass(_classes.FindByUid(record.transactionClass));
     transaction->setType(TypeFor(record.type));
     transaction->setAmount(AmountAsDouble(record.amount));
-    transaction->setCategoryAndAdjustTransfer(
-        _categories.CategoryForUidOrName(record.category, record.categoryName));
+    auto category = _categories.CategoryForUidOrName(record.category, record.categoryName);
+    transaction->setCategoryAndAdjustTransfer(category, TransferTargetFor(category));
     ImportSplits(*transaction, record);
     return transaction;
 }
@@ -64,5 +64,20 @@ FKDTransactionType::Pointer CModelAccounts::TypeFor(const CUID& uid) {
         if (UID_IsWellKnown(uid)) it->second = FKDTransactionType::findFirstByUid(UID_ToData(uid));
         if (!it->second) it->second = FKDTransactionType::deposit();
     }
+    return it->second;
+}
+
+// Only a found account is kept: one missing now may be created by a later record.
+FKDAccount::Pointer CModelAccounts::TransferTargetFor(const FKDCategory::Pointer& category) {
+    if (!category || !category->isAccountCategory()) return nullptr;
+    if (auto it = _transferTargets.find(category); it != _transferTargets.end()) return it->second;
+    auto account = category->accountForCategory();
+    if (account) _transferTargets.emplace(category, account);
+    return account;
+}
+
+Date CModelAccounts::DateFor(uint32_t palmDate) {
+    auto [it, added] = _dates.try_emplace(palmDate);
+    if (added) it->second = AsDate(palmDate);
     return it->second;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 // The account list of the data model on the default database, for one import or export. It owns the
@@ -36,10 +37,16 @@ private:
     // The type of a well-known UID; Deposit for any other, or for one the database lacks.
     FKDTransactionType::Pointer TypeFor(const CUID& uid);
     void ImportSplits(FKDTransaction& transaction, const TRImport& record);
+    // The account a transfer category names; looked up once per import.
+    FKDAccount::Pointer TransferTargetFor(const FKDCategory::Pointer& category);
+    // Each conversion of a local date reads the time zone anew, and a file holds few distinct days.
+    Date DateFor(uint32_t palmDate);
 
     CCategoryList _categories;
     CClassList _classes;
     std::map<CUID, FKDTransactionType::Pointer> _types;
+    std::unordered_map<uint32_t, Date> _dates;
+    std::map<FKDCategory::Pointer, FKDAccount::Pointer> _transferTargets;
     std::set<std::string> _transferAccounts; // names known to exist
     std::vector<std::unique_ptr<CModelAccount>> _accounts;
 };

@@ -11,6 +11,7 @@
 namespace {
 const char* const kTransactionHeaders[] = {"!Type:Bank", "!Type:CCard", "!Type:Cash", "!Type:Oth A",
                                            "!Type:Oth L"};
+constexpr std::string_view kAccountHeader = "!Account";
 // An N value longer than this is no check number.
 constexpr size_t kMaxCheckNumberChars = 9;
 
@@ -86,10 +87,12 @@ bool CQIFImporter::HasEmbeddedAccounts(const std::string& path) {
     // Only an ASCII keyword is looked for, so the bytes need no decoding.
     std::string bytes;
     if (!CImporterExporter::ReadFile(path, bytes)) return false;
+    // Most files lack the keyword altogether and need not be read line by line.
+    if (!ContainsNoCase(bytes, kAccountHeader)) return false;
     std::string line;
     const char* cursor = CImporterExporter::GetNextLine(bytes.c_str(), line);
     while (!line.empty()) {
-        bool accountHeader = EqualsNoCase(line, "!Account");
+        bool accountHeader = EqualsNoCase(line, kAccountHeader);
         cursor = CImporterExporter::GetNextLine(cursor, line);
         if (accountHeader && !line.empty()) return true;
     }
@@ -114,7 +117,7 @@ int CQIFImporter::ProcessSections(const char* data) {
     std::string line;
     const char* cursor = CImporterExporter::GetNextLine(data, line);
     for (bool firstLine = true; !line.empty(); firstLine = false) {
-        bool accountHeader = EqualsNoCase(line, "!Account");
+        bool accountHeader = EqualsNoCase(line, kAccountHeader);
         int sectionResult = accountHeader ? ProcessAccountHeader(cursor)
                                           : ProcessSection(line, cursor, firstLine ? data : nullptr);
         if (result == 0) result = sectionResult;

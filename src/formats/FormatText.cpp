@@ -1,5 +1,6 @@
 #include "FormatText.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -30,4 +31,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                             [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return found != text.end();
 }

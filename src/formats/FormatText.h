@@ -22,3 +22,4 @@ template <size_t N> void CopyText(char (&field)[N], std::string_view text, size_
 
 // Equality blind to ASCII case, as the file formats compare their keywords.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+bool ContainsNoCase(std::string_view text, std::string_view part);

@@ -48,13 +48,16 @@ public:
     Value valueForKey(const std::string& property) const;
     std::shared_ptr<FKDRecord> referenceAt(int column) const;
 
-    // Starts fetching the fields and references from memory. A loop over many records otherwise
-    // waits for each record in turn; announcing the records a few steps ahead overlaps the waits.
-    void prefetch() const {
-        const char* fields = reinterpret_cast<const char*>(_fields.data());
-        for (size_t offset = 0; offset < _fields.size() * sizeof(FKDField); offset += 64)
-            __builtin_prefetch(fields + offset);
-        __builtin_prefetch(_references.data());
+    // Calls `visit` with each record in turn. A loop over many records otherwise waits on memory for
+    // each record; here the records a few steps ahead are fetched meanwhile: first each record, then
+    // its fields and references.
+    template <class Visit> static void forEach(const Records& records, Visit&& visit) {
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (i + 2 * kAhead < records.size()) __builtin_prefetch(records[i + 2 * kAhead].get());
+            if (i + kAhead < records.size()) records[i + kAhead]->prefetch();
+            visit(records[i]);
+        }
     }
 
     // For the merge, which writes rows read from the handheld's file into the desktop's: the row that
@@ -144,6 +147,12 @@ private:
     void saveHasOneReferences();
     void saveHasManyReferences();
     std::shared_ptr<FKDRecord> parentAt(int column) const;
+    void prefetch() const {
+        const char* fields = reinterpret_cast<const char*>(_fields.data());
+        for (size_t offset = 0; offset < _fields.size() * sizeof(FKDField); offset += 64)
+            __builtin_prefetch(fields + offset);
+        __builtin_prefetch(_references.data());
+    }
 
     int64_t _identifier = kNewRecordMarker;
     std::vector<FKDField> _fields;

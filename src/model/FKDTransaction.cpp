@@ -13,6 +13,7 @@
 #include "PVDateRange.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 std::optional<std::string> textOf(const Value& value) {
@@ -64,9 +65,13 @@ FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& ui
     return uid.empty() ? nullptr : findFirstByUid(uid);
 }
 
+// Within one currency money only takes the amount's shortest decimal text, which reads back as the
+// same double; zero is left to it for its sign.
 double FKDTransaction::convertAmount(double amount, const FKDAccount* from, const FKDAccount* to) {
-    auto money = FKMoney::moneyWithAmount(amount, from ? from->currency() : nullptr);
-    return money.convertToCurrency(to ? to->currency() : nullptr).doubleValue();
+    auto currency = from ? from->currency() : nullptr;
+    auto target = to ? to->currency() : nullptr;
+    if (currency == target && std::isfinite(amount) && amount != 0.0) return amount;
+    return FKMoney::moneyWithAmount(amount, currency).convertToCurrency(target).doubleValue();
 }
 
 // Amounts and status
@@ -144,9 +149,15 @@ int FKDTransaction::compareByDate(const FKDTransaction& other) const {
     return FKDCompareValues(date(), other.date());
 }
 
+// Same-day transactions mostly share a type that is no check type; their names are then equal, and
+// equal texts need no collation.
 int FKDTransaction::compareForBalanceOrder(const FKDTransaction& other) const {
     if (int result = compareByDate(other)) return result;
-    if (int result = FKDCompareNames(typeNameOrCheckNumber(), other.typeNameOrCheckNumber())) return result;
+    auto type = this->type();
+    if (type != other.type() || (type && type->checkType())) {
+        std::string name = typeNameOrCheckNumber(), otherName = other.typeNameOrCheckNumber();
+        if (int result = name == otherName ? 0 : FKDCompareNames(name, otherName)) return result;
+    }
     return FKDCompareValues(uid(), other.uid());
 }
 
@@ -264,12 +275,20 @@ FKDTransaction::Pointer
 FKDTransaction::createTransferTarget(const std::shared_ptr<FKDCategory>& category, int splitIndex,
                                      bool splitTransfer, const std::shared_ptr<FKDClass>& transactionClass,
                                      double amount) {
-    auto target = category ? category->accountForCategory() : nullptr;
+    return makeTransferPartner(category ? category->accountForCategory() : nullptr, splitIndex, splitTransfer,
+                               transactionClass, amount);
+}
+
+FKDTransaction::Pointer
+FKDTransaction::makeTransferPartner(const std::shared_ptr<FKDAccount>& target, int splitIndex, bool splitTransfer,
+                                    const std::shared_ptr<FKDClass>& transactionClass, double amount) {
     if (!target) {
         if (!splitTransfer) setTransferTransaction(nullptr);
         return nullptr;
     }
-    auto partner = target->createTransaction();
+    // Made without the account's default type, which the partner type replaces at once.
+    auto partner = createTransaction(target, {{"date", Date::now()}});
+    partner->setOriginalCurrency(target->currency());
     if (!splitTransfer) setTransferTransaction(partner);
     partner->setType(partnerTypeFor(type()));
     partner->setAmount(convertAmount(amount, account().get(), target.get()));
@@ -284,11 +303,18 @@ FKDTransaction::createTransferTarget(const std::shared_ptr<FKDCategory>& categor
 
 void FKDTransaction::setCategoryAndAdjustTransfer(const std::shared_ptr<FKDCategory>& category) {
     if (category == this->category()) return;
+    bool transfer = category && category->isAccountCategory();
+    setCategoryAndAdjustTransfer(category, transfer ? category->accountForCategory() : nullptr);
+}
+
+void FKDTransaction::setCategoryAndAdjustTransfer(const std::shared_ptr<FKDCategory>& category,
+                                                  const std::shared_ptr<FKDAccount>& target) {
+    if (category == this->category()) return;
     if (hasSplits()) deleteAllSplits();
     if (auto current = this->category(); current && current->isAccountCategory()) leaveTransfer();
     setCategory(category);
     if (!category || !category->isAccountCategory()) return;
-    auto partner = transferTransactionFor(self());
+    auto partner = makeTransferPartner(target, 0, false, transactionClass(), amount());
     if (partner) partner->save();
     setTransferTransaction(partner);
 }

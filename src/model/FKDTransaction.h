@@ -94,6 +94,9 @@ public:
                                  bool splitTransfer, const std::shared_ptr<FKDClass>& transactionClass,
                                  double amount);
     void setCategoryAndAdjustTransfer(const std::shared_ptr<FKDCategory>& category);
+    // The same with `target`, the account that an account category names, already looked up.
+    void setCategoryAndAdjustTransfer(const std::shared_ptr<FKDCategory>& category,
+                                      const std::shared_ptr<FKDAccount>& target);
     void setTypeAndAdjustTransfer(const std::shared_ptr<FKDTransactionType>& type);
     void updateTransferAmount();
     // Saves the partner, then the transaction.
@@ -118,6 +121,8 @@ public:
 private:
     void announce(const char* key) { propertyCenter().post(key, notificationObject()); }
     void leaveTransfer();
+    Pointer makeTransferPartner(const std::shared_ptr<FKDAccount>& target, int splitIndex, bool splitTransfer,
+                                const std::shared_ptr<FKDClass>& transactionClass, double amount);
     // The split whose transfer made this transaction, when it still points here.
     SplitPointer sourceSplit();
     void releaseSourceSplit();

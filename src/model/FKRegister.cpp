@@ -82,23 +82,17 @@ void FKRegister::updateBalances() {
 void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
     auto& rows = cached.rows;
     rows.clear();
-    const auto& transactions = account.transactionRecords();
-    // Records a few steps ahead are fetched meanwhile: first the record, then what it points to.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < transactions.size(); ++i) {
-        if (i + 2 * kAhead < transactions.size()) __builtin_prefetch(transactions[i + 2 * kAhead].get());
-        if (i + kAhead < transactions.size()) transactions[i + kAhead]->prefetch();
-        auto transaction = static_cast<const FKDTransaction*>(transactions[i].get());
+    FKDRecord::forEach(account.transactionRecords(), [&](const std::shared_ptr<FKDRecord>& record) {
+        auto transaction = static_cast<const FKDTransaction*>(record.get());
         int status = transaction->status();
         if (transaction->kind() != FKDTransaction::kKindRegister || status == FKDTransaction::kStatusVoid)
-            continue;
+            return;
         auto date = transaction->date();
         rows.push_back(
             {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-             transaction, transaction->identifier(), transaction->realAmount(),
-             static_cast<uint32_t>(rows.size()),
+             transaction, transaction->identifier(), transaction->realAmount(), static_cast<uint32_t>(rows.size()),
              status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled});
-    }
+    });
     sortRows(rows);
     cached.places.resize(rows.size());
     for (uint32_t place = 0; place < rows.size(); ++place)

@@ -35,8 +35,8 @@ std::vector<FKReportItem::TransactionPointer> FKReportItem::transactions() const
     return list;
 }
 
-void FKReportItem::addTransaction(const TransactionPointer& transaction, double amount) {
-    _transactions.push_back(transaction);
+void FKReportItem::addTransaction(TransactionPointer transaction, double amount) {
+    _transactions.push_back(std::move(transaction));
     _amount += amount;
 }
 

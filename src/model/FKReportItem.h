@@ -43,7 +43,7 @@ public:
 
     // The transactions whose amounts went into the row, each once, in no particular order.
     std::vector<TransactionPointer> transactions() const;
-    void addTransaction(const TransactionPointer& transaction, double amount);
+    void addTransaction(TransactionPointer transaction, double amount);
     // The amount stays as it is.
     void addTransactions(const std::vector<TransactionPointer>& transactions);
 

@@ -1,6 +1,5 @@
 #include "FKReportLedger.h"
 
-#include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
 #include "FKDSplit.h"
@@ -8,10 +7,13 @@
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
 constexpr const char* kSplitsText =
     "SELECT transaction_id, amount, category_id, split_class_id, transfer_uid IS NOT NULL FROM splits "
-    "WHERE deleted = 0 ORDER BY identifier";
+    "WHERE deleted = 0 ORDER BY transaction_id, identifier";
 constexpr const char* kLiveText = "SELECT uid FROM transactions WHERE deleted = 0";
 
 // The records of the identifiers in one column, each found once.
@@ -38,17 +40,20 @@ FKReportLedger::FKReportLedger() {
     auto splits = ZuSqlite::defaultDatabase()->createStatement(kSplitsText);
     References<FKDCategory> categories;
     References<FKDClass> classes;
-    std::unordered_set<int64_t> splitTransferSources;
     while (splits->step()) {
-        _splits[splits->int64Value(0)].push_back(
-            {splits->doubleValue(1), categories.at(*splits, 2), classes.at(*splits, 3)});
-        if (splits->boolValue(4)) splitTransferSources.insert(splits->int64Value(0));
+        int64_t transaction = splits->int64Value(0);
+        if (_ranges.empty() || _ranges.back().transaction != transaction)
+            _ranges.push_back({transaction, _splits.size(), _splits.size()});
+        _splits.push_back({splits->doubleValue(1), categories.at(*splits, 2), classes.at(*splits, 3)});
+        _ranges.back().end = _splits.size();
+        if (splits->boolValue(4)) _splitTransferSources.insert(transaction);
     }
-    // A partner lies in one of the accounts and links back to its source, itself or through a split.
-    for (const auto& account : FKDAccount::accounts())
-        for (const auto& transaction : account->transactions())
-            if (!transaction->transferUid().empty() || splitTransferSources.count(transaction->identifier()))
-                _linkedTransactions.insert(uidKey(transaction->uid()));
+}
+
+// A partner lies in one of the accounts and links back to its source, itself or through a split.
+void FKReportLedger::addPartnerCandidate(const FKDTransaction& transaction, const Value::Data& transferUid) {
+    if (!transferUid.empty() || _splitTransferSources.count(transaction.identifier()))
+        _linkedTransactions.insert(uidKey(transaction.uid()));
 }
 
 FKReportLedger::UidSet FKReportLedger::readUids(const char* select) {
@@ -59,16 +64,17 @@ FKReportLedger::UidSet FKReportLedger::readUids(const char* select) {
     return uids;
 }
 
-const std::vector<FKReportLedger::Split>& FKReportLedger::splitsOf(FKDTransaction& transaction) const {
-    static const std::vector<Split> kNone;
+std::span<const FKReportLedger::Split> FKReportLedger::splitsOf(FKDTransaction& transaction) const {
     if (transaction.newRecord()) {
         _unsavedSplits.clear();
         for (const auto& split : transaction.splits())
             _unsavedSplits.push_back({split->amount(), split->category(), split->splitClass()});
         return _unsavedSplits;
     }
-    auto found = _splits.find(transaction.identifier());
-    return found == _splits.end() ? kNone : found->second;
+    auto found = std::lower_bound(_ranges.begin(), _ranges.end(), transaction.identifier(),
+                                  [](const SplitRange& range, int64_t id) { return range.transaction < id; });
+    if (found == _ranges.end() || found->transaction != transaction.identifier()) return {};
+    return std::span(_splits).subspan(found->begin, found->end - found->begin);
 }
 
 bool FKReportLedger::hasTransferTransaction(const Value::Data& uid) const {

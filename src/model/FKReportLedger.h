@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -28,16 +28,29 @@ public:
 
     // The transaction's splits in list order; an unsaved transaction's from memory, valid until the
     // next call.
-    const std::vector<Split>& splitsOf(FKDTransaction& transaction) const;
-    // The transfer partner of that UID exists and is not deleted.
+    std::span<const Split> splitsOf(FKDTransaction& transaction) const;
+    // Takes a transaction of the user's accounts, whose transfer UID is `transferUid`, as a possible
+    // transfer partner. The engine passes each one while it reads it anyway, so that every record is
+    // read once.
+    void addPartnerCandidate(const FKDTransaction& transaction, const Value::Data& transferUid);
+    // The transfer partner of that UID exists and is not deleted; asked once every candidate is in.
     bool hasTransferTransaction(const Value::Data& transferUid) const;
 
 private:
     using UidSet = std::unordered_set<std::string>;
+    // The splits of one transaction: [begin, end) of _splits.
+    struct SplitRange {
+        int64_t transaction;
+        size_t begin;
+        size_t end;
+    };
     static UidSet readUids(const char* select);
 
-    std::unordered_map<int64_t, std::vector<Split>> _splits;
+    // Grouped by transaction, in identifier order: a sorted look-up, without a node per transaction.
+    std::vector<Split> _splits;
+    std::vector<SplitRange> _ranges;
     mutable std::vector<Split> _unsavedSplits;
+    std::unordered_set<int64_t> _splitTransferSources;
     // The transactions of the accounts that are linked themselves, as a partner is; all live ones
     // from the database once a link points elsewhere.
     UidSet _linkedTransactions;

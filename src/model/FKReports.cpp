@@ -109,6 +109,22 @@ int compareByKey(const FKReportItem& a, const FKReportItem& b, const std::string
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
+template <class List, class T> bool contains(const List& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// A register transaction of the period that is not void.
+bool counts(const FKDTransaction& transaction, const PVDateRange& range) {
+    if (transaction.kind() != FKDTransaction::kKindRegister || transaction.isVoid()) return false;
+    auto date = transaction.date();
+    return date && range.isInRange(*date);
+}
+
+// An amount of an account in a foreign currency (none: the base currency) in the base currency.
+double toBase(double amount, const FKDAccount* foreign) {
+    return foreign ? FKDTransaction::convertAmount(amount, foreign, nullptr) : amount;
+}
+
 bool acceptsAmount(int amounts, double amount) {
     switch (amounts) {
     case FKReports::kAllAmounts:
@@ -363,7 +379,8 @@ void FKReports::calculateRows() {
     _failure.reset();
     _unassignedItem = makeItem(kUnassigned, kUnassigned, 0);
     auto items = itemsForSourceObjects(sourceObjects(), 0);
-    addTransactions(FKReportLedger());
+    FKReportLedger ledger;
+    addTransactions(ledger);
     auto list = flatten(std::move(items));
     calculateTotals(list);
     if (_reportType == kChart) moveSmallItemsIntoOther(list);
@@ -405,27 +422,44 @@ FKReportItem::List FKReports::itemsForSourceObjects(const std::vector<FKReportSo
     return items;
 }
 
-// Transfers between the user's accounts and void transactions are no income or expense.
-void FKReports::addTransactions(const FKReportLedger& ledger) {
+// Transfers between the user's accounts and void transactions are no income or expense. Whether a
+// partner exists is known only once every account has been read, so the shares of the rows wait, in
+// order, until then: each record is read once, in the pass that also gives the ledger its partners.
+void FKReports::addTransactions(FKReportLedger& ledger) {
     PVDateRange range = PVDateRange::dateRangeWithStart(_startDate, _endDate);
-    for (const auto& account : _accounts) {
-        auto currency = account->currency();
-        bool inBaseCurrency = !currency || currency->isBase();
-        std::function<double(double)> toBase = [&](double amount) {
-            return inBaseCurrency ? amount : FKDTransaction::convertAmount(amount, account.get(), nullptr);
-        };
-        for (const auto& transaction : account->transactionsInDateRange(range))
-            if (!transaction->isVoid() && !ledger.hasTransferTransaction(transaction->transferUid()))
-                addTransaction(transaction, ledger, toBase);
-    }
+    auto userAccounts = FKDAccount::accounts();
+    PendingShares pending;
+    for (const auto& account : _accounts)
+        readAccount(*account, contains(userAccounts, account), range, ledger, pending);
+    for (const auto& account : userAccounts)
+        if (!contains(_accounts, account))
+            for (const auto& transaction : account->transactions())
+                ledger.addPartnerCandidate(*transaction, transaction->transferUid());
+    addShares(pending, ledger);
 }
 
-void FKReports::addTransaction(const FKReportItem::TransactionPointer& transaction,
-                               const FKReportLedger& ledger, const std::function<double(double)>& toBase) {
-    static const std::vector<FKReportLedger::Split> kWhole;
-    const auto& splits = _groupBy == kByPayee ? kWhole : ledger.splitsOf(*transaction);
+void FKReports::readAccount(FKDAccount& account, bool isUserAccount, const PVDateRange& range,
+                            FKReportLedger& ledger, PendingShares& pending) {
+    auto currency = account.currency();
+    const FKDAccount* foreign = !currency || currency->isBase() ? nullptr : &account;
+    const auto& transactions = account.transactionRecords();
+    pending.transactions.reserve(pending.transactions.size() + transactions.size());
+    FKDRecord::forEach(transactions, [&](const std::shared_ptr<FKDRecord>& record) {
+        auto& transaction = static_cast<FKDTransaction&>(*record);
+        auto transferUid = transaction.transferUid();
+        if (isUserAccount) ledger.addPartnerCandidate(transaction, transferUid);
+        if (!counts(transaction, range)) return;
+        takeShares(std::static_pointer_cast<FKDTransaction>(record), ledger, pending.shares);
+        pending.transactions.push_back({std::move(transferUid), foreign, pending.shares.size()});
+    });
+}
+
+void FKReports::takeShares(const FKReportItem::TransactionPointer& transaction, const FKReportLedger& ledger,
+                           std::vector<Share>& shares) {
+    auto splits =
+        _groupBy == kByPayee ? std::span<const FKReportLedger::Split>() : ledger.splitsOf(*transaction);
     if (splits.empty()) {
-        addToItem(rowForTransaction(*transaction), transaction, toBase(transaction->realAmount()));
+        shares.push_back({rowForTransaction(*transaction), transaction->realAmount(), transaction});
         return;
     }
     // A split without a label adds nothing, not even to "<unassigned>".
@@ -434,7 +468,18 @@ void FKReports::addTransaction(const FKReportItem::TransactionPointer& transacti
         FKReportItem* row = nullptr;
         if (_groupBy == kByCategory && split.category) row = rowForCategory(split.category.get());
         if (_groupBy == kByClass && split.splitClass) row = rowForLabel(split.splitClass->name());
-        addToItem(row, transaction, toBase(sign * split.amount));
+        shares.push_back({row, sign * split.amount, transaction});
+    }
+}
+
+void FKReports::addShares(PendingShares& pending, const FKReportLedger& ledger) {
+    auto share = pending.shares.begin();
+    for (const auto& transaction : pending.transactions) {
+        bool transfer = ledger.hasTransferTransaction(transaction.transferUid);
+        for (auto end = pending.shares.begin() + transaction.sharesEnd; share != end; ++share)
+            if (!transfer)
+                addToItem(share->row, std::move(share->transaction),
+                          toBase(share->amount, transaction.foreign));
     }
 }
 
@@ -462,9 +507,8 @@ FKReportItem* FKReports::rowForLabel(const std::string& label) const {
     return found == _reportItemsByLabel.end() ? nullptr : found->second.get();
 }
 
-void FKReports::addToItem(FKReportItem* row, const FKReportItem::TransactionPointer& transaction,
-                          double amount) {
-    if (row && acceptsAmount(_amounts, amount)) row->addTransaction(transaction, amount);
+void FKReports::addToItem(FKReportItem* row, FKReportItem::TransactionPointer transaction, double amount) {
+    if (row && acceptsAmount(_amounts, amount)) row->addTransaction(std::move(transaction), amount);
 }
 
 void FKReports::sortItems(FKReportItem::List& items) const {

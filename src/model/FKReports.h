@@ -3,8 +3,8 @@
 #include "Date.h"
 #include "FKReportItem.h"
 #include "NotificationCenter.h"
+#include "Value.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ class FKDAccount;
 class FKDCategory;
 class FKDTransaction;
 class FKReportLedger;
+class PVDateRange;
 
 // One sort key of the report rows: "name", "amount", "budgetAmount", "budgetAmountForPeriod" or
 // "budgetDifference".
@@ -136,15 +137,35 @@ private:
     FKReportItem::Pointer makeItem(std::string shortName, std::string longName, int level);
     std::vector<FKReportSource> sourceObjects() const;
     FKReportItem::List itemsForSourceObjects(const std::vector<FKReportSource>& sources, int level);
-    void addTransactions(const FKReportLedger& ledger);
-    // `toBase` turns an amount of the transaction's account into the base currency.
-    void addTransaction(const FKReportItem::TransactionPointer& transaction, const FKReportLedger& ledger,
-                        const std::function<double(double)>& toBase);
+    // What counted transactions give their rows, kept until every transfer partner is known. A share
+    // holds its own pointer, taken while the record is at hand, which moves into the row.
+    struct Share {
+        FKReportItem* row;
+        double amount; // in the account's currency
+        FKReportItem::TransactionPointer transaction;
+    };
+    struct PendingTransaction {
+        Value::Data transferUid;
+        const FKDAccount* foreign; // the account, when its currency is not the base currency
+        size_t sharesEnd;          // its shares begin where the previous transaction's end
+    };
+    struct PendingShares {
+        std::vector<PendingTransaction> transactions;
+        std::vector<Share> shares;
+    };
+    void addTransactions(FKReportLedger& ledger);
+    // `isUserAccount`: the account's transactions are possible transfer partners.
+    void readAccount(FKDAccount& account, bool isUserAccount, const PVDateRange& range,
+                     FKReportLedger& ledger, PendingShares& pending);
+    void takeShares(const FKReportItem::TransactionPointer& transaction, const FKReportLedger& ledger,
+                    std::vector<Share>& shares);
+    // Adds the shares of the transactions that are no transfers within the user's accounts.
+    void addShares(PendingShares& pending, const FKReportLedger& ledger);
     // The row of a transaction without splits: "<unassigned>" when it has no label.
     FKReportItem* rowForTransaction(const FKDTransaction& transaction);
     FKReportItem* rowForCategory(const FKDCategory* category);
     FKReportItem* rowForLabel(const std::string& label) const;
-    void addToItem(FKReportItem* row, const FKReportItem::TransactionPointer& transaction, double amount);
+    void addToItem(FKReportItem* row, FKReportItem::TransactionPointer transaction, double amount);
     FKReportItem::List flatten(FKReportItem::List items);
     void flattenInto(const FKReportItem::List& items, FKReportItem::List& result);
     void sortItems(FKReportItem::List& items) const;

@@ -65,6 +65,21 @@ TEST_F(CModelAccountsTest, ABracketedAccountNameMakesATransfer) {
     EXPECT_DOUBLE_EQ(partner->amount(), 50.0);
 }
 
+// The account a transfer names is remembered for the import only once it exists.
+TEST_F(CModelAccountsTest, EachTransferReachesTheAccountItsRecordNames) {
+    TRImport record = Record(kTransTypeWithdrawalUID, 1000);
+    CopyText(record.categoryName, "[Brokerage]", kCategoryNameChars);
+    EXPECT_FALSE(Import(record).back()->transferTransaction());
+    ASSERT_TRUE(accounts.FindOrCreateTransferAccount("Brokerage"));
+    for (const char* name : {"Brokerage", "Savings", "Brokerage"}) {
+        CopyText(record.categoryName, "[" + std::string(name) + "]", kCategoryNameChars);
+        auto partner = Import(record).back()->transferTransaction();
+        ASSERT_TRUE(partner) << name;
+        EXPECT_EQ(partner->account(), ModelDocument::account(name));
+    }
+    EXPECT_EQ(ModelDocument::account("Brokerage")->transactions().size(), 2u);
+}
+
 TEST_F(CModelAccountsTest, SplitsStayAndKeepTheirIndexes) {
     TRImport record = Record(kTransTypeWithdrawalUID, 3000);
     record.category = kSplitCategoryUID;

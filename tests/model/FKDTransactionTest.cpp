@@ -1,8 +1,10 @@
 #include "FKDClass.h"
+#include "FKMoney.h"
 #include "InternalInconsistencyException.h"
 #include "MoneyModelTest.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 class FKDTransactionTest : public MoneyModelTest {
@@ -102,6 +104,26 @@ TEST_F(FKDTransactionTest, TransferToAnotherCurrencyFollowsAmountTypeAndCategory
     EXPECT_TRUE(deposit->deleted());
     EXPECT_TRUE(withdrawal->transferUid().empty());
     EXPECT_EQ(withdrawal->category()->name(), "Travel");
+}
+
+TEST_F(FKDTransactionTest, ATransferPartnerIsInItsAccountsCurrency) {
+    auto withdrawal = transaction(_euro, this->withdrawal(), 20.0);
+    withdrawal->setCategoryAndAdjustTransfer(_checking->category());
+    auto deposit = withdrawal->transferTransaction();
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_EQ(deposit->originalCurrency(), _dollars);
+    EXPECT_EQ(deposit->type(), this->deposit());
+}
+
+// Within one currency an amount comes back as money arithmetic gives it back.
+TEST_F(FKDTransactionTest, ConvertingWithinOneCurrencyKeepsTheAmount) {
+    for (double amount : {0.1, 0.3, -42.17, 1.0 / 3.0, 1e-9, 123456789.123, 5e300, 0.0, -0.0}) {
+        double money = FKMoney::moneyWithAmount(amount, _dollars).convertToCurrency(_dollars).doubleValue();
+        double converted = FKDTransaction::convertAmount(amount, _checking.get(), _savings.get());
+        EXPECT_EQ(converted, money) << amount;
+        EXPECT_EQ(std::signbit(converted), std::signbit(money)) << amount;
+    }
+    EXPECT_EQ(FKDTransaction::convertAmount(std::nan(""), _checking.get(), _savings.get()), 0.0);
 }
 
 TEST_F(FKDTransactionTest, DeletingEitherSideOfAWholeTransferDeletesBoth) {

@@ -170,3 +170,33 @@ TEST_F(FKReportsTest, ATransferWhosePartnerIsGoneCountsAgain) {
     EXPECT_EQ(rowsOf(_reports).back(), (std::pair<std::string, double>("<unassigned>", -54.0)));
     EXPECT_DOUBLE_EQ(_reports.total(), -119.0);
 }
+
+// The parts of each split transaction are found by the transaction, however many have parts.
+TEST_F(FKReportsTest, EachSplitTransactionAddsOnlyItsOwnParts) {
+    auto second = transaction(_checking, withdrawal(), 9.0);
+    second->updateSplitAtIndex(0, _auto, nullptr, "wash", 6.0);
+    second->updateSplitAtIndex(1, _food, nullptr, "coffee", 3.0);
+    second->save();
+    categorised(withdrawal(), 1.0, _fuel);
+    _reports.setAmounts(FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -16.0},
+                                      {"    Fuel", -36.0},
+                                      {"    Total Auto", -36.0},
+                                      {"Food", -23.0},
+                                      {"<unassigned>", -4.0}}));
+}
+
+// A partner that is not saved yet, in an account the report leaves out, still makes a transfer.
+TEST_F(FKReportsTest, AnUnsavedPartnerOutsideTheReportKeepsTheTransferOut) {
+    auto source = categorised(withdrawal(), 15.0, nullptr);
+    auto partner = _savings->createTransaction();
+    partner->setTransferUid(source->uid());
+    source->setTransferUid(partner->uid());
+    source->save();
+    ASSERT_TRUE(partner->newRecord());
+    _reports.setAccounts({_checking});
+    _reports.setAmounts(FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports).back(), (std::pair<std::string, double>("<unassigned>", -4.0)));
+}
