@@ -12,8 +12,20 @@ bool ZuBase::newRecord() const {
     throw InternalInconsistencyException("cannot call ZuBase::newRecord");
 }
 
+ZuBase::~ZuBase() {
+    setHasModifiedData(false);
+}
+
+void ZuBase::setHasModifiedData(bool value) {
+    if (value == _hasModifiedData) return;
+    _hasModifiedData = value;
+    unsavedRecords += value ? 1 : -1;
+}
+
+// A record without a row always has unsaved changes, so it is among the unsaved records too.
 void ZuBase::save() {
     if (_inSave) return;
+    if (!_hasModifiedData && unsavedRecords == 0 && !newRecord()) return;
     _inSave = true;
     struct ClearInSave {
         bool& inSave;

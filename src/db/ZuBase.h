@@ -6,6 +6,7 @@
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ class ZuBase : public std::enable_shared_from_this<ZuBase> {
 public:
     static constexpr const char* kNoDefaultDatabase = "default database not set";
 
-    virtual ~ZuBase() = default;
+    virtual ~ZuBase();
     ZuBase(const ZuBase&) = delete;
     ZuBase& operator=(const ZuBase&) = delete;
 
@@ -78,18 +79,25 @@ public:
     // Deletes the row.
     virtual void remove();
     // Makes the next save write the record.
-    void setAsModified() { _hasModifiedData = true; }
+    void setAsModified() { setHasModifiedData(true); }
 
 protected:
     // A record read from its row: nothing unsaved.
     ZuBase() = default;
     // A record made from initial values: unsaved.
-    explicit ZuBase(const Value::Dictionary& /*initialValues*/) : _hasModifiedData(true) {}
+    explicit ZuBase(const Value::Dictionary& /*initialValues*/) { setHasModifiedData(true); }
 
-    bool _hasModifiedData = false;
+    bool hasModifiedData() const { return _hasModifiedData; }
+    void setHasModifiedData(bool value);
 
 private:
     static std::vector<Value::Dictionary> readInitialValues(const std::string& path);
 
+    // The records in memory, of any database, that have unsaved changes. While there are none, a
+    // clean record's save has nothing to write anywhere and need not walk the records it reaches:
+    // saving an account would otherwise visit every transaction and what each refers to.
+    static inline std::atomic<int64_t> unsavedRecords{0};
+
+    bool _hasModifiedData = false;
     bool _inSave = false;
 };

@@ -1,6 +1,7 @@
 #include "NotificationCenter.h"
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <mutex>
 #include <utility>
 
@@ -14,10 +15,12 @@ struct NotificationCenterState {
     std::mutex mutex;
     std::vector<Observer> observers;
     uint64_t nextId = 1;
+    uint64_t removals = 0; // while it stays, every observer gathered by a post is still there
 
     void remove(uint64_t id) {
         std::lock_guard lock(mutex);
         std::erase_if(observers, [id](const Observer& o) { return o.id == id; });
+        ++removals;
     }
 };
 
@@ -56,10 +59,14 @@ ObserverToken NotificationCenter::addObserver(std::string name, const void* obje
     return ObserverToken(_state, id);
 }
 
+// Records post every property change, so a post gathers its few observers without allocating and
+// checks that one is still there only after some observer was removed.
 void NotificationCenter::post(const Notification& notification) {
-    std::vector<std::pair<uint64_t, std::shared_ptr<Callback>>> matching;
+    boost::container::small_vector<std::pair<uint64_t, std::shared_ptr<Callback>>, 4> matching;
+    uint64_t removals;
     {
         std::lock_guard lock(_state->mutex);
+        removals = _state->removals;
         for (const auto& o : _state->observers) {
             bool nameMatches = o.name.empty() || o.name == notification.name;
             bool objectMatches = o.object == nullptr || o.object == notification.object;
@@ -70,7 +77,8 @@ void NotificationCenter::post(const Notification& notification) {
         bool stillObserving;
         {
             std::lock_guard lock(_state->mutex);
-            stillObserving = std::any_of(_state->observers.begin(), _state->observers.end(),
+            stillObserving = _state->removals == removals ||
+                             std::any_of(_state->observers.begin(), _state->observers.end(),
                                          [id = id](const auto& o) { return o.id == id; });
         }
         if (stillObserving) (*callback)(notification);

@@ -213,7 +213,7 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
         memorise ? &FKDSyncReadScope::insert(entity, record->_identifier, record) : nullptr;
     record->resolveReferences(false);
     if (entry) entry->building = false;
-    record->_hasModifiedData = false;
+    record->setHasModifiedData(false);
     return record;
 }
 
@@ -227,7 +227,7 @@ void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
                  readField(statement, info.column.type, statement.selectIndexForProperty(info.column.name)));
     }
     setModified(statement.boolValue(statement.selectIndexForProperty("modified")));
-    _hasModifiedData = false;
+    setHasModifiedData(false);
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
@@ -245,7 +245,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     record->readRow(statement);
     existing[MakeKeyForIdentifier(identifier)] = record;
     record->resolveReferences(true);
-    record->_hasModifiedData = false;
+    record->setHasModifiedData(false);
     return record;
 }
 
@@ -320,7 +320,7 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
         if (info.changeFlag >= 0 && !values.count(entity.columns[info.changeFlag].property))
             _fields[info.changeFlag] = FKDField(true);
     }
-    _hasModifiedData = true;
+    setHasModifiedData(true);
 }
 
 void FKDRecord::takeReference(int column, const Value& identifier) {
@@ -348,7 +348,7 @@ void FKDRecord::markChanged(int column) {
     const auto& entity = description();
     _fields[entity.modifiedColumn] = FKDField(true);
     if (int flag = entity.columns[column].changeFlag; flag >= 0) _fields[flag] = FKDField(true);
-    _hasModifiedData = true;
+    setHasModifiedData(true);
 }
 
 void FKDRecord::setTextAt(int column, const std::optional<std::string>& value) {
@@ -367,7 +367,7 @@ void FKDRecord::setModified(bool value) {
     int column = description().modifiedColumn;
     if (_fields[column].boolValue() == value) return;
     _fields[column] = FKDField(value);
-    _hasModifiedData = true;
+    setHasModifiedData(true);
 }
 
 void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& record) {
@@ -386,7 +386,7 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
     referenceIn(column) = {{}, nullptr, identifier};
     _fields[description().modifiedColumn] = FKDField(true);
-    _hasModifiedData = true;
+    setHasModifiedData(true);
 }
 
 // Relations
@@ -478,14 +478,14 @@ void FKDRecord::saveNew() {
     saveHasManyReferences();
     post(entity, ZuCreatedNotification, notificationObject(), *database);
     post(entity, ZuChangedNotification, notificationObject(), *database);
-    _hasModifiedData = false;
+    setHasModifiedData(false);
 }
 
 // A record created with an identifier is written with REPLACE; it enters the identity map on that
 // first write.
 void FKDRecord::saveExisting() {
     saveHasOneReferences();
-    if (_hasModifiedData) {
+    if (hasModifiedData()) {
         auto database = requireDefaultDatabase();
         const auto& entity = description();
         {
@@ -495,7 +495,7 @@ void FKDRecord::saveExisting() {
         }
         remember(*database);
         post(entity, ZuChangedNotification, notificationObject(), *database);
-        _hasModifiedData = false;
+        setHasModifiedData(false);
     }
     saveHasManyReferences();
 }

@@ -26,7 +26,7 @@ public:
 
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
-    bool hasUnsavedChanges() const { return _hasModifiedData; }
+    bool hasUnsavedChanges() const { return hasModifiedData(); }
     bool deleted() const { return _fields[description().deletedColumn].boolValue(); }
     bool modified() const { return _fields[description().modifiedColumn].boolValue(); }
     void setDeleted(bool value) { setField(description().deletedColumn, FKDField(value)); }

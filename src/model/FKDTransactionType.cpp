@@ -9,9 +9,17 @@
 namespace {
 constexpr int kFlagsByte = 6;
 
-FKDTransactionType::Pointer existingType(const CUID& uid, const char* missing) {
-    auto type = FKDTransactionType::findFirstByUid(UID_ToData(uid));
+// Every transfer asks for a built-in type: the one found last serves again while it is still the
+// live, undeleted record of its row in the default database and keeps its uid.
+FKDTransactionType::Pointer existingType(const CUID& uid, const char* missing,
+                                         std::weak_ptr<FKDTransactionType>& last) {
+    auto data = UID_ToData(uid);
+    if (auto type = last.lock(); type && !type->newRecord() && !type->deleted() && type->uid() == data &&
+                                 FKDTransactionType::find(type->identifier()) == type)
+        return type;
+    auto type = FKDTransactionType::findFirstByUid(data);
     assertThat(type != nullptr, missing);
+    last = type;
     return type;
 }
 } // namespace
@@ -21,11 +29,13 @@ void FKDTransactionType::loadDefaults() {
 }
 
 FKDTransactionType::Pointer FKDTransactionType::withdrawal() {
-    return existingType(kTransTypeWithdrawalUID, "Withdrawal transaction type should always exist");
+    static std::weak_ptr<FKDTransactionType> last;
+    return existingType(kTransTypeWithdrawalUID, "Withdrawal transaction type should always exist", last);
 }
 
 FKDTransactionType::Pointer FKDTransactionType::deposit() {
-    return existingType(kTransTypeDepositUID, "Deposit transaction type should always exist");
+    static std::weak_ptr<FKDTransactionType> last;
+    return existingType(kTransTypeDepositUID, "Deposit transaction type should always exist", last);
 }
 
 FKDTransactionType::Pointer FKDTransactionType::findOrCreateByName(const std::string& name) {

@@ -6,6 +6,8 @@
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <limits>
 #include <unordered_set>
 
@@ -56,9 +58,16 @@ void FKRegister::observe() {
     }
 }
 
+// Only what a row holds or is ordered by makes its account's rows stale: a memo or a payee does not,
+// and an import sets many of those.
 void FKRegister::observeChanges() {
-    _observers.push_back(FKDTransaction::propertyCenter().addObserver(
-        "", nullptr, [this](const Notification& n) { transactionChanged(n); }));
+    static const std::array<std::string_view, 9> kRowProperties = {
+        "date", "amount", "status", "kind", "type", "specific", "uid", "account", "deleted"};
+    _observers.push_back(
+        FKDTransaction::propertyCenter().addObserver("", nullptr, [this](const Notification& n) {
+            if (std::find(kRowProperties.begin(), kRowProperties.end(), n.name) != kRowProperties.end())
+                transactionChanged(n);
+        }));
     // A type's name orders same-day rows and its debit flag signs their amounts.
     _observers.push_back(FKDTransactionType::propertyCenter().addObserver(
         "", nullptr, [this](const Notification&) { forgetRows(); }));
@@ -105,27 +114,33 @@ void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
 // balance order, with its keys read once per row.
 void FKRegister::sortRows(std::vector<Row>& rows) {
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
-    struct Keyed {
-        std::string typeNameOrCheckNumber;
-        Value::Data uid;
-        Row row;
-    };
     std::vector<Keyed> keyed;
     for (auto run = rows.begin(); run != rows.end();) {
         auto end = std::find_if(run, rows.end(), [&](const Row& row) { return row.date != run->date; });
-        if (end - run > 1) {
-            keyed.clear();
-            for (auto row = run; row != end; ++row)
-                keyed.push_back({row->transaction->typeNameOrCheckNumber(), row->transaction->uid(), *row});
-            std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-                if (int order = FKDCompareNames(a.typeNameOrCheckNumber, b.typeNameOrCheckNumber))
-                    return order < 0;
-                return FKDCompareValues(a.uid, b.uid) < 0;
-            });
-            std::transform(keyed.begin(), keyed.end(), run, [](const Keyed& k) { return k.row; });
-        }
+        if (end - run > 1) sortSameDay(run, end, keyed);
         run = end;
     }
+}
+
+// Rows of one type that carries no check number have equal names: their uids alone order them.
+void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>::iterator end,
+                             std::vector<Keyed>& keyed) {
+    keyed.clear();
+    bool oneName = true;
+    for (auto row = begin; row != end; ++row) {
+        auto type = row->transaction->type();
+        keyed.push_back({type.get(), {}, row->transaction->uid(), *row});
+        oneName = oneName && type.get() == keyed.front().type && !(type && type->checkType());
+    }
+    if (!oneName)
+        for (auto& key : keyed)
+            key.name = key.row.transaction->typeNameOrCheckNumber();
+    std::sort(keyed.begin(), keyed.end(), [oneName](const Keyed& a, const Keyed& b) {
+        if (!oneName)
+            if (int order = FKDCompareNames(a.name, b.name)) return order < 0;
+        return FKDCompareValues(a.uid, b.uid) < 0;
+    });
+    std::transform(keyed.begin(), keyed.end(), begin, [](const Keyed& k) { return k.row; });
 }
 
 FKRegister::AccountRows& FKRegister::rowsOf(const FKDAccount& account) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FKDTransaction;
+class FKDTransactionType;
 
 // Posted on the default centre, with the register as object, after each master figure is stored: so
 // twice by every recomputation.
@@ -91,7 +92,16 @@ private:
     void updateAccount(const FKDAccount& account, FKMoney& master, FKMoney& masterCleared);
     AccountRows& rowsOf(const FKDAccount& account);
     static void readRows(FKDAccount& account, AccountRows& cached);
+    // A row with the keys that order rows of one date.
+    struct Keyed {
+        const FKDTransactionType* type;
+        std::string name; // the type's name or the check number
+        Value::Data uid;
+        Row row;
+    };
     static void sortRows(std::vector<Row>& rows);
+    static void sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>::iterator end,
+                            std::vector<Keyed>& keyed);
     void forgetClosedAccounts();
 
     ZuDynamicArray<FKDAccount> _accountsArray;

@@ -49,13 +49,13 @@ public:
         insert->bindText(name, 1);
         insert->step();
         identifier = requireDefaultDatabase()->lastInsertRowId();
-        _hasModifiedData = false;
+        setHasModifiedData(false);
     }
     void saveExisting() override {
         ++saveExistingCalls;
         if (duringSave) duringSave(*this);
     }
-    bool hasModifiedData() const { return _hasModifiedData; }
+    using ZuBase::hasModifiedData;
 
     int64_t identifier = kNewRecordMarker;
     std::optional<std::string> name;
@@ -114,9 +114,15 @@ TEST_F(ZuBaseTest, SaveInsertsANewRecordAndWritesBackAnExistingOne) {
     EXPECT_EQ(item->identifier, 3);
     EXPECT_FALSE(item->hasModifiedData());
     item->save();
-    EXPECT_EQ(item->saveExistingCalls, 1);
+    EXPECT_EQ(item->saveExistingCalls, 0) << "nothing in memory is unsaved";
+    auto unsaved = std::make_shared<Item>(Value::Dictionary{});
+    item->save();
+    EXPECT_EQ(item->saveExistingCalls, 1) << "the record may reach an unsaved one";
+    unsaved.reset();
     item->setAsModified();
     EXPECT_TRUE(item->hasModifiedData());
+    item->save();
+    EXPECT_EQ(item->saveExistingCalls, 2);
 }
 
 TEST_F(ZuBaseTest, ASaveFromInsideTheSameSaveReturnsAtOnce) {
@@ -130,6 +136,7 @@ TEST_F(ZuBaseTest, ASaveFromInsideTheSameSaveReturnsAtOnce) {
 TEST_F(ZuBaseTest, ARecordWhoseSaveRaisedCanBeSavedAgain) {
     auto item = ZuBase::findAll<Item>("SELECT identifier,name FROM items ORDER BY identifier").front();
     item->duringSave = [](Item&) { throw ZuException("disk I/O error", 10); };
+    item->setAsModified();
     EXPECT_THROW(item->save(), ZuException);
     item->duringSave = nullptr;
     item->save();

@@ -69,6 +69,18 @@ TEST_F(FKDTransactionTypeTest, WithdrawalAndDepositMustExist) {
     EXPECT_THROW(FKDTransactionType::deposit(), InternalInconsistencyException);
 }
 
+TEST_F(FKDTransactionTypeTest, BuiltInTypesAreThoseOfTheDefaultDatabase) {
+    FKDTransactionType::loadDefaults();
+    auto first = FKDTransactionType::deposit();
+    EXPECT_EQ(FKDTransactionType::deposit(), first);
+    ScratchDatabase other;
+    ASSERT_TRUE(FKDMigrationHandler::migrate());
+    FKDTransactionType::loadDefaults();
+    auto second = FKDTransactionType::deposit();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(FKDTransactionType::find(second->identifier()), second);
+}
+
 TEST_F(FKDTransactionTypeTest, FlagsFollowTheEditorIntoTheUid) {
     auto type = userType("Transfer fee");
     CUID created;
