@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <limits>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -99,7 +99,8 @@ void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
         auto date = transaction->date();
         rows.push_back(
             {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-             transaction, transaction->identifier(), transaction->realAmount(), static_cast<uint32_t>(rows.size()),
+             transaction, transaction->identifier(), transaction->realAmount(),
+             static_cast<uint32_t>(rows.size()),
              status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled});
     });
     sortRows(rows);
