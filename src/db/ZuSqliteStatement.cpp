@@ -66,7 +66,7 @@ void ZuSqliteStatement::bindBool(bool value, int index) {
     bindInt(value ? 1 : 0, index);
 }
 
-void ZuSqliteStatement::bindText(const std::optional<std::string>& value, int index) {
+void ZuSqliteStatement::bindText(std::optional<std::string_view> value, int index) {
     if (!value) return;
     ThrowIfSQLiteError(
         sqlite3_bind_text64(_statement, index, value->data(), value->size(), SQLITE_TRANSIENT, SQLITE_UTF8),
@@ -78,7 +78,7 @@ void ZuSqliteStatement::bindDate(const std::optional<Date>& value, int index) {
     bindInt64(static_cast<int64_t>(value->timeIntervalSinceReferenceDate()), index);
 }
 
-void ZuSqliteStatement::bindData(const std::optional<std::vector<uint8_t>>& value, int index) {
+void ZuSqliteStatement::bindData(std::optional<std::span<const uint8_t>> value, int index) {
     if (!value) return;
     // An empty vector's data() may be null, which SQLite would bind as NULL.
     int resultCode = value->empty() ? sqlite3_bind_zeroblob(_statement, index, 0)

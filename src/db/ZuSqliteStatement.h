@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,10 +32,10 @@ public:
     void bindDouble(double value, int index);
     void bindBool(bool value, int index);
     // No value binds nothing: the parameter keeps its value, NULL on a fresh statement.
-    void bindText(const std::optional<std::string>& value, int index);
+    void bindText(std::optional<std::string_view> value, int index);
     // Whole seconds since the reference date, truncated toward zero.
     void bindDate(const std::optional<Date>& value, int index);
-    void bindData(const std::optional<std::vector<uint8_t>>& value, int index);
+    void bindData(std::optional<std::span<const uint8_t>> value, int index);
 
     void reset();
     // True when a row is available, false when the statement is done.
