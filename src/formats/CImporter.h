@@ -25,7 +25,7 @@ public:
     const std::string& AccountName() const { return m_accountName; }
 
 protected:
-    static void InitTransImport(TRImport& record) { record = TRImport{}; }
+    static void InitTransImport(TRImport& record) { record.Clear(); }
 
     // The field processors take a field's text without its code letter; 0 unless stated.
     int ProcessPayee(std::string_view text, TRImport& record);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,11 @@ protected:
     std::string textAt(int column) const { return _fields[column].stringValue(); }
     bool hasTextAt(int column) const { return _fields[column].string() != nullptr; }
     Value::Data dataAt(int column) const;
+    // The bytes without a copy; empty for none. Valid until the column changes.
+    std::span<const uint8_t> bytesAt(int column) const {
+        auto d = _fields[column].data();
+        return d ? std::span<const uint8_t>(*d) : std::span<const uint8_t>();
+    }
     // Stores a new value: announces it, marks the record modified and unsaved (and the account's
     // change flag); an equal value changes nothing.
     void setAt(int column, const Value& value) { setField(column, FKDField(value)); }
@@ -204,6 +210,9 @@ private:
 #define FKD_DATA(name, Name, column)                                                                         \
     Value::Data name() const {                                                                               \
         return dataAt(column);                                                                               \
+    }                                                                                                        \
+    std::span<const uint8_t> name##Bytes() const {                                                           \
+        return bytesAt(column);                                                                              \
     }                                                                                                        \
     void set##Name(const std::optional<Value::Data>& value) {                                                \
         setDataAt(column, value);                                                                            \

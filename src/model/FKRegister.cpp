@@ -130,7 +130,7 @@ void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>:
     bool oneName = true;
     for (auto row = begin; row != end; ++row) {
         auto type = row->transaction->type();
-        keyed.push_back({type.get(), {}, row->transaction->uid(), *row});
+        keyed.push_back({type.get(), {}, row->transaction->uidBytes(), *row});
         oneName = oneName && type.get() == keyed.front().type && !(type && type->checkType());
     }
     if (!oneName)
@@ -139,7 +139,7 @@ void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>:
     std::sort(keyed.begin(), keyed.end(), [oneName](const Keyed& a, const Keyed& b) {
         if (!oneName)
             if (int order = FKDCompareNames(a.name, b.name)) return order < 0;
-        return FKDCompareValues(a.uid, b.uid) < 0;
+        return std::lexicographical_compare(a.uid.begin(), a.uid.end(), b.uid.begin(), b.uid.end());
     });
     std::transform(keyed.begin(), keyed.end(), begin, [](const Keyed& k) { return k.row; });
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,7 +97,7 @@ private:
     struct Keyed {
         const FKDTransactionType* type;
         std::string name; // the type's name or the check number
-        Value::Data uid;
+        std::span<const uint8_t> uid;
         Row row;
     };
     static void sortRows(std::vector<Row>& rows);

@@ -74,6 +74,17 @@ TEST(QIFImport, IgnoresTheEleventhSplit) {
     EXPECT_EQ(run.accounts.categories.size(), 10u);
 }
 
+// A record is emptied for the next one, the split begun without an amount included.
+TEST(QIFImport, StartsEachRecordWithoutTheSplitsOfTheOneBefore) {
+    QIFRun run;
+    ASSERT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT-3\nSFood\nElunch\n$-3\nSFuel\nEleft over\n^\n"
+                         "D3/7/2009\nT-2\nSHome\n$-1\nSRent\n$-1\n^\nD3/7/2009\nT1\n^\n"),
+              0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 3.00 L:--split-- S:Food 3.00 E:lunch",
+                                     "2009-03-07 Withdrawal 2.00 L:--split-- S:Home 1.00 S:Rent 1.00",
+                                     "2009-03-07 Deposit 1.00"}));
+}
+
 TEST(QIFImport, ReadsTheUsersDateAndNumberFormats) {
     QIFRun run;
     run.importer.State().SetDateFormat(3);
