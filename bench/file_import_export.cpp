@@ -8,6 +8,7 @@
 #include "FKImportController.h"
 #include "ScratchFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fmt/format.h>
 #include <fstream>
@@ -56,7 +57,7 @@ private:
 
 const FKFileFormats kFormats{1, 0};
 
-double importMilliseconds(int transactions) {
+double importOnceMilliseconds(int transactions, bool measureExport) {
     ScratchFolder folder;
     std::ofstream(folder.file("in.qif"), std::ios::binary) << generatedQif(transactions);
     FKDocumentDatabase database(folder.file("user.fkdatabase"));
@@ -66,7 +67,7 @@ double importMilliseconds(int transactions) {
     int result = 0;
     double ms = bestMilliseconds(1, [&] { result = controller.importQif(folder.file("in.qif"), kFormats); });
     if (result != 0) std::printf("import failed: %d\n", result);
-    if (transactions == 100000) {
+    if (measureExport) {
         auto imported = chooser.account()->transactions();
         FKExporter exporter(folder.file("out.qif"), false, imported);
         double exportMs = bestMilliseconds(3, [&] { result = exporter.exportTransactions(kFormats); });
@@ -74,6 +75,15 @@ double importMilliseconds(int transactions) {
                     exportMs, exportMs <= 500 ? "ok" : "OVER", result);
     }
     return ms;
+}
+
+// The best of three imports, each into a new database, as the other figures are the best of
+// several runs: a single run here varies by a fifth from one run to the next.
+double importMilliseconds(int transactions) {
+    double best = importOnceMilliseconds(transactions, transactions == 100000);
+    for (int run = 1; run < 3; ++run)
+        best = std::min(best, importOnceMilliseconds(transactions, false));
+    return best;
 }
 
 long peakMegabytes() {

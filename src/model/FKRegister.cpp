@@ -99,7 +99,7 @@ void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
         auto date = transaction->date();
         rows.push_back(
             {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-             transaction, transaction->identifier(), transaction->realAmount(),
+             transaction, transaction->type().get(), transaction->identifier(), transaction->realAmount(),
              static_cast<uint32_t>(rows.size()),
              status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled});
     });
@@ -129,9 +129,8 @@ void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>:
     keyed.clear();
     bool oneName = true;
     for (auto row = begin; row != end; ++row) {
-        auto type = row->transaction->type();
-        keyed.push_back({type.get(), {}, row->transaction->uidBytes(), *row});
-        oneName = oneName && type.get() == keyed.front().type && !(type && type->checkType());
+        keyed.push_back({{}, row->transaction->uidBytes(), *row});
+        oneName = oneName && row->type == begin->type && !(row->type && row->type->checkType());
     }
     if (!oneName)
         for (auto& key : keyed)

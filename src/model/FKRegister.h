@@ -66,6 +66,7 @@ private:
     struct Row {
         double date; // -infinity for none, which sorts first as in the balance order
         const FKDTransaction* transaction;
+        const FKDTransactionType* type; // which orders rows of one date
         int64_t identifier;
         double amount;
         uint32_t order; // place in the account's list of transactions, which is mostly by identifier
@@ -95,7 +96,6 @@ private:
     static void readRows(FKDAccount& account, AccountRows& cached);
     // A row with the keys that order rows of one date.
     struct Keyed {
-        const FKDTransactionType* type;
         std::string name; // the type's name or the check number
         std::span<const uint8_t> uid;
         Row row;
