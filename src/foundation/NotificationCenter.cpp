@@ -1,6 +1,7 @@
 #include "NotificationCenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/container/small_vector.hpp>
 #include <mutex>
 #include <utility>
@@ -15,7 +16,13 @@ struct NotificationCenterState {
     std::mutex mutex;
     std::vector<Observer> observers;
     uint64_t nextId = 1;
-    uint64_t removals = 0; // while it stays, every observer gathered by a post is still there
+    std::atomic<uint64_t> removals{0}; // while it stays, every observer gathered by a post is still there
+
+    bool observing(uint64_t id) {
+        std::lock_guard lock(mutex);
+        return std::any_of(observers.begin(), observers.end(),
+                           [id](const Observer& o) { return o.id == id; });
+    }
 
     void remove(uint64_t id) {
         std::lock_guard lock(mutex);
@@ -36,7 +43,9 @@ ObserverToken& ObserverToken::operator=(ObserverToken&& other) noexcept {
     return *this;
 }
 
-ObserverToken::~ObserverToken() { reset(); }
+ObserverToken::~ObserverToken() {
+    reset();
+}
 
 void ObserverToken::reset() {
     if (auto state = _state.lock()) state->remove(_id);
@@ -73,16 +82,8 @@ void NotificationCenter::post(const Notification& notification) {
             if (nameMatches && objectMatches) matching.emplace_back(o.id, o.callback);
         }
     }
-    for (const auto& [id, callback] : matching) {
-        bool stillObserving;
-        {
-            std::lock_guard lock(_state->mutex);
-            stillObserving = _state->removals == removals ||
-                             std::any_of(_state->observers.begin(), _state->observers.end(),
-                                         [id = id](const auto& o) { return o.id == id; });
-        }
-        if (stillObserving) (*callback)(notification);
-    }
+    for (const auto& [id, callback] : matching)
+        if (_state->removals == removals || _state->observing(id)) (*callback)(notification);
 }
 
 void NotificationCenter::post(const std::string& name, const void* object, Value userInfo) {

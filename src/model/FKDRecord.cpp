@@ -108,7 +108,7 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
 }
 } // namespace
 
-FKDRecord::FKDRecord(const FKDEntityDescription& entity) {
+FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
     _fields.reserve(entity.columns.size());
     for (const auto& info : entity.columns)
         _fields.push_back(defaultValue(info.column.type));

@@ -23,7 +23,7 @@ public:
     static constexpr int64_t kNewRecordMarker = INT64_MAX;
     using Records = std::vector<std::shared_ptr<FKDRecord>>;
 
-    virtual const FKDEntityDescription& description() const = 0;
+    const FKDEntityDescription& description() const { return *_entity; }
 
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
@@ -160,6 +160,7 @@ private:
         __builtin_prefetch(_references.data());
     }
 
+    const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;
     std::vector<FKDField> _fields;
     Reference& referenceIn(int column) { return _references[description().columns[column].referenceSlot]; }

@@ -16,8 +16,6 @@ public:
     using Pointer = std::shared_ptr<R>;
     using List = std::vector<Pointer>;
 
-    const FKDEntityDescription& description() const override { return R::entityDescription(); }
-
     static Pointer createWithStatement(ZuSqliteStatement& statement, bool remember) {
         return cast(FKDRecord::createWithStatement(R::entityDescription(), statement, remember));
     }
