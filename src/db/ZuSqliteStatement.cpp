@@ -66,11 +66,17 @@ void ZuSqliteStatement::bindBool(bool value, int index) {
     bindInt(value ? 1 : 0, index);
 }
 
-void ZuSqliteStatement::bindText(std::optional<std::string_view> value, int index) {
+namespace {
+sqlite3_destructor_type destructorFor(ZuSqliteStatement::Bytes bytes) {
+    return bytes == ZuSqliteStatement::Bytes::InPlace ? SQLITE_STATIC : SQLITE_TRANSIENT;
+}
+} // namespace
+
+void ZuSqliteStatement::bindText(std::optional<std::string_view> value, int index, Bytes bytes) {
     if (!value) return;
-    ThrowIfSQLiteError(
-        sqlite3_bind_text64(_statement, index, value->data(), value->size(), SQLITE_TRANSIENT, SQLITE_UTF8),
-        _handle);
+    ThrowIfSQLiteError(sqlite3_bind_text64(_statement, index, value->data(), value->size(),
+                                           destructorFor(bytes), SQLITE_UTF8),
+                       _handle);
 }
 
 void ZuSqliteStatement::bindDate(const std::optional<Date>& value, int index) {
@@ -78,12 +84,12 @@ void ZuSqliteStatement::bindDate(const std::optional<Date>& value, int index) {
     bindInt64(static_cast<int64_t>(value->timeIntervalSinceReferenceDate()), index);
 }
 
-void ZuSqliteStatement::bindData(std::optional<std::span<const uint8_t>> value, int index) {
+void ZuSqliteStatement::bindData(std::optional<std::span<const uint8_t>> value, int index, Bytes bytes) {
     if (!value) return;
     // An empty vector's data() may be null, which SQLite would bind as NULL.
     int resultCode = value->empty() ? sqlite3_bind_zeroblob(_statement, index, 0)
                                     : sqlite3_bind_blob64(_statement, index, value->data(), value->size(),
-                                                          SQLITE_TRANSIENT);
+                                                          destructorFor(bytes));
     ThrowIfSQLiteError(resultCode, _handle);
 }
 

@@ -31,11 +31,14 @@ public:
     void bindInt64(int64_t value, int index);
     void bindDouble(double value, int index);
     void bindBool(bool value, int index);
+    // Whether SQLite copies a bound text or blob, or reads it where it is: then the caller keeps it
+    // unchanged until the statement is reset (a record's fields while the record is written).
+    enum class Bytes { Copied, InPlace };
     // No value binds nothing: the parameter keeps its value, NULL on a fresh statement.
-    void bindText(std::optional<std::string_view> value, int index);
+    void bindText(std::optional<std::string_view> value, int index, Bytes bytes = Bytes::Copied);
     // Whole seconds since the reference date, truncated toward zero.
     void bindDate(const std::optional<Date>& value, int index);
-    void bindData(std::optional<std::span<const uint8_t>> value, int index);
+    void bindData(std::optional<std::span<const uint8_t>> value, int index, Bytes bytes = Bytes::Copied);
 
     void reset();
     // True when a row is available, false when the statement is done.

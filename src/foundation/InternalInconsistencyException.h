@@ -16,3 +16,8 @@ public:
 inline void assertThat(bool condition, const std::string& reason) {
     if (!condition) throw InternalInconsistencyException(reason);
 }
+// The same for a fixed text, which then becomes a string only when it is thrown: assertions guard
+// every record access.
+inline void assertThat(bool condition, const char* reason) {
+    if (!condition) throw InternalInconsistencyException(reason);
+}

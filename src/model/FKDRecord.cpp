@@ -18,7 +18,9 @@ bool isParentLink(const FKDEntityDescription::ColumnInfo& info) {
     return info.column.reference == FKDReferenceKind::ParentLink;
 }
 
+// Texts and data are bound where they are: the field outlives the statement's step.
 void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField& value, int parameter) {
+    using Bytes = ZuSqliteStatement::Bytes;
     switch (type) {
     case FKDColumnType::Integer:
         statement.bindInt(static_cast<int>(value.intValue()), parameter);
@@ -33,10 +35,10 @@ void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField&
         if (auto d = value.date()) statement.bindDate(*d, parameter);
         break;
     case FKDColumnType::Text:
-        if (auto s = value.string()) statement.bindText(*s, parameter);
+        if (auto s = value.string()) statement.bindText(*s, parameter, Bytes::InPlace);
         break;
     case FKDColumnType::Blob:
-        if (auto d = value.data()) statement.bindData(*d, parameter);
+        if (auto d = value.data()) statement.bindData(*d, parameter, Bytes::InPlace);
         break;
     case FKDColumnType::Identifier:
     case FKDColumnType::Reference:
@@ -257,10 +259,11 @@ FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const s
 FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const std::string& text, int column,
                                      const Value& value, const std::shared_ptr<ZuSqlite>& database,
                                      bool remember) {
+    FKDField key(value); // bound in place, so it outlives the statement
     auto statement = requireDatabase(database)->cachedStatement(text);
     if (column >= 0) {
         const auto& info = entity.columns[column];
-        bindField(*statement, info.column.type, FKDField(value), info.parameter);
+        bindField(*statement, info.column.type, key, info.parameter);
     }
     Records records;
     while (statement->step())
