@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -195,8 +195,7 @@ template <class Predicate> FKDAccount::TransactionList FKDAccount::registerTrans
 }
 
 FKDAccount::TransactionList FKDAccount::transactionsInDateRange(const PVDateRange& range) {
-    return registerTransactions(
-        [&](const FKDTransaction& t) { return t.date() && range.isInRange(*t.date()); });
+    return registerTransactions([&](const FKDTransaction& t) { return t.isInDateRange(range); });
 }
 
 FKDAccount::TransactionList FKDAccount::transactionsWithStatus(int status) {

@@ -57,8 +57,13 @@ FKDTransaction::Pointer FKDTransaction::transferTransactionFor(const Pointer& tr
 FKDTransaction::List FKDTransaction::transactionsInDateRange(const PVDateRange& range) {
     List result;
     for (const auto& transaction : transactions())
-        if (auto date = transaction->date(); date && range.isInRange(*date)) result.push_back(transaction);
+        if (transaction->isInDateRange(range)) result.push_back(transaction);
     return result;
+}
+
+bool FKDTransaction::isInDateRange(const PVDateRange& range) const {
+    auto date = this->date();
+    return date && range.isInRange(*date);
 }
 
 FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& uid) {
@@ -279,9 +284,10 @@ FKDTransaction::createTransferTarget(const std::shared_ptr<FKDCategory>& categor
                                transactionClass, amount);
 }
 
-FKDTransaction::Pointer
-FKDTransaction::makeTransferPartner(const std::shared_ptr<FKDAccount>& target, int splitIndex, bool splitTransfer,
-                                    const std::shared_ptr<FKDClass>& transactionClass, double amount) {
+FKDTransaction::Pointer FKDTransaction::makeTransferPartner(const std::shared_ptr<FKDAccount>& target,
+                                                            int splitIndex, bool splitTransfer,
+                                                            const std::shared_ptr<FKDClass>& transactionClass,
+                                                            double amount) {
     if (!target) {
         if (!splitTransfer) setTransferTransaction(nullptr);
         return nullptr;

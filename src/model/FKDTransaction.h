@@ -54,6 +54,8 @@ public:
     bool isReconciled() const { return status() == kStatusReconciled; }
     bool isVoid() const { return status() == kStatusVoid; }
     bool wasDownloaded() const { return accepted() == 1; }
+    // Dated, and the date lies in the range.
+    bool isInDateRange(const PVDateRange& range) const;
 
     void setReconciled();
     // A transaction ticked in the reconciliation becomes reconciled, and is saved.

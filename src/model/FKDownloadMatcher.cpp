@@ -54,7 +54,7 @@ bool memorizedTypeFits(const FKDTransaction& download, const FKDTransaction& mem
 bool FKDownloadMatcher::matchTransaction(FKDAccount& account, const TransactionPointer& download) {
     auto window = PVDateRange::dateRangeWithDate(download->date(), kMatchWindowDays);
     auto candidates = registerTransactions(account, [&](const FKDTransaction& t) {
-        return isCandidate(t) && t.date() && window.isInRange(*t.date()) && typesAgree(*download, t) &&
+        return isCandidate(t) && t.isInDateRange(window) && typesAgree(*download, t) &&
                t.amount() == download->amount();
     });
     if (candidates.empty()) return false;

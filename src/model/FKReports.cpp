@@ -115,9 +115,8 @@ template <class List, class T> bool contains(const List& list, const T& value) {
 
 // A register transaction of the period that is not void.
 bool counts(const FKDTransaction& transaction, const PVDateRange& range) {
-    if (transaction.kind() != FKDTransaction::kKindRegister || transaction.isVoid()) return false;
-    auto date = transaction.date();
-    return date && range.isInRange(*date);
+    return transaction.kind() == FKDTransaction::kKindRegister && !transaction.isVoid() &&
+           transaction.isInDateRange(range);
 }
 
 // An amount of an account in a foreign currency (none: the base currency) in the base currency.
