@@ -1,10 +1,10 @@
 #include "AvahiNamespace.h"
 
-#include <chrono>
+#include "WaitUntil.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -41,15 +41,6 @@ bool onPath(const std::string& program) {
     for (std::string folder; std::getline(path, folder, ':');)
         if (::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
     return false;
-}
-
-template <class Done> bool waitUntil(double seconds, Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 } // namespace
 

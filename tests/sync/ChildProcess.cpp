@@ -1,14 +1,13 @@
 #include "ChildProcess.h"
 
 #include "ScratchFolder.h"
+#include "WaitUntil.h"
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -31,15 +30,6 @@ std::vector<char*> pointers(std::vector<std::string>& words) {
         result.push_back(word.data());
     result.push_back(nullptr);
     return result;
-}
-
-template <class Done> bool waitUntil(double seconds, Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 } // namespace
 
