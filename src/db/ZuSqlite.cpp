@@ -66,10 +66,18 @@ bool createPrivateFile(const std::string& path) {
     ::close(fd);
     return true;
 }
+
+// SQLite counts every allocation under a global mutex for memory statistics nobody here reads; it can be
+// switched off only before the library's first use.
+void configureLibraryOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 } // namespace
 
 ZuSqlite::ZuSqlite(const std::string& path, int openFlags)
     : _path(path), _thread(std::this_thread::get_id()) {
+    configureLibraryOnce();
     // One thread works on a connection, so SQLite's own per-call locking is not needed.
     int resultCode = sqlite3_open_v2(path.c_str(), &_database, openFlags | SQLITE_OPEN_NOMUTEX, nullptr);
     try {
@@ -136,22 +144,24 @@ std::unique_ptr<ZuSqliteStatement> ZuSqlite::createStatement(const std::string& 
     return std::make_unique<ZuSqliteStatement>(shared_from_this(), sql);
 }
 
-std::shared_ptr<ZuSqliteStatement> ZuSqlite::cachedStatement(const std::string& sql) {
+size_t ZuSqlite::SqlHash::operator()(const std::string& sql) const {
+    constexpr size_t kTail = 48;
+    std::string_view tail(sql);
+    if (tail.size() > kTail) tail.remove_prefix(tail.size() - kTail);
+    return std::hash<std::string_view>()(tail) ^ sql.size();
+}
+
+ZuCachedStatement ZuSqlite::cachedStatement(const std::string& sql) {
     auto it = _statementCache.find(sql);
     if (it == _statementCache.end()) {
-        if (_statementCache.size() >= kStatementCacheCapacity) return createStatement(sql);
+        if (_statementCache.size() >= kStatementCacheCapacity) return ZuCachedStatement(createStatement(sql));
         it = _statementCache.try_emplace(sql, CachedStatement{createStatement(sql), false}).first;
     }
     CachedStatement& entry = it->second;
-    if (entry.inUse) return createStatement(sql);
+    if (entry.inUse) return ZuCachedStatement(createStatement(sql));
     entry.inUse = true;
     entry.statement->_database = shared_from_this();
-    return {entry.statement.get(), [&entry](ZuSqliteStatement* statement) {
-                // Taken first, so that this connection outlives the statement's recycling below.
-                std::shared_ptr<ZuSqlite> self = std::move(statement->_database);
-                statement->recycle();
-                entry.inUse = false;
-            }};
+    return ZuCachedStatement(*entry.statement, entry.inUse);
 }
 
 void ZuSqlite::execute(const std::string& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NotificationCenter.h"
+#include "ZuCachedStatement.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,8 +54,8 @@ public:
     // The same, owned by the caller alone.
     std::unique_ptr<ZuSqliteStatement> createStatement(const std::string& sql);
     // A prepared statement of `sql` kept for reuse: reset with its parameters cleared, and back in the
-    // cache once the returned pointer goes. A statement in use is never handed out a second time.
-    std::shared_ptr<ZuSqliteStatement> cachedStatement(const std::string& sql);
+    // cache once the returned handle goes. A statement in use is never handed out a second time.
+    ZuCachedStatement cachedStatement(const std::string& sql);
     // Runs `sql` to completion, discarding its rows.
     void execute(const std::string& sql);
 
@@ -90,5 +91,10 @@ private:
         std::unique_ptr<ZuSqliteStatement> statement; // its connection pointer is set only while on loan
         bool inUse;
     };
-    std::unordered_map<std::string, CachedStatement> _statementCache;
+    // Record statements are long and differ in their columns and their ends; hashing only the length
+    // and the last bytes spares hashing the whole text on every use.
+    struct SqlHash {
+        size_t operator()(const std::string& sql) const;
+    };
+    std::unordered_map<std::string, CachedStatement, SqlHash> _statementCache;
 };

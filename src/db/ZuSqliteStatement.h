@@ -69,6 +69,7 @@ public:
 
 private:
     friend class ZuSqlite;
+    friend class ZuCachedStatement;
 
     template <ZuRecordClass R> std::vector<std::shared_ptr<R>> mapRows(bool remember) {
         std::vector<std::shared_ptr<R>> records;

@@ -68,24 +68,40 @@ ObserverToken NotificationCenter::addObserver(std::string name, const void* obje
     return ObserverToken(_state, id);
 }
 
-// Records post every property change, so a post gathers its few observers without allocating and
-// checks that one is still there only after some observer was removed.
-void NotificationCenter::post(const Notification& notification) {
-    boost::container::small_vector<std::pair<uint64_t, std::shared_ptr<Callback>>, 4> matching;
-    uint64_t removals;
-    {
-        std::lock_guard lock(_state->mutex);
-        removals = _state->removals;
-        for (const auto& o : _state->observers) {
-            bool nameMatches = o.name.empty() || o.name == notification.name;
-            bool objectMatches = o.object == nullptr || o.object == notification.object;
-            if (nameMatches && objectMatches) matching.emplace_back(o.id, o.callback);
-        }
+namespace {
+using Matching =
+    boost::container::small_vector<std::pair<uint64_t, std::shared_ptr<NotificationCenter::Callback>>, 4>;
+
+uint64_t gather(NotificationCenterState& state, std::string_view name, const void* object,
+                Matching& matching) {
+    std::lock_guard lock(state.mutex);
+    for (const auto& o : state.observers) {
+        bool nameMatches = o.name.empty() || o.name == name;
+        bool objectMatches = o.object == nullptr || o.object == object;
+        if (nameMatches && objectMatches) matching.emplace_back(o.id, o.callback);
     }
-    for (const auto& [id, callback] : matching)
-        if (_state->removals == removals || _state->observing(id)) (*callback)(notification);
+    return state.removals;
 }
 
-void NotificationCenter::post(const std::string& name, const void* object, Value userInfo) {
-    post(Notification{name, object, std::move(userInfo)});
+void notify(NotificationCenterState& state, const Matching& matching, uint64_t removals,
+            const Notification& notification) {
+    for (const auto& [id, callback] : matching)
+        if (state.removals == removals || state.observing(id)) (*callback)(notification);
+}
+} // namespace
+
+// Records post every property change, so a post gathers its few observers without allocating, builds
+// the notification only when somebody observes it, and checks that an observer is still there only
+// after some observer was removed.
+void NotificationCenter::post(const Notification& notification) {
+    Matching matching;
+    uint64_t removals = gather(*_state, notification.name, notification.object, matching);
+    notify(*_state, matching, removals, notification);
+}
+
+void NotificationCenter::post(std::string_view name, const void* object, Value userInfo) {
+    Matching matching;
+    uint64_t removals = gather(*_state, name, object, matching);
+    if (!matching.empty())
+        notify(*_state, matching, removals, Notification{std::string(name), object, std::move(userInfo)});
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Notification {
@@ -47,7 +48,7 @@ public:
     // An empty name matches every name; a null object matches every sender.
     [[nodiscard]] ObserverToken addObserver(std::string name, const void* object, Callback callback);
     void post(const Notification& notification);
-    void post(const std::string& name, const void* object = nullptr, Value userInfo = {});
+    void post(std::string_view name, const void* object = nullptr, Value userInfo = {});
 
 private:
     std::shared_ptr<NotificationCenterState> _state;

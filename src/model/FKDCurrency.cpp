@@ -25,8 +25,7 @@ const std::string kMoveTransactions = "UPDATE transactions SET original_currency
                                       "WHERE original_currency_id IN (" +
                                       kSelectDuplicates + ")";
 
-std::shared_ptr<ZuSqliteStatement> duplicatesStatement(ZuSqlite& database, const std::string& sql,
-                                                       const FKDCurrency& kept) {
+ZuCachedStatement duplicatesStatement(ZuSqlite& database, const std::string& sql, const FKDCurrency& kept) {
     auto statement = database.cachedStatement(sql);
     statement->bindInt64(kept.identifier(), 4);
     statement->bindInt(kept.currencyId(), 2);

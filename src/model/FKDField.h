@@ -2,66 +2,79 @@
 
 #include "Value.h"
 
-#include <memory>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
-#include <variant>
+#include <string_view>
 
 // One column's value inside a record. A record holds one per column and is read far more often than
-// written, so a field takes 16 bytes (a Value takes 56) and keeps texts and data on the heap: the
-// fields a balance or a report reads share few cache lines.
+// written, so a field takes 16 bytes (a Value takes 56): scalars, and texts and data of up to 14 bytes
+// (payees, memos, identifiers) inline, longer ones on the heap. The fields a balance or a report reads
+// share few cache lines, and most records need no allocation beyond their fields.
 class FKDField {
 public:
-    FKDField() = default;
-    explicit FKDField(bool value) : _v(value) {}
-    explicit FKDField(int64_t value) : _v(value) {}
-    explicit FKDField(double value) : _v(value) {}
-    explicit FKDField(Date value) : _v(value) {}
-    explicit FKDField(std::string value) : _v(std::make_unique<std::string>(std::move(value))) {}
-    explicit FKDField(Value::Data value) : _v(std::make_unique<Value::Data>(std::move(value))) {}
+    FKDField() noexcept { _bytes[kKind] = static_cast<uint8_t>(Kind::Null); }
+    explicit FKDField(bool value) noexcept { setScalar(Kind::Bool, value); }
+    explicit FKDField(int64_t value) noexcept { setScalar(Kind::Integer, value); }
+    explicit FKDField(double value) noexcept { setScalar(Kind::Real, value); }
+    explicit FKDField(Date value) noexcept { setScalar(Kind::Date, value); }
+    explicit FKDField(std::string value);
+    explicit FKDField(std::span<const uint8_t> data);
+    explicit FKDField(const Value::Data& data) : FKDField(std::span<const uint8_t>(data)) {}
     // Arrays and dictionaries are no column values: they become null.
     explicit FKDField(const Value& value);
+    FKDField(const FKDField& other);
+    FKDField(FKDField&& other) noexcept;
+    FKDField& operator=(const FKDField& other);
+    FKDField& operator=(FKDField&& other) noexcept;
+    ~FKDField() { release(); }
 
     Value value() const;
-    bool isNull() const { return std::holds_alternative<std::monostate>(_v); }
+    bool isNull() const { return kind() == Kind::Null; }
 
     // The lenient readers of Value, with the stored types answered inline.
-    bool boolValue() const {
-        if (auto b = std::get_if<bool>(&_v)) return *b;
-        return value().boolValue();
-    }
-    int64_t intValue() const {
-        if (auto i = std::get_if<int64_t>(&_v)) return *i;
-        return value().intValue();
-    }
-    double doubleValue() const {
-        if (auto d = std::get_if<double>(&_v)) return *d;
-        return value().doubleValue();
-    }
+    bool boolValue() const { return kind() == Kind::Bool ? scalar<bool>() : value().boolValue(); }
+    int64_t intValue() const { return kind() == Kind::Integer ? scalar<int64_t>() : value().intValue(); }
+    double doubleValue() const { return kind() == Kind::Real ? scalar<double>() : value().doubleValue(); }
     std::string stringValue() const {
-        if (auto s = string()) return *s;
+        if (auto t = text()) return std::string(*t);
         return value().stringValue();
     }
 
-    // Strict readers: nothing when the field holds another type.
+    // Strict readers: nothing when the field holds another type. Views are valid until the field
+    // changes.
     std::optional<Date> date() const {
-        if (auto d = std::get_if<Date>(&_v)) return *d;
+        if (kind() == Kind::Date) return scalar<Date>();
         return std::nullopt;
     }
-    const std::string* string() const {
-        auto s = std::get_if<std::unique_ptr<std::string>>(&_v);
-        return s ? s->get() : nullptr;
-    }
-    const Value::Data* data() const {
-        auto d = std::get_if<std::unique_ptr<Value::Data>>(&_v);
-        return d ? d->get() : nullptr;
-    }
+    std::optional<std::string_view> text() const;
+    std::optional<std::span<const uint8_t>> bytes() const;
 
     // Equal types and contents, as Values compare.
     bool operator==(const FKDField& other) const;
 
 private:
-    std::variant<std::monostate, bool, int64_t, double, Date, std::unique_ptr<std::string>,
-                 std::unique_ptr<Value::Data>>
-        _v;
+    enum class Kind : uint8_t { Null, Bool, Integer, Real, Date, ShortText, LongText, ShortData, LongData };
+    // Byte 0 holds the kind, byte 1 the length of inline contents, which fill bytes 2 to 15; scalars
+    // and the pointers to long contents take bytes 8 to 15.
+    static constexpr size_t kKind = 0, kLength = 1, kInline = 2, kPayload = 8;
+    static constexpr size_t kInlineCapacity = 16 - kInline;
+
+    Kind kind() const { return static_cast<Kind>(_bytes[kKind]); }
+    template <class T> T scalar() const {
+        T value;
+        std::memcpy(&value, _bytes + kPayload, sizeof(T));
+        return value;
+    }
+    template <class T> void setScalar(Kind kind, T value) {
+        _bytes[kKind] = static_cast<uint8_t>(kind);
+        std::memcpy(_bytes + kPayload, &value, sizeof(T));
+    }
+    void setInline(Kind kind, const void* contents, size_t length);
+    void copyFrom(const FKDField& other);
+    void release() noexcept;
+
+    alignas(8) uint8_t _bytes[16];
 };

@@ -35,10 +35,10 @@ void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField&
         if (auto d = value.date()) statement.bindDate(*d, parameter);
         break;
     case FKDColumnType::Text:
-        if (auto s = value.string()) statement.bindText(*s, parameter, Bytes::InPlace);
+        if (auto s = value.text()) statement.bindText(*s, parameter, Bytes::InPlace);
         break;
     case FKDColumnType::Blob:
-        if (auto d = value.data()) statement.bindData(*d, parameter, Bytes::InPlace);
+        if (auto d = value.bytes()) statement.bindData(*d, parameter, Bytes::InPlace);
         break;
     case FKDColumnType::Identifier:
     case FKDColumnType::Reference:
@@ -118,7 +118,7 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
 }
 
 Value::Data FKDRecord::dataAt(int column) const {
-    if (auto d = _fields[column].data()) return *d;
+    if (auto d = _fields[column].bytes()) return Value::Data(d->begin(), d->end());
     return {};
 }
 
@@ -201,7 +201,7 @@ void FKDRecord::dropShortUids() {
         bool isUid =
             info.column.type == FKDColumnType::Blob && std::string_view(info.column.name).ends_with("uid");
         if (!isUid) continue;
-        if (auto d = _fields[i].data(); d && d->size() < 8) _fields[i] = FKDField();
+        if (auto d = _fields[i].bytes(); d && d->size() < 8) _fields[i] = FKDField();
     }
 }
 
@@ -305,8 +305,11 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
 void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
     const auto& entity = description();
     auto uid = values.find("uid");
-    if (entity.uidColumn >= 0 && (uid == values.end() || uid->second.isNull()))
-        _fields[entity.uidColumn] = FKDField(UID_CreateAsData());
+    if (entity.uidColumn >= 0 && (uid == values.end() || uid->second.isNull())) {
+        CUID fresh;
+        UID_Create(fresh);
+        _fields[entity.uidColumn] = FKDField(std::span<const uint8_t>(fresh));
+    }
     for (const auto& [key, value] : values) {
         if (value.isNull()) continue;
         if (key == "identifier") {

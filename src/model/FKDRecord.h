@@ -105,12 +105,11 @@ protected:
     double realAt(int column) const { return _fields[column].doubleValue(); }
     std::optional<Date> dateAt(int column) const { return _fields[column].date(); }
     std::string textAt(int column) const { return _fields[column].stringValue(); }
-    bool hasTextAt(int column) const { return _fields[column].string() != nullptr; }
+    bool hasTextAt(int column) const { return _fields[column].text().has_value(); }
     Value::Data dataAt(int column) const;
     // The bytes without a copy; empty for none. Valid until the column changes.
     std::span<const uint8_t> bytesAt(int column) const {
-        auto d = _fields[column].data();
-        return d ? std::span<const uint8_t>(*d) : std::span<const uint8_t>();
+        return _fields[column].bytes().value_or(std::span<const uint8_t>());
     }
     // Stores a new value: announces it, marks the record modified and unsaved (and the account's
     // change flag); an equal value changes nothing.

@@ -6,9 +6,7 @@
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -59,15 +57,12 @@ void FKRegister::observe() {
 }
 
 // Only what a row holds or is ordered by makes its account's rows stale: a memo or a payee does not,
-// and an import sets many of those.
+// and an import sets many of those, which then reach no observer at all.
 void FKRegister::observeChanges() {
-    static const std::array<std::string_view, 9> kRowProperties = {
-        "date", "amount", "status", "kind", "type", "specific", "uid", "account", "deleted"};
-    _observers.push_back(
-        FKDTransaction::propertyCenter().addObserver("", nullptr, [this](const Notification& n) {
-            if (std::find(kRowProperties.begin(), kRowProperties.end(), n.name) != kRowProperties.end())
-                transactionChanged(n);
-        }));
+    for (const char* property :
+         {"date", "amount", "status", "kind", "type", "specific", "uid", "account", "deleted"})
+        _observers.push_back(FKDTransaction::propertyCenter().addObserver(
+            property, nullptr, [this](const Notification& n) { transactionChanged(n); }));
     // A type's name orders same-day rows and its debit flag signs their amounts.
     _observers.push_back(FKDTransactionType::propertyCenter().addObserver(
         "", nullptr, [this](const Notification&) { forgetRows(); }));
