@@ -22,6 +22,19 @@ std::string camelCase(const std::string& name) {
 std::string withoutIdSuffix(const std::string& name) {
     return name.ends_with("_id") ? name.substr(0, name.size() - 3) : name;
 }
+
+FKDField initialField(FKDColumnType type) {
+    switch (type) {
+    case FKDColumnType::Integer:
+        return FKDField(int64_t{0});
+    case FKDColumnType::Flag:
+        return FKDField(false);
+    case FKDColumnType::Real:
+        return FKDField(0.0);
+    default:
+        return {};
+    }
+}
 } // namespace
 
 FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string table_, std::string plural_,
@@ -47,6 +60,8 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
     numberParameters();
     nameProperties();
     buildTexts();
+    for (const auto& info : columns)
+        initialFields.push_back(initialField(info.column.type));
 }
 
 // Columns are numbered from 1 in order without the identifier, which takes the number right before
@@ -135,7 +150,8 @@ void FKDEntityDescription::buildTexts() {
         if (!info.column.finder) continue;
         const char* comparison = info.column.type == FKDColumnType::Text ? "LIKE" : "=";
         std::string escape = info.column.type == FKDColumnType::Text ? " ESCAPE '\\'" : "";
-        std::string where = fmt::format(" WHERE {} {} ?{}{}", info.column.name, comparison, info.parameter, escape);
+        std::string where =
+            fmt::format(" WHERE {} {} ?{}{}", info.column.name, comparison, info.parameter, escape);
         info.findAllWithDeletedBy = selectText + where + " ORDER BY identifier";
         info.findBy = selectText + where + " AND deleted = 0 ORDER BY identifier";
         info.findFirstBy = info.findBy + " LIMIT 1";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FKDColumn.h"
+#include "FKDField.h"
 #include "NotificationCenter.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ struct FKDEntityDescription {
         FKDColumn column;
         int parameter; // the fixed parameter number of every statement of the class
         std::string property;
-        int changeFlag = -1; // the account's per-column change flag
+        int changeFlag = -1;    // the account's per-column change flag
         int referenceSlot = -1; // a reference column's place among the record's references
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
@@ -38,6 +39,8 @@ struct FKDEntityDescription {
     std::vector<HasMany> hasMany;
     std::shared_ptr<FKDRecord> (*make)();
 
+    // Each column's value in a new record.
+    std::vector<FKDField> initialFields;
     int referenceCount = 0;
     int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;
     // The property names: identifier, attributes, deleted, modified, then the references.

@@ -41,26 +41,8 @@ FKDField::FKDField(const Value& value) : FKDField() {
     }
 }
 
-FKDField::FKDField(const FKDField& other) {
-    copyFrom(other);
-}
-
-FKDField::FKDField(FKDField&& other) noexcept {
-    std::memcpy(_bytes, other._bytes, sizeof(_bytes));
-    other._bytes[kKind] = static_cast<uint8_t>(Kind::Null);
-}
-
 FKDField& FKDField::operator=(const FKDField& other) {
     if (this != &other) *this = FKDField(other);
-    return *this;
-}
-
-FKDField& FKDField::operator=(FKDField&& other) noexcept {
-    if (this != &other) {
-        release();
-        std::memcpy(_bytes, other._bytes, sizeof(_bytes));
-        other._bytes[kKind] = static_cast<uint8_t>(Kind::Null);
-    }
     return *this;
 }
 
@@ -70,18 +52,18 @@ void FKDField::setInline(Kind kind, const void* contents, size_t length) {
     if (length > 0) std::memcpy(_bytes + kInline, contents, length);
 }
 
-void FKDField::copyFrom(const FKDField& other) {
+void FKDField::copyHeld(const FKDField& other) {
     if (other.kind() == Kind::LongText)
         setScalar(Kind::LongText, new std::string(*other.scalar<std::string*>()));
-    else if (other.kind() == Kind::LongData)
-        setScalar(Kind::LongData, new Value::Data(*other.scalar<Value::Data*>()));
     else
-        std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+        setScalar(Kind::LongData, new Value::Data(*other.scalar<Value::Data*>()));
 }
 
-void FKDField::release() noexcept {
-    if (kind() == Kind::LongText) delete scalar<std::string*>();
-    if (kind() == Kind::LongData) delete scalar<Value::Data*>();
+void FKDField::releaseHeld() noexcept {
+    if (kind() == Kind::LongText)
+        delete scalar<std::string*>();
+    else
+        delete scalar<Value::Data*>();
     _bytes[kKind] = static_cast<uint8_t>(Kind::Null);
 }
 

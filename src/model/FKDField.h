@@ -25,10 +25,22 @@ public:
     explicit FKDField(const Value::Data& data) : FKDField(std::span<const uint8_t>(data)) {}
     // Arrays and dictionaries are no column values: they become null.
     explicit FKDField(const Value& value);
-    FKDField(const FKDField& other);
-    FKDField(FKDField&& other) noexcept;
+    // Records copy, move and drop their fields wholesale: scalars and inline contents are plain bytes.
+    FKDField(const FKDField& other) {
+        if (other.onHeap())
+            copyHeld(other);
+        else
+            std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+    }
+    FKDField(FKDField&& other) noexcept { take(other); }
     FKDField& operator=(const FKDField& other);
-    FKDField& operator=(FKDField&& other) noexcept;
+    FKDField& operator=(FKDField&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
     ~FKDField() { release(); }
 
     Value value() const;
@@ -73,8 +85,16 @@ private:
         std::memcpy(_bytes + kPayload, &value, sizeof(T));
     }
     void setInline(Kind kind, const void* contents, size_t length);
-    void copyFrom(const FKDField& other);
-    void release() noexcept;
+    bool onHeap() const { return kind() == Kind::LongText || kind() == Kind::LongData; }
+    void copyHeld(const FKDField& other);
+    void take(FKDField& other) noexcept {
+        std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+        other._bytes[kKind] = static_cast<uint8_t>(Kind::Null);
+    }
+    void release() noexcept {
+        if (onHeap()) releaseHeld();
+    }
+    void releaseHeld() noexcept;
 
     alignas(8) uint8_t _bytes[16];
 };

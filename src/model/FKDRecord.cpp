@@ -91,31 +91,14 @@ Value typedValue(FKDColumnType type, const Value& value) {
     }
 }
 
-FKDField defaultValue(FKDColumnType type) {
-    switch (type) {
-    case FKDColumnType::Integer:
-        return FKDField(int64_t{0});
-    case FKDColumnType::Flag:
-        return FKDField(false);
-    case FKDColumnType::Real:
-        return FKDField(0.0);
-    default:
-        return {};
-    }
-}
-
 std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& database) {
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
 }
 } // namespace
 
-FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
-    _fields.reserve(entity.columns.size());
-    for (const auto& info : entity.columns)
-        _fields.push_back(defaultValue(info.column.type));
-    _references.resize(entity.referenceCount);
-}
+FKDRecord::FKDRecord(const FKDEntityDescription& entity)
+    : _entity(&entity), _fields(entity.initialFields), _references(entity.referenceCount) {}
 
 Value::Data FKDRecord::dataAt(int column) const {
     if (auto d = _fields[column].bytes()) return Value::Data(d->begin(), d->end());
@@ -125,11 +108,16 @@ Value::Data FKDRecord::dataAt(int column) const {
 Value FKDRecord::valueAt(int column) const {
     const auto& info = description().columns[column];
     if (info.column.type == FKDColumnType::Identifier) return _identifier;
-    if (isReference(info)) {
-        auto record = referenceAt(column);
-        return record ? record->identifier() : referenceIn(column).identifier;
-    }
+    if (isReference(info)) return referencedIdentifier(column);
     return _fields[column].value();
+}
+
+// A referenced record's identifier changes when it is saved first, so it is read from the record.
+int64_t FKDRecord::referencedIdentifier(int column) const {
+    const Reference& reference = referenceIn(column);
+    if (reference.owned) return reference.owned->identifier();
+    auto record = reference.record.lock();
+    return record ? record->identifier() : reference.identifier;
 }
 
 Value FKDRecord::valueForKey(const std::string& property) const {
@@ -442,8 +430,10 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        if (info.column.type == FKDColumnType::Identifier || isReference(info))
-            statement.bindInt64(valueAt(static_cast<int>(i)).intValue(), info.parameter);
+        if (info.column.type == FKDColumnType::Identifier)
+            statement.bindInt64(_identifier, info.parameter);
+        else if (isReference(info))
+            statement.bindInt64(referencedIdentifier(static_cast<int>(i)), info.parameter);
         else
             bindField(statement, info.column.type, _fields[i], info.parameter);
     }

@@ -152,6 +152,7 @@ private:
     void saveHasOneReferences();
     void saveHasManyReferences();
     std::shared_ptr<FKDRecord> parentAt(int column) const;
+    int64_t referencedIdentifier(int column) const;
     void prefetch() const {
         const char* fields = reinterpret_cast<const char*>(_fields.data());
         for (size_t offset = 0; offset < _fields.size() * sizeof(FKDField); offset += 64)
