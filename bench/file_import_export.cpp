@@ -77,15 +77,6 @@ double importOnceMilliseconds(int transactions, bool measureExport) {
     return ms;
 }
 
-// The best of three imports, each into a new database, as the other figures are the best of
-// several runs: a single run here varies by a fifth from one run to the next.
-double importMilliseconds(int transactions) {
-    double best = importOnceMilliseconds(transactions, transactions == 100000);
-    for (int run = 1; run < 3; ++run)
-        best = std::min(best, importOnceMilliseconds(transactions, false));
-    return best;
-}
-
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -93,10 +84,17 @@ long peakMegabytes() {
 }
 } // namespace
 
+// The best of three imports of each size, each into a new database, as the other figures are the best
+// of several runs. The sizes take turns, so that both meet the same load of this shared machine: a
+// single run here varies by a fifth from one run to the next.
 int main() {
-    double small = importMilliseconds(100000);
+    double small = importOnceMilliseconds(100000, true);
     long peak = peakMegabytes();
-    double large = importMilliseconds(200000);
+    double large = importOnceMilliseconds(200000, false);
+    for (int run = 1; run < 3; ++run) {
+        small = std::min(small, importOnceMilliseconds(100000, false));
+        large = std::min(large, importOnceMilliseconds(200000, false));
+    }
     std::printf("%-40s %9.1f ms   limit 2000 ms %s\n", "import 100,000 QIF transactions", small,
                 small <= 2000 ? "ok" : "OVER");
     std::printf("%-40s %9ld MB   limit 200 MB %s\n", "peak memory of that import", peak,

@@ -12,13 +12,15 @@ std::string CCategoryList::GetCategoryFullName(const CUID& uid) {
 }
 
 CUID CCategoryList::GetOrCreateCategoryID(std::string_view fullName) {
-    Pointer category = FindOrCreate(fullName);
-    if (!category) return CUID{};
-    if (category->newRecord()) category->save();
-    CUID uid{};
-    UID_CopyFromData(uid, category->uid());
-    assertThat(!UID_IsNil(uid), "must have uid " + category->name());
-    return uid;
+    return UidByName(fullName, [&] {
+        Pointer category = FindOrCreate(fullName);
+        if (!category) return CUID{};
+        if (category->newRecord()) category->save();
+        CUID uid{};
+        UID_CopyFromData(uid, category->uid());
+        assertThat(!UID_IsNil(uid), "must have uid " + category->name());
+        return uid;
+    });
 }
 
 CCategoryList::Pointer CCategoryList::CategoryForUidOrName(const CUID& uid, std::string_view fullName) {

@@ -8,12 +8,14 @@ std::string CClassList::GetClassName(const CUID& uid) {
 }
 
 CUID CClassList::GetOrCreateClassID(std::string_view name) {
-    Pointer transactionClass =
-        FindByName(name, [](const std::string& text) { return FKDClass::findOrCreateByName(text); });
-    if (!transactionClass) return CUID{};
-    if (transactionClass->newRecord()) transactionClass->save();
-    CUID uid{};
-    UID_CopyFromData(uid, transactionClass->uid());
-    assertThat(!UID_IsNil(uid), "uid must not be nil");
-    return uid;
+    return UidByName(name, [&] {
+        Pointer transactionClass =
+            FindByName(name, [](const std::string& text) { return FKDClass::findOrCreateByName(text); });
+        if (!transactionClass) return CUID{};
+        if (transactionClass->newRecord()) transactionClass->save();
+        CUID uid{};
+        UID_CopyFromData(uid, transactionClass->uid());
+        assertThat(!UID_IsNil(uid), "uid must not be nil");
+        return uid;
+    });
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -22,6 +23,14 @@ bool IsLineEnd(char c) {
 
 bool IsTrimmed(char c) {
     return c == ' ' || c == '\t' || IsLineEnd(c);
+}
+
+// `text` without leading and trailing blanks, tabs, CRs and LFs, unless nothing would remain.
+std::string_view Trimmed(std::string_view text) {
+    auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
+    if (first == text.end()) return text;
+    auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
+    return std::string_view(first, last);
 }
 
 bool IsAscii(std::string_view text) {
@@ -80,25 +89,21 @@ bool CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
     return read;
 }
 
-const char* CImporterExporter::GetNextLine(const char* cursor, std::string& line) {
+const char* CImporterExporter::GetNextLine(const char* cursor, std::string_view& line) {
     do {
-        line.clear();
-        const char* end = cursor;
-        while (*end != '\0' && !IsLineEnd(*end))
-            ++end;
-        line.assign(Utf8Prefix(std::string_view(cursor, static_cast<size_t>(end - cursor)), kLineChars));
+        const char* end = cursor + std::strcspn(cursor, "\r\n");
+        line = Trimmed(Utf8Prefix(std::string_view(cursor, static_cast<size_t>(end - cursor)), kLineChars));
         if (IsLineEnd(*end) && IsLineEnd(*++end)) ++end;
         cursor = end;
-        TrimBuffer(line);
     } while (line.empty() && *cursor != '\0');
     return cursor;
 }
 
-void CImporterExporter::TrimBuffer(std::string& text) {
-    auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
-    if (first == text.end()) return;
-    auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
-    text.assign(first, last);
+const char* CImporterExporter::GetNextLine(const char* cursor, std::string& line) {
+    std::string_view view;
+    cursor = GetNextLine(cursor, view);
+    line.assign(view);
+    return cursor;
 }
 
 bool CImporterExporter::IsNumeric(std::string_view text) {

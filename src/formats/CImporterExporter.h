@@ -35,12 +35,12 @@ public:
 
     // The whole file's bytes. False, logged, when it cannot be read.
     static bool ReadFile(const std::string& path, std::string& bytes);
-    // The next line after `cursor` that is not empty once trimmed, at most kLineChars characters of
-    // it; CR, LF or a pair of them end a line. Gives the cursor after that line; `line` is empty at
-    // the end of the data.
+    // The next line after `cursor` that is not empty: at most kLineChars characters of it, without
+    // leading and trailing blanks and tabs unless nothing else is on it. CR, LF or a pair of them end
+    // a line. Gives the cursor after that line; `line` is empty at the end of the data. The view is
+    // of the data itself.
+    static const char* GetNextLine(const char* cursor, std::string_view& line);
     static const char* GetNextLine(const char* cursor, std::string& line);
-    // Removes leading and trailing blanks, tabs, CRs and LFs, unless nothing would remain.
-    static void TrimBuffer(std::string& text);
     static bool IsNumeric(std::string_view text);
     static bool IsDebitType(const CUID& type) { return (type[6] & 0x80) != 0; }
     static bool IsCheckType(const CUID& type) { return (type[6] & 0x40) != 0; }

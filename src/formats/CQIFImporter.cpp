@@ -15,23 +15,24 @@ constexpr std::string_view kAccountHeader = "!Account";
 // An N value longer than this is no check number.
 constexpr size_t kMaxCheckNumberChars = 9;
 
-bool IsTransactionHeader(const std::string& line) {
+bool IsTransactionHeader(std::string_view line) {
     return std::any_of(std::begin(kTransactionHeaders), std::end(kTransactionHeaders),
                        [&](const char* header) { return EqualsNoCase(line, header); });
 }
 
 // A header line, or the end of the data.
-bool EndsSection(const std::string& line) {
+bool EndsSection(std::string_view line) {
     return line.empty() || line[0] == '!';
 }
 
-const std::string& PeekLine(const char* cursor, std::string& line) {
+std::string_view PeekLine(const char* cursor) {
+    std::string_view line;
     CImporterExporter::GetNextLine(cursor, line);
     return line;
 }
 
 void SkipSection(const char*& cursor) {
-    std::string line;
+    std::string_view line;
     for (const char* next = CImporterExporter::GetNextLine(cursor, line); !EndsSection(line);
          next = CImporterExporter::GetNextLine(cursor, line)) {
         cursor = next;
@@ -41,7 +42,7 @@ void SkipSection(const char*& cursor) {
 // Hands each line of a record to `field` up to the record's "^" line, and moves the cursor past it.
 // False when the data ends first.
 template <class Field> bool ReadRecordLines(const char*& cursor, Field&& field) {
-    std::string line;
+    std::string_view line;
     for (;;) {
         cursor = CImporterExporter::GetNextLine(cursor, line);
         if (line.empty()) return false;
@@ -50,8 +51,8 @@ template <class Field> bool ReadRecordLines(const char*& cursor, Field&& field) 
     }
 }
 
-std::string_view ValueOf(const std::string& line) {
-    return std::string_view(line).substr(1);
+std::string_view ValueOf(std::string_view line) {
+    return line.substr(1);
 }
 
 // The leading decimal number, as C's atoi reads it, for a text too short to overflow.
@@ -89,7 +90,7 @@ bool CQIFImporter::HasEmbeddedAccounts(const std::string& path) {
     if (!CImporterExporter::ReadFile(path, bytes)) return false;
     // Most files lack the keyword altogether and need not be read line by line.
     if (!ContainsNoCase(bytes, kAccountHeader)) return false;
-    std::string line;
+    std::string_view line;
     const char* cursor = CImporterExporter::GetNextLine(bytes.c_str(), line);
     while (!line.empty()) {
         bool accountHeader = EqualsNoCase(line, kAccountHeader);
@@ -114,7 +115,7 @@ int CQIFImporter::HandleNewAccountBlock(const std::string& name, std::optional<i
 
 int CQIFImporter::ProcessSections(const char* data) {
     int result = 0;
-    std::string line;
+    std::string_view line;
     const char* cursor = CImporterExporter::GetNextLine(data, line);
     for (bool firstLine = true; !line.empty(); firstLine = false) {
         bool accountHeader = EqualsNoCase(line, kAccountHeader);
@@ -128,7 +129,7 @@ int CQIFImporter::ProcessSections(const char* data) {
     return result;
 }
 
-int CQIFImporter::ProcessSection(const std::string& header, const char*& cursor, const char* data) {
+int CQIFImporter::ProcessSection(std::string_view header, const char*& cursor, const char* data) {
     if (IsTransactionHeader(header)) return ProcessBank(cursor);
     if (EqualsNoCase(header, "!Type:Cat")) return ProcessList(cursor, kCategoryList);
     if (EqualsNoCase(header, "!Type:Class")) return ProcessList(cursor, kClassList);
@@ -145,7 +146,7 @@ int CQIFImporter::ProcessAccountHeader(const char* cursor) {
 }
 
 int CQIFImporter::ProcessBank(const char*& cursor) {
-    std::string line;
+    std::string_view line;
     const char* next = CImporterExporter::GetNextLine(cursor, line);
     if (EqualsNoCase(line, "!Option:AllXfr")) next = CImporterExporter::GetNextLine(cursor = next, line);
     TRImport record;
@@ -172,7 +173,7 @@ int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
     record.type = kTransTypeUnknownUID;
     int result = 0;
     bool dated = false;
-    bool ended = ReadRecordLines(cursor, [&](const std::string& line) {
+    bool ended = ReadRecordLines(cursor, [&](std::string_view line) {
         int fieldResult = ProcessField(line, record, dated);
         if (result == 0) result = fieldResult;
     });
@@ -186,7 +187,7 @@ int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
     return result;
 }
 
-int CQIFImporter::ProcessField(const std::string& line, TRImport& record, bool& dated) {
+int CQIFImporter::ProcessField(std::string_view line, TRImport& record, bool& dated) {
     std::string_view value = ValueOf(line);
     switch (line[0]) {
     case 'D': {
@@ -253,10 +254,9 @@ void CQIFImporter::FinishTransaction(TRImport& record) {
 }
 
 int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
-    std::string line;
-    while (!EndsSection(PeekLine(cursor, line))) {
+    while (!EndsSection(PeekLine(cursor))) {
         std::string name;
-        bool ended = ReadRecordLines(cursor, [&](const std::string& field) {
+        bool ended = ReadRecordLines(cursor, [&](std::string_view field) {
             if (field[0] == 'N') name = Utf8Prefix(ValueOf(field), kind.nameChars);
         });
         if (!ended) {
@@ -269,7 +269,7 @@ int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
 }
 
 void CQIFImporter::ProcessAccountBlock(const char* cursor, std::optional<int64_t>& balance) {
-    bool ended = ReadRecordLines(cursor, [&](const std::string& line) {
+    bool ended = ReadRecordLines(cursor, [&](std::string_view line) {
         int64_t amount = 0;
         if (line[0] == 'N')
             SetAccountName(ValueOf(line), false);

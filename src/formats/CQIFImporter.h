@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Imports a QIF file: account blocks, category and class lists, and transaction sections of the
 // active account. Results beside 0, -1 and -128: -2 a transaction, -3 a category, -4 a class not
@@ -37,11 +38,11 @@ private:
     int ProcessSections(const char* data);
     // The section that `header` opens. Given the data, a first line that is no header starts a Bank
     // section there.
-    int ProcessSection(const std::string& header, const char*& cursor, const char* data);
+    int ProcessSection(std::string_view header, const char*& cursor, const char* data);
     int ProcessAccountHeader(const char* cursor);
     int ProcessBank(const char*& cursor);
     int ProcessTransaction(const char*& cursor, TRImport& record);
-    int ProcessField(const std::string& line, TRImport& record, bool& dated);
+    int ProcessField(std::string_view line, TRImport& record, bool& dated);
     static void ProcessType(std::string_view text, TRImport& record);
     static void ProcessStatus(std::string_view text, TRImport& record);
     static void FinishTransaction(TRImport& record);

@@ -2,25 +2,35 @@
 
 #include "CUID.h"
 
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 // The look-ups of one import or export, remembered for its length: records of class `R` by the name
-// a file gave, and by UID.
+// a file gave, their UIDs by that name, and records by UID.
 template <class R> class FKShimWithCache {
 public:
     using Pointer = std::shared_ptr<R>;
 
     // The record cached for `name`, else `find(name)`, cached unless it is nullptr.
     template <class Find> Pointer FindByName(std::string_view name, Find&& find) {
+        if (auto it = _byName.find(name); it != _byName.end()) return it->second;
         std::string key(name);
-        if (auto it = _byName.find(key); it != _byName.end()) return it->second;
         Pointer record = find(key);
         AddToCache(record, key);
         return record;
+    }
+    // The UID cached for `name`, else `findOrCreate()`, cached unless it is nil. A file names the same
+    // few records over and over; a record keeps its UID for the length of an import.
+    template <class FindOrCreate> CUID UidByName(std::string_view name, FindOrCreate&& findOrCreate) {
+        if (auto it = _uidByName.find(name); it != _uidByName.end()) return it->second;
+        CUID uid = findOrCreate();
+        if (!UID_IsNil(uid)) _uidByName.emplace(name, uid);
+        return uid;
     }
     // The undeleted record with that UID; nullptr for the nil UID or none.
     Pointer FindByUid(const CUID& uid) {
@@ -34,6 +44,22 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, Pointer> _byName;
-    std::map<CUID, Pointer> _byUid;
+    // Lets a name in the file's text find its entry without being copied into a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class V> using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    // Every imported record looks up its category and class by UID.
+    struct UidHash {
+        size_t operator()(const CUID& uid) const {
+            uint64_t bits = 0;
+            std::memcpy(&bits, uid.data(), sizeof bits);
+            return std::hash<uint64_t>{}(bits);
+        }
+    };
+
+    ByName<Pointer> _byName;
+    ByName<CUID> _uidByName;
+    std::unordered_map<CUID, Pointer, UidHash> _byUid;
 };

@@ -14,6 +14,8 @@ char LowerAscii(char c) {
 } // namespace
 
 std::string_view Utf8Prefix(std::string_view text, size_t maxChars, size_t maxBytes) {
+    // A text has no more characters than bytes: most fit whole without being walked.
+    if (text.size() <= maxChars && text.size() <= maxBytes) return text;
     size_t end = 0;
     for (size_t chars = 0; chars < maxChars && end < text.size(); ++chars) {
         size_t next = end + 1;

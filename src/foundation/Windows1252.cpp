@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -14,6 +15,22 @@ constexpr std::array<char32_t, 32> kHighControls = {
 
 char32_t characterOf(uint8_t byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
+
+// The length of the ASCII run that starts `bytes`, which reads the same in UTF-8. Nearly all of a file
+// is ASCII, so it is looked for a word at a time.
+size_t asciiLength(std::string_view bytes) {
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    size_t length = 0;
+    uint64_t word = 0;
+    while (length + sizeof word <= bytes.size()) {
+        std::memcpy(&word, bytes.data() + length, sizeof word);
+        if ((word & kHighBits) != 0) break;
+        length += sizeof word;
+    }
+    while (length < bytes.size() && static_cast<uint8_t>(bytes[length]) < 0x80)
+        ++length;
+    return length;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -62,8 +79,14 @@ std::optional<Decoded> decode(std::string_view s) {
 std::string Windows1252::toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char b : bytes)
-        appendUtf8(out, characterOf(static_cast<uint8_t>(b)));
+    while (!bytes.empty()) {
+        size_t ascii = asciiLength(bytes);
+        out.append(bytes.substr(0, ascii));
+        bytes.remove_prefix(ascii);
+        if (bytes.empty()) break;
+        appendUtf8(out, characterOf(static_cast<uint8_t>(bytes.front())));
+        bytes.remove_prefix(1);
+    }
     return out;
 }
 

@@ -128,6 +128,17 @@ TEST_F(CModelAccountsTest, ACategoryNamedTwiceIsMadeOnce) {
     EXPECT_EQ(accounts.GetClassName(work), "Work");
 }
 
+// Ids are remembered by name for the import, and the importer's names are views of a line that the
+// next line overwrites.
+TEST_F(CModelAccountsTest, ARepeatedNameGivesTheIdOfThatName) {
+    std::string line;
+    for (const char* name : {"Hobby:Chess", "Hobby", "Work", "Hobby", "Hobby:Chess", "Work"}) {
+        line = name;
+        EXPECT_EQ(accounts.GetCategoryFullName(accounts.GetOrCreateCategoryID(line)), name);
+        EXPECT_EQ(accounts.GetClassName(accounts.GetOrCreateClassID(line)), name);
+    }
+}
+
 TEST_F(CModelAccountsTest, TransferAccountsFromFileTextMustHaveValidNames) {
     EXPECT_TRUE(accounts.FindOrCreateTransferAccount("Savings"));
     EXPECT_FALSE(accounts.FindOrCreateTransferAccount("Bad/Name"));

@@ -24,6 +24,19 @@ TEST(Windows1252, BytesBecomeTheirCharacters) {
         EXPECT_EQ(Windows1252::toUtf8(bytes), utf8) << bytes;
 }
 
+// ASCII is copied in runs read several bytes at a time; a character of the upper half must be found
+// at any offset in such a run and the text after it kept.
+TEST(Windows1252, FindsAnUpperHalfByteAnywhereInAnAsciiText) {
+    const std::string ascii = "0123456789abcdefghij";
+    for (size_t at = 0; at <= ascii.size(); ++at) {
+        std::string bytes = ascii;
+        bytes.insert(at, "\xE9");
+        std::string utf8 = ascii;
+        utf8.insert(at, "\u00E9");
+        EXPECT_EQ(Windows1252::toUtf8(bytes), utf8) << at;
+    }
+}
+
 TEST(Windows1252, CharactersBecomeTheirBytesOrAQuestionMark) {
     const std::pair<std::string, std::string> cases[] = {
         {"\u20AC", "\x80"},
