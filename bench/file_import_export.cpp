@@ -84,14 +84,14 @@ long peakMegabytes() {
 }
 } // namespace
 
-// The best of three imports of each size, each into a new database, as the other figures are the best
+// The best of five imports of each size, each into a new database, as the other figures are the best
 // of several runs. The sizes take turns, so that both meet the same load of this shared machine: a
-// single run here varies by a fifth from one run to the next.
+// single run here varies by up to a half from one run to the next.
 int main() {
     double small = importOnceMilliseconds(100000, true);
     long peak = peakMegabytes();
     double large = importOnceMilliseconds(200000, false);
-    for (int run = 1; run < 3; ++run) {
+    for (int run = 1; run < 5; ++run) {
         small = std::min(small, importOnceMilliseconds(100000, false));
         large = std::min(large, importOnceMilliseconds(200000, false));
     }
