@@ -9,7 +9,9 @@ int CExporter::Export(const std::string& path, MTransactionSource& source) {
     TRecord record;
     int kind = 0;
     bool first = true;
-    while (result == 0 && source.NextTransaction(record = TRecord{}, kind)) {
+    while (result == 0) {
+        record.Clear();
+        if (!source.NextTransaction(record, kind)) break;
         if (kind != kRegisterTransaction) continue;
         if (first) result = WriteFileHeader(source.AccountTypeIndex());
         first = false;

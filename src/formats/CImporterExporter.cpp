@@ -120,7 +120,10 @@ std::string CImporterExporter::GetNumberString(int64_t amount) const {
 }
 
 std::string CImporterExporter::GetDateString(uint32_t date) const {
-    return WriteDateText(date, m_dateFormat);
+    constexpr uint32_t kSecondsPerDay = 86400;
+    auto [it, added] = m_dayTexts.try_emplace(date / kSecondsPerDay);
+    if (added) it->second = WriteDateText(date, m_dateFormat);
+    return it->second;
 }
 
 std::string CImporterExporter::GetCategoryClassName(const CUID& category,

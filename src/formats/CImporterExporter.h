@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // The state that importers and exporters share, and the text rules of all formats. Text inside is
 // UTF-8; files are Windows-1252, converted only where they are read and written.
@@ -18,7 +19,10 @@ public:
     void SetActiveAccount(CAccount* account) { m_pActiveAccount = account; }
     CAccount* ActiveAccount() const { return m_pActiveAccount; }
     // 0 to 5 (see DateText.h); 1 when constructed.
-    void SetDateFormat(int dateFormat) { m_dateFormat = dateFormat; }
+    void SetDateFormat(int dateFormat) {
+        m_dateFormat = dateFormat;
+        m_dayTexts.clear();
+    }
     int DateFormat() const { return m_dateFormat; }
     // 0: decimal character "." and thousands character ","; any other: "," and ".".
     void SetNumberFormat(int numberFormat) { m_numberFormat = numberFormat; }
@@ -59,4 +63,6 @@ private:
     CAccount* m_pActiveAccount = nullptr;
     int m_dateFormat = 1;
     int m_numberFormat = 0;
+    // Transactions share their days: each day's text is written once per export.
+    mutable std::unordered_map<uint32_t, std::string> m_dayTexts;
 };

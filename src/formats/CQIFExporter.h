@@ -16,8 +16,9 @@ protected:
     int WriteFileHeader(int accountTypeIndex) override { return WriteQIFHeader(accountTypeIndex); }
 
 private:
-    std::string DateLine(uint32_t date) const;
-    std::string AmountLine(char code, const CUID& type, int64_t amount) const;
-    static std::string TypeLine(const TRecord& record);
-    std::string SplitLines(const TRecord& record) const;
+    void AppendAmountLine(std::string& text, char code, const CUID& type, int64_t amount) const;
+    static void AppendTypeLine(std::string& text, const TRecord& record);
+    void AppendSplitLines(std::string& text, const TRecord& record) const;
+
+    std::string m_text;
 };

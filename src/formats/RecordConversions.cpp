@@ -47,7 +47,7 @@ void CopyTo(FKDTransaction& transaction, TRecord& record) {
 
 void CopyTo(const FKDTransaction& transaction, const std::vector<std::shared_ptr<FKDSplit>>& splits,
             TRecord& record) {
-    record = TRecord{};
+    record.Clear();
     if (auto date = transaction.date()) record.date = AsPalmDate(*date);
     record.amount = AmountAsValue64(transaction.amount());
     if (transaction.isCheckType()) record.checkNumber = transaction.checkNumber();

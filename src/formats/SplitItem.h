@@ -11,4 +11,8 @@ struct SplitItem {
     CUID splitClass{};
     int64_t amount = 0; // hundredths
     char memo[TextWidth(kMemoChars)] = {};
+
+    bool IsEmpty() const {
+        return amount == 0 && memo[0] == '\0' && category == CUID{} && splitClass == CUID{};
+    }
 };

@@ -4,7 +4,9 @@
 #include "FormatLimits.h"
 #include "SplitItem.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // One transaction as the exporters read it. Texts are UTF-8.
 struct TRecord {
@@ -22,4 +24,13 @@ struct TRecord {
 
     static constexpr uint8_t kVoid = 3;
     uint8_t Status() const { return flags >> 6; }
+
+    // Empties the record for the next transaction. A record is some seven kilobytes, nearly all of it
+    // splits that most transactions lack; a split item is written whole over an empty one, so an item
+    // whose fields are empty is all zero already.
+    void Clear() {
+        std::memset(static_cast<void*>(this), 0, offsetof(TRecord, splits));
+        for (SplitItem& split : splits)
+            if (!split.IsEmpty()) split = SplitItem{};
+    }
 };

@@ -62,6 +62,24 @@ TEST_F(CopyToTest, SplitsGoToTheirIndexAndTheCategoryBecomesTheSplitMark) {
     }
 }
 
+TEST_F(CopyToTest, ARecordFilledAgainKeepsNothingOfTheTransactionBefore) {
+    auto food = FKDCategory::findOrCreateByFullName("Food");
+    transaction->updateSplitAtIndex(4, food, nullptr, std::string("bread"), 7.5);
+    transaction->setMemo("long memo");
+    transaction->save();
+    auto plain = ModelDocument::transaction("Checking", LocalDay(2009, 3, 8), kTransTypeWithdrawalUID, 3.0);
+    TRecord record;
+    CopyTo(*transaction, record);
+    CopyTo(*plain, record);
+    EXPECT_STREQ(record.memo, "");
+    EXPECT_NE(record.category, kSplitCategoryUID);
+    for (const SplitItem& split : record.splits) {
+        EXPECT_EQ(split.amount, 0);
+        EXPECT_STREQ(split.memo, "");
+        EXPECT_TRUE(UID_IsNil(split.category));
+    }
+}
+
 TEST_F(CopyToTest, FillsTheFieldsOfTheTransaction) {
     transaction->setPayeeName(std::string(40, 'p'));
     transaction->setMemo("memo");
