@@ -123,7 +123,7 @@ int ZuSqliteStatement::executeSingleIntegerResult() {
     return sqlite3_column_int(_statement, 0);
 }
 
-int ZuSqliteStatement::selectIndexForProperty(const std::string& name) const {
+int ZuSqliteStatement::selectIndexForProperty(std::string_view name) const {
     auto it = _selectMapping.find(name);
     return it == _selectMapping.end() ? -1 : it->second;
 }

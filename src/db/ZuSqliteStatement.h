@@ -56,7 +56,7 @@ public:
     }
 
     // The 0-based index of the result column of that name, or -1 when there is none.
-    int selectIndexForProperty(const std::string& name) const;
+    int selectIndexForProperty(std::string_view name) const;
 
     // Readers of the current row; index -1 and SQL NULL read as nothing, 0 or false.
     std::optional<std::string> textValue(int index) const;
@@ -86,7 +86,12 @@ private:
     sqlite3* _handle;
     sqlite3_stmt* _statement = nullptr;
     std::string _text;
-    std::unordered_map<std::string, int> _selectMapping;
+    // Looked up for every column of every row read, by names that need no copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _selectMapping;
     // The last step failed: finalize and reset repeat its error code, which was raised already.
     bool _stepFailed = false;
 };
