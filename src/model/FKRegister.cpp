@@ -10,6 +10,13 @@
 #include <unordered_set>
 
 namespace {
+uint64_t leadingBytes(std::span<const uint8_t> uid) {
+    uint64_t lead = 0;
+    for (size_t i = 0; i < sizeof lead; ++i)
+        lead = lead << 8 | (i < uid.size() ? uid[i] : 0);
+    return lead;
+}
+
 // Found with or without a value; an unsaved record has none yet.
 template <class Map> auto lookUp(const Map& map, int64_t identifier) -> const typename Map::mapped_type* {
     auto found = map.find(identifier);
@@ -92,10 +99,11 @@ void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
         if (transaction->kind() != FKDTransaction::kKindRegister || status == FKDTransaction::kStatusVoid)
             return;
         auto date = transaction->date();
+        auto uid = transaction->uidBytes();
         rows.push_back(
             {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
              transaction, transaction->type().get(), transaction->identifier(), transaction->realAmount(),
-             static_cast<uint32_t>(rows.size()),
+             leadingBytes(uid), static_cast<uint32_t>(rows.size()), !uid.empty(),
              status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled});
     });
     sortRows(rows);
@@ -104,6 +112,15 @@ void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
         cached.places[rows[place].order] = {rows[place].identifier, place};
     if (!std::is_sorted(cached.places.begin(), cached.places.end()))
         std::sort(cached.places.begin(), cached.places.end());
+}
+
+// The uids' byte order, a missing uid first. Their leading bytes, read with the row, mostly decide
+// it: the records themselves lie all over memory.
+bool FKRegister::uidOrder(const Row& a, const Row& b) {
+    if (a.hasUid != b.hasUid) return b.hasUid;
+    if (a.uidLead != b.uidLead) return a.uidLead < b.uidLead;
+    auto x = a.transaction->uidBytes(), y = b.transaction->uidBytes();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
 // Dates differ far more often than not: only rows of one date are ordered by the rest of the
@@ -124,7 +141,7 @@ void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>:
     keyed.clear();
     bool oneName = true;
     for (auto row = begin; row != end; ++row) {
-        keyed.push_back({{}, row->transaction->uidBytes(), *row});
+        keyed.push_back({{}, *row});
         oneName = oneName && row->type == begin->type && !(row->type && row->type->checkType());
     }
     if (!oneName)
@@ -133,7 +150,7 @@ void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>:
     std::sort(keyed.begin(), keyed.end(), [oneName](const Keyed& a, const Keyed& b) {
         if (!oneName)
             if (int order = FKDCompareNames(a.name, b.name)) return order < 0;
-        return std::lexicographical_compare(a.uid.begin(), a.uid.end(), b.uid.begin(), b.uid.end());
+        return uidOrder(a.row, b.row);
     });
     std::transform(keyed.begin(), keyed.end(), begin, [](const Keyed& k) { return k.row; });
 }

@@ -69,7 +69,9 @@ private:
         const FKDTransactionType* type; // which orders rows of one date
         int64_t identifier;
         double amount;
-        uint32_t order; // place in the account's list of transactions, which is mostly by identifier
+        uint64_t uidLead; // the uid's first eight bytes as a number, which orders rows of one date
+        uint32_t order;   // place in the account's list of transactions, which is mostly by identifier
+        bool hasUid;
         bool cleared;
     };
 
@@ -97,9 +99,9 @@ private:
     // A row with the keys that order rows of one date.
     struct Keyed {
         std::string name; // the type's name or the check number
-        std::span<const uint8_t> uid;
         Row row;
     };
+    static bool uidOrder(const Row& a, const Row& b);
     static void sortRows(std::vector<Row>& rows);
     static void sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>::iterator end,
                             std::vector<Keyed>& keyed);

@@ -94,6 +94,27 @@ TEST_F(FKRegisterTest, RunningBalancesFollowTheBalanceOrder) {
     }
 }
 
+// Same-day rows of one type follow their uids' bytes: a missing uid first, a longer uid after its own
+// first eight bytes.
+TEST_F(FKRegisterTest, SameDayRowsOfOneTypeFollowTheirUids) {
+    auto same = accountWith("Same", dollar, 0.0);
+    auto entryWithUid = [&](double amount, std::optional<Value::Data> uid) {
+        auto result = entry(same, withdrawal(), amount, kNow, FKDTransaction::kStatusNotCleared);
+        result->setUid(uid);
+        result->save();
+        return result;
+    };
+    auto five = entryWithUid(1.0, Value::Data{0, 0, 0, 0, 0, 0, 0, 5});
+    auto fiveLonger = entryWithUid(2.0, Value::Data{0, 0, 0, 0, 0, 0, 0, 5, 1});
+    auto three = entryWithUid(4.0, Value::Data{0, 0, 0, 0, 0, 0, 0, 3});
+    auto none = entryWithUid(8.0, std::nullopt);
+    FKRegister reg;
+    EXPECT_EQ(reg.balanceAmountForTransaction(*none), -8.0);
+    EXPECT_EQ(reg.balanceAmountForTransaction(*three), -12.0);
+    EXPECT_EQ(reg.balanceAmountForTransaction(*five), -13.0);
+    EXPECT_EQ(reg.balanceAmountForTransaction(*fiveLonger), -15.0);
+}
+
 // 155 dollars, 80 euros at 0.8 and the empty account's 7.5; the outside account adds nothing.
 TEST_F(FKRegisterTest, MasterBalanceConvertsIntoTheBaseCurrency) {
     FKRegister reg;
