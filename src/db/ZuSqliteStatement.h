@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "TextKeyedMap.h"
 #include "ZuRecordClass.h"
 
 #include <cstdint>
@@ -87,11 +88,7 @@ private:
     sqlite3_stmt* _statement = nullptr;
     std::string _text;
     // Looked up for every column of every row read, by names that need no copy.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _selectMapping;
+    TextKeyedMap<int> _selectMapping;
     // The last step failed: finalize and reset repeat its error code, which was raised already.
     bool _stepFailed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CUID.h"
+#include "TextKeyedMap.h"
 
 #include <cstdint>
 #include <cstring>
@@ -44,12 +45,6 @@ public:
     }
 
 private:
-    // Lets a name in the file's text find its entry without being copied into a string.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    template <class V> using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
     // Every imported record looks up its category and class by UID.
     struct UidHash {
         size_t operator()(const CUID& uid) const {
@@ -59,7 +54,7 @@ private:
         }
     };
 
-    ByName<Pointer> _byName;
-    ByName<CUID> _uidByName;
+    TextKeyedMap<Pointer> _byName;
+    TextKeyedMap<CUID> _uidByName;
     std::unordered_map<CUID, Pointer, UidHash> _byUid;
 };
