@@ -1,7 +1,5 @@
 #include "CCategoryList.h"
 
-#include "InternalInconsistencyException.h"
-
 std::string CCategoryList::GetCategoryFullName(const CUID& uid) {
     auto [it, added] = _fullNames.try_emplace(uid);
     if (added) {
@@ -12,15 +10,8 @@ std::string CCategoryList::GetCategoryFullName(const CUID& uid) {
 }
 
 CUID CCategoryList::GetOrCreateCategoryID(std::string_view fullName) {
-    return UidByName(fullName, [&] {
-        Pointer category = FindOrCreate(fullName);
-        if (!category) return CUID{};
-        if (category->newRecord()) category->save();
-        CUID uid{};
-        UID_CopyFromData(uid, category->uid());
-        assertThat(!UID_IsNil(uid), "must have uid " + category->name());
-        return uid;
-    });
+    Pointer category = FindOrCreate(fullName);
+    return SavedUid(category, [&] { return "must have uid " + category->name(); });
 }
 
 CCategoryList::Pointer CCategoryList::CategoryForUidOrName(const CUID& uid, std::string_view fullName) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CUID.h"
+#include "InternalInconsistencyException.h"
 #include "TextKeyedMap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -12,7 +14,7 @@
 #include <unordered_map>
 
 // The look-ups of one import or export, remembered for its length: records of class `R` by the name
-// a file gave, their UIDs by that name, and records by UID.
+// a file gave, and by UID.
 template <class R> class FKShimWithCache {
 public:
     using Pointer = std::shared_ptr<R>;
@@ -25,12 +27,15 @@ public:
         AddToCache(record, key);
         return record;
     }
-    // The UID cached for `name`, else `findOrCreate()`, cached unless it is nil. A file names the same
-    // few records over and over; a record keeps its UID for the length of an import.
-    template <class FindOrCreate> CUID UidByName(std::string_view name, FindOrCreate&& findOrCreate) {
-        if (auto it = _uidByName.find(name); it != _uidByName.end()) return it->second;
-        CUID uid = findOrCreate();
-        if (!UID_IsNil(uid)) _uidByName.emplace(name, uid);
+    // The UID of `record`, saved first if it has no row yet; nil for none. `missing` names what an
+    // unsaved UID would mean.
+    template <class Missing> static CUID SavedUid(const Pointer& record, Missing&& missing) {
+        CUID uid{};
+        if (!record) return uid;
+        if (record->newRecord()) record->save();
+        auto bytes = record->uidBytes();
+        if (bytes.size() >= uid.size()) std::copy_n(bytes.begin(), uid.size(), uid.begin());
+        if (UID_IsNil(uid)) assertThat(false, missing());
         return uid;
     }
     // The undeleted record with that UID; nullptr for the nil UID or none.
@@ -55,6 +60,5 @@ private:
     };
 
     TextKeyedMap<Pointer> _byName;
-    TextKeyedMap<CUID> _uidByName;
     std::unordered_map<CUID, Pointer, UidHash> _byUid;
 };
