@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 // Wall-clock milliseconds of a piece of work, best of a few runs.
 template <class Work> double bestMilliseconds(int runs, Work&& work) {
@@ -11,7 +11,8 @@ template <class Work> double bestMilliseconds(int runs, Work&& work) {
     for (int i = 0; i < runs; ++i) {
         auto start = std::chrono::steady_clock::now();
         work();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (ms < best) best = ms;
     }
     return best;
@@ -30,6 +31,6 @@ std::pair<double, double> bestAlternating(int runs, Work&& work, Baseline&& base
 
 inline void report(const char* what, double ms, double baselineMs, double limitRatio) {
     double ratio = ms / baselineMs;
-    std::printf("%-40s %9.1f ms   baseline %9.1f ms   ratio %.2f (limit %.1f) %s\n", what, ms, baselineMs, ratio,
-                limitRatio, ratio <= limitRatio ? "ok" : "OVER");
+    std::printf("%-40s %9.1f ms   baseline %9.1f ms   ratio %.2f (limit %.1f) %s\n", what, ms, baselineMs,
+                ratio, limitRatio, ratio <= limitRatio ? "ok" : "OVER");
 }

@@ -46,8 +46,11 @@ void plainInserts(ScratchDatabase& scratch) {
 void recordSaves() {
     ZuTransaction transaction;
     for (int i = 0; i < kRows; ++i) {
-        auto t = FKDTransaction::create({{"amount", i * 0.01}, {"memo", "memo"}, {"payeeName", "Payee"},
-                                         {"date", Date(i * 60.0)}, {"modified", true}});
+        auto t = FKDTransaction::create({{"amount", i * 0.01},
+                                         {"memo", "memo"},
+                                         {"payeeName", "Payee"},
+                                         {"date", Date(i * 60.0)},
+                                         {"modified", true}});
         t->save();
     }
 }
@@ -82,7 +85,8 @@ int main() {
             emptyTable(scratch);
             plainInserts(scratch);
         });
-    auto [recordFind, plainFind] = bestAlternating(5, [&] { recordFinds(); }, [&] { plainFinds(scratch); });
+    auto [recordFind, plainFind] = bestAlternating(
+        5, [&] { recordFinds(); }, [&] { plainFinds(scratch); });
     report("save 100,000 new transactions", recordInsert, plainInsert, 3.0);
     report("find 10,000 transactions by identifier", recordFind, plainFind, 3.0);
     return 0;

@@ -35,7 +35,8 @@ public:
         _tokens.push_back(center.addObserver(ZuDeletedNotification, nullptr, [this](const Notification& n) {
             recordRemoved(R::recordFromNotification(n));
         }));
-        _tokens.push_back(center.addObserver(ZuResetNotification, nullptr, [this](const Notification&) { reset(); }));
+        _tokens.push_back(
+            center.addObserver(ZuResetNotification, nullptr, [this](const Notification&) { reset(); }));
         _sortToken = observe(_sortKey);
         updateArray();
     }
@@ -96,8 +97,9 @@ private:
         if (!record || _held.count(record->notificationObject()) || !shouldInclude(*record)) return;
         _held.insert(record->notificationObject());
         // Where appending and sorting again would put it: after every record not greater.
-        auto at = std::upper_bound(_array.begin(), _array.end(), record,
-                                   [this](const Pointer& a, const Pointer& b) { return _compare(*a, *b) < 0; });
+        auto at =
+            std::upper_bound(_array.begin(), _array.end(), record,
+                             [this](const Pointer& a, const Pointer& b) { return _compare(*a, *b) < 0; });
         _array.insert(at, record);
         tell();
     }

@@ -24,8 +24,14 @@ void Clock::setSource(std::function<Date()> source) {
     gSource = std::move(source);
 }
 
-Date Date::now() { return Clock::now(); }
+Date Date::now() {
+    return Clock::now();
+}
 
-FixedClock::FixedClock(Date date) { Clock::setSource([date] { return date; }); }
+FixedClock::FixedClock(Date date) {
+    Clock::setSource([date] { return date; });
+}
 
-FixedClock::~FixedClock() { Clock::setSource({}); }
+FixedClock::~FixedClock() {
+    Clock::setSource({});
+}

@@ -12,7 +12,9 @@ struct FKError {
     int code = 0;
     std::string description;
 
-    static FKError duplicate(std::string description) { return {kDomain, kDuplicate, std::move(description)}; }
+    static FKError duplicate(std::string description) {
+        return {kDomain, kDuplicate, std::move(description)};
+    }
     static FKError invalidValue(std::string description) {
         return {kDomain, kInvalidValue, std::move(description)};
     }

@@ -4,7 +4,9 @@
 #include <ctime>
 
 namespace {
-time_t toTimeT(Date date) { return static_cast<time_t>(std::floor(date.unixTime())); }
+time_t toTimeT(Date date) {
+    return static_cast<time_t>(std::floor(date.unixTime()));
+}
 
 struct tm localTm(Date date) {
     time_t t = toTimeT(date);
@@ -50,7 +52,9 @@ Date LocalCalendar::addingMonths(Date date, int months) {
     return LocalCalendar::date(c);
 }
 
-long LocalCalendar::timeZoneOffset(Date date) { return localTm(date).tm_gmtoff; }
+long LocalCalendar::timeZoneOffset(Date date) {
+    return localTm(date).tm_gmtoff;
+}
 
 // Howard Hinnant's days_from_civil / civil_from_days.
 int64_t LocalCalendar::daysFromCivil(int year, int month, int day) {

@@ -15,4 +15,6 @@ void logWarning(const std::string& message) {
     std::fflush(out);
 }
 
-void setLogOutput(std::FILE* stream) { gOutput = stream; }
+void setLogOutput(std::FILE* stream) {
+    gOutput = stream;
+}

@@ -13,15 +13,52 @@ class FKDAccountGenerated : public FKDRecordClass<FKDAccount> {
 public:
     static constexpr const char* kEntityName = "Account";
     enum Column : int {
-        kIdentifier, kUid, kName, kNameModified, kTypeIndex, kTypeIndexModified, kBank, kBankModified,
-        kNumber, kNumberModified, kSpecific, kSpecificModified, kBeginningBalance, kBeginningBalanceModified,
-        kIconIndex, kIconIndexModified, kIncludeInMasterBalance, kIncludeInMasterBalanceModified, kOnline,
-        kOnlineModified, kLastEndingBalance, kLastEndingBalanceModified, kLastStatementClosingDate,
-        kLastStatementClosingDateModified, kCurrentBeginningBalance, kCurrentBeginningBalanceModified,
-        kCurrentEndingBalance, kCurrentEndingBalanceModified, kCurrentOnlineEndingBalance,
-        kCurrentOnlineEndingBalanceModified, kCurrentStatementDate, kCurrentStatementDateModified, kOnlineLogin,
-        kOnlineLoginModified, kFiUid, kFiUidModified, kBankId, kBankIdModified, kDtEnd, kDtEndModified,
-        kCurrency, kCurrencyModified, kCategory, kCategoryModified, kDeleted, kModified,
+        kIdentifier,
+        kUid,
+        kName,
+        kNameModified,
+        kTypeIndex,
+        kTypeIndexModified,
+        kBank,
+        kBankModified,
+        kNumber,
+        kNumberModified,
+        kSpecific,
+        kSpecificModified,
+        kBeginningBalance,
+        kBeginningBalanceModified,
+        kIconIndex,
+        kIconIndexModified,
+        kIncludeInMasterBalance,
+        kIncludeInMasterBalanceModified,
+        kOnline,
+        kOnlineModified,
+        kLastEndingBalance,
+        kLastEndingBalanceModified,
+        kLastStatementClosingDate,
+        kLastStatementClosingDateModified,
+        kCurrentBeginningBalance,
+        kCurrentBeginningBalanceModified,
+        kCurrentEndingBalance,
+        kCurrentEndingBalanceModified,
+        kCurrentOnlineEndingBalance,
+        kCurrentOnlineEndingBalanceModified,
+        kCurrentStatementDate,
+        kCurrentStatementDateModified,
+        kOnlineLogin,
+        kOnlineLoginModified,
+        kFiUid,
+        kFiUidModified,
+        kBankId,
+        kBankIdModified,
+        kDtEnd,
+        kDtEndModified,
+        kCurrency,
+        kCurrencyModified,
+        kCategory,
+        kCategoryModified,
+        kDeleted,
+        kModified,
     };
     static const FKDEntityDescription& entityDescription();
 
@@ -52,9 +89,11 @@ public:
     FKD_REAL(lastEndingBalance, LastEndingBalance, kLastEndingBalance)
     FKD_FLAG(lastEndingBalanceModified, LastEndingBalanceModified, kLastEndingBalanceModified)
     FKD_DATE(lastStatementClosingDate, LastStatementClosingDate, kLastStatementClosingDate)
-    FKD_FLAG(lastStatementClosingDateModified, LastStatementClosingDateModified, kLastStatementClosingDateModified)
+    FKD_FLAG(lastStatementClosingDateModified, LastStatementClosingDateModified,
+             kLastStatementClosingDateModified)
     FKD_REAL(currentBeginningBalance, CurrentBeginningBalance, kCurrentBeginningBalance)
-    FKD_FLAG(currentBeginningBalanceModified, CurrentBeginningBalanceModified, kCurrentBeginningBalanceModified)
+    FKD_FLAG(currentBeginningBalanceModified, CurrentBeginningBalanceModified,
+             kCurrentBeginningBalanceModified)
     FKD_REAL(currentEndingBalance, CurrentEndingBalance, kCurrentEndingBalance)
     FKD_FLAG(currentEndingBalanceModified, CurrentEndingBalanceModified, kCurrentEndingBalanceModified)
     FKD_REAL(currentOnlineEndingBalance, CurrentOnlineEndingBalance, kCurrentOnlineEndingBalance)

@@ -35,9 +35,13 @@ std::vector<std::shared_ptr<FKDCategory>> FKDCategoryGenerated::childrenWithDele
     return castAll<FKDCategory>(loadedChildrenWithDeleted());
 }
 
-void FKDCategoryGenerated::addChild(const std::shared_ptr<FKDCategory>& child) { child->setParent(self()); }
+void FKDCategoryGenerated::addChild(const std::shared_ptr<FKDCategory>& child) {
+    child->setParent(self());
+}
 
-void FKDCategoryGenerated::removeChild(const std::shared_ptr<FKDCategory>& child) { child->setParent(nullptr); }
+void FKDCategoryGenerated::removeChild(const std::shared_ptr<FKDCategory>& child) {
+    child->setParent(nullptr);
+}
 
 int FKDCategoryGenerated::compareByName(const FKDCategoryGenerated& other) const {
     return FKDCompareNames(name(), other.name());

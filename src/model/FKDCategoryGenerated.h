@@ -9,8 +9,17 @@ class FKDCategoryGenerated : public FKDRecordClass<FKDCategory> {
 public:
     static constexpr const char* kEntityName = "Category";
     enum Column : int {
-        kIdentifier, kUid, kName, kParentUid, kWellKnownUid, kIconIndex, kBudgetAmount, kPalmRecordId,
-        kDeleted, kModified, kParent,
+        kIdentifier,
+        kUid,
+        kName,
+        kParentUid,
+        kWellKnownUid,
+        kIconIndex,
+        kBudgetAmount,
+        kPalmRecordId,
+        kDeleted,
+        kModified,
+        kParent,
     };
     static const FKDEntityDescription& entityDescription();
 

@@ -8,7 +8,16 @@ class FKDClass;
 class FKDClassGenerated : public FKDRecordClass<FKDClass> {
 public:
     static constexpr const char* kEntityName = "Class";
-    enum Column : int { kIdentifier, kUid, kName, kWellKnownUid, kBudgetAmount, kPalmRecordId, kDeleted, kModified };
+    enum Column : int {
+        kIdentifier,
+        kUid,
+        kName,
+        kWellKnownUid,
+        kBudgetAmount,
+        kPalmRecordId,
+        kDeleted,
+        kModified
+    };
     static const FKDEntityDescription& entityDescription();
 
     static List classes() { return findAll(); }

@@ -9,8 +9,20 @@ class FKDFinancialInstituteGenerated : public FKDRecordClass<FKDFinancialInstitu
 public:
     static constexpr const char* kEntityName = "FinancialInstitute";
     enum Column : int {
-        kIdentifier, kIUid, kName, kLastUpdate, kLastProfileUpdate, kInfoVersion, kUrl, kOrg, kFid, kAppId,
-        kAppVer, kProfile, kDeleted, kModified,
+        kIdentifier,
+        kIUid,
+        kName,
+        kLastUpdate,
+        kLastProfileUpdate,
+        kInfoVersion,
+        kUrl,
+        kOrg,
+        kFid,
+        kAppId,
+        kAppVer,
+        kProfile,
+        kDeleted,
+        kModified,
     };
     static const FKDEntityDescription& entityDescription();
 

@@ -10,7 +10,14 @@ class FKDPayeeGenerated : public FKDRecordClass<FKDPayee> {
 public:
     static constexpr const char* kEntityName = "Payee";
     enum Column : int {
-        kIdentifier, kUid, kName, kBudgetAmount, kPalmRecordId, kMemorizedTransaction, kDeleted, kModified,
+        kIdentifier,
+        kUid,
+        kName,
+        kBudgetAmount,
+        kPalmRecordId,
+        kMemorizedTransaction,
+        kDeleted,
+        kModified,
     };
     static const FKDEntityDescription& entityDescription();
 

@@ -10,18 +10,22 @@
 #include <array>
 
 namespace {
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-Date midnight(int year, int month, int day) { return LocalCalendar::date({year, month, day, 0, 0, 0}); }
+Date midnight(int year, int month, int day) {
+    return LocalCalendar::date({year, month, day, 0, 0, 0});
+}
 
 const std::array<const char*, 10> kFrequencyStrings = {
-    "Once",         "Weekly",           "Every two weeks", "Twice a month", "Every four weeks",
-    "Monthly",      "Every two months", "Quarterly",       "Twice a year",  "Annually",
+    "Once",    "Weekly",           "Every two weeks", "Twice a month", "Every four weeks",
+    "Monthly", "Every two months", "Quarterly",       "Twice a year",  "Annually",
 };
 } // namespace
 
@@ -35,20 +39,32 @@ int DaysInMonthForDate(Date date) {
 
 std::optional<Date> FKDScheduledTransaction::nextDateFrom(Date date, int frequency, Date originalDate) {
     switch (frequency) {
-    case kWeekly: return incrementWeekly(date, 1);
-    case kEveryTwoWeeks: return incrementWeekly(date, 2);
-    case kTwiceAMonth: return incrementEveryTwoWeeks(date, originalDate);
-    case kEveryFourWeeks: return incrementWeekly(date, 4);
-    case kMonthly: return incrementMonthly(date, 1, originalDate);
-    case kEveryTwoMonths: return incrementMonthly(date, 2, originalDate);
-    case kQuarterly: return incrementMonthly(date, 3, originalDate);
-    case kTwiceAYear: return incrementMonthly(date, 6, originalDate);
-    case kAnnually: return incrementMonthly(date, 12, originalDate);
-    default: return std::nullopt;
+    case kWeekly:
+        return incrementWeekly(date, 1);
+    case kEveryTwoWeeks:
+        return incrementWeekly(date, 2);
+    case kTwiceAMonth:
+        return incrementEveryTwoWeeks(date, originalDate);
+    case kEveryFourWeeks:
+        return incrementWeekly(date, 4);
+    case kMonthly:
+        return incrementMonthly(date, 1, originalDate);
+    case kEveryTwoMonths:
+        return incrementMonthly(date, 2, originalDate);
+    case kQuarterly:
+        return incrementMonthly(date, 3, originalDate);
+    case kTwiceAYear:
+        return incrementMonthly(date, 6, originalDate);
+    case kAnnually:
+        return incrementMonthly(date, 12, originalDate);
+    default:
+        return std::nullopt;
     }
 }
 
-Date FKDScheduledTransaction::incrementWeekly(Date date, int weekCount) { return incrementDaily(date, 7 * weekCount); }
+Date FKDScheduledTransaction::incrementWeekly(Date date, int weekCount) {
+    return incrementDaily(date, 7 * weekCount);
+}
 
 Date FKDScheduledTransaction::incrementDaily(Date date, int dayCount) {
     return LocalCalendar::addingDays(date, dayCount);
@@ -71,7 +87,8 @@ Date FKDScheduledTransaction::incrementEveryTwoWeeks(Date date, Date originalDat
     if (od > cd - 4 && od < cd + 4) {
         if (od == 15) return midnight(d.year, d.month, daysInMonth(d.year, d.month));
         if (od == 14 && d.month == 2) return incrementDaily(date, isLeapYear(d.year) ? 15 : 14);
-        if (od == 16 && d.month != 2) return incrementDaily(date, daysInMonth(d.year, d.month) == 30 ? 15 : 16);
+        if (od == 16 && d.month != 2)
+            return incrementDaily(date, daysInMonth(d.year, d.month) == 30 ? 15 : 16);
         // The 16th in February steps 15 days whether or not the year is a leap year, as the handheld does.
         return incrementDaily(date, 15);
     }

@@ -15,8 +15,16 @@ public:
     using FKDScheduledTransactionGenerated::FKDScheduledTransactionGenerated;
 
     enum Frequency : int {
-        kOnce, kWeekly, kEveryTwoWeeks, kTwiceAMonth, kEveryFourWeeks, kMonthly, kEveryTwoMonths, kQuarterly,
-        kTwiceAYear, kAnnually,
+        kOnce,
+        kWeekly,
+        kEveryTwoWeeks,
+        kTwiceAMonth,
+        kEveryFourWeeks,
+        kMonthly,
+        kEveryTwoMonths,
+        kQuarterly,
+        kTwiceAYear,
+        kAnnually,
     };
     // Repeats for ever.
     static constexpr int kRepeatForever = 65535;

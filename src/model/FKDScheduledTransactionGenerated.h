@@ -10,8 +10,18 @@ class FKDScheduledTransactionGenerated : public FKDRecordClass<FKDScheduledTrans
 public:
     static constexpr const char* kEntityName = "ScheduledTransaction";
     enum Column : int {
-        kIdentifier, kUid, kPalmRecordId, kDate, kNextDate, kFrequency, kRepeatCount, kEntryType,
-        kAlarmDaysBefore, kTransaction, kDeleted, kModified,
+        kIdentifier,
+        kUid,
+        kPalmRecordId,
+        kDate,
+        kNextDate,
+        kFrequency,
+        kRepeatCount,
+        kEntryType,
+        kAlarmDaysBefore,
+        kTransaction,
+        kDeleted,
+        kModified,
     };
     static const FKDEntityDescription& entityDescription();
 

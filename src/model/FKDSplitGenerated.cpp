@@ -10,20 +10,21 @@ using namespace FKDColumns;
 using T = FKDColumnType;
 
 const FKDEntityDescription& FKDSplitGenerated::entityDescription() {
-    static const FKDEntityDescription entity(kEntityName, "splits", "splits",
-                                             {
-                                                 column("identifier", T::Identifier),
-                                                 column("amount", T::Real),
-                                                 column("memo", T::Text),
-                                                 column("split_index", T::Integer),
-                                                 column("transfer_uid", T::Blob),
-                                                 reference("split_class_id", &FKDClass::entityDescription),
-                                                 reference("category_id", &FKDCategory::entityDescription),
-                                                 column("deleted", T::Flag),
-                                                 column("modified", T::Flag),
-                                                 parentLink("transaction_id", &FKDTransaction::entityDescription),
-                                             },
-                                             &make);
+    static const FKDEntityDescription entity(
+        kEntityName, "splits", "splits",
+        {
+            column("identifier", T::Identifier),
+            column("amount", T::Real),
+            column("memo", T::Text),
+            column("split_index", T::Integer),
+            column("transfer_uid", T::Blob),
+            reference("split_class_id", &FKDClass::entityDescription),
+            reference("category_id", &FKDCategory::entityDescription),
+            column("deleted", T::Flag),
+            column("modified", T::Flag),
+            parentLink("transaction_id", &FKDTransaction::entityDescription),
+        },
+        &make);
     return entity;
 }
 

@@ -12,7 +12,15 @@ class FKDSplitGenerated : public FKDRecordClass<FKDSplit> {
 public:
     static constexpr const char* kEntityName = "Split";
     enum Column : int {
-        kIdentifier, kAmount, kMemo, kSplitIndex, kTransferUid, kSplitClass, kCategory, kDeleted, kModified,
+        kIdentifier,
+        kAmount,
+        kMemo,
+        kSplitIndex,
+        kTransferUid,
+        kSplitClass,
+        kCategory,
+        kDeleted,
+        kModified,
         kTransaction,
     };
     static const FKDEntityDescription& entityDescription();

@@ -48,16 +48,23 @@ const FKDEntityDescription& FKDTransactionGenerated::entityDescription() {
 
 FKD_REFERENCE_IMPL(FKDTransactionGenerated, transactionClass, TransactionClass, FKDClass, kTransactionClass)
 FKD_REFERENCE_IMPL(FKDTransactionGenerated, category, Category, FKDCategory, kCategory)
-FKD_REFERENCE_IMPL(FKDTransactionGenerated, originalCurrency, OriginalCurrency, FKDCurrency, kOriginalCurrency)
+FKD_REFERENCE_IMPL(FKDTransactionGenerated, originalCurrency, OriginalCurrency, FKDCurrency,
+                   kOriginalCurrency)
 FKD_REFERENCE_IMPL(FKDTransactionGenerated, type, Type, FKDTransactionType, kType)
 FKD_REFERENCE_IMPL(FKDTransactionGenerated, account, Account, FKDAccount, kAccount)
 
-std::vector<std::shared_ptr<FKDSplit>> FKDTransactionGenerated::splits() { return castAll<FKDSplit>(loadedChildren()); }
+std::vector<std::shared_ptr<FKDSplit>> FKDTransactionGenerated::splits() {
+    return castAll<FKDSplit>(loadedChildren());
+}
 
 std::vector<std::shared_ptr<FKDSplit>> FKDTransactionGenerated::splitsWithDeleted() {
     return castAll<FKDSplit>(loadedChildrenWithDeleted());
 }
 
-void FKDTransactionGenerated::addSplit(const std::shared_ptr<FKDSplit>& split) { split->setTransaction(self()); }
+void FKDTransactionGenerated::addSplit(const std::shared_ptr<FKDSplit>& split) {
+    split->setTransaction(self());
+}
 
-void FKDTransactionGenerated::removeSplit(const std::shared_ptr<FKDSplit>& split) { split->setTransaction(nullptr); }
+void FKDTransactionGenerated::removeSplit(const std::shared_ptr<FKDSplit>& split) {
+    split->setTransaction(nullptr);
+}

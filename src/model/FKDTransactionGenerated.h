@@ -16,10 +16,32 @@ class FKDTransactionGenerated : public FKDRecordClass<FKDTransaction> {
 public:
     static constexpr const char* kEntityName = "Transaction";
     enum Column : int {
-        kIdentifier, kUid, kPalmRecordId, kAmount, kMemo, kPayeeName, kDate, kSpecific, kPendingReconcile,
-        kStatus, kBaseAmount, kAccepted, kKind, kSplitTransfer, kSplitTransferIndex, kTransferUid, kFitId,
-        kPayeeLookupItemUid, kMatchUid, kTransactionClass, kCategory, kOriginalCurrency, kType, kDeleted,
-        kModified, kAccount,
+        kIdentifier,
+        kUid,
+        kPalmRecordId,
+        kAmount,
+        kMemo,
+        kPayeeName,
+        kDate,
+        kSpecific,
+        kPendingReconcile,
+        kStatus,
+        kBaseAmount,
+        kAccepted,
+        kKind,
+        kSplitTransfer,
+        kSplitTransferIndex,
+        kTransferUid,
+        kFitId,
+        kPayeeLookupItemUid,
+        kMatchUid,
+        kTransactionClass,
+        kCategory,
+        kOriginalCurrency,
+        kType,
+        kDeleted,
+        kModified,
+        kAccount,
     };
     static const FKDEntityDescription& entityDescription();
 

@@ -9,7 +9,15 @@ class FKDTransactionTypeGenerated : public FKDRecordClass<FKDTransactionType> {
 public:
     static constexpr const char* kEntityName = "TransactionType";
     enum Column : int {
-        kIdentifier, kUid, kName, kDebitType, kCheckType, kBuiltIn, kWellKnownUid, kPalmRecordId, kDeleted,
+        kIdentifier,
+        kUid,
+        kName,
+        kDebitType,
+        kCheckType,
+        kBuiltIn,
+        kWellKnownUid,
+        kPalmRecordId,
+        kDeleted,
         kModified,
     };
     static const FKDEntityDescription& entityDescription();

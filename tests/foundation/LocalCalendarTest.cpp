@@ -1,5 +1,5 @@
-#include "LegacyTime.h"
 #include "LocalCalendar.h"
+#include "LegacyTime.h"
 #include "TimeZoneScope.h"
 
 #include <gtest/gtest.h>

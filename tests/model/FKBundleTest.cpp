@@ -47,7 +47,8 @@ TEST(FKBundleTest, ResourcesHaveTheFormTheirReadersNeed) {
         std::optional<Value> list = PropertyList::readFile(kSourceResources + "/" + name + ".plist");
         ASSERT_TRUE(list && list->array() && !list->array()->empty()) << name;
         for (const Value& record : *list->array())
-            EXPECT_TRUE(record.dictionary() && (record["name"].string() || record["symbol"].string())) << name;
+            EXPECT_TRUE(record.dictionary() && (record["name"].string() || record["symbol"].string()))
+                << name;
     }
     for (const char* name : {"account_types", "frequencies", "ParserKeys"}) {
         std::optional<Value> list = PropertyList::readFile(kSourceResources + "/" + name + ".plist");

@@ -86,10 +86,12 @@ TEST_F(FKDRecordTest, EveryPropertyRoundTripsThroughItsRow) {
     account->setIncludeInMasterBalance(true);
     account->save();
     int64_t id = account->identifier();
-    auto rows = _scratch.database()->createStatement("SELECT name, beginning_balance, last_statement_closing_date, "
-                                                     "currency_id, category_modified FROM accounts")->execute();
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"Checking", "12.5", "2592000.0", std::to_string(currency->identifier()),
-                                                 "1"}));
+    auto rows = _scratch.database()
+                    ->createStatement("SELECT name, beginning_balance, last_statement_closing_date, "
+                                      "currency_id, category_modified FROM accounts")
+                    ->execute();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Checking", "12.5", "2592000.0",
+                                                 std::to_string(currency->identifier()), "1"}));
 
     FKDAccount::existingObjects().clear();
     auto reread = FKDAccount::find(id);

@@ -24,9 +24,10 @@ struct Expected {
 };
 
 const Expected kClasses[] = {
-    {&FKDCurrency::entityDescription, "currencies", "identifier,symbol,currency_id,conversion,deleted,modified", 4,
-     "?1, ?2, ?3, ?5, ?6", 4},
-    {&FKDSetting::entityDescription, "settings", "identifier,name,value,deleted,modified", 3, "?1, ?2, ?4, ?5", 3},
+    {&FKDCurrency::entityDescription, "currencies",
+     "identifier,symbol,currency_id,conversion,deleted,modified", 4, "?1, ?2, ?3, ?5, ?6", 4},
+    {&FKDSetting::entityDescription, "settings", "identifier,name,value,deleted,modified", 3,
+     "?1, ?2, ?4, ?5", 3},
     {&FKDTransactionType::entityDescription, "transaction_types",
      "identifier,uid,name,debit_type,check_type,built_in,well_known_uid,palm_record_id,deleted,modified", 8,
      "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?9, ?10", 8},
@@ -41,14 +42,17 @@ const Expected kClasses[] = {
      "parent_id",
      8, "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?9, ?10, ?11", 8},
     {&FKDSplit::entityDescription, "splits",
-     "identifier,amount,memo,split_index,transfer_uid,split_class_id,category_id,deleted,modified,transaction_id", 7,
-     "?1, ?2, ?3, ?4, ?5, ?6, ?8, ?9, ?10", 7},
+     "identifier,amount,memo,split_index,transfer_uid,split_class_id,category_id,deleted,modified,"
+     "transaction_id",
+     7, "?1, ?2, ?3, ?4, ?5, ?6, ?8, ?9, ?10", 7},
     {&FKDTransaction::entityDescription, "transactions",
-     "identifier,uid,palm_record_id,amount,memo,payee_name,date,specific,pending_reconcile,status,base_amount,"
+     "identifier,uid,palm_record_id,amount,memo,payee_name,date,specific,pending_reconcile,status,base_"
+     "amount,"
      "accepted,kind,split_transfer,split_transfer_index,transfer_uid,fit_id,payee_lookup_item_uid,match_uid,"
      "transaction_class_id,category_id,original_currency_id,type_id,deleted,modified,account_id",
      23,
-     "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?24, "
+     "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, "
+     "?24, "
      "?25, ?26",
      23},
     {&FKDScheduledTransaction::entityDescription, "scheduled_transactions",
@@ -62,18 +66,23 @@ const Expected kClasses[] = {
     {&FKDPayeeLookupItem::entityDescription, "payee_lookup_items",
      "identifier,uid,name,user_name,palm_record_id,deleted,modified", 5, "?1, ?2, ?3, ?4, ?6, ?7", 5},
     {&FKDAccount::entityDescription, "accounts",
-     "identifier,uid,name,name_modified,type_index,type_index_modified,bank,bank_modified,number,number_modified,"
+     "identifier,uid,name,name_modified,type_index,type_index_modified,bank,bank_modified,number,number_"
+     "modified,"
      "specific,specific_modified,beginning_balance,beginning_balance_modified,icon_index,icon_index_modified,"
-     "include_in_master_balance,include_in_master_balance_modified,online,online_modified,last_ending_balance,"
+     "include_in_master_balance,include_in_master_balance_modified,online,online_modified,last_ending_"
+     "balance,"
      "last_ending_balance_modified,last_statement_closing_date,last_statement_closing_date_modified,"
      "current_beginning_balance,current_beginning_balance_modified,current_ending_balance,"
      "current_ending_balance_modified,current_online_ending_balance,current_online_ending_balance_modified,"
      "current_statement_date,current_statement_date_modified,online_login,online_login_modified,fi_uid,"
-     "fi_uid_modified,bank_id,bank_id_modified,dt_end,dt_end_modified,currency_id,currency_modified,category_id,"
+     "fi_uid_modified,bank_id,bank_id_modified,dt_end,dt_end_modified,currency_id,currency_modified,category_"
+     "id,"
      "category_modified,deleted,modified",
      44,
-     "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, "
-     "?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, ?41, ?42, ?43, ?45, ?46",
+     "?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, "
+     "?23, "
+     "?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38, ?39, ?40, ?41, ?42, ?43, "
+     "?45, ?46",
      42},
 };
 
@@ -97,11 +106,12 @@ TEST(FKDRecordTexts, EveryClassDerivesTheSharedTexts) {
         EXPECT_EQ(entity.allWithDeletedText, select + "  ORDER BY identifier");
         EXPECT_EQ(entity.countText, std::string("SELECT count(*) FROM ") + expected.table);
         std::string columns = insertColumns(expected.columns);
-        EXPECT_EQ(entity.insertText, std::string("INSERT INTO ") + expected.table + " (" + columns + ") VALUES (" +
-                                         expected.parameters + ")");
-        EXPECT_EQ(entity.replaceText, std::string("REPLACE INTO ") + expected.table + " (identifier, " + columns +
-                                          ") VALUES (" + id + ", " + expected.parameters + ")");
-        EXPECT_EQ(entity.removeText, std::string("DELETE FROM ") + expected.table + " WHERE identifier = " + id);
+        EXPECT_EQ(entity.insertText, std::string("INSERT INTO ") + expected.table + " (" + columns +
+                                         ") VALUES (" + expected.parameters + ")");
+        EXPECT_EQ(entity.replaceText, std::string("REPLACE INTO ") + expected.table + " (identifier, " +
+                                          columns + ") VALUES (" + id + ", " + expected.parameters + ")");
+        EXPECT_EQ(entity.removeText,
+                  std::string("DELETE FROM ") + expected.table + " WHERE identifier = " + id);
         EXPECT_EQ(entity.purgeDeletedText, std::string("DELETE FROM ") + expected.table + " WHERE deleted=1");
         EXPECT_EQ(entity.clearModifiedText,
                   std::string("UPDATE ") + expected.table + " SET modified = 0 WHERE modified = 1");
@@ -112,18 +122,21 @@ TEST(FKDRecordTexts, EveryClassDerivesTheSharedTexts) {
 TEST(FKDRecordTexts, CurrencyTextsStandAsTheHandheldSharesThem) {
     const auto& entity = FKDCurrency::entityDescription();
     EXPECT_EQ(entity.deletedFlagText, "UPDATE currencies SET deleted = ?5 WHERE identifier = ?4");
-    EXPECT_EQ(entity.columns[FKDCurrency::kSymbol].findBy,
-              "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE symbol LIKE "
-              "?1 ESCAPE '\\' AND deleted = 0 ORDER BY identifier");
+    EXPECT_EQ(
+        entity.columns[FKDCurrency::kSymbol].findBy,
+        "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE symbol LIKE "
+        "?1 ESCAPE '\\' AND deleted = 0 ORDER BY identifier");
     EXPECT_EQ(entity.columns[FKDCurrency::kCurrencyId].findFirstBy,
-              "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE currency_id = "
+              "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE "
+              "currency_id = "
               "?2 AND deleted = 0 ORDER BY identifier LIMIT 1");
 }
 
 TEST(FKDRecordTexts, HandheldAccountsAreReadWithoutTheOnlineBalanceColumns) {
     const std::string& text = FKDAccount::entityDescription().syncFindText;
     EXPECT_EQ(text.find("current_online_ending_balance"), std::string::npos);
-    EXPECT_TRUE(text.ends_with(",deleted,modified FROM accounts WHERE identifier = ?42 ORDER BY identifier LIMIT 1"));
+    EXPECT_TRUE(
+        text.ends_with(",deleted,modified FROM accounts WHERE identifier = ?42 ORDER BY identifier LIMIT 1"));
 }
 
 TEST(FKDRecordTexts, KeysListAttributesThenFlagsThenReferences) {
@@ -133,8 +146,10 @@ TEST(FKDRecordTexts, KeysListAttributesThenFlagsThenReferences) {
     std::vector<std::string> tail(keys.end() - 7, keys.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"deleted", "modified", "transactionClass", "category",
                                               "originalCurrency", "type", "account"}));
-    EXPECT_EQ(FKDAccount::entityDescription().columns[FKDAccount::kName].changeFlag, FKDAccount::kNameModified);
-    EXPECT_EQ(FKDAccount::entityDescription().columns[FKDAccount::kCurrency].changeFlag, FKDAccount::kCurrencyModified);
+    EXPECT_EQ(FKDAccount::entityDescription().columns[FKDAccount::kName].changeFlag,
+              FKDAccount::kNameModified);
+    EXPECT_EQ(FKDAccount::entityDescription().columns[FKDAccount::kCurrency].changeFlag,
+              FKDAccount::kCurrencyModified);
 }
 
 #include "FKDMigrationHandler.h"
@@ -144,13 +159,20 @@ namespace {
 // A value of the column's type that differs from the column's default.
 Value sampleValue(const FKDEntityDescription::ColumnInfo& info, int seed) {
     switch (info.column.type) {
-    case FKDColumnType::Integer: return 40 + seed;
-    case FKDColumnType::Flag: return true;
-    case FKDColumnType::Real: return 12.25 + seed;
-    case FKDColumnType::Date: return Date(86400.0 * (100 + seed));
-    case FKDColumnType::Text: return "text " + std::to_string(seed);
-    case FKDColumnType::Blob: return Value::Data{1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(seed)};
-    default: return {};
+    case FKDColumnType::Integer:
+        return 40 + seed;
+    case FKDColumnType::Flag:
+        return true;
+    case FKDColumnType::Real:
+        return 12.25 + seed;
+    case FKDColumnType::Date:
+        return Date(86400.0 * (100 + seed));
+    case FKDColumnType::Text:
+        return "text " + std::to_string(seed);
+    case FKDColumnType::Blob:
+        return Value::Data{1, 2, 3, 4, 5, 6, 7, static_cast<uint8_t>(seed)};
+    default:
+        return {};
     }
 }
 } // namespace

@@ -1,8 +1,8 @@
+#include "ZuDynamicArray.h"
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
 #include "ScratchDatabase.h"
-#include "ZuDynamicArray.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,16 @@ protected:
         ASSERT_TRUE(FKDMigrationHandler::migrate());
         _checking = account("Checking");
         _savings = account("Savings");
-        _array = std::make_unique<TransactionArray>(
-            [] { return FKDTransaction::transactions(); },
-            [](const FKDTransaction& a, const FKDTransaction& b) {
-                return a.date() < b.date() ? -1 : (b.date() < a.date() ? 1 : 0);
-            },
-            "date");
-        _array->setIncludeSelector([](const FKDTransaction& t, const std::shared_ptr<FKDAccount>& a) {
-            return t.account() == a;
-        }, "account", true);
+        _array = std::make_unique<TransactionArray>([] { return FKDTransaction::transactions(); },
+                                                    [](const FKDTransaction& a, const FKDTransaction& b) {
+                                                        return a.date() < b.date()
+                                                                   ? -1
+                                                                   : (b.date() < a.date() ? 1 : 0);
+                                                    },
+                                                    "date");
+        _array->setIncludeSelector(
+            [](const FKDTransaction& t, const std::shared_ptr<FKDAccount>& a) { return t.account() == a; },
+            "account", true);
         _array->setIncludeObject(_checking);
         _array->setDelegate([this] { ++_told; });
         _told = 0;

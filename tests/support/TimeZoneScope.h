@@ -14,8 +14,10 @@ public:
         tzset();
     }
     ~TimeZoneScope() {
-        if (_old) setenv("TZ", _old->c_str(), 1);
-        else unsetenv("TZ");
+        if (_old)
+            setenv("TZ", _old->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 

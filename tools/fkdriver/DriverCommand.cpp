@@ -16,7 +16,9 @@ void DriverCommands::add(DriverCommand command) {
     commands.insert(at, std::move(command));
 }
 
-const std::vector<DriverCommand>& DriverCommands::all() { return registry(); }
+const std::vector<DriverCommand>& DriverCommands::all() {
+    return registry();
+}
 
 const DriverCommand* DriverCommands::find(const std::string& name) {
     for (const auto& c : registry())

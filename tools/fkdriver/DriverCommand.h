@@ -11,8 +11,8 @@
 // so adding a command touches no other file.
 struct DriverCommand {
     std::string name;
-    std::string usage;   // the arguments, as shown by `help`
-    std::string summary; // one line
+    std::string usage;           // the arguments, as shown by `help`
+    std::string summary;         // one line
     std::set<std::string> flags; // options that take no value
     // Exit code: 0 success, 1 failed operation (error already on standard error).
     std::function<int(DriverArguments&)> run;
