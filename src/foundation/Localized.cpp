@@ -1,6 +1,19 @@
 #include "Localized.h"
 
-// English is the only language so far: the key is the text.
+#include <utility>
+
+namespace {
+LocalizedHook& hook() {
+    static LocalizedHook installed;
+    return installed;
+}
+} // namespace
+
 std::string localized(const std::string& english) {
-    return english;
+    const auto& translate = hook();
+    return translate ? translate(english) : english;
+}
+
+void setLocalizedHook(LocalizedHook translate) {
+    hook() = std::move(translate);
 }
