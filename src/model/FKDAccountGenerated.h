@@ -7,112 +7,67 @@ class FKDCategory;
 class FKDCurrency;
 class FKDTransaction;
 
+// clang-format off
+#define FKD_ACCOUNT_COLUMNS(X)                                                                               \
+    X(IDENTIFIER, Identifier, identifier, "identifier", PLAIN)                                               \
+    X(DATA, Uid, uid, "uid", FINDER)                                                                         \
+    X(TEXT, Name, name, "name", FINDER)                                                                      \
+    X(FLAG, NameModified, nameModified, "name_modified", PLAIN)                                              \
+    X(INTEGER, TypeIndex, typeIndex, "type_index", PLAIN)                                                    \
+    X(FLAG, TypeIndexModified, typeIndexModified, "type_index_modified", PLAIN)                              \
+    X(TEXT, Bank, bank, "bank", PLAIN)                                                                       \
+    X(FLAG, BankModified, bankModified, "bank_modified", PLAIN)                                              \
+    X(TEXT, Number, number, "number", PLAIN)                                                                 \
+    X(FLAG, NumberModified, numberModified, "number_modified", PLAIN)                                        \
+    X(TEXT, Specific, specific, "specific", PLAIN)                                                           \
+    X(FLAG, SpecificModified, specificModified, "specific_modified", PLAIN)                                  \
+    X(REAL, BeginningBalance, beginningBalance, "beginning_balance", PLAIN)                                  \
+    X(FLAG, BeginningBalanceModified, beginningBalanceModified, "beginning_balance_modified", PLAIN)         \
+    X(INTEGER, IconIndex, iconIndex, "icon_index", PLAIN)                                                    \
+    X(FLAG, IconIndexModified, iconIndexModified, "icon_index_modified", PLAIN)                              \
+    X(FLAG, IncludeInMasterBalance, includeInMasterBalance, "include_in_master_balance", PLAIN)              \
+    X(FLAG, IncludeInMasterBalanceModified, includeInMasterBalanceModified, "include_in_master_balance_modified", PLAIN) \
+    X(FLAG, Online, online, "online", PLAIN)                                                                 \
+    X(FLAG, OnlineModified, onlineModified, "online_modified", PLAIN)                                        \
+    X(REAL, LastEndingBalance, lastEndingBalance, "last_ending_balance", PLAIN)                              \
+    X(FLAG, LastEndingBalanceModified, lastEndingBalanceModified, "last_ending_balance_modified", PLAIN)     \
+    X(DATE, LastStatementClosingDate, lastStatementClosingDate, "last_statement_closing_date", PLAIN)        \
+    X(FLAG, LastStatementClosingDateModified, lastStatementClosingDateModified, "last_statement_closing_date_modified", PLAIN) \
+    X(REAL, CurrentBeginningBalance, currentBeginningBalance, "current_beginning_balance", PLAIN)            \
+    X(FLAG, CurrentBeginningBalanceModified, currentBeginningBalanceModified, "current_beginning_balance_modified", PLAIN) \
+    X(REAL, CurrentEndingBalance, currentEndingBalance, "current_ending_balance", PLAIN)                     \
+    X(FLAG, CurrentEndingBalanceModified, currentEndingBalanceModified, "current_ending_balance_modified", PLAIN) \
+    X(REAL, CurrentOnlineEndingBalance, currentOnlineEndingBalance, "current_online_ending_balance", DESKTOP_ONLY) \
+    X(FLAG, CurrentOnlineEndingBalanceModified, currentOnlineEndingBalanceModified, "current_online_ending_balance_modified", DESKTOP_ONLY) \
+    X(DATE, CurrentStatementDate, currentStatementDate, "current_statement_date", PLAIN)                     \
+    X(FLAG, CurrentStatementDateModified, currentStatementDateModified, "current_statement_date_modified", PLAIN) \
+    X(DATA, OnlineLogin, onlineLogin, "online_login", PLAIN)                                                 \
+    X(FLAG, OnlineLoginModified, onlineLoginModified, "online_login_modified", PLAIN)                        \
+    X(INTEGER, FiUid, fiUid, "fi_uid", PLAIN)                                                                \
+    X(FLAG, FiUidModified, fiUidModified, "fi_uid_modified", PLAIN)                                          \
+    X(TEXT, BankId, bankId, "bank_id", PLAIN)                                                                \
+    X(FLAG, BankIdModified, bankIdModified, "bank_id_modified", PLAIN)                                       \
+    X(TEXT, DtEnd, dtEnd, "dt_end", PLAIN)                                                                   \
+    X(FLAG, DtEndModified, dtEndModified, "dt_end_modified", PLAIN)                                          \
+    X(REFERENCE, Currency, currency, "currency_id", PLAIN, FKDCurrency)                                      \
+    X(FLAG, CurrencyModified, currencyModified, "currency_modified", PLAIN)                                  \
+    X(REFERENCE, Category, category, "category_id", PLAIN, FKDCategory)                                      \
+    X(FLAG, CategoryModified, categoryModified, "category_modified", PLAIN)                                  \
+    X(RECORD_FLAG, Deleted, deleted, "deleted", PLAIN)                                                       \
+    X(RECORD_FLAG, Modified, modified, "modified", PLAIN)
+// clang-format on
+
 // The persistence of the accounts table. Every attribute from name to dt_end, and the two
 // references, have a change flag that their setters raise.
 class FKDAccountGenerated : public FKDRecordClass<FKDAccount> {
 public:
     static constexpr const char* kEntityName = "Account";
-    enum Column : int {
-        kIdentifier,
-        kUid,
-        kName,
-        kNameModified,
-        kTypeIndex,
-        kTypeIndexModified,
-        kBank,
-        kBankModified,
-        kNumber,
-        kNumberModified,
-        kSpecific,
-        kSpecificModified,
-        kBeginningBalance,
-        kBeginningBalanceModified,
-        kIconIndex,
-        kIconIndexModified,
-        kIncludeInMasterBalance,
-        kIncludeInMasterBalanceModified,
-        kOnline,
-        kOnlineModified,
-        kLastEndingBalance,
-        kLastEndingBalanceModified,
-        kLastStatementClosingDate,
-        kLastStatementClosingDateModified,
-        kCurrentBeginningBalance,
-        kCurrentBeginningBalanceModified,
-        kCurrentEndingBalance,
-        kCurrentEndingBalanceModified,
-        kCurrentOnlineEndingBalance,
-        kCurrentOnlineEndingBalanceModified,
-        kCurrentStatementDate,
-        kCurrentStatementDateModified,
-        kOnlineLogin,
-        kOnlineLoginModified,
-        kFiUid,
-        kFiUidModified,
-        kBankId,
-        kBankIdModified,
-        kDtEnd,
-        kDtEndModified,
-        kCurrency,
-        kCurrencyModified,
-        kCategory,
-        kCategoryModified,
-        kDeleted,
-        kModified,
-    };
+    enum Column : int { FKD_ACCOUNT_COLUMNS(FKD_COLUMN_ENUMERATOR) };
     static const FKDEntityDescription& entityDescription();
 
     static List accounts() { return findAll(); }
     static List accountsWithDeleted() { return findAllWithDeleted(); }
-    FKD_FINDERS(Uid, Value::Data, kUid)
-    FKD_FINDERS(Name, std::string, kName)
-
-    FKD_DATA(uid, Uid, kUid)
-    FKD_TEXT(name, Name, kName)
-    FKD_FLAG(nameModified, NameModified, kNameModified)
-    FKD_INTEGER(typeIndex, TypeIndex, kTypeIndex)
-    FKD_FLAG(typeIndexModified, TypeIndexModified, kTypeIndexModified)
-    FKD_TEXT(bank, Bank, kBank)
-    FKD_FLAG(bankModified, BankModified, kBankModified)
-    FKD_TEXT(number, Number, kNumber)
-    FKD_FLAG(numberModified, NumberModified, kNumberModified)
-    FKD_TEXT(specific, Specific, kSpecific)
-    FKD_FLAG(specificModified, SpecificModified, kSpecificModified)
-    FKD_REAL(beginningBalance, BeginningBalance, kBeginningBalance)
-    FKD_FLAG(beginningBalanceModified, BeginningBalanceModified, kBeginningBalanceModified)
-    FKD_INTEGER(iconIndex, IconIndex, kIconIndex)
-    FKD_FLAG(iconIndexModified, IconIndexModified, kIconIndexModified)
-    FKD_FLAG(includeInMasterBalance, IncludeInMasterBalance, kIncludeInMasterBalance)
-    FKD_FLAG(includeInMasterBalanceModified, IncludeInMasterBalanceModified, kIncludeInMasterBalanceModified)
-    FKD_FLAG(online, Online, kOnline)
-    FKD_FLAG(onlineModified, OnlineModified, kOnlineModified)
-    FKD_REAL(lastEndingBalance, LastEndingBalance, kLastEndingBalance)
-    FKD_FLAG(lastEndingBalanceModified, LastEndingBalanceModified, kLastEndingBalanceModified)
-    FKD_DATE(lastStatementClosingDate, LastStatementClosingDate, kLastStatementClosingDate)
-    FKD_FLAG(lastStatementClosingDateModified, LastStatementClosingDateModified,
-             kLastStatementClosingDateModified)
-    FKD_REAL(currentBeginningBalance, CurrentBeginningBalance, kCurrentBeginningBalance)
-    FKD_FLAG(currentBeginningBalanceModified, CurrentBeginningBalanceModified,
-             kCurrentBeginningBalanceModified)
-    FKD_REAL(currentEndingBalance, CurrentEndingBalance, kCurrentEndingBalance)
-    FKD_FLAG(currentEndingBalanceModified, CurrentEndingBalanceModified, kCurrentEndingBalanceModified)
-    FKD_REAL(currentOnlineEndingBalance, CurrentOnlineEndingBalance, kCurrentOnlineEndingBalance)
-    FKD_FLAG(currentOnlineEndingBalanceModified, CurrentOnlineEndingBalanceModified,
-             kCurrentOnlineEndingBalanceModified)
-    FKD_DATE(currentStatementDate, CurrentStatementDate, kCurrentStatementDate)
-    FKD_FLAG(currentStatementDateModified, CurrentStatementDateModified, kCurrentStatementDateModified)
-    FKD_DATA(onlineLogin, OnlineLogin, kOnlineLogin)
-    FKD_FLAG(onlineLoginModified, OnlineLoginModified, kOnlineLoginModified)
-    FKD_INTEGER(fiUid, FiUid, kFiUid)
-    FKD_FLAG(fiUidModified, FiUidModified, kFiUidModified)
-    FKD_TEXT(bankId, BankId, kBankId)
-    FKD_FLAG(bankIdModified, BankIdModified, kBankIdModified)
-    FKD_TEXT(dtEnd, DtEnd, kDtEnd)
-    FKD_FLAG(dtEndModified, DtEndModified, kDtEndModified)
-    FKD_REFERENCE(currency, Currency, FKDCurrency)
-    FKD_FLAG(currencyModified, CurrencyModified, kCurrencyModified)
-    FKD_REFERENCE(category, Category, FKDCategory)
-    FKD_FLAG(categoryModified, CategoryModified, kCategoryModified)
+    FKD_ACCOUNT_COLUMNS(FKD_COLUMN_ACCESSORS)
 
     // The account's undeleted transactions, loaded once and kept current.
     std::vector<std::shared_ptr<FKDTransaction>> transactions();

@@ -3,29 +3,15 @@
 #include "FKDCategory.h"
 #include "FKDNameComparison.h"
 
-using namespace FKDColumns;
-using T = FKDColumnType;
-
 const FKDEntityDescription& FKDCategoryGenerated::entityDescription() {
     static const FKDEntityDescription entity(kEntityName, "categories", "categories",
-                                             {
-                                                 column("identifier", T::Identifier),
-                                                 column("uid", T::Blob, true),
-                                                 column("name", T::Text, true),
-                                                 column("parent_uid", T::Integer, true),
-                                                 column("well_known_uid", T::Integer),
-                                                 column("icon_index", T::Integer),
-                                                 column("budget_amount", T::Real),
-                                                 column("palm_record_id", T::Integer, true),
-                                                 column("deleted", T::Flag),
-                                                 column("modified", T::Flag),
-                                                 parentLink("parent_id", &FKDCategory::entityDescription),
-                                             },
-                                             &make, {{&FKDCategory::entityDescription, "parent_id"}});
+                                             {FKD_CATEGORY_COLUMNS(FKD_COLUMN_DESCRIPTION)}, &make,
+                                             {{&FKDCategory::entityDescription, "parent_id"}});
     return entity;
 }
 
-FKD_REFERENCE_IMPL(FKDCategoryGenerated, parent, Parent, FKDCategory, kParent)
+#define FKD_CATEGORY_REFERENCE(...) FKD_COLUMN_REFERENCE_DEFINITIONS(FKDCategoryGenerated, __VA_ARGS__)
+FKD_CATEGORY_COLUMNS(FKD_CATEGORY_REFERENCE)
 
 std::vector<std::shared_ptr<FKDCategory>> FKDCategoryGenerated::children() {
     return castAll<FKDCategory>(loadedChildren());

@@ -4,31 +4,26 @@
 
 class FKDClass;
 
+// clang-format off
+#define FKD_CLASS_COLUMNS(X)                                         \
+    X(IDENTIFIER, Identifier, identifier, "identifier", PLAIN)       \
+    X(DATA, Uid, uid, "uid", FINDER)                                 \
+    X(TEXT, Name, name, "name", FINDER)                              \
+    X(INTEGER, WellKnownUid, wellKnownUid, "well_known_uid", PLAIN)  \
+    X(REAL, BudgetAmount, budgetAmount, "budget_amount", PLAIN)      \
+    X(INTEGER, PalmRecordId, palmRecordId, "palm_record_id", FINDER) \
+    X(RECORD_FLAG, Deleted, deleted, "deleted", PLAIN)               \
+    X(RECORD_FLAG, Modified, modified, "modified", PLAIN)
+// clang-format on
+
 // The persistence of the classes table.
 class FKDClassGenerated : public FKDRecordClass<FKDClass> {
 public:
     static constexpr const char* kEntityName = "Class";
-    enum Column : int {
-        kIdentifier,
-        kUid,
-        kName,
-        kWellKnownUid,
-        kBudgetAmount,
-        kPalmRecordId,
-        kDeleted,
-        kModified
-    };
+    enum Column : int { FKD_CLASS_COLUMNS(FKD_COLUMN_ENUMERATOR) };
     static const FKDEntityDescription& entityDescription();
 
     static List classes() { return findAll(); }
     static List classesWithDeleted() { return findAllWithDeleted(); }
-    FKD_FINDERS(Uid, Value::Data, kUid)
-    FKD_FINDERS(Name, std::string, kName)
-    FKD_FINDERS(PalmRecordId, int, kPalmRecordId)
-
-    FKD_DATA(uid, Uid, kUid)
-    FKD_TEXT(name, Name, kName)
-    FKD_INTEGER(wellKnownUid, WellKnownUid, kWellKnownUid)
-    FKD_REAL(budgetAmount, BudgetAmount, kBudgetAmount)
-    FKD_INTEGER(palmRecordId, PalmRecordId, kPalmRecordId)
+    FKD_CLASS_COLUMNS(FKD_COLUMN_ACCESSORS)
 };

@@ -23,31 +23,34 @@ enum class FKDReferenceKind {
 struct FKDColumn {
     const char* name;
     FKDColumnType type;
-    bool finder = false; // the class has findAllBy/findAllWithDeletedBy/findFirstBy on it
     FKDReferenceKind reference = FKDReferenceKind::None;
     const FKDEntityDescription& (*referenced)() = nullptr;
+    bool finder = false; // the class has findAllBy/findAllWithDeletedBy/findFirstBy on it
     // Read by the desktop only: the handheld's older table lacks it.
     bool desktopOnly = false;
 };
 
-// Shorthands for the column tables of the record classes.
-namespace FKDColumns {
-inline FKDColumn column(const char* name, FKDColumnType type, bool finder = false) {
-    return {name, type, finder};
-}
-inline FKDColumn reference(const char* name, const FKDEntityDescription& (*referenced)(),
-                           bool finder = false) {
-    return {name, FKDColumnType::Reference, finder, FKDReferenceKind::Plain, referenced};
-}
-inline FKDColumn parentLink(const char* name, const FKDEntityDescription& (*referenced)(),
-                            bool finder = true) {
-    return {name, FKDColumnType::Reference, finder, FKDReferenceKind::ParentLink, referenced};
-}
-} // namespace FKDColumns
+// Each record class writes its columns once, as an X-macro list in its Generated.h, in the order of
+// every statement: X(kind, Name, name, "column", option[, ReferencedClass]). The kind gives the type
+// and the accessors (IDENTIFIER and RECORD_FLAG have theirs in FKDRecord); the option is PLAIN,
+// FINDER or DESKTOP_ONLY. The enum, the description and the accessors all expand from that list.
+#define FKD_COLUMN_DESCRIPTION(Kind, Name, name, column, Option, ...)                                        \
+    FKDColumn{column, FKD_COLUMN_KIND_##Kind(__VA_ARGS__), FKD_COLUMN_OPTION_##Option},
 
-namespace FKDColumns {
-inline FKDColumn desktopOnly(FKDColumn column) {
-    column.desktopOnly = true;
-    return column;
-}
-} // namespace FKDColumns
+#define FKD_COLUMN_KIND_IDENTIFIER() FKDColumnType::Identifier, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_RECORD_FLAG() FKDColumnType::Flag, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_INTEGER() FKDColumnType::Integer, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_FLAG() FKDColumnType::Flag, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_REAL() FKDColumnType::Real, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_DATE() FKDColumnType::Date, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_TEXT() FKDColumnType::Text, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_DATA() FKDColumnType::Blob, FKDReferenceKind::None, nullptr
+#define FKD_COLUMN_KIND_REFERENCE(Class)                                                                     \
+    FKDColumnType::Reference, FKDReferenceKind::Plain, &Class::entityDescription
+#define FKD_COLUMN_KIND_PARENT_LINK(Class)                                                                   \
+    FKDColumnType::Reference, FKDReferenceKind::ParentLink, &Class::entityDescription
+
+// finder, desktopOnly
+#define FKD_COLUMN_OPTION_PLAIN false, false
+#define FKD_COLUMN_OPTION_FINDER true, false
+#define FKD_COLUMN_OPTION_DESKTOP_ONLY false, true

@@ -3,20 +3,9 @@
 #include "FKDCurrency.h"
 #include "FKDNameComparison.h"
 
-using namespace FKDColumns;
-using T = FKDColumnType;
-
 const FKDEntityDescription& FKDCurrencyGenerated::entityDescription() {
     static const FKDEntityDescription entity(kEntityName, "currencies", "currencies",
-                                             {
-                                                 column("identifier", T::Identifier),
-                                                 column("symbol", T::Text, true),
-                                                 column("currency_id", T::Integer, true),
-                                                 column("conversion", T::Real),
-                                                 column("deleted", T::Flag),
-                                                 column("modified", T::Flag),
-                                             },
-                                             &make);
+                                             {FKD_CURRENCY_COLUMNS(FKD_COLUMN_DESCRIPTION)}, &make);
     return entity;
 }
 

@@ -4,44 +4,34 @@
 
 class FKDFinancialInstitute;
 
+// clang-format off
+#define FKD_FINANCIAL_INSTITUTE_COLUMNS(X)                                      \
+    X(IDENTIFIER, Identifier, identifier, "identifier", PLAIN)                  \
+    X(INTEGER, IUid, iUid, "i_uid", FINDER)                                     \
+    X(TEXT, Name, name, "name", FINDER)                                         \
+    X(DATE, LastUpdate, lastUpdate, "last_update", PLAIN)                       \
+    X(DATE, LastProfileUpdate, lastProfileUpdate, "last_profile_update", PLAIN) \
+    X(INTEGER, InfoVersion, infoVersion, "info_version", PLAIN)                 \
+    X(TEXT, Url, url, "url", PLAIN)                                             \
+    X(TEXT, Org, org, "org", PLAIN)                                             \
+    X(TEXT, Fid, fid, "fid", PLAIN)                                             \
+    X(TEXT, AppId, appId, "app_id", PLAIN)                                      \
+    X(TEXT, AppVer, appVer, "app_ver", PLAIN)                                   \
+    X(TEXT, Profile, profile, "profile", PLAIN)                                 \
+    X(RECORD_FLAG, Deleted, deleted, "deleted", PLAIN)                          \
+    X(RECORD_FLAG, Modified, modified, "modified", PLAIN)
+// clang-format on
+
 // The persistence of the financial_institutes table: the directory's institutions.
 class FKDFinancialInstituteGenerated : public FKDRecordClass<FKDFinancialInstitute> {
 public:
     static constexpr const char* kEntityName = "FinancialInstitute";
-    enum Column : int {
-        kIdentifier,
-        kIUid,
-        kName,
-        kLastUpdate,
-        kLastProfileUpdate,
-        kInfoVersion,
-        kUrl,
-        kOrg,
-        kFid,
-        kAppId,
-        kAppVer,
-        kProfile,
-        kDeleted,
-        kModified,
-    };
+    enum Column : int { FKD_FINANCIAL_INSTITUTE_COLUMNS(FKD_COLUMN_ENUMERATOR) };
     static const FKDEntityDescription& entityDescription();
 
     static List financialInstitutes() { return findAll(); }
     static List financialInstitutesWithDeleted() { return findAllWithDeleted(); }
-    FKD_FINDERS(IUid, int, kIUid)
-    FKD_FINDERS(Name, std::string, kName)
-
-    FKD_INTEGER(iUid, IUid, kIUid)
-    FKD_TEXT(name, Name, kName)
-    FKD_DATE(lastUpdate, LastUpdate, kLastUpdate)
-    FKD_DATE(lastProfileUpdate, LastProfileUpdate, kLastProfileUpdate)
-    FKD_INTEGER(infoVersion, InfoVersion, kInfoVersion)
-    FKD_TEXT(url, Url, kUrl)
-    FKD_TEXT(org, Org, kOrg)
-    FKD_TEXT(fid, Fid, kFid)
-    FKD_TEXT(appId, AppId, kAppId)
-    FKD_TEXT(appVer, AppVer, kAppVer)
-    FKD_TEXT(profile, Profile, kProfile)
+    FKD_FINANCIAL_INSTITUTE_COLUMNS(FKD_COLUMN_ACCESSORS)
 
     // Whether the institution needs a client UID, kept outside the database in the user default
     // "FinaceSupport" (fid to boolean); setting it leaves the record unmodified.

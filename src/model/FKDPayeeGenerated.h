@@ -5,32 +5,28 @@
 class FKDPayee;
 class FKDTransaction;
 
+// clang-format off
+#define FKD_PAYEE_COLUMNS(X)                                                                                 \
+    X(IDENTIFIER, Identifier, identifier, "identifier", PLAIN)                                               \
+    X(DATA, Uid, uid, "uid", PLAIN)                                                                          \
+    X(TEXT, Name, name, "name", FINDER)                                                                      \
+    X(REAL, BudgetAmount, budgetAmount, "budget_amount", PLAIN)                                              \
+    X(INTEGER, PalmRecordId, palmRecordId, "palm_record_id", FINDER)                                         \
+    X(REFERENCE, MemorizedTransaction, memorizedTransaction, "memorized_transaction_id", PLAIN, FKDTransaction) \
+    X(RECORD_FLAG, Deleted, deleted, "deleted", PLAIN)                                                       \
+    X(RECORD_FLAG, Modified, modified, "modified", PLAIN)
+// clang-format on
+
 // The persistence of the payees table.
 class FKDPayeeGenerated : public FKDRecordClass<FKDPayee> {
 public:
     static constexpr const char* kEntityName = "Payee";
-    enum Column : int {
-        kIdentifier,
-        kUid,
-        kName,
-        kBudgetAmount,
-        kPalmRecordId,
-        kMemorizedTransaction,
-        kDeleted,
-        kModified,
-    };
+    enum Column : int { FKD_PAYEE_COLUMNS(FKD_COLUMN_ENUMERATOR) };
     static const FKDEntityDescription& entityDescription();
 
     static List payees() { return findAll(); }
     static List payeesWithDeleted() { return findAllWithDeleted(); }
-    FKD_FINDERS(Name, std::string, kName)
-    FKD_FINDERS(PalmRecordId, int, kPalmRecordId)
-
-    FKD_DATA(uid, Uid, kUid)
-    FKD_TEXT(name, Name, kName)
-    FKD_REAL(budgetAmount, BudgetAmount, kBudgetAmount)
-    FKD_INTEGER(palmRecordId, PalmRecordId, kPalmRecordId)
-    FKD_REFERENCE(memorizedTransaction, MemorizedTransaction, FKDTransaction)
+    FKD_PAYEE_COLUMNS(FKD_COLUMN_ACCESSORS)
 
     int compareByName(const FKDPayeeGenerated& other) const;
 };

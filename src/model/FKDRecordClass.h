@@ -155,3 +155,51 @@ protected:
     static Pointer findFirstBy##Name(const Type& value) {                                                    \
         return findFirstBy(column, Value(value));                                                            \
     }
+
+// A column list entry's enumerator, its accessors and, for a FINDER, its finders (see FKDColumn.h).
+#define FKD_COLUMN_ENUMERATOR(Kind, Name, ...) k##Name,
+#define FKD_COLUMN_ACCESSORS(Kind, Name, name, column, Option, ...)                                          \
+    FKD_ACCESSORS_##Kind(name, Name, k##Name, __VA_ARGS__)                                                   \
+        FKD_FINDERS_##Option(FKD_FINDER_TYPE_##Kind, FKD_FINDER_NAME_##Kind(Name), k##Name)
+
+#define FKD_ACCESSORS_IDENTIFIER(...)
+#define FKD_ACCESSORS_RECORD_FLAG(...)
+#define FKD_ACCESSORS_INTEGER(name, Name, column, ...) FKD_INTEGER(name, Name, column)
+#define FKD_ACCESSORS_FLAG(name, Name, column, ...) FKD_FLAG(name, Name, column)
+#define FKD_ACCESSORS_REAL(name, Name, column, ...) FKD_REAL(name, Name, column)
+#define FKD_ACCESSORS_DATE(name, Name, column, ...) FKD_DATE(name, Name, column)
+#define FKD_ACCESSORS_TEXT(name, Name, column, ...) FKD_TEXT(name, Name, column)
+#define FKD_ACCESSORS_DATA(name, Name, column, ...) FKD_DATA(name, Name, column)
+#define FKD_ACCESSORS_REFERENCE(name, Name, column, Class) FKD_REFERENCE(name, Name, Class)
+#define FKD_ACCESSORS_PARENT_LINK(name, Name, column, Class) FKD_REFERENCE(name, Name, Class)
+
+#define FKD_FINDERS_PLAIN(Type, Name, column)
+#define FKD_FINDERS_DESKTOP_ONLY(Type, Name, column)
+#define FKD_FINDERS_FINDER(Type, Name, column) FKD_FINDERS(Name, Type, column)
+#define FKD_FINDER_TYPE_INTEGER int
+#define FKD_FINDER_TYPE_TEXT std::string
+#define FKD_FINDER_TYPE_DATA Value::Data
+#define FKD_FINDER_TYPE_REFERENCE int64_t
+#define FKD_FINDER_TYPE_PARENT_LINK int64_t
+#define FKD_FINDER_NAME_INTEGER(Name) Name
+#define FKD_FINDER_NAME_TEXT(Name) Name
+#define FKD_FINDER_NAME_DATA(Name) Name
+// A reference's finders take the referenced row's identifier: findAllByParentId.
+#define FKD_FINDER_NAME_REFERENCE(Name) Name##Id
+#define FKD_FINDER_NAME_PARENT_LINK(Name) Name##Id
+
+// The reference accessors of a column list entry, defined where the referenced class is complete.
+#define FKD_COLUMN_REFERENCE_DEFINITIONS(Owner, Kind, Name, name, column, Option, ...)                       \
+    FKD_REFERENCE_DEFINITION_##Kind(Owner, name, Name, k##Name, __VA_ARGS__)
+#define FKD_REFERENCE_DEFINITION_IDENTIFIER(...)
+#define FKD_REFERENCE_DEFINITION_RECORD_FLAG(...)
+#define FKD_REFERENCE_DEFINITION_INTEGER(...)
+#define FKD_REFERENCE_DEFINITION_FLAG(...)
+#define FKD_REFERENCE_DEFINITION_REAL(...)
+#define FKD_REFERENCE_DEFINITION_DATE(...)
+#define FKD_REFERENCE_DEFINITION_TEXT(...)
+#define FKD_REFERENCE_DEFINITION_DATA(...)
+#define FKD_REFERENCE_DEFINITION_REFERENCE(Owner, name, Name, column, Class)                                 \
+    FKD_REFERENCE_IMPL(Owner, name, Name, Class, column)
+#define FKD_REFERENCE_DEFINITION_PARENT_LINK(Owner, name, Name, column, Class)                               \
+    FKD_REFERENCE_IMPL(Owner, name, Name, Class, column)

@@ -10,69 +10,47 @@ class FKDSplit;
 class FKDTransaction;
 class FKDTransactionType;
 
+// clang-format off
+#define FKD_TRANSACTION_COLUMNS(X)                                                               \
+    X(IDENTIFIER, Identifier, identifier, "identifier", PLAIN)                                   \
+    X(DATA, Uid, uid, "uid", FINDER)                                                             \
+    X(INTEGER, PalmRecordId, palmRecordId, "palm_record_id", PLAIN)                              \
+    X(REAL, Amount, amount, "amount", PLAIN)                                                     \
+    X(TEXT, Memo, memo, "memo", PLAIN)                                                           \
+    X(TEXT, PayeeName, payeeName, "payee_name", PLAIN)                                           \
+    X(DATE, Date, date, "date", PLAIN)                                                           \
+    X(TEXT, Specific, specific, "specific", PLAIN)                                               \
+    X(FLAG, PendingReconcile, pendingReconcile, "pending_reconcile", PLAIN)                      \
+    X(INTEGER, Status, status, "status", PLAIN)                                                  \
+    X(REAL, BaseAmount, baseAmount, "base_amount", PLAIN)                                        \
+    X(INTEGER, Accepted, accepted, "accepted", PLAIN)                                            \
+    X(INTEGER, Kind, kind, "kind", PLAIN)                                                        \
+    X(FLAG, SplitTransfer, splitTransfer, "split_transfer", PLAIN)                               \
+    X(INTEGER, SplitTransferIndex, splitTransferIndex, "split_transfer_index", PLAIN)            \
+    X(DATA, TransferUid, transferUid, "transfer_uid", PLAIN)                                     \
+    X(TEXT, FitId, fitId, "fit_id", PLAIN)                                                       \
+    X(DATA, PayeeLookupItemUid, payeeLookupItemUid, "payee_lookup_item_uid", PLAIN)              \
+    X(DATA, MatchUid, matchUid, "match_uid", PLAIN)                                              \
+    X(REFERENCE, TransactionClass, transactionClass, "transaction_class_id", PLAIN, FKDClass)    \
+    X(REFERENCE, Category, category, "category_id", PLAIN, FKDCategory)                          \
+    X(REFERENCE, OriginalCurrency, originalCurrency, "original_currency_id", PLAIN, FKDCurrency) \
+    X(REFERENCE, Type, type, "type_id", PLAIN, FKDTransactionType)                               \
+    X(RECORD_FLAG, Deleted, deleted, "deleted", PLAIN)                                           \
+    X(RECORD_FLAG, Modified, modified, "modified", PLAIN)                                        \
+    X(PARENT_LINK, Account, account, "account_id", FINDER, FKDAccount)
+// clang-format on
+
 // The persistence of the transactions table; a transaction belongs to its account's transactions
 // and holds its splits.
 class FKDTransactionGenerated : public FKDRecordClass<FKDTransaction> {
 public:
     static constexpr const char* kEntityName = "Transaction";
-    enum Column : int {
-        kIdentifier,
-        kUid,
-        kPalmRecordId,
-        kAmount,
-        kMemo,
-        kPayeeName,
-        kDate,
-        kSpecific,
-        kPendingReconcile,
-        kStatus,
-        kBaseAmount,
-        kAccepted,
-        kKind,
-        kSplitTransfer,
-        kSplitTransferIndex,
-        kTransferUid,
-        kFitId,
-        kPayeeLookupItemUid,
-        kMatchUid,
-        kTransactionClass,
-        kCategory,
-        kOriginalCurrency,
-        kType,
-        kDeleted,
-        kModified,
-        kAccount,
-    };
+    enum Column : int { FKD_TRANSACTION_COLUMNS(FKD_COLUMN_ENUMERATOR) };
     static const FKDEntityDescription& entityDescription();
 
     static List transactions() { return findAll(); }
     static List transactionsWithDeleted() { return findAllWithDeleted(); }
-    FKD_FINDERS(Uid, Value::Data, kUid)
-    FKD_FINDERS(AccountId, int64_t, kAccount)
-
-    FKD_DATA(uid, Uid, kUid)
-    FKD_INTEGER(palmRecordId, PalmRecordId, kPalmRecordId)
-    FKD_REAL(amount, Amount, kAmount)
-    FKD_TEXT(memo, Memo, kMemo)
-    FKD_TEXT(payeeName, PayeeName, kPayeeName)
-    FKD_DATE(date, Date, kDate)
-    FKD_TEXT(specific, Specific, kSpecific)
-    FKD_FLAG(pendingReconcile, PendingReconcile, kPendingReconcile)
-    FKD_INTEGER(status, Status, kStatus)
-    FKD_REAL(baseAmount, BaseAmount, kBaseAmount)
-    FKD_INTEGER(accepted, Accepted, kAccepted)
-    FKD_INTEGER(kind, Kind, kKind)
-    FKD_FLAG(splitTransfer, SplitTransfer, kSplitTransfer)
-    FKD_INTEGER(splitTransferIndex, SplitTransferIndex, kSplitTransferIndex)
-    FKD_DATA(transferUid, TransferUid, kTransferUid)
-    FKD_TEXT(fitId, FitId, kFitId)
-    FKD_DATA(payeeLookupItemUid, PayeeLookupItemUid, kPayeeLookupItemUid)
-    FKD_DATA(matchUid, MatchUid, kMatchUid)
-    FKD_REFERENCE(transactionClass, TransactionClass, FKDClass)
-    FKD_REFERENCE(category, Category, FKDCategory)
-    FKD_REFERENCE(originalCurrency, OriginalCurrency, FKDCurrency)
-    FKD_REFERENCE(type, Type, FKDTransactionType)
-    FKD_REFERENCE(account, Account, FKDAccount)
+    FKD_TRANSACTION_COLUMNS(FKD_COLUMN_ACCESSORS)
 
     std::vector<std::shared_ptr<FKDSplit>> splits();
     std::vector<std::shared_ptr<FKDSplit>> splitsWithDeleted();

@@ -4,38 +4,30 @@
 
 class FKDTransactionType;
 
+// clang-format off
+#define FKD_TRANSACTION_TYPE_COLUMNS(X)                              \
+    X(IDENTIFIER, Identifier, identifier, "identifier", PLAIN)       \
+    X(DATA, Uid, uid, "uid", FINDER)                                 \
+    X(TEXT, Name, name, "name", FINDER)                              \
+    X(FLAG, DebitType, debitType, "debit_type", PLAIN)               \
+    X(FLAG, CheckType, checkType, "check_type", PLAIN)               \
+    X(FLAG, BuiltIn, builtIn, "built_in", PLAIN)                     \
+    X(INTEGER, WellKnownUid, wellKnownUid, "well_known_uid", FINDER) \
+    X(INTEGER, PalmRecordId, palmRecordId, "palm_record_id", FINDER) \
+    X(RECORD_FLAG, Deleted, deleted, "deleted", PLAIN)               \
+    X(RECORD_FLAG, Modified, modified, "modified", PLAIN)
+// clang-format on
+
 // The persistence of the transaction_types table.
 class FKDTransactionTypeGenerated : public FKDRecordClass<FKDTransactionType> {
 public:
     static constexpr const char* kEntityName = "TransactionType";
-    enum Column : int {
-        kIdentifier,
-        kUid,
-        kName,
-        kDebitType,
-        kCheckType,
-        kBuiltIn,
-        kWellKnownUid,
-        kPalmRecordId,
-        kDeleted,
-        kModified,
-    };
+    enum Column : int { FKD_TRANSACTION_TYPE_COLUMNS(FKD_COLUMN_ENUMERATOR) };
     static const FKDEntityDescription& entityDescription();
 
     static List transactionTypes() { return findAll(); }
     static List transactionTypesWithDeleted() { return findAllWithDeleted(); }
-    FKD_FINDERS(Uid, Value::Data, kUid)
-    FKD_FINDERS(Name, std::string, kName)
-    FKD_FINDERS(PalmRecordId, int, kPalmRecordId)
-    FKD_FINDERS(WellKnownUid, int, kWellKnownUid)
-
-    FKD_DATA(uid, Uid, kUid)
-    FKD_TEXT(name, Name, kName)
-    FKD_FLAG(debitType, DebitType, kDebitType)
-    FKD_FLAG(checkType, CheckType, kCheckType)
-    FKD_FLAG(builtIn, BuiltIn, kBuiltIn)
-    FKD_INTEGER(wellKnownUid, WellKnownUid, kWellKnownUid)
-    FKD_INTEGER(palmRecordId, PalmRecordId, kPalmRecordId)
+    FKD_TRANSACTION_TYPE_COLUMNS(FKD_COLUMN_ACCESSORS)
 
     int compareByName(const FKDTransactionTypeGenerated& other) const;
 };
