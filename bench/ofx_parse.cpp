@@ -12,6 +12,7 @@
 #include "FKStatementHandler.h"
 #include "ReadOnlyMemoryStream.h"
 #include "ScratchFolder.h"
+#include "ZuChangeScope.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -100,18 +101,15 @@ void reportAgainstLimit(const char* what, double ms, double limitMs) {
                 ms <= limitMs ? "ok" : "OVER");
 }
 
-// Imports as the import panel does, with record notifications off; switching them on again
-// (which updates the register's balances) is part of the import.
+// Imports as the import panel does, in one change scope; its end (which updates the register's
+// balances) is part of the import.
 double importMilliseconds(const std::string& path, int run) {
     auto account = FKDAccount::createNewAccount();
     account->setName(fmt::format("Import {}", run));
     account->saveAndUpdateCategory();
     return bestMilliseconds(1, [&] {
-        bool categories = FKDCategory::setEnableNotification(false);
-        bool transactions = FKDTransaction::setEnableNotification(false);
+        ZuChangeScope changes;
         if (FKOfxImporter(account).ProcessFile(path) != 0) std::abort();
-        FKDCategory::setEnableNotification(categories);
-        FKDTransaction::setEnableNotification(transactions);
     });
 }
 } // namespace

@@ -96,7 +96,11 @@ int main() {
     auto baseline = [&] { sink = sortAndSum(rows, running); };
     // A bulk change makes the register read every account's transactions again.
     auto [cold, coldPlain] = bestAlternating(
-        10, [&] { FKDTransaction::setEnableNotification(true); }, baseline);
+        10,
+        [&] {
+            FKDTransaction::notificationCenter().post(ZuChangedNotification, FKDTransaction::classObject());
+        },
+        baseline);
     reportRecomputation("recompute, every account read again", cold, coldPlain);
     // After a change in one account the others keep the rows they read; every figure is summed anew.
     auto changed = reg.accounts().back()->transactions().front();

@@ -2,21 +2,25 @@
 
 #include "Log.h"
 #include "NotificationCenter.h"
+#include "ZuArrayChange.h"
 #include "ZuSqlite.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 // A live, sorted and optionally filtered array of the records of one record class. It fills itself
 // once, then follows the class's record notifications and the changes of the property it sorts by
-// and of the one its filter reads, telling its delegate after every change.
+// and of the one its filter reads, telling its delegate after every change. Its observers hear of
+// each change row by row (ZuArrayChange); a bulk "changed" of the class refills it.
 //
 // R supplies `notificationCenter()` (record notifications), `propertyCenter()` (property changes,
-// named after the property, with the record as object) and `recordFromNotification()`.
+// named after the property, with the record as object), `recordFromNotification()` and
+// `classObject()` (the object of the class's bulk "changed").
 template <class R, class IncludeObject = void> class ZuDynamicArray {
 public:
     using Pointer = std::shared_ptr<R>;
@@ -37,7 +41,10 @@ public:
         }));
         _tokens.push_back(
             center.addObserver(ZuResetNotification, nullptr, [this](const Notification&) { reset(); }));
-        _sortToken = observe(_sortKey);
+        _tokens.push_back(center.addObserver(ZuChangedNotification, R::classObject(),
+                                             [this](const Notification&) { updateArray(); }));
+        _tokens.push_back(R::propertyCenter().addObserver(
+            "", nullptr, [this](const Notification& n) { propertyChanged(n); }));
         updateArray();
     }
     ZuDynamicArray(const ZuDynamicArray&) = delete;
@@ -51,7 +58,6 @@ public:
         _includeKey = std::move(key);
         _usesObject = usesObject;
         _includeObject.reset();
-        _includeToken = _includeKey.empty() ? ObserverToken() : observe(_includeKey);
         updateArray();
     }
     void setIncludeObject(std::shared_ptr<IncludeObject> object) {
@@ -60,6 +66,12 @@ public:
         updateArray();
     }
     void setDelegate(std::function<void()> arrayChanged) { _arrayChanged = std::move(arrayChanged); }
+    // Tells `observer` of every change, before and after it happens, until the token goes.
+    [[nodiscard]] ObserverToken addObserver(std::function<void(const ZuArrayChange&)> observer) {
+        return _changes.addObserver("", nullptr, [observer = std::move(observer)](const Notification& n) {
+            observer(*static_cast<const ZuArrayChange*>(n.object));
+        });
+    }
 
     const std::vector<Pointer>& array() const { return _array; }
     size_t count() const { return _array.size(); }
@@ -68,55 +80,96 @@ public:
     void updateArray() {
         checkThread();
         std::vector<Pointer> candidates = _find();
+        announce({ZuArrayChange::Kind::AboutToReset});
         _array.clear();
         _held.clear();
         for (auto& record : candidates)
             if (shouldInclude(*record) && _held.insert(record->notificationObject()).second)
                 _array.push_back(std::move(record));
-        sort();
+        std::stable_sort(_array.begin(), _array.end(), less());
+        announce({ZuArrayChange::Kind::Reset});
         tell();
     }
 
 private:
     static void checkThread() { ZuSqlite::defaultDatabase(); }
 
-    ObserverToken observe(const std::string& key) {
-        return R::propertyCenter().addObserver(key, nullptr, [this, key](const Notification& n) {
-            if (!_held.count(n.object)) return;
-            propertyChanged(R::recordFromNotification(n), key);
-        });
-    }
-
     bool shouldInclude(const R& record) const {
         if (_includeKey.empty() || !_include) return true;
         return _include(record, _usesObject ? _includeObject : nullptr);
     }
 
+    auto less() const {
+        return [this](const Pointer& a, const Pointer& b) { return _compare(*a, *b) < 0; };
+    }
+    size_t indexOf(const Pointer& record) const {
+        return static_cast<size_t>(std::find(_array.begin(), _array.end(), record) - _array.begin());
+    }
+
     void recordAdded(const Pointer& record) {
         checkThread();
         if (!record || _held.count(record->notificationObject()) || !shouldInclude(*record)) return;
-        _held.insert(record->notificationObject());
         // Where appending and sorting again would put it: after every record not greater.
-        auto at =
-            std::upper_bound(_array.begin(), _array.end(), record,
-                             [this](const Pointer& a, const Pointer& b) { return _compare(*a, *b) < 0; });
-        _array.insert(at, record);
+        size_t index = static_cast<size_t>(std::upper_bound(_array.begin(), _array.end(), record, less()) -
+                                           _array.begin());
+        announce({ZuArrayChange::Kind::AboutToInsert, index});
+        _held.insert(record->notificationObject());
+        _array.insert(_array.begin() + static_cast<std::ptrdiff_t>(index), record);
+        announce({ZuArrayChange::Kind::Inserted, index});
         tell();
     }
 
     void recordRemoved(const Pointer& record) {
         checkThread();
-        if (!record || !_held.erase(record->notificationObject())) return;
-        std::erase(_array, record);
+        if (!record || !_held.count(record->notificationObject())) return;
+        size_t index = indexOf(record);
+        announce({ZuArrayChange::Kind::AboutToRemove, index});
+        _held.erase(record->notificationObject());
+        _array.erase(_array.begin() + static_cast<std::ptrdiff_t>(index));
+        announce({ZuArrayChange::Kind::Removed, index});
         tell();
     }
 
-    void propertyChanged(Pointer record, const std::string& key) {
-        if (key == _sortKey) {
-            sort();
-            tell();
+    void propertyChanged(const Notification& notification) {
+        if (!_held.count(notification.object)) return;
+        Pointer record = R::recordFromNotification(notification);
+        if (notification.name == _sortKey) resort(record);
+        if (!_includeKey.empty() && notification.name == _includeKey && !shouldInclude(*record))
+            recordRemoved(record);
+        else if (notification.name != _sortKey)
+            announce({ZuArrayChange::Kind::Changed, indexOf(record)});
+    }
+
+    // The whole array is sorted again; when that moves the changed record alone, the move is told,
+    // else a reset.
+    void resort(const Pointer& record) {
+        std::vector<Pointer> sorted = _array;
+        std::stable_sort(sorted.begin(), sorted.end(), less());
+        if (sorted != _array) {
+            using Kind = ZuArrayChange::Kind;
+            ZuArrayChange change = singleMove(_array, sorted).value_or(ZuArrayChange{Kind::AboutToReset});
+            announce(change);
+            _array = std::move(sorted);
+            change.kind = change.kind == Kind::AboutToMove ? Kind::Moved : Kind::Reset;
+            announce(change);
         }
-        if (!_includeKey.empty() && key == _includeKey && !shouldInclude(*record)) recordRemoved(record);
+        announce({ZuArrayChange::Kind::Changed, indexOf(record)});
+        tell();
+    }
+
+    // The move that turns `from` into `to` when they differ by one record's place.
+    static std::optional<ZuArrayChange> singleMove(const std::vector<Pointer>& from,
+                                                   const std::vector<Pointer>& to) {
+        auto first = std::mismatch(from.begin(), from.end(), to.begin()).first - from.begin();
+        auto last = from.rend() - std::mismatch(from.rbegin(), from.rend(), to.rbegin()).first - 1;
+        auto at = [](const std::vector<Pointer>& v, std::ptrdiff_t i) { return v.begin() + i; };
+        if (to[first] == from[last] && std::equal(at(from, first), at(from, last), at(to, first + 1)))
+            return ZuArrayChange{ZuArrayChange::Kind::AboutToMove, static_cast<size_t>(last),
+                                 static_cast<size_t>(first)};
+        if (to[last] == from[first] && std::equal(at(from, first + 1), at(from, last + 1), at(to, first)))
+            return ZuArrayChange{ZuArrayChange::Kind::AboutToMove, static_cast<size_t>(first),
+                                 static_cast<size_t>(last + 1)};
+        return std::nullopt;
     }
 
     void reset() {
@@ -124,10 +177,9 @@ private:
         updateArray();
     }
 
-    void sort() {
-        std::stable_sort(_array.begin(), _array.end(),
-                         [this](const Pointer& a, const Pointer& b) { return _compare(*a, *b) < 0; });
-    }
+    // Each change travels as the object of a private centre's post, whose tokens let observers come
+    // and go safely.
+    void announce(ZuArrayChange change) { _changes.post(Notification{"", &change, {}}); }
     void tell() {
         if (_arrayChanged) _arrayChanged();
     }
@@ -142,7 +194,6 @@ private:
     std::unordered_set<const void*> _held; // by notification object
     std::function<void()> _arrayChanged;
     bool _usesObject = false;
+    NotificationCenter _changes;
     std::vector<ObserverToken> _tokens;
-    ObserverToken _sortToken;
-    ObserverToken _includeToken;
 };

@@ -111,6 +111,7 @@ ZuSqlite::~ZuSqlite() {
     _existingObjects.clear();
     _newObjects.clear();
     _notificationCenters.clear();
+    _propertyCenters.clear();
     _statementCache.clear();
     if (sqlite3_close(_database) != SQLITE_OK)
         logWarning(fmt::format("closing database '{}' failed: {}", _path, sqlite3_errmsg(_database)));
@@ -206,4 +207,31 @@ bool ZuSqlite::isValidDatabase(const std::string& path) {
 
 NotificationCenter& ZuSqlite::notificationCenterForEntity(const std::string& entity) {
     return _notificationCenters.try_emplace(entity).first->second;
+}
+
+NotificationCenter& ZuSqlite::propertyCenterForEntity(const std::string& entity) {
+    return _propertyCenters.try_emplace(entity).first->second;
+}
+
+void ZuSqlite::postRecordNotification(const std::string& entity, std::string_view name, const void* object,
+                                      const void* classObject, const ZuBase& record) {
+    NotificationCenter& center = notificationCenterForEntity(entity);
+    if (_changeDepth > 0)
+        _pendingChanges.addRecordNotification(center, name, object, classObject, record);
+    else
+        center.post(name, object);
+}
+
+void ZuSqlite::postPropertyChange(const std::string& entity, std::string_view property, const void* object,
+                                  const ZuBase& record) {
+    NotificationCenter& center = propertyCenterForEntity(entity);
+    if (_changeDepth > 0)
+        _pendingChanges.addPropertyChange(center, property, object, record);
+    else
+        center.post(property, object);
+}
+
+void ZuSqlite::endChanges() {
+    assertThat(_changeDepth > 0, "endChanges without beginChanges");
+    if (--_changeDepth == 0) _pendingChanges.deliver();
 }

@@ -2,10 +2,12 @@
 
 #include "NotificationCenter.h"
 #include "ZuCachedStatement.h"
+#include "ZuPendingChanges.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,7 +22,7 @@ constexpr ZuObjectKey MakeKeyForIdentifier(int64_t identifier) {
     return identifier;
 }
 
-// Record notification names, posted on the entity's notification centre of the default database.
+// Record notification names, posted on the entity's notification centre of the record's connection.
 inline constexpr const char* ZuCreatedNotification = "created";
 inline constexpr const char* ZuChangedNotification = "changed";
 inline constexpr const char* ZuDeletedNotification = "deleted";
@@ -28,7 +30,8 @@ inline constexpr const char* ZuUndeletedNotification = "undeleted";
 inline constexpr const char* ZuResetNotification = "reset";
 
 // One open SQLite database file, and per entity the identity map of its live records, the set of
-// records made in memory and not yet saved, and a private notification centre.
+// records made in memory and not yet saved, and private notification centres of record notifications
+// and of property changes, which a change scope can hold back.
 class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
 public:
     using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
@@ -75,6 +78,19 @@ public:
     ObjectMap& existingObjectsForEntity(const std::string& entity) { return _existingObjects[entity]; }
     ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
     NotificationCenter& notificationCenterForEntity(const std::string& entity);
+    // Property changes of the entity's records: named after the property, with the record as object.
+    NotificationCenter& propertyCenterForEntity(const std::string& entity);
+
+    // Post on the entity's centres at once, or hold the post back while a change scope is open.
+    // `classObject` is the object of the entity's bulk "changed".
+    void postRecordNotification(const std::string& entity, std::string_view name, const void* object,
+                                const void* classObject, const ZuBase& record);
+    void postPropertyChange(const std::string& entity, std::string_view property, const void* object,
+                            const ZuBase& record);
+    // A change scope (ZuChangeScope): they nest, and the outermost end delivers what was held back.
+    void beginChanges() { ++_changeDepth; }
+    // InternalInconsistencyException without an open scope.
+    void endChanges();
 
 private:
     ZuSqlite(const std::string& path, int openFlags);
@@ -86,6 +102,9 @@ private:
     std::unordered_map<std::string, ObjectMap> _existingObjects;
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
+    std::unordered_map<std::string, NotificationCenter> _propertyCenters;
+    ZuPendingChanges _pendingChanges;
+    int _changeDepth = 0;
     bool _new = false;
     struct CachedStatement {
         std::unique_ptr<ZuSqliteStatement> statement; // its connection pointer is set only while on loan

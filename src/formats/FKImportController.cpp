@@ -5,6 +5,7 @@
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
 #include "Localized.h"
+#include "ZuChangeScope.h"
 #include "ZuTransaction.h"
 
 namespace {
@@ -18,11 +19,11 @@ void applyFormats(CImporter& importer, const FKFileFormats& formats) {
 
 int FKImportController::importCsv(const std::string& path, const FKFileFormats& formats) {
     if (!_chooser.createOrSelectAccount("") || !_chooser.account()) return 0;
-    return doWithNotificationsDisabled([&] { return importCsvFile(path, formats); });
+    return doWithChangesHeld([&] { return importCsvFile(path, formats); });
 }
 
 int FKImportController::importQif(const std::string& path, const FKFileFormats& formats) {
-    return doWithNotificationsDisabled([&] { return importQifFile(path, formats); });
+    return doWithChangesHeld([&] { return importQifFile(path, formats); });
 }
 
 std::optional<std::string> FKImportController::alertMessage(int result) {
@@ -30,25 +31,19 @@ std::optional<std::string> FKImportController::alertMessage(int result) {
     return localized("Import could not complete because of an error.");
 }
 
-int FKImportController::doWithNotificationsDisabled(const std::function<int()>& action) {
-    bool categories = FKDCategory::setEnableNotification(false);
-    bool transactions = FKDTransaction::setEnableNotification(false);
+// The changes reach observers merged when the import ends, and the transactions are reloaded, also
+// after an exception.
+int FKImportController::doWithChangesHeld(const std::function<int()>& action) {
     int result = 0;
     try {
+        ZuChangeScope changes;
         result = action();
     } catch (...) {
-        restoreNotifications(categories, transactions);
+        _document.updateTransactions();
         throw;
     }
-    restoreNotifications(categories, transactions);
-    return result;
-}
-
-// Switching the notifications on again posts one "changed" for each entity.
-void FKImportController::restoreNotifications(bool categories, bool transactions) {
-    FKDCategory::setEnableNotification(categories);
-    FKDTransaction::setEnableNotification(transactions);
     _document.updateTransactions();
+    return result;
 }
 
 int FKImportController::importCsvFile(const std::string& path, const FKFileFormats& formats) {

@@ -9,9 +9,9 @@
 #include <string>
 
 // The user's road into the QIF and CSV imports, once the file is chosen: asks for the account where
-// the format needs one and runs the importer with the record notifications of transactions and
-// categories switched off. Results are the importers' (0, -1, -128, -2 to -4); an exception of the
-// model passes on after the notifications are restored and the transactions reloaded.
+// the format needs one and runs the importer in one change scope, so that observers hear of the
+// import once, merged. Results are the importers' (0, -1, -128, -2 to -4); an exception of the model
+// passes on after the held-back changes are delivered and the transactions reloaded.
 class FKImportController {
 public:
     FKImportController(FKImportDocument& document, FKAccountChooser& chooser)
@@ -26,8 +26,7 @@ public:
     static std::optional<std::string> alertMessage(int result);
 
 private:
-    int doWithNotificationsDisabled(const std::function<int()>& action);
-    void restoreNotifications(bool categories, bool transactions);
+    int doWithChangesHeld(const std::function<int()>& action);
     int importCsvFile(const std::string& path, const FKFileFormats& formats);
     int importQifFile(const std::string& path, const FKFileFormats& formats);
 

@@ -93,15 +93,20 @@ void notify(NotificationCenterState& state, const Matching& matching, uint64_t r
 // Records post every property change, so a post gathers its few observers without allocating, builds
 // the notification only when somebody observes it, and checks that an observer is still there only
 // after some observer was removed.
+// An observer may destroy the centre itself (closing the connection that owns it): the state lives on
+// until the post is done.
 void NotificationCenter::post(const Notification& notification) {
     Matching matching;
     uint64_t removals = gather(*_state, notification.name, notification.object, matching);
-    notify(*_state, matching, removals, notification);
+    if (matching.empty()) return;
+    auto state = _state;
+    notify(*state, matching, removals, notification);
 }
 
 void NotificationCenter::post(std::string_view name, const void* object, Value userInfo) {
     Matching matching;
     uint64_t removals = gather(*_state, name, object, matching);
-    if (!matching.empty())
-        notify(*_state, matching, removals, Notification{std::string(name), object, std::move(userInfo)});
+    if (matching.empty()) return;
+    auto state = _state;
+    notify(*state, matching, removals, Notification{std::string(name), object, std::move(userInfo)});
 }

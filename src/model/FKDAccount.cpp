@@ -126,7 +126,7 @@ int FKDAccount::nextCheckNumber() const {
 
 void FKDAccount::setLastCheckNumber(int number) {
     setSpecific(std::to_string(number));
-    propertyCenter().post("checkNumber", notificationObject());
+    announce("checkNumber");
 }
 
 std::shared_ptr<FKDTransactionType> FKDAccount::defaultTransactionType() const {

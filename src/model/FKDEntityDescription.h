@@ -2,7 +2,6 @@
 
 #include "FKDColumn.h"
 #include "FKDField.h"
-#include "NotificationCenter.h"
 
 #include <memory>
 #include <string>
@@ -52,11 +51,6 @@ struct FKDEntityDescription {
     std::string syncFindText, syncAllWithDeletedText;
     int syncIdentifierParameter = 0;
 
-    // Process-wide switch of the class's record notifications.
-    bool notificationsEnabled = true;
-    // Announces property changes (name: the property, object: the record) to observers of values.
-    NotificationCenter& propertyCenter() const { return *_propertyCenter; }
-
     int columnNamed(const std::string& name) const;
     int columnForProperty(const std::string& property) const;
 
@@ -69,5 +63,4 @@ private:
 
     std::unordered_map<std::string, int> _byName;
     std::unordered_map<std::string, int> _byProperty;
-    std::unique_ptr<NotificationCenter> _propertyCenter = std::make_unique<NotificationCenter>();
 };

@@ -135,13 +135,8 @@ std::shared_ptr<FKDRecord> FKDRecord::fromNotification(const Notification& notif
     return std::static_pointer_cast<FKDRecord>(const_cast<FKDRecord*>(record)->shared_from_this());
 }
 
-void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object) {
-    if (entity.notificationsEnabled) post(entity, name, object, *requireDefaultDatabase());
-}
-
-void FKDRecord::post(const FKDEntityDescription& entity, const char* name, const void* object,
-                     ZuSqlite& database) {
-    if (entity.notificationsEnabled) database.notificationCenterForEntity(entity.entity).post(name, object);
+void FKDRecord::post(const char* name, ZuSqlite& database) {
+    database.postRecordNotification(description().entity, name, notificationObject(), &description(), *this);
 }
 
 // Reading
@@ -197,6 +192,7 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
                                                    ZuSqliteStatement& statement, bool memorise) {
     FKDSyncReadScope scope;
     auto record = entity.make();
+    record->_detached = true;
     record->readRow(statement);
     record->dropShortUids();
     FKDSyncReadScope::Entry* entry =
@@ -326,16 +322,17 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
 
 // Changing
 
-void FKDRecord::announce(int column) {
-    const auto& entity = description();
-    entity.propertyCenter().post(entity.columns[column].property, notificationObject());
+void FKDRecord::announce(std::string_view property) {
+    if (_detached) return;
+    if (auto database = ZuSqlite::defaultDatabase())
+        database->postPropertyChange(description().entity, property, notificationObject(), *this);
 }
 
 void FKDRecord::setField(int column, FKDField value) {
     if (_fields[column] == value) return;
     _fields[column] = std::move(value);
     markChanged(column);
-    announce(column);
+    announce(description().columns[column].property);
 }
 
 void FKDRecord::markChanged(int column) {
@@ -374,7 +371,7 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     referenceIn(column) = {record, isParentLink(info) ? nullptr : record, record ? record->identifier() : 0};
     if (isParentLink(info) && record) record->addingChild(self);
     markChanged(column);
-    announce(column);
+    announce(description().columns[column].property);
 }
 
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
@@ -458,6 +455,7 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
     database.existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
+    _detached = false;
 }
 
 void FKDRecord::saveNew() {
@@ -472,8 +470,8 @@ void FKDRecord::saveNew() {
     _identifier = database->lastInsertRowId();
     remember(*database);
     saveHasManyReferences();
-    post(entity, ZuCreatedNotification, notificationObject(), *database);
-    post(entity, ZuChangedNotification, notificationObject(), *database);
+    post(ZuCreatedNotification, *database);
+    post(ZuChangedNotification, *database);
     setHasModifiedData(false);
 }
 
@@ -490,7 +488,7 @@ void FKDRecord::saveExisting() {
             statement->step();
         }
         remember(*database);
-        post(entity, ZuChangedNotification, notificationObject(), *database);
+        post(ZuChangedNotification, *database);
         setHasModifiedData(false);
     }
     saveHasManyReferences();
@@ -516,8 +514,9 @@ void FKDRecord::deleteRecord() {
         for (const auto& child : children)
             if (!child->deleted()) child->deleteRecord();
     }
-    post(entity, ZuDeletedNotification, notificationObject());
-    post(entity, ZuChangedNotification, notificationObject());
+    auto database = requireDefaultDatabase();
+    post(ZuDeletedNotification, *database);
+    post(ZuChangedNotification, *database);
 }
 
 void FKDRecord::undelete() {
@@ -527,8 +526,9 @@ void FKDRecord::undelete() {
     for (size_t i = 0; i < entity.columns.size(); ++i)
         if (auto parent = parentAt(static_cast<int>(i))) parent->addingChild(self);
     updateDeletedFlag(false);
-    post(entity, ZuUndeletedNotification, notificationObject());
-    post(entity, ZuChangedNotification, notificationObject());
+    auto database = requireDefaultDatabase();
+    post(ZuUndeletedNotification, *database);
+    post(ZuChangedNotification, *database);
     if (_children) {
         _children = loadedChildrenWithDeleted();
         for (const auto& child : Records(*_children))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZuSqlite;
@@ -85,9 +86,6 @@ public:
                           const Value& value, const std::shared_ptr<ZuSqlite>& database, bool remember);
     static Records select(const FKDEntityDescription& entity, const std::string& text,
                           const std::shared_ptr<ZuSqlite>& database, bool remember);
-    static void post(const FKDEntityDescription& entity, const char* name, const void* object);
-    static void post(const FKDEntityDescription& entity, const char* name, const void* object,
-                     ZuSqlite& database);
 
 protected:
     explicit FKDRecord(const FKDEntityDescription& entity);
@@ -111,6 +109,9 @@ protected:
     std::span<const uint8_t> bytesAt(int column) const {
         return _fields[column].bytes().value_or(std::span<const uint8_t>());
     }
+    // Tells the observers of the record's property on its connection; a record read from another
+    // file (the handheld's) is no record of the open document, and nobody hears of it.
+    void announce(std::string_view property);
     // Stores a new value: announces it, marks the record modified and unsaved (and the account's
     // change flag); an equal value changes nothing.
     void setAt(int column, const Value& value) { setField(column, FKDField(value)); }
@@ -146,7 +147,7 @@ private:
     void resolveReferences(bool remember);
     void updateFromStatement(ZuSqliteStatement& statement);
     void remember(ZuSqlite& database);
-    void announce(int column);
+    void post(const char* name, ZuSqlite& database);
     // Marks the record modified and unsaved, and the account's change flag of the column.
     void markChanged(int column);
     void saveHasOneReferences();
@@ -170,6 +171,7 @@ private:
 
     std::vector<Reference> _references; // one per reference column
     std::optional<Records> _children;
+    bool _detached = false; // read from another file and not yet written into the default database
 };
 
 // The typed accessors of the generated record classes.

@@ -65,7 +65,9 @@ public:
     static NotificationCenter& notificationCenter() {
         return requireDefaultDatabase()->notificationCenterForEntity(R::kEntityName);
     }
-    static NotificationCenter& propertyCenter() { return R::entityDescription().propertyCenter(); }
+    static NotificationCenter& propertyCenter() {
+        return requireDefaultDatabase()->propertyCenterForEntity(R::kEntityName);
+    }
     // nullptr for the class's bulk "changed", whose object is no record.
     static Pointer recordFromNotification(const Notification& notification) {
         if (notification.object == classObject()) return nullptr;
@@ -73,13 +75,6 @@ public:
     }
     // The object of the class's bulk "changed".
     static const void* classObject() { return &R::entityDescription(); }
-    // Switches the class's record notifications; switching them on posts one "changed" with the class.
-    static bool setEnableNotification(bool enabled) {
-        auto& entity = const_cast<FKDEntityDescription&>(R::entityDescription());
-        bool previous = std::exchange(entity.notificationsEnabled, enabled);
-        if (enabled) FKDRecord::post(entity, ZuChangedNotification, classObject());
-        return previous;
-    }
     static void clearModified() { clearModifiedFromDB(requireDefaultDatabase()); }
     // Deleted rows go, and with them their records in the identity map (SQLite reuses row ids).
     static void purgeDeleted() {

@@ -121,7 +121,6 @@ public:
     std::string categoryFullNameForDisplay();
 
 private:
-    void announce(const char* key) { propertyCenter().post(key, notificationObject()); }
     void leaveTransfer();
     Pointer makeTransferPartner(const std::shared_ptr<FKDAccount>& target, int splitIndex, bool splitTransfer,
                                 const std::shared_ptr<FKDClass>& transactionClass, double amount);

@@ -10,6 +10,7 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "LocalCalendar.h"
+#include "ZuChangeScope.h"
 #include "ZuTransaction.h"
 
 #include <fmt/format.h>
@@ -28,29 +29,6 @@ const char* const kIncomes[] = {"Salary", "Interest", "Gifts:Received"};
 const char* const kClasses[] = {"Business", "Personal", "Vacation"};
 const char* const kPayeeFirst[] = {"Corner", "City", "Green", "North", "Blue", "Sunny", "Oak", "River"};
 const char* const kPayeeSecond[] = {"Grocery", "Garage", "Utilities", "Cafe", "Pharmacy"};
-
-// Switches the record notifications of the household's classes off, and on again (one "changed" each)
-// when it goes, after the database transaction has ended.
-class NotificationsOff {
-public:
-    NotificationsOff() {
-        forEach([](auto setter) { setter(false); });
-    }
-    ~NotificationsOff() {
-        forEach([](auto setter) { setter(true); });
-    }
-
-private:
-    template <class F> static void forEach(F f) {
-        f(FKDAccount::setEnableNotification);
-        f(FKDTransaction::setEnableNotification);
-        f(FKDSplit::setEnableNotification);
-        f(FKDCategory::setEnableNotification);
-        f(FKDClass::setEnableNotification);
-        f(FKDPayee::setEnableNotification);
-        f(FKDScheduledTransaction::setEnableNotification);
-    }
-};
 
 // Every choice comes from one generator whose output the standard fixes, so a seed gives the same
 // household everywhere.
@@ -226,7 +204,7 @@ private:
 
 void FKHouseholdGenerator::generate(int transactions, int accounts, uint32_t seed) {
     if (accounts < 1) return;
-    NotificationsOff quiet;
+    ZuChangeScope changes; // delivered once the database transaction has ended
     ZuTransaction transaction;
     Household household(accounts, seed);
     household.addTransactions(transactions);

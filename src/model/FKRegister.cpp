@@ -54,8 +54,6 @@ void FKRegister::observe() {
             }));
         _observers.push_back(
             FKDAccount::notificationCenter().addObserver(name, nullptr, [this](const Notification& n) {
-                // The live list follows single records; after a bulk change it reads the accounts again.
-                if (n.object == FKDAccount::classObject()) _accountsArray.updateArray();
                 if (n.name == ZuResetNotification) forgetRows();
                 updateBalances();
                 _propertyCenter.post("accounts", this);
@@ -84,8 +82,9 @@ void FKRegister::updateBalances() {
     FKMoney masterCleared;
     for (const auto& account : _accountsArray.array())
         updateAccount(*account, master, masterCleared);
-    setMasterBalance(master);
-    setMasterClearedBalance(masterCleared);
+    storeMasterBalance(master);
+    storeMasterClearedBalance(masterCleared);
+    postBalancesChanged();
 }
 
 // Templates and void transactions never count, so they are left out before sorting; the order of
@@ -254,14 +253,26 @@ double FKRegister::balanceAmountForTransaction(const FKDTransaction& transaction
 }
 
 void FKRegister::setMasterBalance(const FKMoney& balance) {
-    _masterBalance = balance;
-    _propertyCenter.post("masterBalance", this);
-    NotificationCenter::defaultCenter().post(kBalancesChangedNotification, this);
+    storeMasterBalance(balance);
+    postBalancesChanged();
 }
 
 void FKRegister::setMasterClearedBalance(const FKMoney& balance) {
+    storeMasterClearedBalance(balance);
+    postBalancesChanged();
+}
+
+void FKRegister::storeMasterBalance(const FKMoney& balance) {
+    _masterBalance = balance;
+    _propertyCenter.post("masterBalance", this);
+}
+
+void FKRegister::storeMasterClearedBalance(const FKMoney& balance) {
     _masterClearedBalance = balance;
     _propertyCenter.post("masterClearedBalance", this);
+}
+
+void FKRegister::postBalancesChanged() const {
     NotificationCenter::defaultCenter().post(kBalancesChangedNotification, this);
 }
 

@@ -17,8 +17,8 @@
 class FKDTransaction;
 class FKDTransactionType;
 
-// Posted on the default centre, with the register as object, after each master figure is stored: so
-// twice by every recomputation.
+// Posted on the default centre, with the register as object, once by every recomputation and by each
+// master figure set directly.
 inline constexpr const char* kBalancesChangedNotification = "register.balancesChanged";
 
 // Where balances come from: every account's balance, cleared balance and running balance after each
@@ -89,6 +89,10 @@ private:
         bool holds(const FKDTransaction& transaction) const;
     };
 
+    // Stores the figure and announces its key, without posting.
+    void storeMasterBalance(const FKMoney& balance);
+    void storeMasterClearedBalance(const FKMoney& balance);
+    void postBalancesChanged() const;
     void observe();
     void observeChanges();
     void transactionChanged(const Notification& notification);

@@ -140,7 +140,7 @@ TEST_F(FKImportControllerTest, AmountsAreReadWithTheNumberFormat) {
     EXPECT_EQ(AsPalmDate(*transaction->date()), Day(2009, 3, 7));
 }
 
-TEST_F(FKImportControllerTest, NotificationsArePausedAndPostedOncePerEntity) {
+TEST_F(FKImportControllerTest, ChangesAreHeldAndPostedOncePerEntity) {
     EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats), 0);
     EXPECT_EQ(document.transactionChanges, 1);
     EXPECT_EQ(document.categoryChanges, 1);
@@ -149,15 +149,16 @@ TEST_F(FKImportControllerTest, NotificationsArePausedAndPostedOncePerEntity) {
 }
 
 // The chooser fails at the second block, after the first block's transaction was stored.
-TEST_F(FKImportControllerTest, AnImportThatThrowsIsRolledBackAndRestoresTheNotifications) {
+TEST_F(FKImportControllerTest, AnImportThatThrowsIsRolledBackAndDeliversWhatItHeld) {
     chooser.answer = ScriptedChooser::Answer::Throw;
     EXPECT_THROW(controller.importQif(File("a.qif", kTwoAccounts), kFormats), std::runtime_error);
     EXPECT_EQ(document.reloads, 1);
     EXPECT_EQ(document.transactionChanges, 1);
-    EXPECT_EQ(document.categoryChanges, 1);
+    EXPECT_EQ(document.categoryChanges, 0); // the first block made no category
     auto rows = model.document.database()->createStatement("SELECT count(*) FROM transactions")->execute();
     EXPECT_EQ(rows.at(0).at(0), "0");
-    EXPECT_TRUE(FKDTransaction::setEnableNotification(true));
+    ModelDocument::account("Checking")->createTransaction()->save();
+    EXPECT_EQ(document.transactionChanges, 2); // no change scope is left open
 }
 
 TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccount) {

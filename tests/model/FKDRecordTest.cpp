@@ -9,6 +9,7 @@
 #include "InternalInconsistencyException.h"
 #include "ScratchDatabase.h"
 #include "UserDefaults.h"
+#include "ZuChangeScope.h"
 #include "ZuSqliteStatement.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,11 @@ TEST_F(FKDRecordTest, TheBulkChangedCarriesNoRecord) {
             EXPECT_EQ(FKDAccount::recordFromNotification(n), nullptr);
             heard = true;
         });
-    FKDAccount::setEnableNotification(true);
+    {
+        ZuChangeScope changes;
+        savedAccount("One");
+        savedAccount("Two");
+    }
     EXPECT_TRUE(heard);
 }
 
@@ -109,10 +114,9 @@ TEST_F(FKDRecordTest, EveryPropertyRoundTripsThroughItsRow) {
 
 TEST_F(FKDRecordTest, SettersChangeOnlyOnADifferentValue) {
     auto account = savedAccount("Savings");
-    auto& entity = FKDAccount::entityDescription();
     int announced = 0;
-    auto token = entity.propertyCenter().addObserver("name", account->notificationObject(),
-                                                     [&](const Notification&) { ++announced; });
+    auto token = FKDAccount::propertyCenter().addObserver("name", account->notificationObject(),
+                                                          [&](const Notification&) { ++announced; });
     auto& heard = record<FKDAccount>();
     account->setNameModified(false);
     account->setModified(false);
@@ -224,15 +228,6 @@ TEST_F(FKDRecordTest, ChangingTheParentMovesTheChildBetweenLoadedLists) {
     EXPECT_EQ(second->splits(), (std::vector<std::shared_ptr<FKDSplit>>{split}));
 }
 
-TEST_F(FKDRecordTest, SwitchedOffNotificationsPostOneClassChangeWhenSwitchedOn) {
-    auto& heard = record<FKDPayee>();
-    EXPECT_TRUE(FKDPayee::setEnableNotification(false));
-    FKDPayee::create({{"name", "Grocer"}})->save();
-    EXPECT_TRUE(heard.empty());
-    EXPECT_FALSE(FKDPayee::setEnableNotification(true));
-    EXPECT_EQ(heard, (std::vector<std::string>{"changed:class"}));
-}
-
 TEST_F(FKDRecordTest, HandheldRowsAreDetachedCopiesWithTheirReferences) {
     auto currency = FKDCurrency::create({{"symbol", "USD"}});
     auto account = FKDAccount::create({{"name", "Phone account"}});
@@ -250,6 +245,24 @@ TEST_F(FKDRecordTest, HandheldRowsAreDetachedCopiesWithTheirReferences) {
     EXPECT_EQ(a->currency()->symbol(), "USD");
     EXPECT_FALSE(a->hasUnsavedChanges());
     EXPECT_EQ(FKDAccount::existingObjects().size(), 1u);
+}
+
+// During a merge the handheld's rows are changed before they are written: the open document's
+// observers hear of nothing until a row is written into its file.
+TEST_F(FKDRecordTest, ChangesOfAHandheldRowReachNoObserverOfTheOpenFile) {
+    auto account = savedAccount("Phone account");
+    ZuSqlite::setSyncDatabase(_scratch.database());
+    auto handheld = FKDAccount::find(account->identifier(), _scratch.database());
+    int announced = 0;
+    auto token = FKDAccount::propertyCenter().addObserver("", nullptr, [&](const Notification& n) {
+        EXPECT_EQ(n.object, account->notificationObject());
+        ++announced;
+    });
+    handheld->setName(std::string("Renamed on the phone"));
+    handheld->setValueAt(FKDAccount::kName, Value("Again"));
+    EXPECT_EQ(announced, 0);
+    account->setName(std::string("Renamed here"));
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(FKDRecordTest, ClientUidRequirementLivesInTheDefaultsNotTheRow) {

@@ -2,6 +2,7 @@
 
 #include "InternalInconsistencyException.h"
 #include "MoneyModelTest.h"
+#include "ZuChangeScope.h"
 
 #include <map>
 
@@ -132,7 +133,7 @@ TEST_F(FKRegisterTest, AmountsThatAreNotWholeCentsStayExact) {
     EXPECT_EQ(reg.balanceForAccount(*odd)->amount(), FKDecimal("0.675"));
 }
 
-TEST_F(FKRegisterTest, EveryRecomputationPostsTwice) {
+TEST_F(FKRegisterTest, EveryRecomputationPostsOnce) {
     FKRegister reg;
     std::vector<const void*> senders;
     auto token = NotificationCenter::defaultCenter().addObserver(
@@ -140,8 +141,8 @@ TEST_F(FKRegisterTest, EveryRecomputationPostsTwice) {
     int calls = 0;
     auto observer = reg.addBalancesObserver([&] { ++calls; });
     reg.updateBalances();
-    EXPECT_EQ(senders, (std::vector<const void*>{&reg, &reg}));
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(senders, (std::vector<const void*>{&reg}));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(FKRegisterTest, ChangesOfTransactionsAndAccountsRecompute) {
@@ -154,11 +155,11 @@ TEST_F(FKRegisterTest, ChangesOfTransactionsAndAccountsRecompute) {
 
     check101->setAmount(25.0);
     check101->save(); // "changed"
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(checking->balance(), 150.0);
 
     transaction(checking, deposit(), 10.0); // "created" and "changed": one recomputation
-    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(calls, 2);
     EXPECT_EQ(checking->balance(), 160.0);
 
     cleared->deleteTransaction(); // "deleted", then "changed"
@@ -171,13 +172,19 @@ TEST_F(FKRegisterTest, ChangesOfTransactionsAndAccountsRecompute) {
     EXPECT_EQ(reg.accounts().back(), added);
 }
 
-TEST_F(FKRegisterTest, BulkChangesRecomputeOnceNotificationsAreBackOn) {
+TEST_F(FKRegisterTest, BulkChangesRecomputeOnceWhenTheirChangeScopeEnds) {
     FKRegister reg;
-    FKDTransaction::setEnableNotification(false);
-    transaction(checking, deposit(), 45.0);
-    EXPECT_EQ(checking->balance(), 155.0);
-    FKDTransaction::setEnableNotification(true);
+    int calls = 0;
+    auto observer = reg.addBalancesObserver([&] { ++calls; });
+    {
+        ZuChangeScope changes;
+        transaction(checking, deposit(), 45.0);
+        transaction(euros, deposit(), 8.0);
+        EXPECT_EQ(checking->balance(), 155.0);
+    }
     EXPECT_EQ(checking->balance(), 200.0);
+    EXPECT_EQ(euros->balance(), 88.0);
+    EXPECT_EQ(calls, 1);
 }
 
 // Each recomputation sees the records as they are now, saved or not, whatever changed.

@@ -3,6 +3,7 @@
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
 #include "ScratchDatabase.h"
+#include "ZuChangeScope.h"
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,148 @@ TEST_F(ZuDynamicArrayTest, UndeletingAHeldRecordDoesNotHoldItTwice) {
                          [](const FKDTransaction&, const FKDTransaction&) { return 0; }, "date");
     FKDTransaction::notificationCenter().post(ZuUndeletedNotification, t->notificationObject());
     EXPECT_EQ(all.count(), 1u);
+}
+
+namespace {
+// Follows an array as a table model does: it changes its rows only when told that a change has
+// happened, and checks that each "about to" change finds the array as its rows are.
+class MirrorModel {
+public:
+    explicit MirrorModel(TransactionArray& array)
+        : _array(array), _rows(array.array()),
+          _token(array.addObserver([this](const ZuArrayChange& change) { apply(change); })) {}
+
+    void apply(const ZuArrayChange& change) {
+        using Kind = ZuArrayChange::Kind;
+        changes.push_back(change);
+        switch (change.kind) {
+        case Kind::AboutToInsert:
+        case Kind::AboutToRemove:
+        case Kind::AboutToMove:
+        case Kind::AboutToReset:
+            EXPECT_EQ(_rows, _array.array());
+            return;
+        case Kind::Inserted:
+            _rows.insert(_rows.begin() + static_cast<std::ptrdiff_t>(change.index),
+                         _array.array()[change.index]);
+            break;
+        case Kind::Removed:
+            _rows.erase(_rows.begin() + static_cast<std::ptrdiff_t>(change.index));
+            break;
+        case Kind::Moved: {
+            auto row = _rows[change.index];
+            size_t to = change.destination > change.index ? change.destination - 1 : change.destination;
+            _rows.erase(_rows.begin() + static_cast<std::ptrdiff_t>(change.index));
+            _rows.insert(_rows.begin() + static_cast<std::ptrdiff_t>(to), row);
+            break;
+        }
+        case Kind::Changed:
+            EXPECT_LT(change.index, _rows.size());
+            break;
+        case Kind::Reset:
+            _rows = _array.array();
+            break;
+        }
+        EXPECT_EQ(_rows, _array.array());
+    }
+
+    std::vector<ZuArrayChange> changes;
+
+private:
+    TransactionArray& _array;
+    std::vector<std::shared_ptr<FKDTransaction>> _rows;
+    ObserverToken _token;
+};
+
+using Kind = ZuArrayChange::Kind;
+} // namespace
+
+TEST_F(ZuDynamicArrayTest, InsertionsAndRemovalsAreToldAtTheirRows) {
+    transaction(_checking, 2, "b");
+    transaction(_checking, 4, "d");
+    MirrorModel model(*_array);
+    transaction(_checking, 3, "c");
+    transaction(_checking, 1, "a");
+    transaction(_checking, 5, "e");
+    transaction(_savings, 1, "elsewhere");
+    _array->array()[1]->deleteRecord();
+    EXPECT_EQ(memos(), (std::vector<std::string>{"a", "c", "d", "e"}));
+    EXPECT_EQ(model.changes, (std::vector<ZuArrayChange>{{Kind::AboutToInsert, 1},
+                                                         {Kind::Inserted, 1},
+                                                         {Kind::AboutToInsert, 0},
+                                                         {Kind::Inserted, 0},
+                                                         {Kind::AboutToInsert, 4},
+                                                         {Kind::Inserted, 4},
+                                                         {Kind::AboutToRemove, 1},
+                                                         {Kind::Removed, 1}}));
+}
+
+// A move's destination counts the rows before the move, as a table model's move does.
+TEST_F(ZuDynamicArrayTest, ASortKeyChangeIsToldAsAMoveOrInPlace) {
+    for (int day = 1; day <= 4; ++day)
+        transaction(_checking, day, std::string(1, static_cast<char>('a' + day - 1)));
+    MirrorModel model(*_array);
+    auto a = _array->array()[0], d = _array->array()[3];
+    a->setDate(Date(3.5 * 86400));
+    EXPECT_EQ(memos(), (std::vector<std::string>{"b", "c", "a", "d"}));
+    d->setDate(Date(0.5 * 86400));
+    EXPECT_EQ(memos(), (std::vector<std::string>{"d", "b", "c", "a"}));
+    a->setDate(Date(3.6 * 86400));
+    EXPECT_EQ(model.changes, (std::vector<ZuArrayChange>{{Kind::AboutToMove, 0, 3},
+                                                         {Kind::Moved, 0, 3},
+                                                         {Kind::Changed, 2},
+                                                         {Kind::AboutToMove, 3, 0},
+                                                         {Kind::Moved, 3, 0},
+                                                         {Kind::Changed, 0},
+                                                         {Kind::Changed, 3}}));
+}
+
+TEST_F(ZuDynamicArrayTest, OtherChangesOfAHeldRecordAreToldInPlaceAndALostOneAsARemoval) {
+    auto a = transaction(_checking, 1, "a");
+    auto b = transaction(_checking, 2, "b");
+    auto other = transaction(_savings, 1, "other");
+    MirrorModel model(*_array);
+    b->setMemo(std::string("B"));
+    other->setMemo(std::string("OTHER"));
+    a->setAccount(_savings);
+    EXPECT_EQ(model.changes,
+              (std::vector<ZuArrayChange>{{Kind::Changed, 1}, {Kind::AboutToRemove, 0}, {Kind::Removed, 0}}));
+}
+
+// Three records change places at once when the order follows memos but only dates are watched.
+TEST_F(ZuDynamicArrayTest, AResortThatMovesSeveralRecordsIsAReset) {
+    TransactionArray byMemo(
+        [] { return FKDTransaction::transactions(); },
+        [](const FKDTransaction& x, const FKDTransaction& y) { return x.memo().compare(y.memo()); }, "date");
+    auto a = transaction(_checking, 1, "a");
+    auto b = transaction(_checking, 2, "b");
+    auto c = transaction(_checking, 3, "c");
+    byMemo.updateArray();
+    a->setMemo(std::string("z"));
+    b->setMemo(std::string("y"));
+    std::vector<ZuArrayChange> changes;
+    auto token = byMemo.addObserver([&](const ZuArrayChange& change) { changes.push_back(change); });
+    c->setDate(Date(9 * 86400.0));
+    EXPECT_EQ(byMemo.array(), (std::vector<std::shared_ptr<FKDTransaction>>{c, b, a}));
+    EXPECT_EQ(changes, (std::vector<ZuArrayChange>{{Kind::AboutToReset}, {Kind::Reset}, {Kind::Changed, 0}}));
+}
+
+TEST_F(ZuDynamicArrayTest, ABulkChangeRefillsTheArrayOnceAndObserversComeAndGo) {
+    transaction(_checking, 5, "old");
+    _told = 0;
+    MirrorModel model(*_array);
+    std::vector<ZuArrayChange> second;
+    auto token = _array->addObserver([&](const ZuArrayChange& change) { second.push_back(change); });
+    {
+        ZuChangeScope changes;
+        transaction(_checking, 2, "new");
+        transaction(_checking, 7, "newer");
+    }
+    EXPECT_EQ(memos(), (std::vector<std::string>{"new", "old", "newer"}));
+    EXPECT_EQ(model.changes, (std::vector<ZuArrayChange>{{Kind::AboutToReset}, {Kind::Reset}}));
+    EXPECT_EQ(_told, 1);
+    token.reset();
+    _array->setIncludeObject(_savings);
+    EXPECT_EQ(second.size(), 2u);
+    EXPECT_EQ(model.changes.size(), 4u);
 }

@@ -4,29 +4,11 @@
 #include "FKDTransaction.h"
 #include "FKDocumentDatabase.h"
 #include "FKOfxImporter.h"
+#include "ZuChangeScope.h"
 
 #include <cstdio>
 
 namespace {
-// Record notifications of categories and transactions stay off while an import runs; switching them
-// back on tells each observer once.
-class ImportNotificationsOff {
-public:
-    ImportNotificationsOff()
-        : _categories(FKDCategory::setEnableNotification(false)),
-          _transactions(FKDTransaction::setEnableNotification(false)) {}
-    ~ImportNotificationsOff() {
-        FKDCategory::setEnableNotification(_categories);
-        FKDTransaction::setEnableNotification(_transactions);
-    }
-    ImportNotificationsOff(const ImportNotificationsOff&) = delete;
-    ImportNotificationsOff& operator=(const ImportNotificationsOff&) = delete;
-
-private:
-    bool _categories;
-    bool _transactions;
-};
-
 FKDAccount::Pointer findOrCreateAccount(const std::string& name) {
     if (auto account = FKDAccount::findFirstByName(name)) return account;
     auto account = FKDAccount::createNewAccount();
@@ -51,7 +33,7 @@ int importOfxCommand(DriverArguments& args) {
     FKOfxImporter importer(findOrCreateAccount(name));
     int result = 0;
     {
-        ImportNotificationsOff off;
+        ZuChangeScope changes; // observers hear of the import once, merged
         result = importer.ProcessFile(file);
     }
     std::printf("result\t%d\n", result);
