@@ -65,7 +65,8 @@ double importOnceMilliseconds(int transactions, bool measureExport) {
     NewAccountChooser chooser;
     FKImportController controller(document, chooser);
     int result = 0;
-    double ms = bestMilliseconds(1, [&] { result = controller.importQif(folder.file("in.qif"), kFormats); });
+    double ms =
+        bestMilliseconds(1, [&] { result = controller.importQif(folder.file("in.qif"), kFormats).code; });
     if (result != 0) std::printf("import failed: %d\n", result);
     if (measureExport) {
         auto imported = chooser.account()->transactions();

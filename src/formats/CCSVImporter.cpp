@@ -2,11 +2,13 @@
 
 #include "DateText.h"
 #include "FormatsLog.h"
+#include "Localized.h"
 #include "Windows1252.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <fmt/format.h>
 #include <utility>
 
 namespace {
@@ -57,12 +59,26 @@ int CCSVImporter::ProcessBytes(std::string_view bytes) {
         return -1;
     }
     std::string text = Windows1252::toUtf8(bytes);
+    BeginText(text.c_str());
     std::string line;
-    for (const char* cursor = CImporterExporter::GetNextLine(text.c_str(), line); !line.empty();
-         cursor = CImporterExporter::GetNextLine(cursor, line)) {
+    for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
         if (ProcessTransaction(cursor, line) != 0) return -1;
     }
     return 0;
+}
+
+const char* CCSVImporter::NextLine(const char* cursor, std::string& line) {
+    std::string_view view;
+    cursor = CImporterExporter::GetNextLine(cursor, view);
+    m_lineStart = view.data();
+    line.assign(view);
+    return cursor;
+}
+
+int CCSVImporter::Fail(const char* english, std::string_view value) {
+    AddProblem(FKProblem::Kind::unreadableValue, m_lineStart,
+               fmt::format(fmt::runtime(localized(english)), value));
+    return -1;
 }
 
 int CCSVImporter::ProcessTransaction(const char*& cursor, const std::string& line) {
@@ -77,8 +93,10 @@ int CCSVImporter::ProcessTransaction(const char*& cursor, const std::string& lin
 
 int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, bool& split) {
     const char* cursor = line.c_str();
-    if (ProcessDate(GetNextField(cursor), record) != 0) return -1;
-    if (ProcessType(GetNextField(cursor), record) != 0) return -1;
+    std::string date = GetNextField(cursor);
+    if (ProcessDate(date, record) != 0) return Fail("The date \"{}\" cannot be read.", date);
+    std::string type = GetNextField(cursor);
+    if (ProcessType(type, record) != 0) return Fail("The check number \"{}\" cannot be read.", type);
     ProcessPayee(GetNextField(cursor), record);
     std::string category = GetNextField(cursor);
     split = category == kSplitMarker;
@@ -87,20 +105,32 @@ int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, boo
     else
         ProcessCategoryClass(category, record);
     ProcessMemo(GetNextField(cursor), record);
-    if (ProcessStatus(GetNextField(cursor), record) != 0) return -1;
+    std::string status = GetNextField(cursor);
+    if (ProcessStatus(status, record) != 0)
+        return Fail("The status \"{}\" is none of \"Cleared\", \"Reconciled\" and empty.", status);
     GetNextField(cursor);
-    std::string amount = GetNextField(cursor);
-    return amount.empty() ? -1 : ProcessAmount(amount, record);
+    return ProcessAmountField(GetNextField(cursor),
+                              [&](const std::string& amount) { return ProcessAmount(amount, record); });
+}
+
+// Field 8 of a main line, field 7 of a split line.
+template <class Process> int CCSVImporter::ProcessAmountField(const std::string& amount, Process&& process) {
+    if (amount.empty()) return Fail("The amount is missing.", "");
+    return process(amount) == 0 ? 0 : Fail("The amount \"{}\" cannot be read.", amount);
 }
 
 // Split lines follow until they cover the amount; a line with a date, the end of the data or more
 // splits than a record holds come first only in a file whose splits do not add up.
 int CCSVImporter::ProcessSplits(const char*& cursor, TRImport& record, bool negated) {
     int64_t uncovered = record.amount;
+    const char* mainLine = m_lineStart;
     std::string line;
     while (uncovered != 0) {
-        const char* next = CImporterExporter::GetNextLine(cursor, line);
-        if (line.empty() || record.splitCount == kMaxSplits || HasDate(line)) return -1;
+        const char* next = NextLine(cursor, line);
+        if (line.empty() || record.splitCount == kMaxSplits || HasDate(line)) {
+            m_lineStart = mainLine;
+            return Fail("The split lines do not add up to the amount of the transaction.", "");
+        }
         cursor = next;
         if (ProcessSplitLine(line, record, negated) != 0) return -1;
         uncovered -= record.splits[record.splitCount - 1].amount;
@@ -115,8 +145,9 @@ int CCSVImporter::ProcessSplitLine(const std::string& line, TRImport& record, bo
     ProcessSplitsCategory(GetNextField(cursor), record);
     ProcessSplitsMemo(GetNextField(cursor), record);
     GetNextField(cursor);
-    std::string amount = GetNextField(cursor);
-    if (amount.empty() || ProcessSplitsAmount(amount, record) != 0) return -1;
+    int result = ProcessAmountField(
+        GetNextField(cursor), [&](const std::string& amount) { return ProcessSplitsAmount(amount, record); });
+    if (result != 0) return result;
     // Split amounts take the transaction's sense.
     if (negated) record.splits[record.splitCount - 1].amount *= -1;
     return 0;

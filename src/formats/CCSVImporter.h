@@ -7,12 +7,18 @@
 // Imports a CSV file of eight fields a line into the active account: date, type or check number,
 // payee, category, memo, status, (unused), amount. A main line whose category is "--SPLIT--" is
 // followed by one line per split: category, memo and amount in fields 4, 5 and 7. The
-// import ends with -1 at the first line that cannot be read; the lines before it stay imported.
+// import ends with -1 and its problem at the first line that cannot be read; the lines before it stay
+// imported.
 class CCSVImporter : public CImporter {
 public:
     int ProcessBytes(std::string_view bytes) override;
 
 private:
+    // The next line, whose start is kept for its problems.
+    const char* NextLine(const char* cursor, std::string& line);
+    // Records the problem of the current line, the text quoting `value`: -1.
+    int Fail(const char* english, std::string_view value);
+    template <class Process> int ProcessAmountField(const std::string& amount, Process&& process);
     int ProcessTransaction(const char*& cursor, const std::string& line);
     int ProcessMainLine(const std::string& line, TRImport& record, bool& split);
     int ProcessSplits(const char*& cursor, TRImport& record, bool negated);
@@ -24,4 +30,6 @@ private:
     static bool ApplySignRules(TRImport& record);
     // The next field of the line at `cursor`, moving the cursor past it and its comma.
     static std::string GetNextField(const char*& cursor);
+
+    const char* m_lineStart = nullptr;
 };

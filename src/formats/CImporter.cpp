@@ -3,6 +3,7 @@
 #include "AmountText.h"
 #include "DateText.h"
 #include "FormatText.h"
+#include "Localized.h"
 
 namespace {
 // A category before a "/" is used only when it is 1 to this many characters long.
@@ -11,16 +12,42 @@ constexpr size_t kMaxCategoryPartChars = 64;
 
 int CImporter::ProcessFile(const std::string& path) {
     std::string bytes;
-    if (!CImporterExporter::ReadFile(path, bytes)) return -1;
-    if (bytes.empty()) return 0;
+    if (!ReadImportFile(path, bytes)) return -1;
+    return bytes.empty() ? 0 : ProcessBytes(bytes);
+}
+
+void CImporter::SetFile(const std::string& path) {
     m_path = path;
     SetAccountName(path, true);
-    return ProcessBytes(bytes);
+}
+
+bool CImporter::ReadImportFile(const std::string& path, std::string& bytes) {
+    SetFile(path);
+    if (CImporterExporter::ReadFile(path, bytes)) return true;
+    AddProblem(FKProblem::Kind::unreadableFile, nullptr, localized("The file could not be read."));
+    return false;
+}
+
+void CImporter::BeginText(const char* text) {
+    m_text = m_counted = text;
+    m_linesCounted = 0;
+}
+
+void CImporter::AddProblem(FKProblem::Kind kind, const char* at, std::string text) {
+    m_problems.push_back({kind, m_path, at ? LineAt(at) : 0, std::move(text)});
+}
+
+// CR LF, CR alone and LF alone each end a line, as an editor shows the file.
+int CImporter::LineAt(const char* at) {
+    if (at < m_counted) BeginText(m_text);
+    for (; m_counted < at; ++m_counted) {
+        if (*m_counted == '\n' || (*m_counted == '\r' && m_counted[1] != '\n')) ++m_linesCounted;
+    }
+    return m_linesCounted + 1;
 }
 
 void CImporter::SetAccountName(std::string_view name, bool pretty) {
-    std::string text = pretty ? GetPrettyName(name) : std::string(name);
-    m_accountName = Utf8Prefix(text, kAccountNameChars);
+    m_accountName = ImportAccountName(name, pretty);
 }
 
 int CImporter::ProcessPayee(std::string_view text, TRImport& record) {
@@ -97,4 +124,8 @@ void CImporter::ReadTransfer(std::string_view text, CategoryNameText& categoryNa
 std::string GetPrettyName(std::string_view path) {
     std::string_view name = path.substr(path.find_last_of('/') + 1);
     return std::string(name.substr(0, name.find_last_of('.')));
+}
+
+std::string ImportAccountName(std::string_view name, bool pretty) {
+    return std::string(Utf8Prefix(pretty ? GetPrettyName(name) : std::string(name), kAccountNameChars));
 }

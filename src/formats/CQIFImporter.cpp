@@ -3,10 +3,12 @@
 #include "AmountText.h"
 #include "FormatText.h"
 #include "FormatsLog.h"
+#include "Localized.h"
 #include "Windows1252.h"
 
 #include <algorithm>
 #include <charconv>
+#include <fmt/format.h>
 
 namespace {
 const char* const kTransactionHeaders[] = {"!Type:Bank", "!Type:CCard", "!Type:Cash", "!Type:Oth A",
@@ -55,6 +57,10 @@ std::string_view ValueOf(std::string_view line) {
     return line.substr(1);
 }
 
+std::string Quoting(const char* english, std::string_view value) {
+    return fmt::format(fmt::runtime(localized(english)), value);
+}
+
 // The leading decimal number, as C's atoi reads it, for a text too short to overflow.
 int LeadingInteger(std::string_view text) {
     size_t i = text.find_first_not_of(" \t\n\v\f\r");
@@ -68,30 +74,33 @@ int LeadingInteger(std::string_view text) {
 
 const CQIFImporter::ListKind CQIFImporter::kCategoryList{
     kCategoryNameChars, &CAccounts::GetOrCreateCategoryID,
-    "Error - Incomplete category in QIF file- \"%s.qif\". Missing '^' character", -3};
+    "Error - Incomplete category in QIF file- \"%s.qif\". Missing '^' character",
+    "The category has no closing line \"^\".", -3};
 const CQIFImporter::ListKind CQIFImporter::kClassList{
     kClassNameChars, &CAccounts::GetOrCreateClassID,
-    "Error - Incomplete class in QIF file- \"%s.qif\". Missing '^' character", -4};
+    "Error - Incomplete class in QIF file- \"%s.qif\". Missing '^' character",
+    "The class has no closing line \"^\".", -4};
 
 int CQIFImporter::ProcessBytes(std::string_view bytes) {
+    return ProcessText(Windows1252::toUtf8(bytes));
+}
+
+int CQIFImporter::ProcessText(const std::string& text) {
     if (!m_ie.Accounts()) {
         LogCheckFailed("m_pAccounts != NULL", __FILE__, __LINE__);
         return -1;
     }
-    std::string text = Windows1252::toUtf8(bytes);
+    BeginText(text.c_str());
     int result = ProcessSections(text.c_str());
     SaveActiveAccount();
     return result;
 }
 
-bool CQIFImporter::HasEmbeddedAccounts(const std::string& path) {
-    // Only an ASCII keyword is looked for, so the bytes need no decoding.
-    std::string bytes;
-    if (!CImporterExporter::ReadFile(path, bytes)) return false;
+bool CQIFImporter::HasEmbeddedAccounts(const std::string& text) {
     // Most files lack the keyword altogether and need not be read line by line.
-    if (!ContainsNoCase(bytes, kAccountHeader)) return false;
+    if (!ContainsNoCase(text, kAccountHeader)) return false;
     std::string_view line;
-    const char* cursor = CImporterExporter::GetNextLine(bytes.c_str(), line);
+    const char* cursor = CImporterExporter::GetNextLine(text.c_str(), line);
     while (!line.empty()) {
         bool accountHeader = EqualsNoCase(line, kAccountHeader);
         cursor = CImporterExporter::GetNextLine(cursor, line);
@@ -100,15 +109,29 @@ bool CQIFImporter::HasEmbeddedAccounts(const std::string& path) {
     return false;
 }
 
-int CQIFImporter::HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance) {
-    CAccount* account = m_ie.Accounts()->GetAccountByName(name);
-    if (!account) {
-        if (!m_pAccountChooser) return -1;
-        if (m_pAccountChooser->DoModal(name) == 0) return -128;
-        account = m_pAccountChooser->GetAccount();
-        if (!account) return -1;
-        if (balance && m_pAccountChooser->CreatedNewAccount()) account->SetBeginningBalance(*balance);
+// Every "!Account" line is looked at, as the import looks at those between its sections.
+std::vector<std::string> CQIFImporter::AccountsToAsk(const std::string& text) {
+    std::vector<std::string> names;
+    if (!ContainsNoCase(text, kAccountHeader)) return names;
+    std::string_view line;
+    for (const char* cursor = CImporterExporter::GetNextLine(text.c_str(), line); !line.empty();
+         cursor = CImporterExporter::GetNextLine(cursor, line)) {
+        if (!EqualsNoCase(line, kAccountHeader)) continue;
+        std::string name = ReadAccountBlock(cursor).name;
+        bool asked = std::any_of(names.begin(), names.end(),
+                                 [&](const std::string& other) { return EqualsNoCase(other, name); });
+        if (!asked && !m_ie.Accounts()->GetAccountByName(name)) names.push_back(name);
     }
+    return names;
+}
+
+int CQIFImporter::HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance) {
+    // The answer comes first: the account created for it has the name by now.
+    CAccount* account = m_pAccountChooser ? m_pAccountChooser->GetAccount(name) : nullptr;
+    if (account && balance && m_pAccountChooser->CreatedNewAccount(name))
+        account->SetBeginningBalance(*balance);
+    if (!account) account = m_ie.Accounts()->GetAccountByName(name);
+    if (!account) return -1;
     m_ie.SetActiveAccount(account);
     return 0;
 }
@@ -119,7 +142,7 @@ int CQIFImporter::ProcessSections(const char* data) {
     const char* cursor = CImporterExporter::GetNextLine(data, line);
     for (bool firstLine = true; !line.empty(); firstLine = false) {
         bool accountHeader = EqualsNoCase(line, kAccountHeader);
-        int sectionResult = accountHeader ? ProcessAccountHeader(cursor)
+        int sectionResult = accountHeader ? ProcessAccountHeader(line, cursor)
                                           : ProcessSection(line, cursor, firstLine ? data : nullptr);
         if (result == 0) result = sectionResult;
         // Without an account for its block, the rest of the file has nowhere to go.
@@ -137,12 +160,20 @@ int CQIFImporter::ProcessSection(std::string_view header, const char*& cursor, c
     return 0;
 }
 
-int CQIFImporter::ProcessAccountHeader(const char* cursor) {
+int CQIFImporter::ProcessAccountHeader(std::string_view header, const char* cursor) {
     SaveActiveAccount();
-    SetAccountName(Path(), true);
-    std::optional<int64_t> balance;
-    ProcessAccountBlock(cursor, balance);
-    return HandleNewAccountBlock(AccountName(), balance);
+    AccountBlock block = ReadAccountBlock(cursor);
+    SetAccountName(block.name, false);
+    if (!block.ended) {
+        FKLogError2("Error - Incomplete account info block in QIF file -\"%s.qif\". Missing '^' character",
+                    AccountName());
+    }
+    int result = HandleNewAccountBlock(AccountName(), block.balance);
+    if (result == -1) {
+        AddProblem(FKProblem::Kind::noAccount, header.data(),
+                   Quoting("No account was chosen for the account \"{}\".", AccountName()));
+    }
+    return result;
 }
 
 int CQIFImporter::ProcessBank(const char*& cursor) {
@@ -153,6 +184,8 @@ int CQIFImporter::ProcessBank(const char*& cursor) {
     while (!EndsSection(line)) {
         if (!m_ie.ActiveAccount()) {
             LogCheckFailed("m_pActiveAccount != NULL", __FILE__, __LINE__);
+            AddProblem(FKProblem::Kind::noAccount, line.data(),
+                       localized("These transactions have no account: no account block comes before them."));
             SkipSection(cursor);
             return -1;
         }
@@ -171,20 +204,35 @@ int CQIFImporter::ProcessBank(const char*& cursor) {
 
 int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
     record.type = kTransTypeUnknownUID;
-    int result = 0;
+    const char* start = PeekLine(cursor).data();
+    std::string_view failedLine;
     bool dated = false;
     bool ended = ReadRecordLines(cursor, [&](std::string_view line) {
-        int fieldResult = ProcessField(line, record, dated);
-        if (result == 0) result = fieldResult;
+        if (ProcessField(line, record, dated) != 0 && failedLine.empty()) failedLine = line;
     });
     if (!ended) {
         FKLogError2("Error - Incomplete transaction in QIF file -\"%s.qif\". Missing '^' character",
                     AccountName());
+        AddProblem(FKProblem::Kind::incompleteRecord, start,
+                   localized("The transaction has no closing line \"^\"."));
         return -2;
     }
     FinishTransaction(record);
-    if (result == 0 && !dated) result = -1;
-    return result;
+    if (!failedLine.empty()) {
+        AddFieldProblem(failedLine);
+        return -1;
+    }
+    if (!dated) {
+        AddProblem(FKProblem::Kind::unreadableValue, start, localized("The transaction has no date."));
+        return -1;
+    }
+    return 0;
+}
+
+void CQIFImporter::AddFieldProblem(std::string_view line) {
+    const char* text =
+        line[0] == 'D' ? "The date \"{}\" cannot be read." : "The amount \"{}\" cannot be read.";
+    AddProblem(FKProblem::Kind::unreadableValue, line.data(), Quoting(text, ValueOf(line)));
 }
 
 int CQIFImporter::ProcessField(std::string_view line, TRImport& record, bool& dated) {
@@ -254,13 +302,14 @@ void CQIFImporter::FinishTransaction(TRImport& record) {
 }
 
 int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
-    while (!EndsSection(PeekLine(cursor))) {
+    for (std::string_view start = PeekLine(cursor); !EndsSection(start); start = PeekLine(cursor)) {
         std::string name;
         bool ended = ReadRecordLines(cursor, [&](std::string_view field) {
             if (field[0] == 'N') name = Utf8Prefix(ValueOf(field), kind.nameChars);
         });
         if (!ended) {
             FKLogError2(kind.incompleteMessage, AccountName());
+            AddProblem(FKProblem::Kind::incompleteRecord, start.data(), localized(kind.incompleteText));
             return kind.incompleteResult;
         }
         if (!name.empty()) (m_ie.Accounts()->*kind.create)(name);
@@ -268,20 +317,19 @@ int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
     return 0;
 }
 
-void CQIFImporter::ProcessAccountBlock(const char* cursor, std::optional<int64_t>& balance) {
-    bool ended = ReadRecordLines(cursor, [&](std::string_view line) {
+CQIFImporter::AccountBlock CQIFImporter::ReadAccountBlock(const char* cursor) const {
+    AccountBlock block;
+    block.name = ImportAccountName(Path(), true);
+    block.ended = ReadRecordLines(cursor, [&](std::string_view line) {
         int64_t amount = 0;
         if (line[0] == 'N')
-            SetAccountName(ValueOf(line), false);
+            block.name = ImportAccountName(ValueOf(line), false);
         else if (line[0] == 'B' &&
                  ReadAmountText(ValueOf(line), m_ie.DecimalChar(), m_ie.ThousandsChar(), amount)) {
-            balance = amount;
+            block.balance = amount;
         }
     });
-    if (!ended) {
-        FKLogError2("Error - Incomplete account info block in QIF file -\"%s.qif\". Missing '^' character",
-                    AccountName());
-    }
+    return block;
 }
 
 void CQIFImporter::SaveActiveAccount() {

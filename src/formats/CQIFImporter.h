@@ -7,21 +7,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Imports a QIF file: account blocks, category and class lists, and transaction sections of the
-// active account. Results beside 0, -1 and -128: -2 a transaction, -3 a category, -4 a class not
-// ended by "^" before the end of the data (an account block that is not is only logged). The first
-// error of the file is its result; a record that fails is not imported, nor are the records of its
-// section after it.
+// active account. Results beside 0 and -1: -2 a transaction, -3 a category, -4 a class not ended by
+// "^" before the end of the data (an account block that is not is only logged). The first error of
+// the file is its result; a record that fails is not imported, nor are the records of its section
+// after it. Each failure of the result is also a problem (see Problems). The user is never asked
+// during the import: the chooser's answers for unknown account names come before it (AccountsToAsk).
 class CQIFImporter : public CImporter {
 public:
     int ProcessBytes(std::string_view bytes) override;
-    // Whether the file names its own accounts: an "!Account" line before its last line.
-    bool HasEmbeddedAccounts(const std::string& path);
-    // The chooser for account blocks that name no existing account.
+    // Imports the file's text, already decoded to UTF-8.
+    int ProcessText(const std::string& text);
+    // Whether the text names its own accounts: an "!Account" line before its last line.
+    static bool HasEmbeddedAccounts(const std::string& text);
+    // The account names of the text's account blocks that name no existing account, each once
+    // (ignoring ASCII case), in file order: what the chooser will be asked.
+    std::vector<std::string> AccountsToAsk(const std::string& text);
+    // The answers for account blocks that name no existing account.
     void SetAccountChooser(CSelectImportAccountDlg* chooser) { m_pAccountChooser = chooser; }
-    // Makes the account of an account block active: the existing one of that name, else the one the
-    // chooser gives; a new account takes the block's balance.
+    // Makes the account of an account block active: the one answered for its name, else the existing
+    // one of that name; an account created for the answer takes the block's balance.
     int HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance);
 
 private:
@@ -29,25 +36,34 @@ private:
     struct ListKind {
         size_t nameChars;
         CUID (CAccounts::*create)(std::string_view name);
-        const char* incompleteMessage;
+        const char* incompleteMessage; // logged
+        const char* incompleteText;    // the problem's
         int incompleteResult;
     };
     static const ListKind kCategoryList;
     static const ListKind kClassList;
+    struct AccountBlock {
+        std::string name;
+        std::optional<int64_t> balance;
+        bool ended = false;
+    };
 
     int ProcessSections(const char* data);
     // The section that `header` opens. Given the data, a first line that is no header starts a Bank
     // section there.
     int ProcessSection(std::string_view header, const char*& cursor, const char* data);
-    int ProcessAccountHeader(const char* cursor);
+    int ProcessAccountHeader(std::string_view header, const char* cursor);
     int ProcessBank(const char*& cursor);
     int ProcessTransaction(const char*& cursor, TRImport& record);
     int ProcessField(std::string_view line, TRImport& record, bool& dated);
+    // The problem of a record whose field line failed.
+    void AddFieldProblem(std::string_view line);
     static void ProcessType(std::string_view text, TRImport& record);
     static void ProcessStatus(std::string_view text, TRImport& record);
     static void FinishTransaction(TRImport& record);
     int ProcessList(const char*& cursor, const ListKind& kind);
-    void ProcessAccountBlock(const char* cursor, std::optional<int64_t>& balance);
+    // The block after an "!Account" line; without an N line it is named after the file.
+    AccountBlock ReadAccountBlock(const char* cursor) const;
     void SaveActiveAccount();
 
     CSelectImportAccountDlg* m_pAccountChooser = nullptr;

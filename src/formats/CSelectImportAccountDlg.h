@@ -4,16 +4,15 @@
 
 #include <string>
 
-// The account chooser that a QIF account block opens when it names no existing account: the user
-// picks an existing account or creates a new one.
+// The account chooser's answers for the account blocks that named no existing account, given before
+// the import began: the user picked an existing account or created a new one for each such name.
 class CSelectImportAccountDlg {
 public:
     virtual ~CSelectImportAccountDlg() = default;
 
-    // Runs the chooser, proposing `newAccountName` for a new account: 0 when the user cancelled, else 1.
-    virtual int DoModal(const std::string& newAccountName) = 0;
-    // The chosen account, owned by the account list; null when none.
-    virtual CAccount* GetAccount() = 0;
-    // Whether the chosen account was created by the chooser.
-    virtual bool CreatedNewAccount() const = 0;
+    // The account chosen for the block of that name, owned by the account list; null when the name
+    // was not asked.
+    virtual CAccount* GetAccount(const std::string& name) = 0;
+    // Whether the account chosen for that name was created for the answer.
+    virtual bool CreatedNewAccount(const std::string& name) const = 0;
 };

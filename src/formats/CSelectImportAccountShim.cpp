@@ -1,8 +1,24 @@
 #include "CSelectImportAccountShim.h"
 
-int CSelectImportAccountShim::DoModal(const std::string& newAccountName) {
-    _chosen = nullptr;
-    if (!_chooser.createOrSelectAccount(FKDAccount::sanitizeAccountName(newAccountName))) return 0;
-    if (auto account = _chooser.account()) _chosen = _accounts.Wrap(account);
-    return 1;
+#include "FormatText.h"
+
+#include <algorithm>
+
+CAccount* CSelectImportAccountShim::GetAccount(const std::string& name) {
+    const FKAccountQuestion* answer = Find(name);
+    return answer ? _accounts.Wrap(answer->account) : nullptr;
+}
+
+bool CSelectImportAccountShim::CreatedNewAccount(const std::string& name) const {
+    const FKAccountQuestion* answer = Find(name);
+    return answer && answer->createdNewAccount;
+}
+
+const FKAccountQuestion* CSelectImportAccountShim::Find(const std::string& name) const {
+    std::string sanitized = FKDAccount::sanitizeAccountName(name);
+    auto answer = std::find_if(_answers.begin(), _answers.end(), [&](const FKAccountQuestion& question) {
+        return question.account && !question.proposedName.empty() &&
+               EqualsNoCase(question.proposedName, sanitized);
+    });
+    return answer != _answers.end() ? &*answer : nullptr;
 }

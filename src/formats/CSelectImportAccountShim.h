@@ -2,20 +2,23 @@
 
 #include "CModelAccounts.h"
 #include "CSelectImportAccountDlg.h"
-#include "FKAccountChooser.h"
+#include "FKAccountQuestion.h"
 
-// The importers' face of the account chooser.
+#include <vector>
+
+// The importers' face of the answered account questions.
 class CSelectImportAccountShim : public CSelectImportAccountDlg {
 public:
-    CSelectImportAccountShim(FKAccountChooser& chooser, CModelAccounts& accounts)
-        : _chooser(chooser), _accounts(accounts) {}
+    CSelectImportAccountShim(const std::vector<FKAccountQuestion>& answers, CModelAccounts& accounts)
+        : _answers(answers), _accounts(accounts) {}
 
-    int DoModal(const std::string& newAccountName) override;
-    CAccount* GetAccount() override { return _chosen; }
-    bool CreatedNewAccount() const override { return _chosen && _chooser.createdNewAccount(); }
+    CAccount* GetAccount(const std::string& name) override;
+    bool CreatedNewAccount(const std::string& name) const override;
 
 private:
-    FKAccountChooser& _chooser;
+    // The answered question of that name (sanitised, ignoring ASCII case); nullptr when none.
+    const FKAccountQuestion* Find(const std::string& name) const;
+
+    const std::vector<FKAccountQuestion>& _answers;
     CModelAccounts& _accounts;
-    CAccount* _chosen = nullptr;
 };

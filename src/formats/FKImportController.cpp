@@ -4,9 +4,14 @@
 #include "CModelAccounts.h"
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
+#include "InternalInconsistencyException.h"
 #include "Localized.h"
 #include "ZuChangeScope.h"
+#include "Windows1252.h"
 #include "ZuTransaction.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kCancelled = -128;
@@ -17,27 +22,66 @@ void applyFormats(CImporter& importer, const FKFileFormats& formats) {
 }
 } // namespace
 
-int FKImportController::importCsv(const std::string& path, const FKFileFormats& formats) {
-    if (!_chooser.createOrSelectAccount("") || !_chooser.account()) return 0;
-    return doWithChangesHeld([&] { return importCsvFile(path, formats); });
+FKImportResult FKImportController::importCsv(const std::string& path, const FKFileFormats& formats) {
+    if (!_chooser.createOrSelectAccount("") || !_chooser.account()) return {};
+    return runImport([&] { return importCsvFile(path, formats); });
 }
 
-int FKImportController::importQif(const std::string& path, const FKFileFormats& formats) {
-    return doWithChangesHeld([&] { return importQifFile(path, formats); });
+std::vector<FKAccountQuestion> FKImportController::prepareQif(const std::string& path,
+                                                              const FKFileFormats& formats) {
+    CModelAccounts accounts;
+    CQIFImporter importer;
+    importer.State().SetAccounts(&accounts);
+    std::string bytes;
+    bool readable = importer.ReadImportFile(path, bytes);
+    PreparedQif& prepared = _preparedQif.emplace(
+        PreparedQif{path, formats, readable, Windows1252::toUtf8(bytes), importer.Problems()});
+    std::vector<FKAccountQuestion> questions;
+    if (!readable) return questions;
+    if (!CQIFImporter::HasEmbeddedAccounts(prepared.text)) questions.push_back({});
+    for (const std::string& name : importer.AccountsToAsk(prepared.text))
+        questions.push_back({FKDAccount::sanitizeAccountName(name), nullptr, false});
+    return questions;
 }
 
-std::optional<std::string> FKImportController::alertMessage(int result) {
-    if (result == 0 || result == kCancelled) return std::nullopt;
-    return localized("Import could not complete because of an error.");
+FKImportResult FKImportController::importPreparedQif(const std::vector<FKAccountQuestion>& answers) {
+    if (!_preparedQif) throw InternalInconsistencyException("no QIF import is prepared");
+    PreparedQif prepared = std::move(*std::exchange(_preparedQif, std::nullopt));
+    if (!prepared.readable) return {-1, std::move(prepared.problems)};
+    bool cancelled = std::any_of(answers.begin(), answers.end(),
+                                 [](const FKAccountQuestion& answer) { return !answer.account; });
+    if (cancelled) return {};
+    return runImport([&] { return importQifFile(prepared, answers); });
+}
+
+FKImportResult FKImportController::importQif(const std::string& path, const FKFileFormats& formats) {
+    std::vector<FKAccountQuestion> questions = prepareQif(path, formats);
+    ask(questions);
+    return importPreparedQif(questions);
+}
+
+void FKImportController::ask(std::vector<FKAccountQuestion>& questions) {
+    for (FKAccountQuestion& question : questions) {
+        if (!_chooser.createOrSelectAccount(question.proposedName) || !_chooser.account()) return;
+        question.account = _chooser.account();
+        question.createdNewAccount = _chooser.createdNewAccount();
+    }
+}
+
+std::optional<std::string> FKImportController::alertMessage(const FKImportResult& result) {
+    if (result.code == 0 || result.code == kCancelled) return std::nullopt;
+    std::string message = localized("Import could not complete because of an error.");
+    if (!result.problems.empty()) message += "\n" + result.problems.front().description();
+    return message;
 }
 
 // The changes reach observers merged when the import ends, and the transactions are reloaded, also
 // after an exception.
-int FKImportController::doWithChangesHeld(const std::function<int()>& action) {
-    int result = 0;
+FKImportResult FKImportController::runImport(const std::function<FKImportResult()>& import) {
+    FKImportResult result;
     try {
         ZuChangeScope changes;
-        result = action();
+        result = import();
     } catch (...) {
         _document.updateTransactions();
         throw;
@@ -46,7 +90,7 @@ int FKImportController::doWithChangesHeld(const std::function<int()>& action) {
     return result;
 }
 
-int FKImportController::importCsvFile(const std::string& path, const FKFileFormats& formats) {
+FKImportResult FKImportController::importCsvFile(const std::string& path, const FKFileFormats& formats) {
     FKDAccount::Pointer account = _chooser.account();
     CModelAccounts accounts;
     CCSVImporter importer;
@@ -57,28 +101,31 @@ int FKImportController::importCsvFile(const std::string& path, const FKFileForma
     account->save();
     _document.selectAccount(account);
     _document.updateClassesAndCategories();
-    return result;
+    return {result, importer.Problems()};
 }
 
 // An exception rolls back the whole file.
-int FKImportController::importQifFile(const std::string& path, const FKFileFormats& formats) {
+FKImportResult FKImportController::importQifFile(const PreparedQif& prepared,
+                                                 const std::vector<FKAccountQuestion>& answers) {
     ZuTransaction transaction;
     CModelAccounts accounts;
     CQIFImporter importer;
-    applyFormats(importer, formats);
+    applyFormats(importer, prepared.formats);
     importer.State().SetAccounts(&accounts);
-    CSelectImportAccountShim chooser(_chooser, accounts);
+    importer.SetFile(prepared.path);
+    CSelectImportAccountShim chooser(answers, accounts);
     importer.SetAccountChooser(&chooser);
+    // The file's own account is the first question of a file without account blocks.
     FKDAccount::Pointer chosen;
-    if (!importer.HasEmbeddedAccounts(path)) {
-        if (!_chooser.createOrSelectAccount("") || !(chosen = _chooser.account())) return 0;
+    if (!CQIFImporter::HasEmbeddedAccounts(prepared.text)) {
+        chosen = answers.at(0).account;
         importer.State().SetActiveAccount(accounts.Wrap(chosen));
     }
-    int result = importer.ProcessFile(path);
+    int result = importer.ProcessText(prepared.text);
     if (chosen) _document.selectAccount(chosen);
     for (const auto& account : FKDAccount::accounts())
         account->save();
     _document.updateClassesAndCategories();
     transaction.commit();
-    return result;
+    return {result, importer.Problems()};
 }

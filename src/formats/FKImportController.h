@@ -1,35 +1,61 @@
 #pragma once
 
 #include "FKAccountChooser.h"
+#include "FKAccountQuestion.h"
 #include "FKFileFormats.h"
 #include "FKImportDocument.h"
+#include "FKImportResult.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The user's road into the QIF and CSV imports, once the file is chosen: asks for the account where
 // the format needs one and runs the importer in one change scope, so that observers hear of the
-// import once, merged. Results are the importers' (0, -1, -128, -2 to -4); an exception of the model
-// passes on after the held-back changes are delivered and the transactions reloaded.
+// import once, merged. Every question is asked before the import begins, never while a database
+// transaction is open. Results are the importers' (0, -1, -128, -2 to -4) with their problems; an
+// exception of the model passes on after the held-back changes are delivered and the transactions
+// reloaded.
 class FKImportController {
 public:
     FKImportController(FKImportDocument& document, FKAccountChooser& chooser)
         : _document(document), _chooser(chooser) {}
 
     // Cancelling the account chooser imports nothing and gives 0.
-    int importCsv(const std::string& path, const FKFileFormats& formats);
-    // One database transaction; a file without account blocks asks for the account first.
-    int importQif(const std::string& path, const FKFileFormats& formats);
+    FKImportResult importCsv(const std::string& path, const FKFileFormats& formats);
 
-    // The alert to show after an import with that result, if any.
-    static std::optional<std::string> alertMessage(int result);
+    // A QIF import in steps, so that a sheet can ask between them: reads the file and gives the
+    // questions to answer, the file's own account first when it has no account blocks, then one for
+    // each block that names no existing account.
+    std::vector<FKAccountQuestion> prepareQif(const std::string& path, const FKFileFormats& formats);
+    // Imports the prepared file with the answers, in one database transaction. A question without an
+    // account (Cancel) imports nothing and gives 0.
+    FKImportResult importPreparedQif(const std::vector<FKAccountQuestion>& answers);
+    // Both steps, with the chooser answering each question in turn.
+    FKImportResult importQif(const std::string& path, const FKFileFormats& formats);
+
+    // The alert to show after an import that ended so, if any: the failure and its first problem.
+    static std::optional<std::string> alertMessage(const FKImportResult& result);
 
 private:
-    int doWithChangesHeld(const std::function<int()>& action);
-    int importCsvFile(const std::string& path, const FKFileFormats& formats);
-    int importQifFile(const std::string& path, const FKFileFormats& formats);
+    // A QIF file read and looked over, waiting for its answers.
+    struct PreparedQif {
+        std::string path;
+        FKFileFormats formats;
+        bool readable = false;
+        std::string text; // decoded
+        std::vector<FKProblem> problems;
+    };
+
+    FKImportResult importCsvFile(const std::string& path, const FKFileFormats& formats);
+    FKImportResult importQifFile(const PreparedQif& prepared, const std::vector<FKAccountQuestion>& answers);
+    // The chooser's answer to each question in turn, up to the first Cancel.
+    void ask(std::vector<FKAccountQuestion>& questions);
+    // Runs the import in one change scope.
+    FKImportResult runImport(const std::function<FKImportResult()>& import);
 
     FKImportDocument& _document;
     FKAccountChooser& _chooser;
+    std::optional<PreparedQif> _preparedQif;
 };

@@ -8,13 +8,8 @@
 #include <fmt/format.h>
 
 namespace {
-constexpr double kCancelSliceSeconds = 1.0;
-constexpr double kStopSliceSeconds = 0.1;
 constexpr const char* kUnknownFailure = "An unexpected error occured.";
 } // namespace
-
-FKPanelWorkerController::FKPanelWorkerController(RunMainLoop runMainLoop)
-    : _runMainLoop(std::move(runMainLoop)) {}
 
 FKPanelWorkerController::~FKPanelWorkerController() {
     stopWorking();
@@ -39,13 +34,13 @@ void FKPanelWorkerController::startWorking() {
     _error.reset();
     _statusText = workerStartingMessage();
     _alive = std::make_shared<FKPanelWorkerController*>(this);
-    _threadFinished = false;
     _working = true;
     _thread = std::thread(&FKPanelWorkerController::internalDoWork, this, std::weak_ptr(_alive));
 }
 
 void FKPanelWorkerController::internalDoWork(std::weak_ptr<FKPanelWorkerController*> alive) {
     try {
+        MainThreadHandOver::Scope handOver(_handOver);
         doWork();
     } catch (const std::exception& e) {
         _error = e.what();
@@ -59,7 +54,6 @@ void FKPanelWorkerController::internalDoWork(std::weak_ptr<FKPanelWorkerControll
     } catch (const std::exception& e) {
         logWarning(fmt::format("The end of an online job could not be reported: {}", e.what()));
     }
-    _threadFinished = true;
 }
 
 void FKPanelWorkerController::handleDoneMessage() {
@@ -67,15 +61,16 @@ void FKPanelWorkerController::handleDoneMessage() {
     _statusText = workerDoneMessage();
     _working = false;
     doneWorking();
+    if (!_wasCancelled) return;
+    // The flag stays raised through doneWorking, so that it starts no job.
+    FKDownloadCancel::resetCancelDownload();
+    cancelDone();
 }
 
 void FKPanelWorkerController::cancelWorking() {
-    if (!_working) return;
+    if (!_working) return cancelDone();
     _wasCancelled = true;
     FKDownloadCancel::cancelDownload();
-    while (_working)
-        _runMainLoop(kCancelSliceSeconds);
-    FKDownloadCancel::resetCancelDownload();
 }
 
 void FKPanelWorkerController::stopWorking() {
@@ -84,8 +79,7 @@ void FKPanelWorkerController::stopWorking() {
     _wasCancelled = true;
     bool raised = !cancelled();
     FKDownloadCancel::cancelDownload();
-    while (!_threadFinished)
-        _runMainLoop(kStopSliceSeconds);
+    _handOver.stop();
     _thread.join();
     _working = false;
     if (raised) FKDownloadCancel::resetCancelDownload();

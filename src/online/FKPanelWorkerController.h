@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
+#include "OnMainThread.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,15 +10,12 @@
 // The job runner of the online-banking panels: runs one job (doWork) at a time on a worker thread of
 // its own and brings its end back to the main thread, where doneWorking follows. The job never touches
 // a record: it works on plain copies that the main thread gives it and hands database work back with
-// runOnMainThread. Cancel raises the process-wide download cancel flag, which stops the running OFX
-// exchange at its next progress call; no job starts while it is raised.
+// runOnMainThread, whose waits end when the controller stops. Cancel raises the process-wide download
+// cancel flag, which stops the running OFX exchange at its next progress call; no job starts while it
+// is raised. Nothing here turns the main thread's event loop.
 class FKPanelWorkerController {
 public:
-    // Runs the main thread's event loop for about that many seconds (the application's, or a
-    // RunLoopMainThread's), so that the job's hand-overs are served while the main thread waits.
-    using RunMainLoop = std::function<void(double seconds)>;
-
-    explicit FKPanelWorkerController(RunMainLoop runMainLoop);
+    FKPanelWorkerController() = default;
     // Stops a running job first. A subclass whose job uses its own members calls stopWorking() in
     // its destructor, before those members go.
     virtual ~FKPanelWorkerController();
@@ -27,10 +24,12 @@ public:
 
     // Starts a job unless one runs or a cancel is under way. Main thread.
     void startWorking();
-    // The panel's Cancel while a job runs: raises the cancel flag, turns the main loop in one-second
-    // slices until the job's end has been handled (doneWorking included), then lowers the flag.
+    // The panel's Cancel. While idle it ends at once (cancelDone); while a job runs it raises the
+    // cancel flag and returns: the cancel ends when the job's end has been handled (doneWorking, then
+    // the flag is lowered, then cancelDone).
     void cancelWorking();
-    // Cancels a running job and waits for its thread to end, without waiting for its end message.
+    // Stops a running job for good: its waits for the main thread end, its end message is dropped,
+    // and its thread is joined. No job runs after it.
     void stopWorking();
 
     bool working() const { return _working; }
@@ -45,6 +44,8 @@ protected:
     virtual void doWork() {}
     // The follow-up on the main thread; it also runs after a cancelled or failed job.
     virtual void doneWorking() {}
+    // The end of the panel's Cancel, on the main thread: the panel ends as a cancelled panel here.
+    virtual void cancelDone() {}
     virtual std::string workerStartingMessage() const;
     virtual std::string workerDoneMessage() const;
 
@@ -55,11 +56,10 @@ private:
     void internalDoWork(std::weak_ptr<FKPanelWorkerController*> alive);
     void handleDoneMessage();
 
-    RunMainLoop _runMainLoop;
     std::thread _thread;
+    MainThreadHandOver _handOver;
     // The worker's end message reaches the controller only while this lives.
     std::shared_ptr<FKPanelWorkerController*> _alive;
-    std::atomic<bool> _threadFinished{false};
     std::optional<std::string> _error;
     std::string _statusText;
     bool _working = false;

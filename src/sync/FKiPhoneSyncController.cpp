@@ -68,6 +68,7 @@ void FKiPhoneSyncController::connectionReceived() {
 
 int FKiPhoneSyncController::databaseReceived(const std::string& databasePath) {
     updateSyncProgressStatus(1);
+    _problem.reset();
     std::optional<SyncedUser> synced;
     int result = mergeReceivedDatabase(databasePath, syncMode(), synced);
     updateSyncProgressStatus(4);
@@ -85,16 +86,25 @@ int FKiPhoneSyncController::mergeReceivedDatabase(const std::string& databasePat
     try {
         return runMerge(databasePath, mode, synced);
     } catch (const std::exception& error) {
-        logWarning(std::string("The handheld database could not be merged: ") + error.what());
+        std::string text = localized("The handheld database could not be merged: ") + error.what();
+        logWarning(text);
         if (_backedUpThisExchange) revertDatabase();
-        return kMergeFailed;
+        return fail(kMergeFailed, {FKProblem::Kind::failed, mCurrentDataBasePath, 0, text});
     }
+}
+
+int FKiPhoneSyncController::fail(int result, FKProblem problem) {
+    _problem = std::move(problem);
+    return result;
 }
 
 int FKiPhoneSyncController::runMerge(const std::string& databasePath, int mode,
                                      std::optional<SyncedUser>& synced) {
     auto handheld = HandheldDatabase::open(databasePath);
-    if (!handheld) return kNotADatabase;
+    if (!handheld) {
+        return fail(kNotADatabase, {FKProblem::Kind::unreadableFile, "", 0,
+                                    localized("The database received from the phone could not be read.")});
+    }
     updateSyncProgressStatus(2);
     SyncedUser user{handheld->name(), handheld->deviceId()};
     if (!mayMerge(user)) return kDeviceRefused;
@@ -103,7 +113,10 @@ int FKiPhoneSyncController::runMerge(const std::string& databasePath, int mode,
     backupDataBase(mCurrentDataBasePath);
     int result = SyncLogicClass(std::move(*handheld), mCurrentDataBasePath).merge(mode);
     synced = user;
-    return result;
+    if (result != SyncLogicClass::kPasswordsDiffer) return result;
+    return fail(result, {FKProblem::Kind::differentPasswords, mCurrentDataBasePath, 0,
+                         localized("The phone's database and this database are not protected by the same "
+                                   "password.")});
 }
 
 // The first-run wizard's sync is the user's own choice of phone.

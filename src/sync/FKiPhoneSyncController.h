@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FKBlowfishContext.h"
+#include "FKProblem.h"
 #include "SyncServerDelegate.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
 
     void connectionReceived() override;
     int databaseReceived(const std::string& databasePath) override;
+    // Why the last received database was not merged: none after a merge, and none when the user
+    // refused the device.
+    const std::optional<FKProblem>& problem() const { return _problem; }
     void SyncHasCancelled() override;
 
     const std::shared_ptr<FKBlowfishContext>& blowfishContext() const { return _blowfishContext; }
@@ -55,6 +59,7 @@ private:
 
     int mergeReceivedDatabase(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
     int runMerge(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
+    int fail(int result, FKProblem problem);
     bool mayMerge(const SyncedUser& user);
     void recordSyncedUser(const SyncedUser& user);
     void updateSyncProgressStatus(int status);
@@ -69,4 +74,5 @@ private:
     bool mIsReading = false;
     bool mshouldAskForPass = false;
     bool _backedUpThisExchange = false;
+    std::optional<FKProblem> _problem;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 using CSVRun = ImportRun<CCSVImporter>;
@@ -48,20 +49,25 @@ TEST(CSVImport, TurnsAVerticalTabIntoALineBreak) {
     EXPECT_STREQ(run.accounts.imported.at(0).record.memo, "two\rlines");
 }
 
-TEST(CSVImport, EndsWithAnErrorAtTheFirstLineItCannotRead) {
+TEST(CSVImport, EndsWithAnErrorAndItsProblemAtTheFirstLineItCannotRead) {
     const std::string good = R"("3/7/2009","","Shop","","","","","-1")";
-    const char* const bad[] = {
-        R"("3/7/2009","","Shop","","","cleared","","-1")",
-        R"(Date,Type,Payee,Category,Memo,Status,,Amount)",
-        R"("3/7/2009","","Shop","","","","","")",
-        R"("2/30/2009","","Shop","","","","","-1")",
-        R"("3/7/2009","99999999999","","","","","","-1")",
-        R"("3/7/2009","","","","","","","99999999999999999999")",
+    const std::pair<const char*, const char*> bad[] = {
+        {R"("3/7/2009","","Shop","","","cleared","","-1")",
+         R"(The status "cleared" is none of "Cleared", "Reconciled" and empty.)"},
+        {R"(Date,Type,Payee,Category,Memo,Status,,Amount)", R"(The date "Date" cannot be read.)"},
+        {R"("3/7/2009","","Shop","","","","","")", "The amount is missing."},
+        {R"("2/30/2009","","Shop","","","","","-1")", R"(The date "2/30/2009" cannot be read.)"},
+        {R"("3/7/2009","99999999999","","","","","","-1")",
+         R"(The check number "99999999999" cannot be read.)"},
+        {R"("3/7/2009","","","","","","","99999999999999999999")",
+         R"(The amount "99999999999999999999" cannot be read.)"},
     };
-    for (const char* line : bad) {
+    for (const auto& [line, problem] : bad) {
         CSVRun run;
-        EXPECT_EQ(run.Import(good + "\n" + line + "\n" + good + "\n"), -1) << line;
+        EXPECT_EQ(run.Import(good + "\r\n" + line + "\r\n" + good + "\r\n"), -1) << line;
         EXPECT_EQ(run.accounts.imported.size(), 1u) << line;
+        EXPECT_EQ(run.importer.Problems(),
+                  (std::vector<FKProblem>{{FKProblem::Kind::unreadableValue, "", 2, problem}}));
     }
 }
 
@@ -93,16 +99,19 @@ TEST(CSVImport, EndsWithAnErrorWhenSplitsDoNotAddUp) {
     std::string elevenSplits = R"("3/7/2009","","","--SPLIT--","","","","-11.00")";
     for (int i = 0; i < 11; ++i)
         elevenSplits += "\n" + split;
-    const std::string files[] = {
-        main + "\n" + split + "\n" + R"("3/8/2009","","Next","","","","","-1")",
-        main + "\n" + split,
-        main + "\n" + R"("","","","Food","","","","")",
-        elevenSplits,
+    const std::string notCovered = "The split lines do not add up to the amount of the transaction.";
+    const std::tuple<std::string, int, std::string> files[] = {
+        {main + "\n" + split + "\n" + R"("3/8/2009","","Next","","","","","-1")", 1, notCovered},
+        {main + "\n" + split, 1, notCovered},
+        {main + "\n" + R"("","","","Food","","","","")", 2, "The amount is missing."},
+        {elevenSplits, 1, notCovered},
     };
-    for (const std::string& file : files) {
+    for (const auto& [file, line, problem] : files) {
         CSVRun run;
         EXPECT_EQ(run.Import(file), -1) << file;
         EXPECT_TRUE(run.accounts.imported.empty()) << file;
+        EXPECT_EQ(run.importer.Problems(),
+                  (std::vector<FKProblem>{{FKProblem::Kind::unreadableValue, "", line, problem}}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ZuSqlite.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 #include <vector>
@@ -26,13 +27,17 @@ public:
         changesAtReload = transactionChanges;
     }
     void updateClassesAndCategories() override { ++listUpdates; }
-    void selectAccount(const std::shared_ptr<FKDAccount>& account) override { selected.push_back(account); }
+    void selectAccount(const std::shared_ptr<FKDAccount>& account) override {
+        if (failSelecting) throw std::runtime_error("selecting failed");
+        selected.push_back(account);
+    }
 
     int transactionChanges = 0;
     int categoryChanges = 0;
     int reloads = 0;
     int changesAtReload = -1;
     int listUpdates = 0;
+    bool failSelecting = false;
     std::vector<std::shared_ptr<FKDAccount>> selected;
 
 private:
@@ -40,16 +45,18 @@ private:
     ObserverToken _categories;
 };
 
-// Picks the account of a name (creating it), cancels, or throws, and records what it was offered.
+// Picks the account of a name (creating it) or cancels, from a given question on, and records what it
+// was offered. The user is never asked while a database transaction is open.
 class ScriptedChooser : public FKAccountChooser {
 public:
-    enum class Answer { Pick, Cancel, Throw };
+    enum class Answer { Pick, Cancel };
 
     bool createOrSelectAccount(const std::string& proposedName) override {
+        EXPECT_NE(sqlite3_get_autocommit(ZuSqlite::defaultDatabase()->rawDatabaseHandle()), 0)
+            << "asked inside a transaction";
         proposed.push_back(proposedName);
         _chosen = nullptr;
-        if (answer == Answer::Throw) throw std::runtime_error("chooser failed");
-        if (answer == Answer::Cancel) return false;
+        if (answer == Answer::Cancel && proposed.size() > cancelAfter) return false;
         std::string name = pick.empty() ? proposedName : pick;
         _chosen = ModelDocument::account(name);
         _created = !_chosen;
@@ -64,7 +71,8 @@ public:
     bool createdNewAccount() const override { return _created; }
 
     Answer answer = Answer::Pick;
-    std::string pick; // empty: the proposed name
+    size_t cancelAfter = 0; // questions answered before a Cancel
+    std::string pick;       // empty: the proposed name
     std::vector<std::string> proposed;
 
 private:
@@ -99,8 +107,7 @@ const char* const kTwoAccounts = "!Account\nNChecking\nB100.00\n^\n!Type:Bank\nD
 
 TEST_F(FKImportControllerTest, AccountBlocksNameTheirAccountsAndOnlyANewOneTakesTheBalance) {
     SetBeginningBalance("Checking", 7.0);
-    int result = controller.importQif(File("a.qif", kTwoAccounts), kFormats);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats).code, 0);
     EXPECT_EQ(chooser.proposed, std::vector<std::string>{"Holiday"});
     EXPECT_EQ(Count("Checking"), 1u);
     ASSERT_EQ(Count("Holiday"), 1u);
@@ -113,7 +120,7 @@ TEST_F(FKImportControllerTest, AccountBlocksNameTheirAccountsAndOnlyANewOneTakes
 TEST_F(FKImportControllerTest, ABlockGivenToAnExistingAccountKeepsItsBalance) {
     chooser.pick = "Savings";
     SetBeginningBalance("Savings", 3.0);
-    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats), 0);
+    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats).code, 0);
     EXPECT_EQ(Count("Savings"), 1u);
     EXPECT_DOUBLE_EQ(ModelDocument::account("Savings")->beginningBalance(), 3.0);
 }
@@ -121,37 +128,85 @@ TEST_F(FKImportControllerTest, ABlockGivenToAnExistingAccountKeepsItsBalance) {
 TEST_F(FKImportControllerTest, AFileWithoutAccountBlocksAsksForTheAccountFirst) {
     chooser.pick = "Cash";
     std::string file = File("plain.qif", "!Type:Bank\nD3/7/2009\nT-12.50\n^\nD3/8/2009\nT1,234.56\n^\n");
-    EXPECT_EQ(controller.importQif(file, kFormats), 0);
+    EXPECT_EQ(controller.importQif(file, kFormats).code, 0);
     EXPECT_EQ(chooser.proposed, std::vector<std::string>{""});
     ASSERT_EQ(Count("Cash"), 2u);
     EXPECT_EQ(document.selected, std::vector{ModelDocument::account("Cash")});
 
     chooser.answer = ScriptedChooser::Answer::Cancel;
-    EXPECT_EQ(controller.importQif(file, kFormats), 0);
+    EXPECT_EQ(controller.importQif(file, kFormats).code, 0);
     EXPECT_EQ(Count("Cash"), 2u);
 }
 
 TEST_F(FKImportControllerTest, AmountsAreReadWithTheNumberFormat) {
     chooser.pick = "Cash";
     std::string file = File("plain.qif", "!Type:Bank\nD7/3/2009\nT1.234,56\n^\n");
-    EXPECT_EQ(controller.importQif(file, {3, 1}), 0);
+    EXPECT_EQ(controller.importQif(file, {3, 1}).code, 0);
     auto transaction = ModelDocument::account("Cash")->transactions().at(0);
     EXPECT_DOUBLE_EQ(transaction->amount(), 1234.56);
     EXPECT_EQ(AsPalmDate(*transaction->date()), Day(2009, 3, 7));
 }
 
 TEST_F(FKImportControllerTest, ChangesAreHeldAndPostedOncePerEntity) {
-    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats), 0);
+    chooser.pick = "Savings";
+    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats).code, 0);
     EXPECT_EQ(document.transactionChanges, 1);
     EXPECT_EQ(document.categoryChanges, 1);
     EXPECT_EQ(document.reloads, 1);
     EXPECT_EQ(document.changesAtReload, 1);
 }
 
-// The chooser fails at the second block, after the first block's transaction was stored.
+const char* const kThreeNewAccounts = "!Account\nNHoliday\nB250.00\n^\n!Type:Bank\nD3/8/2009\nT-5\n^\n"
+                                      "!Account\nNTravel\n^\n!Type:Bank\nD3/9/2009\nT-6\n^\n"
+                                      "!Account\nNholiday\n^\n!Type:Bank\nD3/10/2009\nT-7\n^\n"
+                                      "!Account\nNBoat\n^\n!Type:Bank\nD3/11/2009\nT-8\n^\n";
+
+TEST_F(FKImportControllerTest, EveryQuestionIsAskedBeforeTheImportAndOnceForEachName) {
+    std::vector<FKAccountQuestion> questions =
+        controller.prepareQif(File("a.qif", kThreeNewAccounts), kFormats);
+    std::vector<std::string> names;
+    for (const auto& question : questions)
+        names.push_back(question.proposedName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Holiday", "Travel", "Boat"}));
+    EXPECT_EQ(Count("Checking"), 0u);
+
+    // Holiday goes into a new account, Travel and Boat into Savings.
+    chooser.createOrSelectAccount("Holiday");
+    questions[0].account = chooser.account();
+    questions[0].createdNewAccount = true;
+    questions[1].account = questions[2].account = ModelDocument::account("Savings");
+    FKImportResult result = controller.importPreparedQif(questions);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(Count("Holiday"), 2u);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0);
+    EXPECT_EQ(Count("Savings"), 2u);
+}
+
+TEST_F(FKImportControllerTest, CancelAtAnyQuestionImportsNothing) {
+    std::string file = File("a.qif", kThreeNewAccounts);
+    chooser.pick = "Savings";
+    for (size_t answered : {0u, 1u, 2u}) {
+        chooser.answer = ScriptedChooser::Answer::Cancel;
+        chooser.cancelAfter = answered;
+        chooser.proposed.clear();
+        FKImportResult result = controller.importQif(file, kFormats);
+        EXPECT_EQ(result.code, 0) << answered;
+        EXPECT_FALSE(FKImportController::alertMessage(result)) << answered;
+        EXPECT_EQ(chooser.proposed.size(), answered + 1);
+        auto rows =
+            model.document.database()->createStatement("SELECT count(*) FROM transactions")->execute();
+        EXPECT_EQ(rows.at(0).at(0), "0") << answered;
+    }
+    EXPECT_EQ(document.reloads, 0);
+}
+
+// The document fails after the file's transactions were stored.
 TEST_F(FKImportControllerTest, AnImportThatThrowsIsRolledBackAndDeliversWhatItHeld) {
-    chooser.answer = ScriptedChooser::Answer::Throw;
-    EXPECT_THROW(controller.importQif(File("a.qif", kTwoAccounts), kFormats), std::runtime_error);
+    document.failSelecting = true;
+    chooser.pick = "Cash";
+    std::string file = File("plain.qif", "!Type:Bank\nD3/7/2009\nT-12.50\n^\n");
+    EXPECT_THROW(controller.importQif(file, kFormats), std::runtime_error);
     EXPECT_EQ(document.reloads, 1);
     EXPECT_EQ(document.transactionChanges, 1);
     EXPECT_EQ(document.categoryChanges, 0); // the first block made no category
@@ -165,7 +220,10 @@ TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccount) {
     chooser.pick = "Holiday";
     std::string file = File("a.csv", "\"3/7/2009\",\"\",\"Shop\",\"Food\",\"\",\"\",\"\",\"-1.234,50\"\n"
                                      "\"3/8/2009\",\"\",\"Bad\",\"\",\"\",\"Lost\",\"\",\"1\"\n");
-    EXPECT_EQ(controller.importCsv(file, {1, 1}), -1);
+    FKImportResult result = controller.importCsv(file, {1, 1});
+    EXPECT_EQ(result.code, -1);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].line, 2);
     ASSERT_EQ(Count("Holiday"), 1u);
     auto transaction = ModelDocument::account("Holiday")->transactions().at(0);
     EXPECT_DOUBLE_EQ(transaction->amount(), 1234.5);
@@ -173,14 +231,24 @@ TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccount) {
     EXPECT_EQ(document.selected, std::vector{ModelDocument::account("Holiday")});
 
     chooser.answer = ScriptedChooser::Answer::Cancel;
-    EXPECT_EQ(controller.importCsv(file, kFormats), 0);
+    EXPECT_EQ(controller.importCsv(file, kFormats).code, 0);
     EXPECT_EQ(document.reloads, 1);
 }
 
-TEST(FKImportControllerAlert, FollowsOnlyResultsOtherThanSuccessAndCancel) {
-    for (int result : {0, -128})
-        EXPECT_FALSE(FKImportController::alertMessage(result)) << result;
-    for (int result : {-1, -2, -3, -4, -5})
-        EXPECT_EQ(FKImportController::alertMessage(result), "Import could not complete because of an error.");
+TEST(FKImportControllerAlert, FollowsOnlyResultsOtherThanSuccessAndCancelAndShowsTheFirstProblem) {
+    const FKProblem first{FKProblem::Kind::unreadableValue, "/home/ann/bank.qif", 2,
+                          "The date \"x\" cannot be read."};
+    const FKProblem second{FKProblem::Kind::incompleteRecord, "/home/ann/bank.qif", 9, "later"};
+    for (int code : {0, -128})
+        EXPECT_FALSE(FKImportController::alertMessage({code, {first}})) << code;
+    for (int code : {-1, -2, -3, -4, 4})
+        EXPECT_EQ(FKImportController::alertMessage({code, {}}),
+                  "Import could not complete because of an error.");
+    EXPECT_EQ(
+        FKImportController::alertMessage({-1, {first, second}}),
+        "Import could not complete because of an error.\nbank.qif, line 2: The date \"x\" cannot be read.");
+    EXPECT_EQ(
+        FKImportController::alertMessage({-1, {{FKProblem::Kind::unreadableFile, "/tmp/a.qif", 0, "gone"}}}),
+        "Import could not complete because of an error.\na.qif: gone");
 }
 } // namespace

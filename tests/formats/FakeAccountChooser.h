@@ -3,34 +3,38 @@
 #include "CSelectImportAccountDlg.h"
 #include "FakeAccounts.h"
 
+#include <map>
 #include <string>
-#include <vector>
 
-// An account chooser whose user answers as told: cancels, picks an existing account, creates the
-// proposed one, or ends with OK but no account.
+// The chooser's answers as a test gives them: an account of the list for each name asked, and
+// whether it was created for the answer.
 class FakeAccountChooser : public CSelectImportAccountDlg {
 public:
-    enum class Answer { Cancel, PickExisting, CreateProposed, NoAccount };
+    explicit FakeAccountChooser(FakeAccounts& accounts) : _accounts(accounts) {}
 
-    FakeAccountChooser(FakeAccounts& accounts, Answer answer, std::string existing = "")
-        : _accounts(accounts), _answer(answer), _existing(std::move(existing)) {}
-
-    int DoModal(const std::string& newAccountName) override {
-        proposedNames.push_back(newAccountName);
-        _chosen = nullptr;
-        if (_answer == Answer::Cancel) return 0;
-        if (_answer == Answer::PickExisting) _chosen = _accounts.Find(_existing);
-        if (_answer == Answer::CreateProposed) _chosen = &_accounts.AddAccount(newAccountName);
-        return 1;
+    // The block named `name` goes into the existing account `existing`.
+    void Pick(const std::string& name, const std::string& existing) { _answers[name] = {existing, false}; }
+    // The block named `name` goes into a new account of that name.
+    void Create(const std::string& name) {
+        _accounts.AddAccount(name);
+        _answers[name] = {name, true};
     }
-    CAccount* GetAccount() override { return _chosen; }
-    bool CreatedNewAccount() const override { return _answer == Answer::CreateProposed; }
 
-    std::vector<std::string> proposedNames;
+    CAccount* GetAccount(const std::string& name) override {
+        auto answer = _answers.find(name);
+        return answer != _answers.end() ? _accounts.Find(answer->second.account) : nullptr;
+    }
+    bool CreatedNewAccount(const std::string& name) const override {
+        auto answer = _answers.find(name);
+        return answer != _answers.end() && answer->second.created;
+    }
 
 private:
+    struct Answer {
+        std::string account;
+        bool created;
+    };
+
     FakeAccounts& _accounts;
-    Answer _answer;
-    std::string _existing;
-    CAccount* _chosen = nullptr;
+    std::map<std::string, Answer> _answers;
 };

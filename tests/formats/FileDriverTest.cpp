@@ -88,6 +88,13 @@ TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     DriverRun run = Run("import-qif " + Path("one.db") + " " + Path("bad.qif") + " Checking --date-format 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "result\t-1\n");
-    EXPECT_NE(run.errors.find("Import could not complete because of an error."), std::string::npos);
+    EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
+                          "bad.qif, line 2: The date \"2/30/2009\" cannot be read.\n");
+
+    folder.write("bad.csv", "\"3/7/2009\",\"\",\"Shop\",\"\",\"\",\"\",\"\",\"\"\n");
+    run = Run("import-csv " + Path("one.db") + " " + Path("bad.csv") + " Checking");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
+                          "bad.csv, line 1: The amount is missing.\n");
 }
 } // namespace

@@ -189,15 +189,18 @@ TEST(QIFImport, ImportsEachAccountBlockIntoItsAccount) {
     QIFRun run;
     FakeAccount& existing = run.checking;
     existing.beginningBalance = 5000;
-    FakeAccountChooser chooser(run.accounts, FakeAccountChooser::Answer::CreateProposed);
     run.importer.State().SetActiveAccount(nullptr);
+    std::string bytes;
+    ASSERT_TRUE(run.importer.ReadImportFile(FENMARK_TEST_DIR "/fixtures/two-accounts.qif", bytes));
+    EXPECT_EQ(run.importer.AccountsToAsk(bytes), Lines{"Savings"});
+    FakeAccountChooser chooser(run.accounts);
+    chooser.Create("Savings");
     run.importer.SetAccountChooser(&chooser);
 
-    EXPECT_EQ(run.importer.ProcessFile(FENMARK_TEST_DIR "/fixtures/two-accounts.qif"), 0);
+    EXPECT_EQ(run.Import(bytes), 0);
 
     EXPECT_EQ(run.accounts.categories, (Lines{"Food", "Food:Groceries"}));
     EXPECT_EQ(run.accounts.classes, (Lines{"Business"}));
-    EXPECT_EQ(chooser.proposedNames, (Lines{"Savings"}));
     EXPECT_EQ(existing.beginningBalance, 5000) << "an existing account keeps its balance";
     EXPECT_EQ(run.accounts.Find("Savings")->beginningBalance, std::nullopt) << "the block has no B line";
     EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 12.50 P:Shop L:Food:Groceries/Business",
@@ -208,47 +211,49 @@ TEST(QIFImport, ImportsEachAccountBlockIntoItsAccount) {
     EXPECT_GE(run.accounts.Find("Savings")->saves, 1);
 }
 
-TEST(QIFImport, GivesTheBlocksBalanceOnlyToANewAccount) {
+TEST(QIFImport, AsksOnceForEachNameThatNoAccountHas) {
     QIFRun run;
+    ScratchFolder folder;
+    run.importer.SetFile(folder.file("Household.qif"));
+    EXPECT_EQ(run.importer.AccountsToAsk("!Account\nNChecking\n^\n!Account\nNHouse\n^\n!Type:Bank\n"
+                                         "D1/1/2009\nT-1\n^\n!Account\nNhouse\n^\n!Account\nTBank\n^\n"),
+              (Lines{"House", "Household"}));
+    EXPECT_TRUE(run.importer.AccountsToAsk("!Type:Bank\nD1/1/2009\nT-1\n^\n").empty());
+}
+
+TEST(QIFImport, GivesTheBlocksBalanceOnlyToAnAccountCreatedForIt) {
     const std::string block = "!Account\nNHouse\nB1,000.00\n^\n!Type:Bank\nD3/7/2009\nT-1\n^\n";
+    QIFRun run;
     run.accounts.AddAccount("Other").beginningBalance = 7;
-    FakeAccountChooser picks(run.accounts, FakeAccountChooser::Answer::PickExisting, "Other");
+    FakeAccountChooser picks(run.accounts);
+    picks.Pick("House", "Other");
     run.importer.SetAccountChooser(&picks);
     EXPECT_EQ(run.Import(block), 0);
     EXPECT_EQ(run.accounts.Find("Other")->beginningBalance, 7);
     EXPECT_EQ(run.ImportedInto(), (Lines{"Other"}));
 
+    // The new account has the block's name by the time the block is read.
     QIFRun second;
-    FakeAccountChooser creates(second.accounts, FakeAccountChooser::Answer::CreateProposed);
+    FakeAccountChooser creates(second.accounts);
+    creates.Create("House");
     second.importer.SetAccountChooser(&creates);
     EXPECT_EQ(second.Import(block), 0);
     EXPECT_EQ(second.accounts.Find("House")->beginningBalance, 100000);
 }
 
-TEST(QIFImport, ProposesTheFileNameForABlockWithoutName) {
-    QIFRun run;
-    ScratchFolder folder;
-    std::string path = folder.write("Household.qif", "!Account\nTBank\n^\n!Type:Bank\nD3/7/2009\nT-1\n^\n");
-    FakeAccountChooser chooser(run.accounts, FakeAccountChooser::Answer::CreateProposed);
-    run.importer.SetAccountChooser(&chooser);
-    EXPECT_EQ(run.importer.ProcessFile(path), 0);
-    EXPECT_EQ(chooser.proposedNames, (Lines{"Household"}));
-    EXPECT_EQ(run.ImportedInto(), (Lines{"Household"}));
-}
-
-TEST(QIFImport, StopsWhenTheChooserGivesNoAccount) {
-    QIFRun run;
+TEST(QIFImport, StopsAtABlockWithoutAnAccount) {
     const std::string text = "!Account\nNHouse\n^\n!Type:Bank\nD3/7/2009\nT-1\n^\n";
-    const std::pair<FakeAccountChooser::Answer, int> answers[] = {
-        {FakeAccountChooser::Answer::Cancel, -128}, {FakeAccountChooser::Answer::NoAccount, -1}};
-    for (const auto& [answer, result] : answers) {
-        FakeAccountChooser chooser(run.accounts, answer);
-        run.importer.SetAccountChooser(&chooser);
-        EXPECT_EQ(run.Import(text), result);
-    }
+    QIFRun run;
+    FakeAccountChooser unanswered(run.accounts);
+    unanswered.Pick("Boat", "Checking");
+    run.importer.SetAccountChooser(&unanswered);
+    EXPECT_EQ(run.Import(text), -1);
     run.importer.SetAccountChooser(nullptr);
     EXPECT_EQ(run.Import(text), -1);
     EXPECT_TRUE(run.accounts.imported.empty());
+    ASSERT_EQ(run.importer.Problems().size(), 2u);
+    EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::noAccount);
+    EXPECT_EQ(run.importer.Problems()[0].text, "No account was chosen for the account \"House\".");
 }
 
 TEST(QIFImport, SkipsATransactionSectionBeforeTheFirstAccountBlock) {
@@ -261,20 +266,63 @@ TEST(QIFImport, SkipsATransactionSectionBeforeTheFirstAccountBlock) {
 }
 
 TEST(QIFImport, FindsAccountBlocksBeforeTheLastLine) {
+    EXPECT_TRUE(CQIFImporter::HasEmbeddedAccounts("!Type:Cat\nNFood\n^\n!Account\nNChecking\n^\n"));
+    EXPECT_TRUE(CQIFImporter::HasEmbeddedAccounts("!account\nNX\n^\n"));
+    EXPECT_FALSE(CQIFImporter::HasEmbeddedAccounts("!Type:Bank\nD1/1/2009\n^\n!Account\n"));
+    EXPECT_FALSE(CQIFImporter::HasEmbeddedAccounts("!Type:Bank\nD1/1/2009\n^\n"));
+}
+
+struct ProblemCase {
+    std::string text;
+    FKProblem::Kind kind;
+    int line;
+    std::string problem;
+};
+
+// Each case's only problem, with CR LF, CR and LF line ends alike.
+TEST(QIFImport, GivesEachFailureAsAProblemOfItsFileAndLine) {
+    using Kind = FKProblem::Kind;
+    const ProblemCase cases[] = {
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD2/30/2009\nT-2\n^\n", Kind::unreadableValue, 5,
+         "The date \"2/30/2009\" cannot be read."},
+        {"!Type:Bank\r\nD3/7/2009\r\nT-99999999999999999999\r\n^\r\n", Kind::unreadableValue, 3,
+         "The amount \"-99999999999999999999\" cannot be read."},
+        {"!Type:Bank\rPShop\rT-2\r^\r", Kind::unreadableValue, 2, "The transaction has no date."},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\nD3/8/2009\nDxx\nT-2\n", Kind::incompleteRecord, 6,
+         "The transaction has no closing line \"^\"."},
+        {"!Type:Cat\nNFood\n^\nNFuel\n", Kind::incompleteRecord, 4,
+         "The category has no closing line \"^\"."},
+        {"!Type:Class\nNHome", Kind::incompleteRecord, 2, "The class has no closing line \"^\"."},
+    };
+    for (const ProblemCase& c : cases) {
+        QIFRun run;
+        ScratchFolder folder;
+        std::string path = folder.write("bank.qif", c.text);
+        EXPECT_NE(run.importer.ProcessFile(path), 0) << c.text;
+        ASSERT_EQ(run.importer.Problems().size(), 1u) << c.text;
+        EXPECT_EQ(run.importer.Problems()[0], (FKProblem{c.kind, path, c.line, c.problem})) << c.text;
+    }
+}
+
+TEST(QIFImport, GivesAProblemForEachFailedRecordAndForTransactionsWithoutAccount) {
     QIFRun run;
-    ScratchFolder folder;
-    EXPECT_TRUE(run.importer.HasEmbeddedAccounts(FENMARK_TEST_DIR "/fixtures/two-accounts.qif"));
-    EXPECT_TRUE(run.importer.HasEmbeddedAccounts(folder.write("a.qif", "!account\nNX\n^\n")));
-    EXPECT_FALSE(
-        run.importer.HasEmbeddedAccounts(folder.write("b.qif", "!Type:Bank\nD1/1/2009\n^\n!Account\n")));
-    EXPECT_FALSE(run.importer.HasEmbeddedAccounts(folder.write("c.qif", "!Type:Bank\nD1/1/2009\n^\n")));
-    EXPECT_FALSE(run.importer.HasEmbeddedAccounts(folder.file("missing.qif")));
+    run.importer.State().SetActiveAccount(nullptr);
+    run.Import("!Type:Bank\nD1/1/2009\nT-1\n^\n!Account\nNChecking\n^\n!Type:Bank\nDxx\n^\nD1/3/2009\n^\n"
+               "!Type:Cash\nT-1\n^\n");
+    std::vector<int> lines;
+    for (const FKProblem& problem : run.importer.Problems())
+        lines.push_back(problem.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 9, 14}));
+    EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::noAccount);
 }
 
 TEST(QIFImport, ReportsAFileThatCannotBeRead) {
     QIFRun run;
     ScratchFolder folder;
     EXPECT_EQ(run.importer.ProcessFile(folder.file("missing.qif")), -1);
+    EXPECT_EQ(run.importer.Problems(),
+              (std::vector<FKProblem>{{FKProblem::Kind::unreadableFile, folder.file("missing.qif"), 0,
+                                       "The file could not be read."}}));
     EXPECT_EQ(run.importer.ProcessFile(folder.write("empty.qif", "")), 0);
 }
 

@@ -20,14 +20,14 @@ template <class Condition> bool waitFor(Condition condition) {
 // A job of three steps that stops before a step once it is cancelled.
 class StepJob : public FKPanelWorkerController {
 public:
-    explicit StepJob(RunLoopMainThread& loop)
-        : FKPanelWorkerController([&loop](double seconds) { loop.runFor(seconds); }) {}
     ~StepJob() override { stopWorking(); }
 
     std::vector<std::function<void()>> steps{3, [] {}};
     std::atomic<int> jobsStarted{0};
     std::atomic<int> stepsRun{0};
     int doneCalls = 0;
+    int cancelDoneCalls = 0;
+    int doneCallsAtCancelDone = -1;
     bool flagAtDone = false;
     bool startAgainWhenDone = false;
 
@@ -45,6 +45,10 @@ protected:
         ++doneCalls;
         flagAtDone = FKDownloadCancel::downloadCanceled();
         if (startAgainWhenDone) startWorking();
+    }
+    void cancelDone() override {
+        ++cancelDoneCalls;
+        doneCallsAtCancelDone = doneCalls;
     }
 };
 
@@ -64,7 +68,7 @@ protected:
 } // namespace
 
 TEST_F(FKPanelWorkerControllerTest, RunsTheJobOnAWorkerAndEndsOnTheMainThread) {
-    StepJob job(_loop);
+    StepJob job;
     std::thread::id worker;
     job.steps[0] = [&] { worker = std::this_thread::get_id(); };
     job.startWorking();
@@ -81,7 +85,7 @@ TEST_F(FKPanelWorkerControllerTest, RunsTheJobOnAWorkerAndEndsOnTheMainThread) {
 }
 
 TEST_F(FKPanelWorkerControllerTest, ASecondStartWhileRunningStartsNothing) {
-    StepJob job(_loop);
+    StepJob job;
     std::atomic<bool> release{false};
     job.steps[0] = [&] { waitFor([&] { return release.load(); }); };
     job.startWorking();
@@ -93,7 +97,7 @@ TEST_F(FKPanelWorkerControllerTest, ASecondStartWhileRunningStartsNothing) {
 }
 
 TEST_F(FKPanelWorkerControllerTest, AnExceptionBecomesTheJobsErrorAndTheJobStillEnds) {
-    StepJob job(_loop);
+    StepJob job;
     job.steps[1] = [] { throw std::runtime_error("disk I/O error"); };
     job.startWorking();
     finish(job);
@@ -110,7 +114,7 @@ TEST_F(FKPanelWorkerControllerTest, AnExceptionBecomesTheJobsErrorAndTheJobStill
 }
 
 TEST_F(FKPanelWorkerControllerTest, CancelStopsTheJobAtItsNextStepAndNothingRunsAfterIt) {
-    StepJob job(_loop);
+    StepJob job;
     job.startAgainWhenDone = true;
     bool handedOver = false;
     std::atomic<bool> started{false};
@@ -122,33 +126,65 @@ TEST_F(FKPanelWorkerControllerTest, CancelStopsTheJobAtItsNextStepAndNothingRuns
     };
     job.startWorking();
     ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    // Cancel only raises the flag; the main loop serves the hand-over and the job's end after it.
     job.cancelWorking();
+    EXPECT_TRUE(job.working());
+    EXPECT_TRUE(FKDownloadCancel::downloadCanceled());
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(job.cancelDoneCalls, 0);
+    finish(job);
     EXPECT_FALSE(job.working());
     EXPECT_TRUE(job.wasCancelled());
     EXPECT_TRUE(handedOver);
     EXPECT_EQ(job.stepsRun, 1);
     EXPECT_FALSE(job.success());
-    // doneWorking ran before Cancel returned, with the flag still raised, and could start nothing.
+    // doneWorking ran with the flag still raised and could start nothing; the cancel ended after it.
     EXPECT_EQ(job.doneCalls, 1);
     EXPECT_TRUE(job.flagAtDone);
     EXPECT_EQ(job.jobsStarted, 1);
+    EXPECT_EQ(job.cancelDoneCalls, 1);
+    EXPECT_EQ(job.doneCallsAtCancelDone, 1);
     EXPECT_FALSE(FKDownloadCancel::downloadCanceled());
 }
 
 TEST_F(FKPanelWorkerControllerTest, CancelWhileIdleLeavesTheFlagAlone) {
-    StepJob job(_loop);
+    StepJob job;
     job.cancelWorking();
     EXPECT_FALSE(FKDownloadCancel::downloadCanceled());
     EXPECT_FALSE(job.wasCancelled());
+    EXPECT_EQ(job.cancelDoneCalls, 1);
 }
 
 TEST_F(FKPanelWorkerControllerTest, AControllerThatGoesWhileItsJobRunsStopsTheJob) {
     {
-        StepJob job(_loop);
+        StepJob job;
         job.steps[0] = [] { waitFor([] { return FKDownloadCancel::downloadCanceled(); }); };
         job.startWorking();
     }
     EXPECT_FALSE(FKDownloadCancel::downloadCanceled());
     // The end message of the gone controller is dropped.
     _loop.runFor(0.1);
+}
+
+// The main loop does not turn while the controller goes: its end releases the job's wait, and the
+// handed-over work never runs.
+TEST_F(FKPanelWorkerControllerTest, AControllerThatGoesEndsTheJobsWaitForTheMainThread) {
+    bool handedOver = false;
+    std::atomic<bool> waiting{false};
+    std::atomic<int> stepsRun{-1};
+    {
+        StepJob job;
+        job.steps[0] = [&] {
+            waiting = true;
+            runOnMainThread([&] { handedOver = true; });
+        };
+        job.startWorking();
+        ASSERT_TRUE(waitFor([&] { return waiting.load(); }));
+        job.stopWorking();
+        stepsRun = job.stepsRun.load();
+    }
+    _loop.runFor(0.1);
+    EXPECT_FALSE(handedOver);
+    EXPECT_EQ(stepsRun, 0);
+    EXPECT_FALSE(FKDownloadCancel::downloadCanceled());
 }

@@ -10,13 +10,15 @@ namespace {
 struct DriverRun {
     int exitCode;
     std::string output;
+    std::string errors;
 };
 
 DriverRun importOfx(const ScratchFolder& folder, const std::string& file, const std::string& account) {
     std::string command = std::string(FKDRIVER_PATH) + " import-ofx '" + folder.file("user.fkdatabase") +
-                          "' '" + file + "' '" + account + "' >'" + folder.file("out") + "' 2>/dev/null";
+                          "' '" + file + "' '" + account + "' >'" + folder.file("out") + "' 2>'" +
+                          folder.file("errors") + "'";
     int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out"), folder.read("errors")};
 }
 
 size_t transactionCount(const ScratchFolder& folder, const std::string& account) {
@@ -48,8 +50,12 @@ TEST(OfxImportDriver, ReportsAFailedImportAndAWrongAccountName) {
     DriverRun failed = importOfx(folder, folder.write("bogus.ofx", "<BOGUS>"), "Savings");
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.output, "result\t4\n");
+    EXPECT_EQ(failed.errors, "fkdriver import-ofx: Import could not complete because of an error.\n"
+                             "bogus.ofx: The file is not an OFX statement.\n");
     DriverRun empty = importOfx(folder, folder.write("empty.ofx", ""), "Savings");
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.output, "result\t-1\n");
+    EXPECT_EQ(empty.errors, "fkdriver import-ofx: Import could not complete because of an error.\n"
+                            "empty.ofx: The file is empty.\n");
     EXPECT_EQ(importOfx(folder, kStatement, "Bad:Name").exitCode, 2);
 }

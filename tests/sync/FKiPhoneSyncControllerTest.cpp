@@ -83,6 +83,10 @@ TEST_F(FKiPhoneSyncControllerTest, DifferentPasswordsLeaveTheDesktopFileAsItWas)
         handheld("");
         EXPECT_EQ(receive(mode), -1) << mode;
         EXPECT_EQ(ScratchFolder::readFile(path), before) << mode;
+        EXPECT_EQ(
+            controller.problem(),
+            (FKProblem{FKProblem::Kind::differentPasswords, path, 0,
+                       "The phone's database and this database are not protected by the same password."}));
     }
     EXPECT_EQ(defaults.objectForKey(kCurrentiPhoneUserKey), Value());
 }
@@ -92,6 +96,7 @@ TEST_F(FKiPhoneSyncControllerTest, EqualPasswordsMerge) {
     handheld("");
     setCrib(receivedPath(), "secret");
     EXPECT_EQ(receive(), 0);
+    EXPECT_FALSE(controller.problem());
 }
 
 TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNothing) {
@@ -121,6 +126,8 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNoth
         fs::remove(receivedPath());
         c.make(receivedPath());
         EXPECT_EQ(receive(), -2) << c.what;
+        ASSERT_TRUE(controller.problem()) << c.what;
+        EXPECT_EQ(controller.problem()->kind, FKProblem::Kind::unreadableFile) << c.what;
     }
     EXPECT_EQ(filesMade(), std::vector<std::string>{});
 }
@@ -191,6 +198,10 @@ TEST_F(FKiPhoneSyncControllerTest, AFailureMidMergeRestoresTheDesktopFile) {
     auto document = ZuSqlite::create(folder.file("document.fkdatabase"));
     ZuSqlite::setDefaultDatabase(document);
     EXPECT_EQ(receive(), -2);
+    ASSERT_TRUE(controller.problem());
+    EXPECT_EQ(controller.problem()->kind, FKProblem::Kind::failed);
+    EXPECT_EQ(controller.problem()->file, path);
+    EXPECT_TRUE(controller.problem()->text.starts_with("The handheld database could not be merged: "));
     EXPECT_EQ(ZuSqlite::defaultDatabase(), document);
     ZuSqlite::setDefaultDatabase(nullptr);
     EXPECT_EQ(ScratchFolder::readFile(path), before);

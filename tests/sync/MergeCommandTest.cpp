@@ -1,6 +1,7 @@
 #include "SyncMergeFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -9,13 +10,15 @@ protected:
     struct Run {
         int exitCode;
         std::string output;
+        std::string errors;
     };
     Run merge(const std::string& options) {
         std::string command = "HOME='" + folder.path().string() + "' XDG_CONFIG_HOME='" +
                               folder.file("config") + "' " + FKDRIVER_PATH + " merge '" + receivedPath() +
-                              "' " + options + " >'" + folder.file("out") + "' 2>/dev/null";
+                              "' " + options + " >'" + folder.file("out") + "' 2>'" + folder.file("errors") +
+                              "'";
         int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out")};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out"), folder.read("errors")};
     }
 };
 
@@ -36,5 +39,12 @@ TEST_F(MergeCommandTest, RunsTheFrontEndsMergeAndPrintsItsResult) {
     SqlFile(receivedPath()).exec("UPDATE classes SET name = 'Job', modified = 1");
     EXPECT_EQ(merge("--mode 2").output, "result\t0\ndatabase\t" + database + "\n");
     EXPECT_EQ(SqlFile(receivedPath()).value("SELECT name FROM classes"), "Work");
+}
+
+TEST_F(MergeCommandTest, PrintsWhyNothingWasMerged) {
+    std::ofstream(receivedPath()) << "not a database";
+    Run run = merge("--allow-new-device");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "fkdriver merge: The database received from the phone could not be read.\n");
 }
 } // namespace

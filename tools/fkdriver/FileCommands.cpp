@@ -123,9 +123,9 @@ int importCommand(DriverArguments& args, bool qif) {
     DriverDocument document(database);
     DriverAccountChooser chooser(account, GetPrettyName(file));
     FKImportController controller(document, chooser);
-    int result =
+    FKImportResult result =
         qif ? controller.importQif(file, defaults.formats()) : controller.importCsv(file, defaults.formats());
-    return reportResult(result, FKImportController::alertMessage(result));
+    return reportResult(result.code, FKImportController::alertMessage(result));
 }
 
 std::optional<PVDateRange> rangeOption(DriverArguments& args) {

@@ -24,7 +24,10 @@ int mergeCommand(DriverArguments& args) {
     std::printf("result\t%d\ndatabase\t%s\n", result, controller.currentDataBasePath().c_str());
     bool merged = result == SyncLogicClass::kMerged || result == SyncLogicClass::kDesktopCreated;
     if (merged) SyncFileOperations::copy(received, handheld);
-    if (!merged) std::fprintf(stderr, "fkdriver merge: no merge (result %d)\n", result);
+    if (const auto& problem = controller.problem())
+        std::fprintf(stderr, "fkdriver merge: %s\n", problem->description().c_str());
+    else if (!merged)
+        std::fprintf(stderr, "fkdriver merge: no merge (result %d)\n", result);
     return merged ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
 #include "FKDocumentDatabase.h"
+#include "FKImportController.h"
 #include "FKOfxImporter.h"
 #include "ZuChangeScope.h"
 
@@ -37,7 +38,8 @@ int importOfxCommand(DriverArguments& args) {
         result = importer.ProcessFile(file);
     }
     std::printf("result\t%d\n", result);
-    if (result != 0) std::fprintf(stderr, "fkdriver import-ofx: %s could not be imported\n", file.c_str());
+    if (auto failure = FKImportController::alertMessage({result, importer.Problems()}))
+        std::fprintf(stderr, "fkdriver import-ofx: %s\n", failure->c_str());
     return result == 0 ? 0 : 1;
 }
 
