@@ -2,6 +2,7 @@
 
 #include "FKDSetting.h"
 #include "FKDSyncReads.h"
+#include "Utf8Text.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
@@ -36,13 +37,19 @@ std::optional<HandheldDatabase> HandheldDatabase::open(const std::string& path) 
         auto connection = ZuSqlite::create(path);
         harden(*connection);
         if (!holdsTables(*connection)) return std::nullopt;
-        auto name = FKDSyncReads::settingStringValueForName(kHHDeviceNameSetting, connection);
-        auto deviceId = FKDSyncReads::settingStringValueForName(kHHDeviceUniqueSerialSetting, connection);
-        if (!name || name->empty() || !deviceId || deviceId->empty()) return std::nullopt;
-        return HandheldDatabase(connection, *name, *deviceId);
+        std::string name = identity(kHHDeviceNameSetting, connection);
+        std::string deviceId = identity(kHHDeviceUniqueSerialSetting, connection);
+        if (name.empty() || deviceId.empty()) return std::nullopt;
+        return HandheldDatabase(connection, name, deviceId);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The phone's bytes are cleaned here, once, before they become list keys, folder names or list entries.
+std::string HandheldDatabase::identity(const std::string& setting,
+                                       const std::shared_ptr<ZuSqlite>& connection) {
+    return Utf8Text::cleaned(FKDSyncReads::settingStringValueForName(setting, connection).value_or(""));
 }
 
 void HandheldDatabase::harden(ZuSqlite& connection) {

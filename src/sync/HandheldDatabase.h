@@ -8,7 +8,7 @@ class ZuSqlite;
 
 // A database received from a phone, opened so that nothing in the file can run code of its own
 // (SQLite's defensive mode, trusted_schema off), and accepted only when it holds every handheld table
-// and names its device ("HHDeviceName" and "HHDeviceUniqueSerial").
+// and names its device ("HHDeviceName" and "HHDeviceUniqueSerial", taken as cleaned UTF-8).
 class HandheldDatabase {
 public:
     // Nothing when the file is missing, no database, or not a handheld database.
@@ -20,6 +20,7 @@ public:
 
 private:
     HandheldDatabase(std::shared_ptr<ZuSqlite> connection, std::string name, std::string deviceId);
+    static std::string identity(const std::string& setting, const std::shared_ptr<ZuSqlite>& connection);
     static void harden(ZuSqlite& connection);
     static bool holdsTables(ZuSqlite& connection);
 
