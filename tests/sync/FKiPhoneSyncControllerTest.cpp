@@ -178,7 +178,8 @@ TEST_F(FKiPhoneSyncControllerTest, HostileNamesStayInsideTheDataFolder) {
     handheld("", "../x", "a/b");
     ASSERT_EQ(receive(), 4);
     EXPECT_EQ(filesMade(), (std::vector<std::string>{"Documents/Fenmark Desktop/___x(a_b)/___x.fkdatabase",
-                                                     "Documents/Fenmark Desktop/iPhoneUsers/users"}));
+                                                     "Documents/Fenmark Desktop/iPhoneUsers/users",
+                                                     "Documents/Fenmark Desktop/iPhoneUsers/users.lock"}));
     EXPECT_EQ(HandheldUsersList::read(), (HandheldUsersList::Users{{"a/b", "../x"}}));
 }
 
