@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -52,9 +53,21 @@ void syncFolder(const std::string& folder) {
     // Some file systems cannot sync a folder; the rename is all they offer.
     if (result != 0 && error != EINVAL) throwErrno(error, "syncing " + folder);
 }
-} // namespace
 
-void AtomicFile::writeAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+// The permission bits of the regular file at `path`; nothing when nothing is there.
+std::optional<mode_t> existingMode(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throwErrno(errno, "writing " + path);
+    }
+    if (!S_ISREG(info.st_mode))
+        throwErrno(S_ISDIR(info.st_mode) ? EISDIR : EINVAL,
+                   "'" + path + "' is not a regular file and cannot be replaced");
+    return info.st_mode & 07777;
+}
+
+void replaceAndSync(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
     std::filesystem::path target(path);
     std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     try {
@@ -63,6 +76,20 @@ void AtomicFile::writeAtomically(const std::string& path, std::span<const uint8_
         throwErrno(e.code().value(), "writing " + path);
     }
     syncFolder(folder.string());
+}
+} // namespace
+
+void AtomicFile::checkReplaceable(const std::string& path) {
+    existingMode(path);
+}
+
+void AtomicFile::writeAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+    existingMode(path);
+    replaceAndSync(path, bytes, mode);
+}
+
+void AtomicFile::writeKeepingMode(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+    replaceAndSync(path, bytes, existingMode(path).value_or(mode));
 }
 
 void AtomicFile::makePrivateDirectory(const std::string& path) {
