@@ -17,6 +17,8 @@ public:
     static void writeAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode = 0600);
     // The same, but a file that is there keeps its permission bits; only a new one gets `mode`.
     static void writeKeepingMode(const std::string& path, std::span<const uint8_t> bytes, mode_t mode = 0600);
+    // Copies the regular file `from` over `to` as writeAtomically writes, a block at a time.
+    static void copyAtomically(const std::string& from, const std::string& to, mode_t mode = 0600);
     // Throws the refusal writeAtomically would throw for what is at `path`, without writing.
     static void checkReplaceable(const std::string& path);
     // Makes `path` and any missing parents; the last folder (new or not) gets mode 0700.

@@ -2,6 +2,7 @@
 
 #include "HNConnectionError.h"
 #include "HNServerStopping.h"
+#include "HandheldDatabase.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +18,7 @@ constexpr size_t kReplyLength = 200;
 constexpr size_t kAcknowledgementLength = 2;
 constexpr size_t kSizeTextLength = 10;
 constexpr size_t kPieceLength = 4096;
-// The largest database either side may announce, far above any household's.
-constexpr int64_t kMaxFileSize = int64_t(1) << 30;
+constexpr int64_t kMaxFileSize = HandheldDatabase::kMaxDatabaseSize;
 
 [[noreturn]] void fail(const std::string& what) {
     throw HNConnectionError(what);

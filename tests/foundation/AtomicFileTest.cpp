@@ -106,6 +106,27 @@ TEST(AtomicFile, WritingKeepingTheModeLeavesAnExistingFilesPermissions) {
     EXPECT_EQ(modeOf(folder.file("fresh.qif")), 0600u);
 }
 
+TEST(AtomicFile, CopiesAFileLargerThanABlockExactlyAndRefusesWhatIsNoRegularFile) {
+    ScratchFolder folder;
+    std::string bytes(300 * 1000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    std::string from = folder.write("phone.db", bytes);
+    std::string to = folder.write("desktop.fkdatabase", "old");
+    AtomicFile::copyAtomically(from, to);
+    EXPECT_EQ(folder.read("desktop.fkdatabase"), bytes);
+    EXPECT_EQ(modeOf(to), 0600u);
+
+    std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(AtomicFile::copyAtomically(fifo, to), std::system_error); // without waiting for a writer
+    EXPECT_THROW(AtomicFile::copyAtomically(folder.path().string(), to), std::system_error);
+    EXPECT_THROW(AtomicFile::copyAtomically(folder.file("absent"), to), std::system_error);
+    EXPECT_THROW(AtomicFile::copyAtomically(from, fifo), std::system_error);
+    EXPECT_EQ(folder.read("desktop.fkdatabase"), bytes);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"desktop.fkdatabase", "fifo", "phone.db"}));
+}
+
 TEST(AtomicFile, MakePrivateDirectoryMakesParentsAndTightensTheLastFolder) {
     ScratchFolder folder;
     std::string data = folder.file("Documents/Fenmark Desktop");

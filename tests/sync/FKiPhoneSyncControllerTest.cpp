@@ -1,5 +1,6 @@
 #include "FKBlowfishContext.h"
 #include "FKPasswordCrib.h"
+#include "HandheldDatabase.h"
 #include "SyncMergeFixture.h"
 #include "Utf8Text.h"
 
@@ -117,6 +118,12 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNoth
              makeDatabase(path, 18,
                           "INSERT INTO settings (name, value) VALUES ('HHDeviceName', CAST('Ann' AS BLOB))");
          }},
+        {"a database past the size limit",
+         [](const std::string& path) {
+             makeDatabase(path, 18, deviceSettings("Ann", "0A1B"));
+             fs::resize_file(path, uintmax_t(HandheldDatabase::kMaxDatabaseSize) + 1);
+         }},
+        {"a FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
     };
     for (const auto& c : cases) {
         fs::remove(receivedPath());
