@@ -74,7 +74,7 @@ int CImporterExporter::CloseOutputfile() {
     std::string path = *std::exchange(m_outputPath, std::nullopt);
     std::string bytes = std::exchange(m_output, std::string());
     try {
-        AtomicFile::writeAtomically(path, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        AtomicFile::writeKeepingMode(path, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
         return 0;
     } catch (const std::system_error& error) {
         return error.code().value();

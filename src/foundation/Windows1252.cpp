@@ -1,5 +1,7 @@
 #include "Windows1252.h"
 
+#include "Utf8Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -33,47 +35,12 @@ size_t asciiLength(std::string_view bytes) {
     return length;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 char byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     auto it = std::find(kHighControls.begin(), kHighControls.end(), c);
     return it == kHighControls.end() ? '?' : static_cast<char>(0x80 + (it - kHighControls.begin()));
 }
 
-struct Decoded {
-    char32_t character;
-    size_t length;
-};
-
-// The well-formed UTF-8 sequence at the start of `s` (no overlong forms, surrogates or values past
-// U+10FFFF), or nothing.
-std::optional<Decoded> decode(std::string_view s) {
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-    uint8_t lead = byte(0);
-    if (lead < 0x80) return Decoded{lead, 1};
-    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || s.size() < length) return std::nullopt;
-    char32_t c = lead & (0x3F >> (length - 1));
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-        c = (c << 6) | (byte(i) & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    return Decoded{c, length};
-}
 } // namespace
 
 std::string Windows1252::toUtf8(std::string_view bytes) {
@@ -84,7 +51,7 @@ std::string Windows1252::toUtf8(std::string_view bytes) {
         out.append(bytes.substr(0, ascii));
         bytes.remove_prefix(ascii);
         if (bytes.empty()) break;
-        appendUtf8(out, characterOf(static_cast<uint8_t>(bytes.front())));
+        Utf8Text::append(out, characterOf(static_cast<uint8_t>(bytes.front())));
         bytes.remove_prefix(1);
     }
     return out;
@@ -94,7 +61,7 @@ std::string Windows1252::fromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     while (!utf8.empty()) {
-        std::optional<Decoded> d = decode(utf8);
+        std::optional<Utf8Text::Decoded> d = Utf8Text::decode(utf8);
         out += d ? byteOf(d->character) : '?';
         utf8.remove_prefix(d ? d->length : 1);
     }

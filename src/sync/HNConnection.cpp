@@ -2,6 +2,7 @@
 
 #include "HNConnectionError.h"
 #include "HNServerStopping.h"
+#include "HandheldDatabase.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +18,7 @@ constexpr size_t kReplyLength = 200;
 constexpr size_t kAcknowledgementLength = 2;
 constexpr size_t kSizeTextLength = 10;
 constexpr size_t kPieceLength = 4096;
-// The largest database either side may announce, far above any household's.
-constexpr int64_t kMaxFileSize = int64_t(1) << 30;
+constexpr int64_t kMaxFileSize = HandheldDatabase::kMaxDatabaseSize;
 
 [[noreturn]] void fail(const std::string& what) {
     throw HNConnectionError(what);
@@ -40,8 +40,9 @@ std::string_view withoutTrailingNuls(std::string_view text) {
 }
 } // namespace
 
-HNConnection::HNConnection(UniqueFd socket, const StopSignal& stop, std::chrono::milliseconds idleTimeout)
-    : _socket(std::move(socket)), _stop(stop), _idleTimeout(idleTimeout) {}
+HNConnection::HNConnection(UniqueFd socket, const StopSignal& stop, std::chrono::milliseconds idleTimeout,
+                           HNExchangePace::Limits pace)
+    : _socket(std::move(socket)), _stop(stop), _idleTimeout(idleTimeout), _pace(pace) {}
 
 void HNConnection::sendData(std::string_view message) {
     while (!message.empty()) {
@@ -49,6 +50,7 @@ void HNConnection::sendData(std::string_view message) {
         ssize_t sent = ::send(_socket.get(), message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (sent < 0) failWithErrno("send");
+        _pace.moved(size_t(sent));
         message.remove_prefix(size_t(sent));
     }
 }
@@ -126,6 +128,7 @@ size_t HNConnection::receiveSome(std::span<char> buffer) {
         if (received < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (received < 0) failWithErrno("recv");
         if (received == 0) fail("the phone closed the connection");
+        _pace.moved(size_t(received));
         return size_t(received);
     }
 }
@@ -136,10 +139,15 @@ void HNConnection::receiveExactly(std::span<char> buffer) {
 }
 
 void HNConnection::waitFor(short events) {
+    std::chrono::milliseconds left = _pace.left();
+    if (left.count() == 0) fail("the phone fell behind the slowest pace allowed");
     std::array<pollfd, 2> entries{{{_socket.get(), events, 0}, {_stop.fd(), POLLIN, 0}}};
-    int ready = ::poll(entries.data(), entries.size(), int(_idleTimeout.count()));
+    auto started = std::chrono::steady_clock::now();
+    int ready = ::poll(entries.data(), entries.size(), int(std::min(_idleTimeout, left).count()));
+    _pace.waited(std::chrono::steady_clock::now() - started);
     if (ready < 0 && errno == EINTR) return;
     if (ready < 0) failWithErrno("poll");
+    if (ready == 0 && _pace.left().count() == 0) fail("the phone fell behind the slowest pace allowed");
     if (ready == 0) fail("the phone stayed silent too long");
     if (entries[1].revents) throw HNServerStopping();
 }

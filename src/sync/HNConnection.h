@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HNExchangePace.h"
 #include "StopSignal.h"
 #include "UniqueFd.h"
 
@@ -11,13 +12,14 @@
 #include <string_view>
 
 // The connected socket of one exchange, with the protocol's reads, writes and file transfers. Every
-// failure throws HNConnectionError, and so does a phone silent for longer than the idle time-out; the
-// server's stop signal throws HNServerStopping.
+// failure throws HNConnectionError, and so does a phone silent for longer than the idle time-out or
+// slower than the exchange's pace; the server's stop signal throws HNServerStopping.
 class HNConnection {
 public:
     enum class Reply { fileSend, syncHasToStop, other };
 
-    HNConnection(UniqueFd socket, const StopSignal& stop, std::chrono::milliseconds idleTimeout);
+    HNConnection(UniqueFd socket, const StopSignal& stop, std::chrono::milliseconds idleTimeout,
+                 HNExchangePace::Limits pace);
     HNConnection(const HNConnection&) = delete;
     HNConnection& operator=(const HNConnection&) = delete;
     ~HNConnection() { closeConnection(); }
@@ -44,4 +46,5 @@ private:
     UniqueFd _socket;
     const StopSignal& _stop;
     std::chrono::milliseconds _idleTimeout;
+    HNExchangePace _pace;
 };

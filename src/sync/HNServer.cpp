@@ -101,7 +101,8 @@ UniqueFd HNServer::waitForConnection() {
 }
 
 void HNServer::serve(UniqueFd socket) {
-    HNConnection connection(std::move(socket), _stop, _options.idleTimeout);
+    HNConnection connection(std::move(socket), _stop, _options.idleTimeout,
+                            {_options.exchangeGrace, _options.minimumBytesPerSecond});
     try {
         _delegate.connectionReceived();
         HNExchange(connection, _delegate, _databasePath).run();

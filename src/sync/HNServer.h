@@ -28,6 +28,10 @@ public:
         bool publishService = true;
         // A phone silent this long while the desktop waits for it ends the exchange.
         std::chrono::milliseconds idleTimeout = std::chrono::seconds(60);
+        // The slowest pace an exchange may keep: after this grace, the bytes moved must keep up with
+        // the minimum rate, so an exchange lasts at most the grace plus its files' size at that rate.
+        std::chrono::milliseconds exchangeGrace = std::chrono::seconds(60);
+        uint64_t minimumBytesPerSecond = 64 * 1024;
     };
 
     // Starts serving at once. `delegate` is not owned and must outlive the server.

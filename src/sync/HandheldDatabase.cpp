@@ -2,12 +2,17 @@
 
 #include "FKDSetting.h"
 #include "FKDSyncReads.h"
+#include "UniqueFd.h"
+#include "Utf8Text.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
+#include <algorithm>
 #include <array>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 constexpr std::array<const char*, 12> kHandheldTables = {
@@ -31,18 +36,38 @@ HandheldDatabase::HandheldDatabase(std::shared_ptr<ZuSqlite> connection, std::st
     : _connection(std::move(connection)), _name(std::move(name)), _deviceId(std::move(deviceId)) {}
 
 std::optional<HandheldDatabase> HandheldDatabase::open(const std::string& path) {
-    if (!ZuSqlite::isValidDatabase(path)) return std::nullopt;
+    if (!hasDatabaseHeader(path) || !ZuSqlite::isValidDatabase(path)) return std::nullopt;
     try {
         auto connection = ZuSqlite::create(path);
         harden(*connection);
         if (!holdsTables(*connection)) return std::nullopt;
-        auto name = FKDSyncReads::settingStringValueForName(kHHDeviceNameSetting, connection);
-        auto deviceId = FKDSyncReads::settingStringValueForName(kHHDeviceUniqueSerialSetting, connection);
-        if (!name || name->empty() || !deviceId || deviceId->empty()) return std::nullopt;
-        return HandheldDatabase(connection, *name, *deviceId);
+        std::string name = identity(kHHDeviceNameSetting, connection);
+        std::string deviceId = identity(kHHDeviceUniqueSerialSetting, connection);
+        if (name.empty() || deviceId.empty()) return std::nullopt;
+        return HandheldDatabase(connection, name, deviceId);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// Checked before SQLite reads the file: a regular file of a size a phone may send that starts with
+// SQLite's header.
+bool HandheldDatabase::hasDatabaseHeader(const std::string& path) {
+    static constexpr char kHeader[] = "SQLite format 3";
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > kMaxDatabaseSize)
+        return false;
+    std::array<char, sizeof kHeader> header{};
+    return ::read(file.get(), header.data(), header.size()) == ssize_t(header.size()) &&
+           std::equal(header.begin(), header.end(), kHeader);
+}
+
+// The phone's bytes are cleaned here, once, before they become list keys, folder names or list entries.
+std::string HandheldDatabase::identity(const std::string& setting,
+                                       const std::shared_ptr<ZuSqlite>& connection) {
+    return Utf8Text::cleaned(FKDSyncReads::settingStringValueForName(setting, connection).value_or(""));
 }
 
 void HandheldDatabase::harden(ZuSqlite& connection) {

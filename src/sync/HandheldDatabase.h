@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +9,12 @@ class ZuSqlite;
 
 // A database received from a phone, opened so that nothing in the file can run code of its own
 // (SQLite's defensive mode, trusted_schema off), and accepted only when it holds every handheld table
-// and names its device ("HHDeviceName" and "HHDeviceUniqueSerial").
+// and names its device ("HHDeviceName" and "HHDeviceUniqueSerial", taken as cleaned UTF-8).
 class HandheldDatabase {
 public:
+    // The largest database a phone may send or be sent, far above any household's.
+    static constexpr int64_t kMaxDatabaseSize = int64_t(1) << 30;
+
     // Nothing when the file is missing, no database, or not a handheld database.
     static std::optional<HandheldDatabase> open(const std::string& path);
 
@@ -20,6 +24,8 @@ public:
 
 private:
     HandheldDatabase(std::shared_ptr<ZuSqlite> connection, std::string name, std::string deviceId);
+    static bool hasDatabaseHeader(const std::string& path);
+    static std::string identity(const std::string& setting, const std::shared_ptr<ZuSqlite>& connection);
     static void harden(ZuSqlite& connection);
     static bool holdsTables(ZuSqlite& connection);
 

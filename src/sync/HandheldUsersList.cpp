@@ -1,6 +1,7 @@
 #include "HandheldUsersList.h"
 
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "PropertyList.h"
 #include "SyncDataFolder.h"
 #include "SyncFileOperations.h"
@@ -21,7 +22,12 @@ bool HandheldUsersList::contains(const std::string& deviceId) {
     return read().count(deviceId) != 0;
 }
 
+// Merges in other processes register their phones at the same time; each reads the list only once it
+// holds the lock, so no entry is lost to a write from an older read.
 void HandheldUsersList::registerHandheld(const std::string& name, const std::string& deviceId) {
+    std::string folder = std::filesystem::path(SyncDataFolder::usersListPath()).parent_path().string();
+    AtomicFile::makePrivateDirectory(folder);
+    FileLock lock(folder + "/users.lock");
     Users users = read();
     auto entry = users.find(deviceId);
     if (entry != users.end() && entry->second == name) return;
@@ -42,10 +48,8 @@ void HandheldUsersList::moveDatabase(const std::string& oldName, const std::stri
 }
 
 void HandheldUsersList::write(const Users& users) {
-    std::string path = SyncDataFolder::usersListPath();
-    AtomicFile::makePrivateDirectory(std::filesystem::path(path).parent_path().string());
     Value::Dictionary entries;
     for (const auto& [deviceId, name] : users)
         entries[deviceId] = name;
-    PropertyList::writeFile(path, entries);
+    PropertyList::writeFile(SyncDataFolder::usersListPath(), entries);
 }

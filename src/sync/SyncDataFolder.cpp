@@ -34,8 +34,10 @@ void SyncDataFolder::createUserFolder(const std::string& name, const std::string
 
 void SyncDataFolder::makeFolder(const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return;
-    if (std::filesystem::exists(path, error))
+    auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) return;
+    // A folder another process makes meanwhile is no obstacle: only a file is.
+    if (std::filesystem::exists(status))
         throw std::runtime_error(fmt::format("Existing file preventing the creation of '{}'", path));
     AtomicFile::makePrivateDirectory(path);
 }

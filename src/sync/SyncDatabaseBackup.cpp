@@ -2,15 +2,22 @@
 
 #include "AtomicFile.h"
 #include "PrivateTempFolder.h"
+#include "SafePath.h"
 #include "SyncFileOperations.h"
 
 #include <filesystem>
 
+namespace {
+// A file name's limit (255 bytes), less the room the atomic copy's temporary name needs around it.
+constexpr size_t kMaxBackupNameLength = 240;
+} // namespace
+
 // Two devices of one user name have databases of one file name, so the user folder is in the name.
 std::string SyncDatabaseBackup::backupPath(const std::string& databasePath) {
     std::filesystem::path path(databasePath);
-    return PrivateTempFolder::shared().path() + "/FenmarkBackup/" + path.parent_path().filename().string() +
-           "-" + path.filename().string();
+    std::string name = path.parent_path().filename().string() + "-" + path.filename().string();
+    return PrivateTempFolder::shared().path() + "/FenmarkBackup/" +
+           SafePath::shortened(name, kMaxBackupNameLength);
 }
 
 void SyncDatabaseBackup::backupDataBase(const std::string& databasePath) {

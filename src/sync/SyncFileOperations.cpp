@@ -5,10 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
-#include <vector>
 
 bool SyncFileOperations::exists(const std::string& path) {
     std::error_code error;
@@ -16,11 +13,7 @@ bool SyncFileOperations::exists(const std::string& path) {
 }
 
 void SyncFileOperations::copy(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) throw std::system_error(errno, std::generic_category(), "reading " + from);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::system_error(EIO, std::generic_category(), "reading " + from);
-    AtomicFile::writeAtomically(to, bytes);
+    AtomicFile::copyAtomically(from, to);
 }
 
 void SyncFileOperations::move(const std::string& from, const std::string& to) {

@@ -114,7 +114,7 @@ TEST(QIFExport, WritesAnEmptyFileForNoTransactions) {
     EXPECT_EQ(stat(run.path.c_str(), &info), 0);
 }
 
-TEST(QIFExport, ReplacesTheFileWithAPrivateOne) {
+TEST(QIFExport, ReplacesTheFileKeepingItsMode) {
     QIFExport run;
     run.folder.write("out", "old contents that are longer");
     chmod(run.path.c_str(), 0644);
@@ -122,7 +122,7 @@ TEST(QIFExport, ReplacesTheFileWithAPrivateOne) {
               "!Type:Bank\rD3/7/2009\rT.01\rNDEP\rP\rL\r^\r");
     struct stat info {};
     ASSERT_EQ(stat(run.path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600);
+    EXPECT_EQ(info.st_mode & 0777, 0644);
 }
 
 TEST(QIFExport, ReportsTheSystemErrorOfAFailedExport) {

@@ -77,6 +77,56 @@ TEST(AtomicFile, AFailedRenameRemovesTheTemporaryFile) {
     EXPECT_THROW(AtomicFile::writeAtomically(folder.file("absent/file"), bytesOf("x")), std::system_error);
 }
 
+TEST(AtomicFile, OnlyARegularFileOrNothingIsReplaced) {
+    ScratchFolder folder;
+    std::string fifo = folder.file("export.qif");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(folder.file("folder"));
+    for (const std::string& path : {fifo, folder.file("folder")}) {
+        EXPECT_THROW(AtomicFile::writeAtomically(path, bytesOf("x")), std::system_error) << path;
+        EXPECT_THROW(AtomicFile::writeKeepingMode(path, bytesOf("x")), std::system_error) << path;
+        EXPECT_THROW(AtomicFile::checkReplaceable(path), std::system_error) << path;
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"export.qif", "folder"}));
+    AtomicFile::checkReplaceable(folder.file("new.qif"));
+    AtomicFile::checkReplaceable(folder.write("old.qif", ""));
+}
+
+TEST(AtomicFile, WritingKeepingTheModeLeavesAnExistingFilesPermissions) {
+    ScratchFolder folder;
+    std::string path = folder.write("export.qif", "old");
+    ::chmod(path.c_str(), 0644);
+    AtomicFile::writeKeepingMode(path, bytesOf("new"));
+    EXPECT_EQ(folder.read("export.qif"), "new");
+    EXPECT_EQ(modeOf(path), 0644u);
+    AtomicFile::writeKeepingMode(folder.file("fresh.qif"), bytesOf("new"));
+    EXPECT_EQ(modeOf(folder.file("fresh.qif")), 0600u);
+}
+
+TEST(AtomicFile, CopiesAFileLargerThanABlockExactlyAndRefusesWhatIsNoRegularFile) {
+    ScratchFolder folder;
+    std::string bytes(300 * 1000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    std::string from = folder.write("phone.db", bytes);
+    std::string to = folder.write("desktop.fkdatabase", "old");
+    AtomicFile::copyAtomically(from, to);
+    EXPECT_EQ(folder.read("desktop.fkdatabase"), bytes);
+    EXPECT_EQ(modeOf(to), 0600u);
+
+    std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(AtomicFile::copyAtomically(fifo, to), std::system_error); // without waiting for a writer
+    EXPECT_THROW(AtomicFile::copyAtomically(folder.path().string(), to), std::system_error);
+    EXPECT_THROW(AtomicFile::copyAtomically(folder.file("absent"), to), std::system_error);
+    EXPECT_THROW(AtomicFile::copyAtomically(from, fifo), std::system_error);
+    EXPECT_EQ(folder.read("desktop.fkdatabase"), bytes);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"desktop.fkdatabase", "fifo", "phone.db"}));
+}
+
 TEST(AtomicFile, MakePrivateDirectoryMakesParentsAndTightensTheLastFolder) {
     ScratchFolder folder;
     std::string data = folder.file("Documents/Fenmark Desktop");

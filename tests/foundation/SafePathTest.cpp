@@ -21,19 +21,28 @@ TEST(SafePath, AHostileNameBecomesOneHarmlessComponent) {
         {"a\0b"s, "a_b"},
         {".hidden", "_hidden"},
         {"...x.", "___x."},
-        {std::string(300, 'x'), std::string(SafePath::kMaxComponentLength, 'x')},
+        {std::string(SafePath::kMaxComponentLength, 'x'), std::string(SafePath::kMaxComponentLength, 'x')},
     };
     for (const auto& [name, component] : cases)
         EXPECT_EQ(SafePath::component(name), component) << name;
 }
 
-TEST(SafePath, ALongNameIsCutOnACharacterBoundary) {
+TEST(SafePath, ALongNameIsCutOnACharacterBoundaryAndKeptApartByAHash) {
     std::string euros;
     for (int i = 0; i < 40; ++i)
         euros += "\u20AC"; // three bytes each
     std::string cut = SafePath::component(euros);
     EXPECT_EQ(cut.size(), 99u);
-    EXPECT_EQ(cut, euros.substr(0, 99));
+    EXPECT_EQ(cut.substr(0, 90), euros.substr(0, 90));
+    EXPECT_EQ(cut[90], '~');
+    EXPECT_EQ(SafePath::component(euros), cut) << "the same name must give the same folder every time";
+
+    std::string first = SafePath::component(std::string(300, 'x') + "1");
+    std::string second = SafePath::component(std::string(300, 'x') + "2");
+    EXPECT_EQ(first.size(), SafePath::kMaxComponentLength);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(SafePath::shortened("short", 200), "short");
+    EXPECT_EQ(SafePath::shortened(std::string(300, 'y'), 200).size(), 200u);
 }
 
 TEST(SafePath, OnlyPathsBelowTheFolderAreInside) {

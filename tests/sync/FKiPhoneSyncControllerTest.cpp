@@ -1,6 +1,8 @@
 #include "FKBlowfishContext.h"
 #include "FKPasswordCrib.h"
+#include "HandheldDatabase.h"
 #include "SyncMergeFixture.h"
+#include "Utf8Text.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -121,6 +123,12 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNoth
              makeDatabase(path, 18,
                           "INSERT INTO settings (name, value) VALUES ('HHDeviceName', CAST('Ann' AS BLOB))");
          }},
+        {"a database past the size limit",
+         [](const std::string& path) {
+             makeDatabase(path, 18, deviceSettings("Ann", "0A1B"));
+             fs::resize_file(path, uintmax_t(HandheldDatabase::kMaxDatabaseSize) + 1);
+         }},
+        {"a FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
     };
     for (const auto& c : cases) {
         fs::remove(receivedPath());
@@ -184,8 +192,50 @@ TEST_F(FKiPhoneSyncControllerTest, HostileNamesStayInsideTheDataFolder) {
     handheld("", "../x", "a/b");
     ASSERT_EQ(receive(), 4);
     EXPECT_EQ(filesMade(), (std::vector<std::string>{"Documents/Fenmark Desktop/___x(a_b)/___x.fkdatabase",
-                                                     "Documents/Fenmark Desktop/iPhoneUsers/users"}));
+                                                     "Documents/Fenmark Desktop/iPhoneUsers/users",
+                                                     "Documents/Fenmark Desktop/iPhoneUsers/users.lock"}));
     EXPECT_EQ(HandheldUsersList::read(), (HandheldUsersList::Users{{"a/b", "../x"}}));
+}
+
+// The phone's raw bytes: invalid UTF-8, a NUL, control characters, names that fill a file name.
+TEST_F(FKiPhoneSyncControllerTest, RawPhoneNamesAreCleanedOnceAndFindTheirDatabaseAgain) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string name, device, listedName, listedDevice;
+    };
+    const Case cases[] = {
+        {"Ann", "0A1B", "Ann", "0A1B"},
+        {"\xff\xfe", "0A1B", "\uFFFD\uFFFD", "0A1B"},
+        {"Ann\0x"s, "0A1B", "Annx", "0A1B"},
+        {"Ann\t\x7f\xc2\x85", "dev\x01ice\n\xc3", "Ann", "device\uFFFD"},
+        {std::string(100, 'n'), std::string(100, 'd'), std::string(100, 'n'), std::string(100, 'd')},
+        {std::string(50, 'n') + "\u00E9", std::string(150, 'd') + "\u20AC", std::string(50, 'n') + "\u00E9",
+         std::string(150, 'd') + "\u20AC"},
+    };
+    view.allowsNewDevices = true;
+    for (const Case& c : cases) {
+        fs::remove_all(dataFolder());
+        for (bool modified : {false, true}) {
+            handheld("INSERT INTO classes (identifier, uid, name, deleted, modified) VALUES (1, "
+                     "X'0100000000000001', '" +
+                     std::string(modified ? "Job" : "Work") + "', 0, " + (modified ? "1" : "0") + ");");
+            SqlFile file(receivedPath());
+            file.setBlob("UPDATE settings SET value = ?1 WHERE name = 'HHDeviceName'",
+                         {c.name.begin(), c.name.end()});
+            file.setBlob("UPDATE settings SET value = ?1 WHERE name = 'HHDeviceUniqueSerial'",
+                         {c.device.begin(), c.device.end()});
+            EXPECT_EQ(receive(), modified ? 0 : 4) << c.listedName << " " << modified;
+        }
+        EXPECT_EQ(HandheldUsersList::read(), (HandheldUsersList::Users{{c.listedDevice, c.listedName}}));
+        EXPECT_EQ(SqlFile(SyncDataFolder::databasePath(c.listedName, c.listedDevice))
+                      .value("SELECT name FROM classes"),
+                  "Job");
+        std::string bytes = ScratchFolder::readFile(dataFolder() + "/iPhoneUsers/users");
+        std::string_view list = bytes;
+        while (!list.empty() && Utf8Text::decode(list))
+            list.remove_prefix(Utf8Text::decode(list)->length);
+        EXPECT_TRUE(list.empty()) << "the list is no valid UTF-8";
+    }
 }
 
 TEST_F(FKiPhoneSyncControllerTest, AFailureMidMergeRestoresTheDesktopFile) {

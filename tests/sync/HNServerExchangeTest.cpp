@@ -245,4 +245,27 @@ TEST_F(SyncServerTest, GivesUpOnASilentPhone) {
     EXPECT_TRUE(disconnected);
     expectServed(server.staticPort());
 }
+
+TEST_F(SyncServerTest, DropsAPhoneThatTricklesAndServesTheNext) {
+    HNServer::Options options = loopbackOptions(); // the idle time-out of 5 s is never reached
+    options.exchangeGrace = std::chrono::milliseconds(300);
+    options.minimumBytesPerSecond = 1024;
+    HNServer server(frontEnd, options);
+    int trickled = 0;
+    runPhone([&] {
+        FakePhone slow(server.staticPort());
+        slow.askedForDatabase();
+        slow.send("FileSend");
+        slow.receive(2);
+        slow.send("100000");
+        slow.receive(2);
+        // A byte every 50 ms, for at most 4 s; the server should give up after about half a second.
+        while (trickled < 80 && slow.send("x")) {
+            ++trickled;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    EXPECT_LT(trickled, 40);
+    expectServed(server.staticPort());
+}
 } // namespace

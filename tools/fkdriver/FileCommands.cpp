@@ -1,3 +1,4 @@
+#include "AtomicFile.h"
 #include "CImporter.h"
 #include "DriverCommand.h"
 #include "DriverSupport.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace {
 const char* const kFormatOptions = "[--date-format 0-5] [--number-format 0|1]";
@@ -143,6 +145,12 @@ int exportCommand(DriverArguments& args, bool csv) {
     std::optional<PVDateRange> range = rangeOption(args);
     FormatDefaults defaults(args);
     args.finish(3);
+    // A device, FIFO, socket or folder at FILE is refused before anything is opened or written.
+    try {
+        AtomicFile::checkReplaceable(file);
+    } catch (const std::system_error& refused) {
+        return reportResult(refused.code().value(), std::string(refused.what()));
+    }
     FKDocumentDatabase database(path);
     if (!openDocument(database)) return 1;
     auto account = findOrCreateAccount(name);
