@@ -1,7 +1,10 @@
 #include "FKAccountsModel.h"
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
+#include "PVAccountsController.h"
 #include "ScratchDatabase.h"
+
+#include <QItemSelectionModel>
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
@@ -45,5 +48,20 @@ TEST_F(FKAccountsModelTest, FollowsARenameAndANewAccount) {
 
     FKDAccount::create({{"name", Value("Brokerage")}})->save();
     EXPECT_EQ(names(), (QStringList{"Brokerage", "Checking", "savings", "Wallet"}));
+}
+TEST_F(FKAccountsModelTest, TheSelectedAccountStaysSelectedWhenTheListChanges) {
+    QItemSelectionModel selection(model.get());
+    PVAccountsController controller(*model, selection);
+    EXPECT_EQ(controller.selectedAccount(), nullptr);
+    auto checking = model->accountAt(1);
+    controller.selectAccount(checking);
+    EXPECT_EQ(controller.selectedAccount(), checking);
+
+    FKDAccount::create({{"name", Value("Brokerage")}})->save(); // moves Checking down a row
+    EXPECT_EQ(controller.selectedAccount(), checking);
+    EXPECT_EQ(selection.selectedRows().size(), 1);
+
+    controller.selectAccount(nullptr);
+    EXPECT_EQ(controller.selectedAccount(), nullptr);
 }
 } // namespace
