@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FKDRecord.h"
+#include "Value.h"
+
+#include <memory>
+#include <string>
+
+class FKListView;
+
+// Edits records in a list window's table: one row per record, one column per property named by the
+// column's identifier. Subclasses supply the records.
+class FKListController {
+public:
+    using Pointer = std::shared_ptr<FKDRecord>;
+
+    virtual ~FKListController() = default;
+
+    // The view is not owned; the window calls awakeFromNib once it is set.
+    void setView(FKListView* view) { _view = view; }
+    void awakeFromNib() { updateButtons(); }
+
+    void updateList(bool reload);
+    size_t numberOfRows();
+    // Null for an empty identifier.
+    Value objectValue(const std::string& identifier, size_t row);
+    // Sets the property, saves the record and selects it again where sorting put it. Ignored for an
+    // empty identifier and for a value validateValue refuses.
+    void setObjectValue(const Value& value, const std::string& identifier, size_t row);
+
+    void selectionDidChange() { updateButtons(); }
+    void windowDidResignKey() { stopEditing(); }
+
+    FKDRecord::Records selectedObjects();
+    // Selects the record's row alone; deselects all when it is not listed.
+    void selectObject(const Pointer& record);
+
+    void edit();
+    void add();
+    // Asks first; only Delete deletes.
+    void deleteSelected();
+
+    // The question for deleting `count` records.
+    static std::string deleteMessage(size_t count);
+
+protected:
+    // The records to show; ownership passes to the controller.
+    virtual FKDRecord::Records createList() { return {}; }
+    // A new unsaved record.
+    virtual Pointer createNewObject() { return nullptr; }
+    virtual void doDelete(FKDRecord& record) { record.deleteRecord(); }
+    // Whether `value` may go under `key` of `record`; a subclass that refuses tells the user why.
+    virtual bool validateValue(FKDRecord& /*record*/, const std::string& /*key*/, const Value& /*value*/) {
+        return true;
+    }
+
+    const FKDRecord::Records& items() const { return _items; }
+
+private:
+    void updateButtons();
+    void stopEditing();
+    void deleteRecords(const FKDRecord::Records& records);
+
+    FKListView* _view = nullptr;
+    FKDRecord::Records _items;
+    bool _listed = false;
+};

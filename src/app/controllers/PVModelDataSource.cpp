@@ -1,0 +1,52 @@
+#include "PVModelDataSource.h"
+
+#include "FKDNameComparison.h"
+#include "PVComboBoxView.h"
+
+#include <algorithm>
+
+namespace {
+bool beginsWith(const std::string& value, const std::string& text) {
+    return value.size() >= text.size() && FKDSameName(value.substr(0, text.size()), text);
+}
+} // namespace
+
+size_t PVModelDataSource::numberOfItems(PVComboBoxView& comboBox) {
+    _comboBox = &comboBox;
+    return numberOfItems();
+}
+
+size_t PVModelDataSource::numberOfItems() {
+    lazyCreateDynamicArray();
+    return _values.size();
+}
+
+PVModelDataSource::DisplayValue PVModelDataSource::objectValueAt(size_t index) {
+    return index < numberOfItems() ? _values[index] : std::nullopt;
+}
+
+size_t PVModelDataSource::indexOfItemWithStringValue(const std::string& text) {
+    lazyCreateDynamicArray();
+    auto it = std::find_if(_values.begin(), _values.end(),
+                           [&](const DisplayValue& value) { return value && FKDSameName(*value, text); });
+    return static_cast<size_t>(it - _values.begin());
+}
+
+std::string PVModelDataSource::completedString(const std::string& text) {
+    lazyCreateDynamicArray();
+    auto it = std::find_if(_values.begin(), _values.end(),
+                           [&](const DisplayValue& value) { return value && beginsWith(*value, text); });
+    return it == _values.end() ? text : **it;
+}
+
+void PVModelDataSource::arrayChanged() {
+    _values = currentValues();
+    if (_comboBox) _comboBox->reloadData();
+}
+
+void PVModelDataSource::lazyCreateDynamicArray() {
+    if (_created) return;
+    _created = true;
+    createDynamicArray();
+    _values = currentValues();
+}

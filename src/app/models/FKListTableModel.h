@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class FKListController;
+
+// The table of a list window: its rows and cells come from the list controller, one column per
+// property named by the column's identifier.
+class FKListTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString identifier; // the record property; empty shows nothing
+        QString title;
+        bool editable = true;
+    };
+
+    // The controller is not owned.
+    FKListTableModel(FKListController& controller, QList<Column> columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // After the controller rebuilt its list.
+    void reload();
+
+private:
+    FKListController& _controller;
+    QList<Column> _columns;
+};

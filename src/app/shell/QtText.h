@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Date.h"
+#include "FKMoney.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cmath>
+#include <string>
+
+// The core's texts are UTF-8, its dates seconds since 2001.
+inline QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+inline std::string toStdString(const QString& text) {
+    return text.toStdString();
+}
+
+inline QDateTime toQDateTime(Date date) {
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(date.unixTime() * 1000.0)));
+}
+
+inline Date toDate(const QDateTime& dateTime) {
+    return Date::fromUnixTime(static_cast<double>(dateTime.toMSecsSinceEpoch()) / 1000.0);
+}
+
+// The amount as its currency's formatter writes it under the user's defaults.
+inline QString toQString(FKMoney money) {
+    return toQString(money.description());
+}

@@ -1,0 +1,34 @@
+#include "PVSheet.h"
+
+#include "PVPanelController.h"
+#include "UserAction.h"
+
+#include <QDialogButtonBox>
+
+PVSheet::PVSheet(QWidget* mainWindow, PVPanelController* delegate)
+    : QDialog(mainWindow), _delegate(delegate) {
+    setWindowModality(Qt::WindowModal);
+}
+
+void PVSheet::setMainWindow(QWidget* window) {
+    setParent(window, windowFlags());
+}
+
+QDialogButtonBox* PVSheet::makeButtonBox() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        UserAction::run(this, [this] {
+            if (_delegate) _delegate->closePanel();
+        });
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &PVSheet::reject);
+    return buttons;
+}
+
+void PVSheet::reject() {
+    if (!_delegate) {
+        done(PVPanelController::kCancel);
+        return;
+    }
+    UserAction::run(this, [this] { _delegate->windowWillClose(); });
+}

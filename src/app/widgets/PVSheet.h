@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PVPanelView.h"
+
+#include <QDialog>
+
+class QDialogButtonBox;
+
+// The base of every sheet: a window-modal dialog on its main window, opened without a nested event
+// loop. OK asks the controller to close (it may refuse); Cancel, Esc and closing the window cancel.
+class PVSheet : public QDialog, public PVPanelView {
+    Q_OBJECT
+public:
+    explicit PVSheet(QWidget* mainWindow, PVPanelController* delegate = nullptr);
+
+    PVPanelController* delegate() const override { return _delegate; }
+    void setDelegate(PVPanelController* delegate) { _delegate = delegate; }
+    std::string name() const override { return objectName().toStdString(); }
+    bool isVisible() const override { return QDialog::isVisible(); }
+    void beginSheet() override { open(); }
+    void endSheet(int code) override { done(code); }
+
+    // Attaches the sheet to another window.
+    void setMainWindow(QWidget* window);
+    // OK and Cancel buttons wired to the controller.
+    QDialogButtonBox* makeButtonBox();
+
+public slots:
+    void reject() override;
+
+private:
+    PVPanelController* _delegate;
+};

@@ -1,0 +1,126 @@
+#include "FKListController.h"
+#include "FKDClass.h"
+#include "FKDMigrationHandler.h"
+#include "FKListView.h"
+#include "ScratchDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+class FakeListView : public FKListView {
+public:
+    void reloadData() override { ++reloads; }
+    std::vector<size_t> selectedRows() const override { return selected; }
+    void selectRows(const std::vector<size_t>& rows) override { selected = rows; }
+    void editCell(size_t row, int column) override { edited = {row, column}; }
+    void stopEditing() override {}
+    void setEditEnabled(bool enabled) override { editEnabled = enabled; }
+    void setDeleteEnabled(bool enabled) override { deleteEnabled = enabled; }
+    void confirmDelete(const std::string& message, std::function<void()> onDelete) override {
+        asked = message;
+        if (answerDelete) onDelete();
+    }
+
+    std::vector<size_t> selected;
+    std::pair<size_t, int> edited{SIZE_MAX, -1};
+    int reloads = 0;
+    bool editEnabled = false, deleteEnabled = false, answerDelete = false;
+    std::string asked;
+};
+
+// The classes by name, as the classes list window shows them.
+class ClassesListController : public FKListController {
+protected:
+    FKDRecord::Records createList() override {
+        FKDClass::List classes = FKDClass::classes();
+        std::sort(classes.begin(), classes.end(), [](auto& a, auto& b) { return a->compareByName(*b) < 0; });
+        return {classes.begin(), classes.end()};
+    }
+    Pointer createNewObject() override { return FKDClass::create({{"name", Value("Untitled")}}); }
+    bool validateValue(FKDRecord&, const std::string&, const Value& value) override {
+        return !value.stringValue().empty();
+    }
+};
+
+class FKListControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FKDMigrationHandler::migrate());
+        for (const char* name : {"Business", "Home", "Travel"})
+            FKDClass::create({{"name", Value(name)}})->save();
+        controller.setView(&view);
+        controller.awakeFromNib();
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> shown;
+        for (size_t row = 0; row < controller.numberOfRows(); ++row)
+            shown.push_back(controller.objectValue("name", row).stringValue());
+        return shown;
+    }
+    void select(std::vector<size_t> rows) {
+        view.selectRows(rows);
+        controller.selectionDidChange();
+    }
+
+    ScratchDatabase database;
+    FakeListView view;
+    ClassesListController controller;
+};
+
+TEST_F(FKListControllerTest, AnEditedCellIsSavedAndStaysSelectedWhereSortingMovesIt) {
+    ASSERT_EQ(names(), (std::vector<std::string>{"Business", "Home", "Travel"}));
+    select({0});
+    auto record = controller.selectedObjects().at(0);
+    controller.setObjectValue(Value("Work"), "name", 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Home", "Travel", "Work"}));
+    EXPECT_EQ(view.selected, (std::vector<size_t>{2}));
+    EXPECT_EQ(controller.selectedObjects().at(0), record);
+    EXPECT_FALSE(record->hasUnsavedChanges());
+    EXPECT_EQ(FKDClass::findFirstByName("Work"), record);
+}
+
+TEST_F(FKListControllerTest, ARefusedValueChangesNothing) {
+    controller.setObjectValue(Value(""), "name", 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Business", "Home", "Travel"}));
+    controller.setObjectValue(Value("Ignored"), "", 1); // a column without identifier
+    EXPECT_EQ(names(), (std::vector<std::string>{"Business", "Home", "Travel"}));
+    EXPECT_TRUE(controller.objectValue("", 1).isNull());
+}
+
+TEST_F(FKListControllerTest, ButtonsFollowTheSelection) {
+    EXPECT_FALSE(view.editEnabled);
+    select({1});
+    EXPECT_TRUE(view.editEnabled);
+    EXPECT_TRUE(view.deleteEnabled);
+    select({});
+    EXPECT_FALSE(view.deleteEnabled);
+}
+
+TEST_F(FKListControllerTest, DeleteAsksInTheSingularOrPluralAndOnlyDeleteDeletes) {
+    select({0, 2});
+    controller.deleteSelected();
+    EXPECT_EQ(view.asked, "Are you sure you want to delete theses items?");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Business", "Home", "Travel"}));
+    EXPECT_EQ(FKDClass::classes().size(), 3u);
+
+    view.answerDelete = true;
+    controller.deleteSelected();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Home"}));
+    EXPECT_TRUE(view.selected.empty());
+
+    select({0});
+    controller.deleteSelected();
+    EXPECT_EQ(view.asked, "Are you sure you want to delete this item?");
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(FKListControllerTest, AddSavesANewRecordAndEditsItsRow) {
+    controller.add();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Business", "Home", "Travel", "Untitled"}));
+    EXPECT_EQ(view.selected, (std::vector<size_t>{3}));
+    EXPECT_EQ(view.edited, (std::pair<size_t, int>{3, 0}));
+    EXPECT_EQ(FKDClass::classes().size(), 4u);
+}
+} // namespace

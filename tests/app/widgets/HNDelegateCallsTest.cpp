@@ -1,0 +1,48 @@
+#include "HNDelegateCalls.h"
+#include "HNServerStopping.h"
+#include "ProcessEventsUntil.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+class IdleFrontEnd : public SyncServerDelegate {
+public:
+    void connectionReceived() override {}
+    int databaseReceived(const std::string&) override {
+        ++merges;
+        return 0;
+    }
+    void SyncHasCancelled() override {}
+    int merges = 0;
+};
+
+// The Qt main thread is busy (say, in a sheet's slot) when the server stops: the server thread's
+// wait ends, and the merge never runs.
+TEST(HNDelegateCallsTest, ABlockedDatabaseReceivedEndsWhenTheServerStops) {
+    IdleFrontEnd frontEnd;
+    HNDelegateCalls calls(frontEnd);
+    auto serverThread =
+        std::async(std::launch::async, [&] { return calls.databaseReceived("/tmp/none.db"); });
+    ASSERT_EQ(serverThread.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    calls.stop();
+    ASSERT_EQ(serverThread.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_THROW(serverThread.get(), HNServerStopping);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frontEnd.merges, 0);
+}
+
+TEST(HNDelegateCallsTest, DatabaseReceivedRunsOnTheQtMainThread) {
+    IdleFrontEnd frontEnd;
+    HNDelegateCalls calls(frontEnd);
+    auto serverThread =
+        std::async(std::launch::async, [&] { return calls.databaseReceived("/tmp/none.db"); });
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return serverThread.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(serverThread.get(), 0);
+    EXPECT_EQ(frontEnd.merges, 1);
+    calls.stop();
+}
+} // namespace

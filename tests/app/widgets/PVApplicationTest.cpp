@@ -1,0 +1,74 @@
+#include "PVApplication.h"
+#include "FKApplicationWindow.h"
+#include "FKBundle.h"
+#include "QtMainThread.h"
+#include "ScratchFolder.h"
+#include "UserDefaults.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+namespace {
+class PVApplicationTest : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    UserDefaults defaults{folder.file("defaults.plist")};
+    QtMainThread mainThread;
+    std::vector<QUrl> opened;
+    bool openerWorks = true;
+    PVApplication app{defaults, mainThread, [this](const QUrl& url) {
+                          opened.push_back(url);
+                          return openerWorks;
+                      }};
+};
+
+TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
+    app.start();
+    FKApplicationWindow& window = app.window();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Fenmark Desktop");
+    auto* page = window.findChild<QLabel*>("noDatabasePage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->text(), "No database is open");
+    QStringList menus;
+    for (QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Help"}));
+    EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+TEST_F(PVApplicationTest, TheUserGuideGoesToTheOpener) {
+    app.start();
+    app.window().userGuideAction()->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    std::optional<std::string> guide = FKBundle::pathForResource("Fenmark-iPhone-UserGuide", "pdf");
+    ASSERT_TRUE(guide.has_value());
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(*guide)));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PVApplicationTest, AGuideThatCannotBeOpenedIsReported) {
+    app.start();
+    openerWorks = false;
+    app.window().userGuideAction()->trigger();
+    auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "The user guide could not be opened.");
+    alert->done(0);
+}
+
+TEST_F(PVApplicationTest, AboutShowsNameAndVersionWithoutBlocking) {
+    app.start();
+    app.window().aboutAction()->trigger(); // returns at once: no nested event loop
+    auto* box = app.window().findChild<QMessageBox*>("aboutBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains("Fenmark Desktop"));
+    EXPECT_TRUE(box->text().contains("Version 0.1"));
+    box->done(0);
+}
+} // namespace
