@@ -6,8 +6,8 @@
 #include "CSelectImportAccountShim.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
-#include "ZuChangeScope.h"
 #include "Windows1252.h"
+#include "ZuChangeScope.h"
 #include "ZuTransaction.h"
 
 #include <algorithm>

@@ -149,7 +149,10 @@ TEST_F(FKImportControllerTest, AmountsAreReadWithTheNumberFormat) {
 
 TEST_F(FKImportControllerTest, ChangesAreHeldAndPostedOncePerEntity) {
     chooser.pick = "Savings";
-    EXPECT_EQ(controller.importQif(File("a.qif", kTwoAccounts), kFormats).code, 0);
+    // Two new categories and three transactions: one post for each entity.
+    std::string file = File("a.qif", "!Type:Bank\nD3/7/2009\nT-12.50\nLHobbies:Models\n^\n"
+                                     "D3/8/2009\nT-5\nLHobbies:Paint\n^\nD3/9/2009\nT-7\n^\n");
+    EXPECT_EQ(controller.importQif(file, kFormats).code, 0);
     EXPECT_EQ(document.transactionChanges, 1);
     EXPECT_EQ(document.categoryChanges, 1);
     EXPECT_EQ(document.reloads, 1);
