@@ -19,6 +19,7 @@ constexpr size_t kAcknowledgementLength = 2;
 constexpr size_t kSizeTextLength = 10;
 constexpr size_t kPieceLength = 4096;
 constexpr int64_t kMaxFileSize = HandheldDatabase::kMaxDatabaseSize;
+constexpr const char* kFellBehind = "the phone fell behind the slowest pace allowed";
 
 [[noreturn]] void fail(const std::string& what) {
     throw HNConnectionError(what);
@@ -140,14 +141,14 @@ void HNConnection::receiveExactly(std::span<char> buffer) {
 
 void HNConnection::waitFor(short events) {
     std::chrono::milliseconds left = _pace.left();
-    if (left.count() == 0) fail("the phone fell behind the slowest pace allowed");
+    if (left.count() == 0) fail(kFellBehind);
     std::array<pollfd, 2> entries{{{_socket.get(), events, 0}, {_stop.fd(), POLLIN, 0}}};
     auto started = std::chrono::steady_clock::now();
     int ready = ::poll(entries.data(), entries.size(), int(std::min(_idleTimeout, left).count()));
     _pace.waited(std::chrono::steady_clock::now() - started);
     if (ready < 0 && errno == EINTR) return;
     if (ready < 0) failWithErrno("poll");
-    if (ready == 0 && _pace.left().count() == 0) fail("the phone fell behind the slowest pace allowed");
+    if (ready == 0 && _pace.left().count() == 0) fail(kFellBehind);
     if (ready == 0) fail("the phone stayed silent too long");
     if (entries[1].revents) throw HNServerStopping();
 }

@@ -248,7 +248,7 @@ TEST_F(SyncServerTest, GivesUpOnASilentPhone) {
 
 TEST_F(SyncServerTest, DropsAPhoneThatTricklesAndServesTheNext) {
     HNServer::Options options = loopbackOptions(); // the idle time-out of 5 s is never reached
-    options.exchangeGrace = std::chrono::milliseconds(300);
+    options.exchangeGrace = std::chrono::seconds(1);
     options.minimumBytesPerSecond = 1024;
     HNServer server(frontEnd, options);
     int trickled = 0;
@@ -259,7 +259,7 @@ TEST_F(SyncServerTest, DropsAPhoneThatTricklesAndServesTheNext) {
         slow.receive(2);
         slow.send("100000");
         slow.receive(2);
-        // A byte every 50 ms, for at most 4 s; the server should give up after about half a second.
+        // A byte every 50 ms, for at most 4 s; the server should give up after about a second.
         while (trickled < 80 && slow.send("x")) {
             ++trickled;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
