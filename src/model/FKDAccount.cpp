@@ -15,6 +15,7 @@
 #include "LocalCalendar.h"
 #include "Localized.h"
 #include "PVDateRange.h"
+#include "ZuChangeScope.h"
 
 #include <algorithm>
 #include <charconv>
@@ -301,7 +302,8 @@ std::shared_ptr<FKDFinancialInstitute> FKDAccount::financialInstitute() const {
 }
 
 void FKDAccount::deleteAccount() {
-    transactions(); // loaded, so that the delete cascade reaches every one of them
+    ZuChangeScope changes; // every transaction goes: observers hear of it once
+    transactions();        // loaded, so that the delete cascade reaches every one of them
     if (auto category = this->category()) {
         for (const auto& transaction : FKDTransaction::transactions())
             transaction->forgetCategory(category);

@@ -164,8 +164,9 @@ FKRegister::AccountRows& FKRegister::rowsOf(const FKDAccount& account) {
     return cached;
 }
 
-// Every value a transaction changes is announced, also while record notifications are off and when
-// a row read again refreshes it. A transaction that moves leaves rows behind in its old account too.
+// Every value a transaction changes is announced, also when a row read again refreshes it; inside a
+// change scope the announcements come merged at its end. A transaction that moves leaves rows behind in its
+// old account too.
 void FKRegister::transactionChanged(const Notification& notification) {
     auto transaction = static_cast<const FKDTransaction*>(static_cast<const FKDRecord*>(notification.object));
     if (auto account = transaction->account())

@@ -19,6 +19,7 @@
 #include "SyncMergeContext.h"
 #include "SyncTemplateOwnerMerge.h"
 #include "SyncTransactionMerge.h"
+#include "ZuChangeScope.h"
 #include "ZuSqlite.h"
 #include "ZuTransaction.h"
 
@@ -110,6 +111,7 @@ void SyncLogicClass::replaceDesktopWithHandheld() {
 void SyncLogicClass::writeDesktopBack(int mode) {
     migrateDesktop();
     {
+        ZuChangeScope changes; // delivered once the database transaction has ended
         ZuTransaction transaction;
         if (mode == kMerge) syncTables();
         cleanUpDB(*_desktopDataBase);

@@ -187,6 +187,18 @@ TEST_F(FKRegisterTest, BulkChangesRecomputeOnceWhenTheirChangeScopeEnds) {
     EXPECT_EQ(calls, 1);
 }
 
+// Every transaction of the account is deleted, and every deletion posts: the observers hear of them
+// once per entity, merged.
+TEST_F(FKRegisterTest, DeletingAnAccountRecomputesOncePerEntity) {
+    FKRegister reg;
+    int calls = 0;
+    auto observer = reg.addBalancesObserver([&] { ++calls; });
+    checking->deleteAccount();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(reg.balanceForAccount(*checking), std::nullopt);
+    EXPECT_EQ(reg.accounts().size(), 3u);
+}
+
 // Each recomputation sees the records as they are now, saved or not, whatever changed.
 TEST_F(FKRegisterTest, RecomputationsSeeEveryChange) {
     FKRegister reg;
