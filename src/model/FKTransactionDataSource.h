@@ -40,7 +40,7 @@ public:
                                           const FKRegister* reg);
 
 private:
-    const FKRegister* _register;
+    [[maybe_unused]] const FKRegister* _register; // kept for the table's cell values; nothing reads it yet
     std::shared_ptr<FKDAccount> _account;
     ZuDynamicArray<FKDTransaction, FKAccountAndFilter> _transactions;
     Rows _transactionsSorted;
