@@ -8,6 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportRun<CQIFImporter> run;
-    run.Import(std::string(reinterpret_cast<const char*>(data), size));
+    std::string text(reinterpret_cast<const char*>(data), size);
+    run.importer.AccountsToAsk(text);
+    run.Import(text);
     return 0;
 }

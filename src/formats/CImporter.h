@@ -9,8 +9,8 @@
 #include <vector>
 
 // The base of the file importers: reads a file, turns its text fields into import records and hands
-// each record to the account list. Results: 0 success, -1 error, -128 cancelled by the user, and a
-// format's own codes.
+// each record to the account list. Results: 0 success, -1 error, and a format's own codes; what failed
+// is also kept as problems.
 class CImporter {
 public:
     virtual ~CImporter() = default;

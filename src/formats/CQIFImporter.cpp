@@ -127,9 +127,9 @@ std::vector<std::string> CQIFImporter::AccountsToAsk(const std::string& text) {
 
 int CQIFImporter::HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance) {
     // The answer comes first: the account created for it has the name by now.
-    CAccount* account = m_pAccountChooser ? m_pAccountChooser->GetAccount(name) : nullptr;
-    if (account && balance && m_pAccountChooser->CreatedNewAccount(name))
-        account->SetBeginningBalance(*balance);
+    bool created = false;
+    CAccount* account = m_pAccountChooser ? m_pAccountChooser->GetAccount(name, created) : nullptr;
+    if (account && balance && created) account->SetBeginningBalance(*balance);
     if (!account) account = m_ie.Accounts()->GetAccountByName(name);
     if (!account) return -1;
     m_ie.SetActiveAccount(account);

@@ -11,8 +11,7 @@ public:
     virtual ~CSelectImportAccountDlg() = default;
 
     // The account chosen for the block of that name, owned by the account list; null when the name
-    // was not asked.
-    virtual CAccount* GetAccount(const std::string& name) = 0;
-    // Whether the account chosen for that name was created for the answer.
-    virtual bool CreatedNewAccount(const std::string& name) const = 0;
+    // was not asked. `created` tells whether the account was created for the answer and this is the
+    // first block that it takes.
+    virtual CAccount* GetAccount(const std::string& name, bool& created) = 0;
 };

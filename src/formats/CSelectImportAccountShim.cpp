@@ -4,21 +4,16 @@
 
 #include <algorithm>
 
-CAccount* CSelectImportAccountShim::GetAccount(const std::string& name) {
-    const FKAccountQuestion* answer = Find(name);
-    return answer ? _accounts.Wrap(answer->account) : nullptr;
-}
-
-bool CSelectImportAccountShim::CreatedNewAccount(const std::string& name) const {
-    const FKAccountQuestion* answer = Find(name);
-    return answer && answer->createdNewAccount;
-}
-
-const FKAccountQuestion* CSelectImportAccountShim::Find(const std::string& name) const {
+// Names match sanitised and ignoring ASCII case, as account names do.
+CAccount* CSelectImportAccountShim::GetAccount(const std::string& name, bool& created) {
     std::string sanitized = FKDAccount::sanitizeAccountName(name);
     auto answer = std::find_if(_answers.begin(), _answers.end(), [&](const FKAccountQuestion& question) {
         return question.account && !question.proposedName.empty() &&
                EqualsNoCase(question.proposedName, sanitized);
     });
-    return answer != _answers.end() ? &*answer : nullptr;
+    if (answer == _answers.end()) return nullptr;
+    bool first = std::find(_used.begin(), _used.end(), &*answer) == _used.end();
+    if (first) _used.push_back(&*answer);
+    created = first && answer->createdNewAccount;
+    return _accounts.Wrap(answer->account);
 }

@@ -12,13 +12,10 @@ public:
     CSelectImportAccountShim(const std::vector<FKAccountQuestion>& answers, CModelAccounts& accounts)
         : _answers(answers), _accounts(accounts) {}
 
-    CAccount* GetAccount(const std::string& name) override;
-    bool CreatedNewAccount(const std::string& name) const override;
+    CAccount* GetAccount(const std::string& name, bool& created) override;
 
 private:
-    // The answered question of that name (sanitised, ignoring ASCII case); nullptr when none.
-    const FKAccountQuestion* Find(const std::string& name) const;
-
     const std::vector<FKAccountQuestion>& _answers;
     CModelAccounts& _accounts;
+    std::vector<const FKAccountQuestion*> _used; // answers that took a block
 };

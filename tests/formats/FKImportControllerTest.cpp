@@ -112,7 +112,7 @@ TEST_F(FKImportControllerTest, AccountBlocksNameTheirAccountsAndOnlyANewOneTakes
     EXPECT_EQ(Count("Checking"), 1u);
     ASSERT_EQ(Count("Holiday"), 1u);
     EXPECT_DOUBLE_EQ(ModelDocument::account("Checking")->beginningBalance(), 7.0);
-    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0) << "the first block's";
     EXPECT_TRUE(document.selected.empty());
     EXPECT_EQ(document.listUpdates, 1);
 }
@@ -161,7 +161,7 @@ TEST_F(FKImportControllerTest, ChangesAreHeldAndPostedOncePerEntity) {
 
 const char* const kThreeNewAccounts = "!Account\nNHoliday\nB250.00\n^\n!Type:Bank\nD3/8/2009\nT-5\n^\n"
                                       "!Account\nNTravel\n^\n!Type:Bank\nD3/9/2009\nT-6\n^\n"
-                                      "!Account\nNholiday\n^\n!Type:Bank\nD3/10/2009\nT-7\n^\n"
+                                      "!Account\nNholiday\nB999.00\n^\n!Type:Bank\nD3/10/2009\nT-7\n^\n"
                                       "!Account\nNBoat\n^\n!Type:Bank\nD3/11/2009\nT-8\n^\n";
 
 TEST_F(FKImportControllerTest, EveryQuestionIsAskedBeforeTheImportAndOnceForEachName) {
@@ -182,7 +182,7 @@ TEST_F(FKImportControllerTest, EveryQuestionIsAskedBeforeTheImportAndOnceForEach
     EXPECT_EQ(result.code, 0);
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(Count("Holiday"), 2u);
-    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0) << "the first block's";
     EXPECT_EQ(Count("Savings"), 2u);
 }
 

@@ -20,13 +20,11 @@ public:
         _answers[name] = {name, true};
     }
 
-    CAccount* GetAccount(const std::string& name) override {
+    CAccount* GetAccount(const std::string& name, bool& created) override {
         auto answer = _answers.find(name);
-        return answer != _answers.end() ? _accounts.Find(answer->second.account) : nullptr;
-    }
-    bool CreatedNewAccount(const std::string& name) const override {
-        auto answer = _answers.find(name);
-        return answer != _answers.end() && answer->second.created;
+        if (answer == _answers.end()) return nullptr;
+        created = answer->second.created;
+        return _accounts.Find(answer->second.account);
     }
 
 private:
