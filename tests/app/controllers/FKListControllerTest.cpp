@@ -1,12 +1,10 @@
-#include "FKListController.h"
+#include "ClassesListController.h"
 #include "FKDClass.h"
 #include "FKDMigrationHandler.h"
 #include "FKListView.h"
 #include "ScratchDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace {
 class FakeListView : public FKListView {
@@ -28,20 +26,6 @@ public:
     int reloads = 0;
     bool editEnabled = false, deleteEnabled = false, answerDelete = false;
     std::string asked;
-};
-
-// The classes by name, as the classes list window shows them.
-class ClassesListController : public FKListController {
-protected:
-    FKDRecord::Records createList() override {
-        FKDClass::List classes = FKDClass::classes();
-        std::sort(classes.begin(), classes.end(), [](auto& a, auto& b) { return a->compareByName(*b) < 0; });
-        return {classes.begin(), classes.end()};
-    }
-    Pointer createNewObject() override { return FKDClass::create({{"name", Value("Untitled")}}); }
-    bool validateValue(FKDRecord&, const std::string&, const Value& value) override {
-        return !value.stringValue().empty();
-    }
 };
 
 class FKListControllerTest : public ::testing::Test {
