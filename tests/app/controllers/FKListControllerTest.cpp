@@ -1,33 +1,12 @@
 #include "ClassesListController.h"
 #include "FKDClass.h"
 #include "FKDMigrationHandler.h"
-#include "FKListView.h"
+#include "FakeListView.h"
 #include "ScratchDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-class FakeListView : public FKListView {
-public:
-    void reloadData() override { ++reloads; }
-    std::vector<size_t> selectedRows() const override { return selected; }
-    void selectRows(const std::vector<size_t>& rows) override { selected = rows; }
-    void editCell(size_t row, int column) override { edited = {row, column}; }
-    void stopEditing() override {}
-    void setEditEnabled(bool enabled) override { editEnabled = enabled; }
-    void setDeleteEnabled(bool enabled) override { deleteEnabled = enabled; }
-    void confirmDelete(const std::string& message, std::function<void()> onDelete) override {
-        asked = message;
-        if (answerDelete) onDelete();
-    }
-
-    std::vector<size_t> selected;
-    std::pair<size_t, int> edited{SIZE_MAX, -1};
-    int reloads = 0;
-    bool editEnabled = false, deleteEnabled = false, answerDelete = false;
-    std::string asked;
-};
-
 class FKListControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
