@@ -1,6 +1,7 @@
 #include "FKDefaults.h"
 
 #include "FKBundle.h"
+#include "FKMoneyFormatter.h"
 #include "InternalInconsistencyException.h"
 #include "PropertyList.h"
 #include "UserDefaults.h"
@@ -11,9 +12,9 @@ void FKDefaults::registerDefaults(UserDefaults& defaults) {
     std::optional<Value> list = PropertyList::readFile(path);
     assertThat(list && list->dictionary(), "application_defaults.plist is not a dictionary");
     // Asked before registering, which would answer for the user.
-    bool userHasShowDecimals = !defaults.objectForKey(kShowDecimalsKey).isNull();
+    bool userHasShowDecimals = !defaults.objectForKey(FKMoneyFormatter::kShowDecimalsKey).isNull();
     Value::Dictionary registered = *list->dictionary();
-    registered[kShowDecimalsKey] = true;
+    registered[FKMoneyFormatter::kShowDecimalsKey] = true;
     defaults.registerDefaults(registered);
-    if (!userHasShowDecimals) defaults.setObject(true, kShowDecimalsKey);
+    if (!userHasShowDecimals) defaults.setObject(true, FKMoneyFormatter::kShowDecimalsKey);
 }

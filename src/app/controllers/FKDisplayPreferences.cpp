@@ -1,6 +1,7 @@
 #include "FKDisplayPreferences.h"
 
 #include "FKColorText.h"
+#include "FKMoneyFormatter.h"
 #include "UserDefaults.h"
 
 FKDisplayPreferences FKDisplayPreferences::read(const UserDefaults& defaults) {
@@ -10,6 +11,6 @@ FKDisplayPreferences FKDisplayPreferences::read(const UserDefaults& defaults) {
     double size = defaults.doubleForKey("fontSize");
     preferences.fontSize = size > 0 ? size : kDefaultFontSize;
     preferences.rowColor = FKColorText::colorForKey(defaults, "rowColor");
-    preferences.showDecimals = defaults.boolForKey("showDecimals");
+    preferences.showDecimals = defaults.boolForKey(FKMoneyFormatter::kShowDecimalsKey);
     return preferences;
 }

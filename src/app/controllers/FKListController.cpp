@@ -13,8 +13,12 @@ void FKListController::updateList(bool reload) {
 }
 
 size_t FKListController::numberOfRows() {
-    if (!_listed) updateList(false);
+    ensureList();
     return _items.size();
+}
+
+void FKListController::ensureList() {
+    if (!_listed) updateList(false);
 }
 
 Value FKListController::objectValue(const std::string& identifier, size_t row) {
@@ -44,7 +48,7 @@ FKDRecord::Records FKListController::selectedObjects() {
 
 void FKListController::selectObject(const Pointer& record) {
     if (!_view) return;
-    numberOfRows();
+    ensureList();
     auto it = std::find(_items.begin(), _items.end(), record);
     if (it == _items.end())
         _view->selectRows({});

@@ -57,6 +57,8 @@ protected:
     const FKDRecord::Records& items() const { return _items; }
 
 private:
+    // Builds the list on first demand.
+    void ensureList();
     void updateButtons();
     void stopEditing();
     void deleteRecords(const FKDRecord::Records& records);

@@ -6,6 +6,14 @@
 
 #include <fmt/format.h>
 
+namespace {
+// The sheet's delegate hears of the end, as a sheet's modal delegate does.
+void endSheet(PVPanelView& panel, int returnCode) {
+    panel.endSheet(returnCode);
+    if (PVPanelController* delegate = panel.delegate()) delegate->didEndSheet(returnCode);
+}
+} // namespace
+
 void PVPanelController::showPanel() {
     assertThat(_panel != nullptr, "panel controller without a panel");
     doShowPanel(*_panel);
@@ -33,15 +41,11 @@ void PVPanelController::endPanel(int returnCode) {
         switchPanels(*_panel, *previous, returnCode);
         return;
     }
-    _panel->endSheet(returnCode);
-    if (PVPanelController* delegate = _panel->delegate()) delegate->didEndSheet(returnCode);
+    endSheet(*_panel, returnCode);
 }
 
 void PVPanelController::switchPanels(PVPanelView& oldPanel, PVPanelView& newPanel, int returnCode) {
-    if (oldPanel.isVisible()) {
-        oldPanel.endSheet(returnCode);
-        if (PVPanelController* delegate = oldPanel.delegate()) delegate->didEndSheet(returnCode);
-    }
+    if (oldPanel.isVisible()) endSheet(oldPanel, returnCode);
     if (PVPanelController* delegate = newPanel.delegate()) delegate->aboutToSwitch();
     doShowPanel(newPanel);
 }

@@ -1,49 +1,12 @@
-#include "FKListController.h"
+#include "ClassesListController.h"
 #include "FKDClass.h"
 #include "FKDMigrationHandler.h"
-#include "FKListView.h"
+#include "FakeListView.h"
 #include "ScratchDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
-class FakeListView : public FKListView {
-public:
-    void reloadData() override { ++reloads; }
-    std::vector<size_t> selectedRows() const override { return selected; }
-    void selectRows(const std::vector<size_t>& rows) override { selected = rows; }
-    void editCell(size_t row, int column) override { edited = {row, column}; }
-    void stopEditing() override {}
-    void setEditEnabled(bool enabled) override { editEnabled = enabled; }
-    void setDeleteEnabled(bool enabled) override { deleteEnabled = enabled; }
-    void confirmDelete(const std::string& message, std::function<void()> onDelete) override {
-        asked = message;
-        if (answerDelete) onDelete();
-    }
-
-    std::vector<size_t> selected;
-    std::pair<size_t, int> edited{SIZE_MAX, -1};
-    int reloads = 0;
-    bool editEnabled = false, deleteEnabled = false, answerDelete = false;
-    std::string asked;
-};
-
-// The classes by name, as the classes list window shows them.
-class ClassesListController : public FKListController {
-protected:
-    FKDRecord::Records createList() override {
-        FKDClass::List classes = FKDClass::classes();
-        std::sort(classes.begin(), classes.end(), [](auto& a, auto& b) { return a->compareByName(*b) < 0; });
-        return {classes.begin(), classes.end()};
-    }
-    Pointer createNewObject() override { return FKDClass::create({{"name", Value("Untitled")}}); }
-    bool validateValue(FKDRecord&, const std::string&, const Value& value) override {
-        return !value.stringValue().empty();
-    }
-};
-
 class FKListControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,4 +1,7 @@
 #include "PVSheet.h"
+#include "Clock.h"
+#include "FKPleaseWaitController.h"
+#include "FKPleaseWaitSheet.h"
 #include "PVPanelController.h"
 
 #include <QDialogButtonBox>
@@ -65,5 +68,23 @@ TEST_F(PVSheetTest, ClosingTheWindowCancels) {
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
     EXPECT_EQ(controller.ended, std::vector<bool>{false});
+}
+
+// Long work keeps the event loop from running: the sheet must be up without it.
+TEST(FKPleaseWaitSheetTest, ShowsWithoutTheEventLoopOnceTheWorkTakesLong) {
+    Date now(800000000.0);
+    Clock::setSource([&] { return now; });
+    QWidget window;
+    window.show();
+    FKPleaseWaitController controller;
+    FKPleaseWaitSheet sheet(&window, &controller);
+    controller.setPanel(&sheet);
+    controller.startWorking();
+    now = now.addingSeconds(3);
+    controller.working();
+    EXPECT_TRUE(sheet.isVisible());
+    controller.doneWorking();
+    EXPECT_FALSE(sheet.isVisible());
+    Clock::setSource({});
 }
 } // namespace

@@ -1,0 +1,113 @@
+#include "FKListWindow.h"
+
+#include "FKListController.h"
+#include "QtText.h"
+#include "UserAction.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+FKListWindow::FKListWindow(FKListController& controller, QList<FKListTableModel::Column> columns)
+    : _controller(controller), _model(new FKListTableModel(controller, std::move(columns), this)),
+      _table(new QTableView) {
+    _table->setModel(_model);
+    _table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    _table->horizontalHeader()->setStretchLastSection(true);
+    _table->verticalHeader()->hide();
+    connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UserAction::run(this, [this] { _controller.selectionDidChange(); }); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addButton(tr("Add"), [this] { _controller.add(); }));
+    _edit = addButton(tr("Edit"), [this] { _controller.edit(); });
+    _delete = addButton(tr("Delete"), [this] { _controller.deleteSelected(); });
+    buttons->addWidget(_edit);
+    buttons->addWidget(_delete);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(_table);
+    layout->addLayout(buttons);
+    _controller.setView(this);
+    _controller.awakeFromNib();
+}
+
+QPushButton* FKListWindow::addButton(const QString& title, std::function<void()> action) {
+    auto* button = new QPushButton(title);
+    connect(button, &QPushButton::clicked, this,
+            [this, action = std::move(action)] { UserAction::run(this, action); });
+    return button;
+}
+
+void FKListWindow::reloadData() {
+    _model->reload();
+}
+
+std::vector<size_t> FKListWindow::selectedRows() const {
+    std::vector<size_t> rows;
+    for (const QModelIndex& index : _table->selectionModel()->selectedRows())
+        rows.push_back(static_cast<size_t>(index.row()));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void FKListWindow::selectRows(const std::vector<size_t>& rows) {
+    QItemSelection selection;
+    for (size_t row : rows) {
+        QModelIndex index = _model->index(static_cast<int>(row), 0);
+        selection.select(index, index);
+    }
+    auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    _table->selectionModel()->select(selection, flags);
+    if (!rows.empty()) _table->scrollTo(_model->index(static_cast<int>(rows.front()), 0));
+}
+
+void FKListWindow::editCell(size_t row, int column) {
+    QModelIndex index = _model->index(static_cast<int>(row), column);
+    _table->setCurrentIndex(index);
+    _table->edit(index);
+}
+
+void FKListWindow::stopEditing() {
+    // An open cell editor is the focused child of the table's viewport.
+    QPointer<QWidget> editor = _table->focusWidget();
+    if (!editor || !_table->viewport()->isAncestorOf(editor)) return;
+    // What was typed is kept: committing saves it (and may rebuild the table, which drops the editor).
+    QAbstractItemDelegate* delegate = _table->itemDelegate();
+    emit delegate->commitData(editor);
+    if (editor) emit delegate->closeEditor(editor);
+}
+
+void FKListWindow::setEditEnabled(bool enabled) {
+    _edit->setEnabled(enabled);
+}
+
+void FKListWindow::setDeleteEnabled(bool enabled) {
+    _delete->setEnabled(enabled);
+}
+
+void FKListWindow::confirmDelete(const std::string& message, std::function<void()> onDelete) {
+    auto* alert =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), toQString(message), QMessageBox::NoButton, this);
+    alert->setTextFormat(Qt::PlainText);
+    QPushButton* cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
+    alert->setDefaultButton(cancel);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alert, &QMessageBox::finished, this, [this, alert, remove, onDelete = std::move(onDelete)] {
+        if (alert->clickedButton() == remove) UserAction::run(this, onDelete);
+    });
+    alert->open();
+}
+
+void FKListWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        UserAction::run(this, [this] { _controller.windowDidResignKey(); });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FKListTableModel.h"
+#include "FKListView.h"
+
+#include <QWidget>
+
+class FKListController;
+class QPushButton;
+class QTableView;
+
+// The window of a list editor: the records' table with Add, Edit and Delete buttons, driven by its
+// list controller. Parentless, so that it takes typing while a sheet covers the main window.
+class FKListWindow : public QWidget, public FKListView {
+    Q_OBJECT
+public:
+    // The controller is not owned and must outlive the window.
+    FKListWindow(FKListController& controller, QList<FKListTableModel::Column> columns);
+
+    void reloadData() override;
+    std::vector<size_t> selectedRows() const override;
+    void selectRows(const std::vector<size_t>& rows) override;
+    void editCell(size_t row, int column) override;
+    void stopEditing() override;
+    void setEditEnabled(bool enabled) override;
+    void setDeleteEnabled(bool enabled) override;
+    void confirmDelete(const std::string& message, std::function<void()> onDelete) override;
+
+    QTableView* table() const { return _table; }
+    FKListTableModel* model() const { return _model; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QPushButton* addButton(const QString& title, std::function<void()> action);
+
+    FKListController& _controller;
+    FKListTableModel* _model;
+    QTableView* _table;
+    QPushButton* _edit;
+    QPushButton* _delete;
+};
