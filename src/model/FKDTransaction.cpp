@@ -12,13 +12,45 @@
 #include "Localized.h"
 #include "PVDateRange.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 std::optional<std::string> textOf(const Value& value) {
     if (auto text = value.string()) return *text;
     return std::nullopt;
+}
+
+std::string uidKey(std::span<const uint8_t> uid) {
+    return std::string(uid.begin(), uid.end());
+}
+
+// Transactions by UID as they were last found; an entry answers only while its record is still the
+// held, undeleted record of that UID in the default database. One map per thread, as connections are.
+std::unordered_map<std::string, std::weak_ptr<FKDTransaction>>& knownUids() {
+    thread_local std::unordered_map<std::string, std::weak_ptr<FKDTransaction>> known;
+    return known;
+}
+
+FKDTransaction::Pointer knownTransaction(std::span<const uint8_t> uid) {
+    auto& known = knownUids();
+    auto entry = known.find(uidKey(uid));
+    if (entry == known.end()) return nullptr;
+    auto transaction = entry->second.lock();
+    auto bytes = transaction ? transaction->uidBytes() : std::span<const uint8_t>();
+    bool answers = transaction && !transaction->deleted() && !transaction->newRecord() &&
+                   std::equal(bytes.begin(), bytes.end(), uid.begin(), uid.end());
+    if (answers) {
+        auto& existing = FKDTransaction::existingObjects();
+        auto held = existing.find(MakeKeyForIdentifier(transaction->identifier()));
+        answers = held != existing.end() && held->second.get() == transaction.get();
+    }
+    if (answers) return transaction;
+    known.erase(entry);
+    return nullptr;
 }
 
 // The type a transfer partner takes opposite a transaction of `type`; no type counts as a credit.
@@ -67,7 +99,34 @@ bool FKDTransaction::isInDateRange(const PVDateRange& range) const {
 }
 
 FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& uid) {
-    return uid.empty() ? nullptr : findFirstByUid(uid);
+    if (uid.empty()) return nullptr;
+    if (auto known = knownTransaction(uid)) return known;
+    auto found = findFirstByUid(uid);
+    if (found) knownUids()[uidKey(found->uidBytes())] = found;
+    return found;
+}
+
+// Rows by identifier, so that of two rows with one UID the first is remembered, as the finder answers.
+void FKDTransaction::readTransferPartners(FKDAccount& account) {
+    bool missing = false;
+    auto needs = [&](std::span<const uint8_t> uid) {
+        missing = missing || (!uid.empty() && !knownTransaction(uid));
+    };
+    account.loadTransactionSplits();
+    for (const auto& record : account.transactionRecords()) {
+        auto& transaction = static_cast<FKDTransaction&>(*record);
+        needs(transaction.transferUidBytes());
+        for (const auto& split : transaction.splits())
+            needs(split->transferUidBytes());
+    }
+    if (!missing) return;
+    static const std::string text = fmt::format(
+        "{0} WHERE deleted = 0 AND uid IN (SELECT transfer_uid FROM transactions WHERE account_id = ?{1} AND "
+        "deleted = 0 UNION SELECT s.transfer_uid FROM splits s JOIN transactions t ON t.identifier = "
+        "s.transaction_id WHERE t.account_id = ?{1} AND t.deleted = 0 AND s.deleted = 0) ORDER BY identifier",
+        entityDescription().selectText, entityDescription().columns[kAccount].parameter);
+    for (const auto& partner : by(text, kAccount, Value(account.identifier())))
+        if (!knownTransaction(partner->uidBytes())) knownUids()[uidKey(partner->uidBytes())] = partner;
 }
 
 // Within one currency money only takes the amount's shortest decimal text, which reads back as the

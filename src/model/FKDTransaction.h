@@ -39,8 +39,12 @@ public:
                                           bool splitTransfer);
     // Every undeleted transaction of any kind dated in the range.
     static List transactionsInDateRange(const PVDateRange& range);
-    // The undeleted transaction with that UID; nullptr for none or an empty UID.
+    // The undeleted transaction with that UID; nullptr for none or an empty UID. A transaction found
+    // once is answered from memory while it is still the held, undeleted record of that UID.
     static Pointer transactionWithUid(const Value::Data& uid);
+    // Reads, in one query, the partners that the account's transactions and their loaded splits name
+    // and transactionWithUid cannot answer from memory yet; none when it can answer all of them.
+    static void readTransferPartners(FKDAccount& account);
     // An amount of `from`'s currency in `to`'s currency; a missing account stands for the base currency.
     static double convertAmount(double amount, const FKDAccount* from, const FKDAccount* to);
 
