@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 std::optional<std::string> textOf(const Value& value) {
@@ -33,6 +34,16 @@ std::string uidKey(std::span<const uint8_t> uid) {
 std::unordered_map<std::string, std::weak_ptr<FKDTransaction>>& knownUids() {
     thread_local std::unordered_map<std::string, std::weak_ptr<FKDTransaction>> known;
     return known;
+}
+
+// The fewest parameters that any SQLite allows in one statement.
+constexpr size_t kUidsPerStatement = 999;
+
+std::string partnersText(size_t count) {
+    std::string text = FKDTransaction::entityDescription().selectText + " WHERE deleted = 0 AND uid IN (?1";
+    for (size_t i = 2; i <= count; ++i)
+        text += fmt::format(", ?{}", i);
+    return text + ") ORDER BY identifier";
 }
 
 FKDTransaction::Pointer knownTransaction(std::span<const uint8_t> uid) {
@@ -106,27 +117,32 @@ FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& ui
     return found;
 }
 
-// Rows by identifier, so that of two rows with one UID the first is remembered, as the finder answers.
+// Only a row without category or splits shows its partner, as its category. The UIDs go into the
+// statement as parameters, so that the table is scanned once; rows come by
+// identifier, so that of two rows with one UID the first is remembered, as the finder answers.
 void FKDTransaction::readTransferPartners(FKDAccount& account) {
-    bool missing = false;
+    std::unordered_set<std::string> missing;
     auto needs = [&](std::span<const uint8_t> uid) {
-        missing = missing || (!uid.empty() && !knownTransaction(uid));
+        if (!uid.empty() && !knownTransaction(uid)) missing.insert(uidKey(uid));
     };
     account.loadTransactionSplits();
     for (const auto& record : account.transactionRecords()) {
         auto& transaction = static_cast<FKDTransaction&>(*record);
-        needs(transaction.transferUidBytes());
-        for (const auto& split : transaction.splits())
-            needs(split->transferUidBytes());
+        if (transaction.showsTransferPartner()) needs(transaction.transferUidBytes());
     }
-    if (!missing) return;
-    static const std::string text = fmt::format(
-        "{0} WHERE deleted = 0 AND uid IN (SELECT transfer_uid FROM transactions WHERE account_id = ?{1} AND "
-        "deleted = 0 UNION SELECT s.transfer_uid FROM splits s JOIN transactions t ON t.identifier = "
-        "s.transaction_id WHERE t.account_id = ?{1} AND t.deleted = 0 AND s.deleted = 0) ORDER BY identifier",
-        entityDescription().selectText, entityDescription().columns[kAccount].parameter);
-    for (const auto& partner : by(text, kAccount, Value(account.identifier())))
-        if (!knownTransaction(partner->uidBytes())) knownUids()[uidKey(partner->uidBytes())] = partner;
+    std::vector<std::string> uids(missing.begin(), missing.end());
+    for (size_t first = 0; first < uids.size(); first += kUidsPerStatement) {
+        size_t count = std::min(kUidsPerStatement, uids.size() - first);
+        auto statement = requireDefaultDatabase()->createStatement(partnersText(count));
+        for (size_t i = 0; i < count; ++i) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(uids[first + i].data());
+            statement->bindData(std::span(bytes, uids[first + i].size()), static_cast<int>(i + 1));
+        }
+        while (statement->step()) {
+            auto partner = createWithStatement(*statement, true);
+            if (!knownTransaction(partner->uidBytes())) knownUids()[uidKey(partner->uidBytes())] = partner;
+        }
+    }
 }
 
 // Within one currency money only takes the amount's shortest decimal text, which reads back as the
@@ -524,6 +540,10 @@ bool FKDTransaction::containsText(const std::string& text) {
 std::string FKDTransaction::classNameForDisplay() {
     if (hasSplits() || !transactionClass()) return std::string();
     return transactionClass()->name();
+}
+
+bool FKDTransaction::showsTransferPartner() {
+    return !hasSplits() && !deleted() && !category();
 }
 
 std::string FKDTransaction::categoryFullNameForDisplay() {

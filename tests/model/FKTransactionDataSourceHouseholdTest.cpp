@@ -68,6 +68,9 @@ protected:
     void SetUp() override {
         FKDocumentDatabase document(path());
         FKHouseholdGenerator::generate(1500, 4, GetParam());
+        // Transfers without a category show their partner's account instead.
+        document.database()->execute("UPDATE transactions SET category_id = NULL WHERE transfer_uid IS NOT "
+                                     "NULL AND identifier % 3 = 0");
         for (const auto& account : FKDAccount::accounts())
             _accounts.push_back(account->name());
     }
@@ -138,8 +141,7 @@ TEST_P(FKTransactionDataSourceHouseholdTest, KeystrokesAndCellsRunNoStatement) {
     source.setFilterStatus(FKAccountAndFilter::kCleared);
     source.setFilterString("");
     ASSERT_GT(source.numberOfRows(), 0u);
-    for (const auto& transaction : source.transactions())
-        transaction->transferTransaction();
+    rowsOf(source.transactions(), document.accountRegister());
     sqlite3_trace_v2(document.database()->rawDatabaseHandle(), 0, nullptr, nullptr);
     EXPECT_EQ(statements, 0);
 }
