@@ -118,8 +118,8 @@ FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& ui
 }
 
 // Only a row without category or splits shows its partner, as its category. The UIDs go into the
-// statement as parameters, so that the table is scanned once; rows come by
-// identifier, so that of two rows with one UID the first is remembered, as the finder answers.
+// statement as parameters, so that the table is scanned once; rows come by identifier, so that of
+// two rows with one UID the first is remembered, as the finder answers.
 void FKDTransaction::readTransferPartners(FKDAccount& account) {
     std::unordered_set<std::string> missing;
     auto needs = [&](std::span<const uint8_t> uid) {

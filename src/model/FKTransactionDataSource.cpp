@@ -10,8 +10,8 @@
 #include <algorithm>
 
 namespace {
-// Templates never show in a register. The filter's word test loads a transaction's splits on first
-// use, which changes none of its values.
+// Templates never show in a register. The filter's word test reads a transaction's splits, loaded
+// with the account's rows; reading them changes none of its values.
 bool matchesAccountAndFilter(const FKDTransaction& transaction,
                              const std::shared_ptr<FKAccountAndFilter>& filter) {
     return transaction.kind() == FKDTransaction::kKindRegister && filter &&
@@ -29,7 +29,9 @@ FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
                     [](const FKDTransaction& a, const FKDTransaction& b) { return a.compareByDate(b); },
                     "date") {
     _transactions.setIncludeSelector(matchesAccountAndFilter, "account", true);
+    // A transaction that comes has its splits read with the change, not on the next keystroke.
     _transactions.setDelegate([this] {
+        if (_account) _account->loadTransactionSplits();
         updateSortedArray();
         if (_delegate) _delegate();
     });

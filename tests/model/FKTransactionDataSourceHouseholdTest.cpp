@@ -130,7 +130,11 @@ int countStatements(unsigned, void* context, void*, void*) {
 TEST_P(FKTransactionDataSourceHouseholdTest, KeystrokesAndCellsRunNoStatement) {
     FKDocumentDatabase document(path());
     FKTransactionDataSource source(document.accountRegister());
-    source.setAccount(FKDAccount::findFirstByName(_accounts.back()));
+    auto account = FKDAccount::findFirstByName(_accounts.back());
+    source.setAccount(account);
+    auto entered = account->createTransaction();
+    entered->setPayeeName(std::string("Grocer"));
+    entered->save();
     int statements = 0;
     sqlite3_trace_v2(document.database()->rawDatabaseHandle(), SQLITE_TRACE_STMT, countStatements,
                      &statements);
