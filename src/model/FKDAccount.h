@@ -66,6 +66,9 @@ public:
     TransactionList reconciledTransactions();
     TransactionList unreconciledTransactions();
 
+    // The splits of those of its transactions that have none loaded yet, in one query; none when all have.
+    void loadTransactionSplits() { loadChildrenOf(transactionRecords()); }
+
     TransactionPointer createTransaction();
     TransactionPointer createTransaction(const Value::Dictionary& values);
     TransactionPointer createScheduledTransaction();

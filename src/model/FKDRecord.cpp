@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 bool isReference(const FKDEntityDescription::ColumnInfo& info) {
@@ -401,6 +402,35 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
     int link = child.columnNamed(relation.linkColumn);
     return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier,
                   requireDefaultDatabase(), true);
+}
+
+// Every undeleted child row is stepped through, but only those of the waiting parents are read into
+// records; the rows come by identifier, the order of loadedChildren.
+void FKDRecord::loadChildrenOf(const Records& parents) {
+    std::unordered_map<int64_t, Records> waiting;
+    for (const auto& parent : parents)
+        if (!parent->_children && !parent->newRecord()) waiting[parent->_identifier];
+    if (waiting.empty()) return;
+    const auto& relation = parents.front()->description().hasMany.at(0);
+    const auto& child = relation.child();
+    auto statement = requireDefaultDatabase()->cachedStatement(child.allText);
+    int link = statement->selectIndexForProperty(relation.linkColumn);
+    while (statement->step())
+        if (auto found = waiting.find(statement->int64Value(link)); found != waiting.end())
+            found->second.push_back(createWithStatement(child, *statement, true));
+    for (const auto& parent : parents)
+        if (auto found = waiting.find(parent->_identifier); found != waiting.end() && !parent->_children)
+            parent->_children = std::move(found->second);
+}
+
+void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
+    auto database = requireDefaultDatabase();
+    auto& existing = database->existingObjectsForEntity(entity.entity);
+    auto statement = database->cachedStatement(entity.allText);
+    int identifier = statement->selectIndexForProperty("identifier");
+    while (statement->step())
+        if (!existing.count(MakeKeyForIdentifier(statement->int64Value(identifier))))
+            createWithStatement(entity, *statement, true);
 }
 
 // A record without a row is among the children only while its reference names this parent, and it

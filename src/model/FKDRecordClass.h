@@ -49,6 +49,8 @@ public:
         auto records = by(R::entityDescription().columns[column].findFirstBy, column, value, database, false);
         return records.empty() ? nullptr : records.front();
     }
+    // Every undeleted record in the identity map, from one query; held records stay as they are.
+    static void readUnheld() { FKDRecord::readUnheld(R::entityDescription()); }
     static int count() {
         return requireDefaultDatabase()
             ->cachedStatement(R::entityDescription().countText)

@@ -12,13 +12,56 @@
 #include "Localized.h"
 #include "PVDateRange.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 std::optional<std::string> textOf(const Value& value) {
     if (auto text = value.string()) return *text;
     return std::nullopt;
+}
+
+std::string uidKey(std::span<const uint8_t> uid) {
+    return std::string(uid.begin(), uid.end());
+}
+
+// Transactions by UID as they were last found; an entry answers only while its record is still the
+// held, undeleted record of that UID in the default database. One map per thread, as connections are.
+std::unordered_map<std::string, std::weak_ptr<FKDTransaction>>& knownUids() {
+    thread_local std::unordered_map<std::string, std::weak_ptr<FKDTransaction>> known;
+    return known;
+}
+
+// The fewest parameters that any SQLite allows in one statement.
+constexpr size_t kUidsPerStatement = 999;
+
+std::string partnersText(size_t count) {
+    std::string text = FKDTransaction::entityDescription().selectText + " WHERE deleted = 0 AND uid IN (?1";
+    for (size_t i = 2; i <= count; ++i)
+        text += fmt::format(", ?{}", i);
+    return text + ") ORDER BY identifier";
+}
+
+FKDTransaction::Pointer knownTransaction(std::span<const uint8_t> uid) {
+    auto& known = knownUids();
+    auto entry = known.find(uidKey(uid));
+    if (entry == known.end()) return nullptr;
+    auto transaction = entry->second.lock();
+    auto bytes = transaction ? transaction->uidBytes() : std::span<const uint8_t>();
+    bool answers = transaction && !transaction->deleted() && !transaction->newRecord() &&
+                   std::equal(bytes.begin(), bytes.end(), uid.begin(), uid.end());
+    if (answers) {
+        auto& existing = FKDTransaction::existingObjects();
+        auto held = existing.find(MakeKeyForIdentifier(transaction->identifier()));
+        answers = held != existing.end() && held->second.get() == transaction.get();
+    }
+    if (answers) return transaction;
+    known.erase(entry);
+    return nullptr;
 }
 
 // The type a transfer partner takes opposite a transaction of `type`; no type counts as a credit.
@@ -67,7 +110,39 @@ bool FKDTransaction::isInDateRange(const PVDateRange& range) const {
 }
 
 FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& uid) {
-    return uid.empty() ? nullptr : findFirstByUid(uid);
+    if (uid.empty()) return nullptr;
+    if (auto known = knownTransaction(uid)) return known;
+    auto found = findFirstByUid(uid);
+    if (found) knownUids()[uidKey(found->uidBytes())] = found;
+    return found;
+}
+
+// Only a row without category or splits shows its partner, as its category. The UIDs go into the
+// statement as parameters, so that the table is scanned once; rows come by identifier, so that of
+// two rows with one UID the first is remembered, as the finder answers.
+void FKDTransaction::readTransferPartners(FKDAccount& account) {
+    std::unordered_set<std::string> missing;
+    auto needs = [&](std::span<const uint8_t> uid) {
+        if (!uid.empty() && !knownTransaction(uid)) missing.insert(uidKey(uid));
+    };
+    account.loadTransactionSplits();
+    for (const auto& record : account.transactionRecords()) {
+        auto& transaction = static_cast<FKDTransaction&>(*record);
+        if (transaction.showsTransferPartner()) needs(transaction.transferUidBytes());
+    }
+    std::vector<std::string> uids(missing.begin(), missing.end());
+    for (size_t first = 0; first < uids.size(); first += kUidsPerStatement) {
+        size_t count = std::min(kUidsPerStatement, uids.size() - first);
+        auto statement = requireDefaultDatabase()->createStatement(partnersText(count));
+        for (size_t i = 0; i < count; ++i) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(uids[first + i].data());
+            statement->bindData(std::span(bytes, uids[first + i].size()), static_cast<int>(i + 1));
+        }
+        while (statement->step()) {
+            auto partner = createWithStatement(*statement, true);
+            if (!knownTransaction(partner->uidBytes())) knownUids()[uidKey(partner->uidBytes())] = partner;
+        }
+    }
 }
 
 // Within one currency money only takes the amount's shortest decimal text, which reads back as the
@@ -465,6 +540,10 @@ bool FKDTransaction::containsText(const std::string& text) {
 std::string FKDTransaction::classNameForDisplay() {
     if (hasSplits() || !transactionClass()) return std::string();
     return transactionClass()->name();
+}
+
+bool FKDTransaction::showsTransferPartner() {
+    return !hasSplits() && !deleted() && !category();
 }
 
 std::string FKDTransaction::categoryFullNameForDisplay() {

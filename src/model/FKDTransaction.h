@@ -39,8 +39,14 @@ public:
                                           bool splitTransfer);
     // Every undeleted transaction of any kind dated in the range.
     static List transactionsInDateRange(const PVDateRange& range);
-    // The undeleted transaction with that UID; nullptr for none or an empty UID.
+    // The undeleted transaction with that UID; nullptr for none or an empty UID. A transaction found
+    // once is answered from memory while it is still the held, undeleted record of that UID.
     static Pointer transactionWithUid(const Value::Data& uid);
+    // Loads the splits of the account's transactions (one query, none when all are loaded), then reads
+    // the partners whose account category those transactions show (categoryFullNameForDisplay) and
+    // that transactionWithUid cannot answer from memory yet: one query for up to 999 of them, none
+    // when it can answer all.
+    static void readTransferPartners(FKDAccount& account);
     // An amount of `from`'s currency in `to`'s currency; a missing account stands for the base currency.
     static double convertAmount(double amount, const FKDAccount* from, const FKDAccount* to);
 
@@ -119,6 +125,8 @@ public:
     bool containsText(const std::string& text);
     std::string classNameForDisplay();
     std::string categoryFullNameForDisplay();
+    // The category shown is the transfer partner's account's: no splits, no category, not deleted.
+    bool showsTransferPartner();
 
 private:
     void leaveTransfer();

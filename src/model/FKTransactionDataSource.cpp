@@ -1,13 +1,17 @@
 #include "FKTransactionDataSource.h"
 
 #include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDClass.h"
 #include "FKMoney.h"
 #include "FKRegister.h"
 #include "InternalInconsistencyException.h"
 
+#include <algorithm>
+
 namespace {
-// Templates never show in a register. The filter's word test loads a transaction's splits on first
-// use, which changes none of its values.
+// Templates never show in a register. The filter's word test reads a transaction's splits, loaded
+// with the account's rows; reading them changes none of its values.
 bool matchesAccountAndFilter(const FKDTransaction& transaction,
                              const std::shared_ptr<FKAccountAndFilter>& filter) {
     return transaction.kind() == FKDTransaction::kKindRegister && filter &&
@@ -21,11 +25,13 @@ Value textOrNull(const std::optional<std::string>& text) {
 
 FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
     : _register(reg),
-      _transactions([] { return FKDTransaction::transactions(); },
+      _transactions([this] { return accountTransactions(); },
                     [](const FKDTransaction& a, const FKDTransaction& b) { return a.compareByDate(b); },
                     "date") {
     _transactions.setIncludeSelector(matchesAccountAndFilter, "account", true);
+    // A transaction that comes has its splits read with the change, not on the next keystroke.
     _transactions.setDelegate([this] {
+        if (_account) _account->loadTransactionSplits();
         updateSortedArray();
         if (_delegate) _delegate();
     });
@@ -35,7 +41,32 @@ FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
 void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& account) {
     if (account == _account) return;
     _account = account;
+    if (_account) readAccount(*_account);
     updateTransactions();
+}
+
+// What the rows show and the filter reads, one query for each kind of record, so that neither a
+// keystroke nor a cell asks the file for anything. The register has mostly read the transactions.
+void FKTransactionDataSource::readAccount(FKDAccount& account) {
+    FKDCategory::readUnheld();
+    FKDClass::readUnheld();
+    FKDTransaction::readTransferPartners(account);
+}
+
+// The account's saved transactions, held in memory once read, in the order of their rows in the
+// file, so that rows of one date keep the order a read of the whole table gave them. A transaction
+// that came into the account with its splits unread has them read now, before the filter looks.
+FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions() const {
+    if (!_account) return {};
+    _account->loadTransactionSplits();
+    Rows rows;
+    rows.reserve(_account->transactionRecords().size());
+    for (const auto& record : _account->transactionRecords())
+        if (!record->newRecord()) rows.push_back(std::static_pointer_cast<FKDTransaction>(record));
+    auto byIdentifier = [](const auto& a, const auto& b) { return a->identifier() < b->identifier(); };
+    if (!std::is_sorted(rows.begin(), rows.end(), byIdentifier))
+        std::stable_sort(rows.begin(), rows.end(), byIdentifier);
+    return rows;
 }
 
 void FKTransactionDataSource::setFilterString(const std::string& text) {

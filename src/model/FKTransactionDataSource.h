@@ -14,7 +14,8 @@ class FKDAccount;
 class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
-// and status, kept current as transactions come, go and change account.
+// and status, kept current as transactions come, go and change account. Choosing an account reads what
+// its rows show; the filter then works on the records held in memory.
 class FKTransactionDataSource {
 public:
     using Rows = std::vector<FKDTransaction::Pointer>;
@@ -40,6 +41,9 @@ public:
                                           const FKRegister* reg);
 
 private:
+    static void readAccount(FKDAccount& account);
+    Rows accountTransactions() const;
+
     [[maybe_unused]] const FKRegister* _register; // kept for the table's cell values; nothing reads it yet
     std::shared_ptr<FKDAccount> _account;
     ZuDynamicArray<FKDTransaction, FKAccountAndFilter> _transactions;

@@ -60,3 +60,40 @@ TEST_F(FKTransactionDataSourceTest, CellValues) {
     EXPECT_THROW(value(""), InternalInconsistencyException);
 }
 } // namespace
+
+// The partner found once comes from memory afterwards, but only while the file would still give it.
+TEST_F(FKTransactionDataSourceTest, ARememberedPartnerAnswersOnlyWhileItIsTheFilesAnswer) {
+    auto sent = transaction(checking, withdrawal(), 50.0);
+    sent->setCategoryAndAdjustTransfer(savings->category());
+    sent->saveTransaction();
+    auto partner = sent->transferTransaction();
+    ASSERT_NE(partner, nullptr);
+    auto uid = partner->uid();
+    EXPECT_EQ(FKDTransaction::transactionWithUid(uid), partner);
+    partner->deleteTransaction();
+    EXPECT_EQ(FKDTransaction::transactionWithUid(uid), nullptr);
+    partner->undelete();
+    EXPECT_EQ(FKDTransaction::transactionWithUid(uid), partner);
+    auto other = pay->uid();
+    partner->setUid(other);
+    partner->save();
+    EXPECT_EQ(FKDTransaction::transactionWithUid(uid), nullptr);
+    EXPECT_EQ(FKDTransaction::transactionWithUid(other), pay); // the first row with that uid, as before
+    EXPECT_EQ(FKDTransaction::transactionWithUid({}), nullptr);
+}
+
+// Rows follow what happens to the records held, and a transaction not saved yet is no row.
+TEST_F(FKTransactionDataSourceTest, RowsFollowDeletionsAndMovesButNotUnsavedTransactions) {
+    FKTransactionDataSource source(nullptr);
+    source.setAccount(checking);
+    auto unsaved = checking->createTransaction();
+    source.setFilterString("r");
+    source.setFilterString("");
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{pay, rent}));
+    rent->deleteTransaction();
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{pay}));
+    pay->setAccount(savings);
+    EXPECT_EQ(source.numberOfRows(), 0u);
+    source.setAccount(savings);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{pay, other})); // one date: by identifier
+}
