@@ -5,8 +5,11 @@
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
 #include "ScratchFolder.h"
+#include "ZuException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +21,9 @@ protected:
     std::string path() const { return _folder.file("user.fkdatabase"); }
 
     // The first column of each row of `sql` on the file, read on a connection of its own.
-    std::vector<std::string> column(const std::string& sql) {
+    std::vector<std::string> column(const std::string& sql, const std::string& file = {}) {
         std::vector<std::string> values;
-        for (const auto& row : ZuSqlite::create(path())->createStatement(sql)->execute())
+        for (const auto& row : ZuSqlite::open(file.empty() ? path() : file)->createStatement(sql)->execute())
             values.push_back(row[0]);
         return values;
     }
@@ -116,4 +119,32 @@ TEST_F(FKDocumentDatabaseTest, TheDriverMakesANewFileTheSameWay) {
     EXPECT_EQ(column("SELECT count(*) FROM accounts WHERE category_id IS NULL OR category_id = 0")[0], "0");
     EXPECT_NE(column("SELECT count(*) FROM accounts")[0], "0");
 }
+
+TEST_F(FKDocumentDatabaseTest, OpeningAnExistingFileCreatesNone) {
+    using Intent = FKDocumentDatabase::Intent;
+    EXPECT_THROW(FKDocumentDatabase(path(), Intent::OpenExisting), ZuException);
+    EXPECT_FALSE(std::filesystem::exists(path()));
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+}
+
+TEST_F(FKDocumentDatabaseTest, AnEmptyFileGetsTheDefaultRecordsOfANewOne) {
+    _folder.write("user.fkdatabase", "");
+    {
+        FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting);
+        ASSERT_TRUE(document.canMigrate());
+        EXPECT_TRUE(document.newDatabase());
+        EXPECT_EQ(document.currencies().size(), 42u);
+        EXPECT_EQ(document.transactionTypes().size(), 7u);
+        auto checking = FKDAccount::findFirstByName("Checking");
+        ASSERT_NE(checking, nullptr);
+        auto deposit = checking->createTransaction();
+        deposit->setAmount(5.0);
+        deposit->save();
+    }
+    FKDocumentDatabase reopened(path(), FKDocumentDatabase::Intent::OpenExisting);
+    EXPECT_FALSE(reopened.newDatabase());
+    EXPECT_EQ(column("SELECT count(*) FROM currencies"), std::vector<std::string>{"42"});
+    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
+}
+
 } // namespace
