@@ -95,6 +95,11 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
 }
+
+// By control block: an expired connection stays distinct from every later one.
+bool sameConnection(const std::weak_ptr<ZuSqlite>& a, const std::weak_ptr<ZuSqlite>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 } // namespace
 
 FKDRecord::FKDRecord(const FKDEntityDescription& entity)
@@ -224,7 +229,8 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
                                                           ZuSqliteStatement& statement, bool remember) {
     if (!remember) return readDetached(entity, statement, false);
     int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
-    auto& existing = requireDefaultDatabase()->existingObjectsForEntity(entity.entity);
+    auto database = requireDefaultDatabase();
+    auto& existing = database->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
         auto record = std::static_pointer_cast<FKDRecord>(it->second);
         assertThat(!record->newRecord(), "existing objects must not be new records.");
@@ -232,6 +238,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
         return record;
     }
     auto record = entity.make();
+    record->_database = database;
     record->readRow(statement);
     existing[MakeKeyForIdentifier(identifier)] = record;
     record->resolveReferences(true);
@@ -284,6 +291,7 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
                                              const Value::Dictionary& initialValues) {
     auto database = requireDefaultDatabase();
     auto record = entity.make();
+    record->_database = database;
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -453,6 +461,13 @@ void FKDRecord::saveHasManyReferences() {
         child->save();
 }
 
+std::shared_ptr<ZuSqlite> FKDRecord::ownDatabase() {
+    auto database = requireDefaultDatabase();
+    if (sameConnection(_database, {})) _database = database;
+    assertThat(sameConnection(_database, database), kOtherDatabase);
+    return database;
+}
+
 void FKDRecord::remember(ZuSqlite& database) {
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     auto& fresh = database.newObjectsForEntity(description().entity);
@@ -461,8 +476,8 @@ void FKDRecord::remember(ZuSqlite& database) {
 }
 
 void FKDRecord::saveNew() {
+    auto database = ownDatabase();
     saveHasOneReferences();
-    auto database = requireDefaultDatabase();
     const auto& entity = description();
     {
         auto statement = database->cachedStatement(entity.insertText);
@@ -480,9 +495,9 @@ void FKDRecord::saveNew() {
 // A record created with an identifier is written with REPLACE; it enters the identity map on that
 // first write.
 void FKDRecord::saveExisting() {
+    auto database = ownDatabase();
     saveHasOneReferences();
     if (hasModifiedData()) {
-        auto database = requireDefaultDatabase();
         const auto& entity = description();
         {
             auto statement = database->cachedStatement(entity.replaceText);
@@ -498,8 +513,8 @@ void FKDRecord::saveExisting() {
 
 void FKDRecord::updateDeletedFlag(bool deleted) {
     const auto& entity = description();
+    auto statement = ownDatabase()->cachedStatement(entity.deletedFlagText);
     _fields[entity.deletedColumn] = FKDField(deleted);
-    auto statement = requireDefaultDatabase()->cachedStatement(entity.deletedFlagText);
     statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
     statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
     statement->step();
@@ -507,6 +522,7 @@ void FKDRecord::updateDeletedFlag(bool deleted) {
 
 void FKDRecord::deleteRecord() {
     assertThat(!deleted(), "deleting an already-deleted object");
+    ownDatabase();
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i)
         if (auto parent = parentAt(static_cast<int>(i))) parent->removingChild(*this);
@@ -522,6 +538,7 @@ void FKDRecord::deleteRecord() {
 
 void FKDRecord::undelete() {
     assertThat(deleted(), "undeleting an object that isn't deleted");
+    ownDatabase();
     const auto& entity = description();
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     for (size_t i = 0; i < entity.columns.size(); ++i)
@@ -539,13 +556,13 @@ void FKDRecord::undelete() {
 // SQLite reuses the row ids of deleted rows, so a removed record leaves the identity map at once.
 void FKDRecord::remove() {
     if (newRecord()) return;
+    auto database = ownDatabase();
     if (_children) {
         Records children = *_children;
         for (const auto& child : children)
             child->remove();
     }
     const auto& entity = description();
-    auto database = requireDefaultDatabase();
     {
         auto statement = database->cachedStatement(entity.removeText);
         statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);

@@ -4,12 +4,14 @@
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
+#include "InternalInconsistencyException.h"
 #include "ScratchFolder.h"
 #include "ZuException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,42 @@ TEST_F(FKDocumentDatabaseTest, AnEmptyFileGetsTheDefaultRecordsOfANewOne) {
     EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
 }
 
+// A record kept from a closed file would otherwise write its row, by identifier, into whichever file
+// is open now.
+TEST_F(FKDocumentDatabaseTest, ARecordOfAClosedFileWritesNothingIntoTheNextOne) {
+    std::string other = _folder.file("other.fkdatabase");
+    FKDAccount::Pointer checking, cash, fresh;
+    {
+        FKDocumentDatabase a(path());
+        checking = FKDAccount::findFirstByName("Checking");
+        cash = FKDAccount::findFirstByName("Cash");
+        cash->deleteRecord();
+        fresh = FKDAccount::create({{"name", "Fresh"}});
+    }
+    FKDocumentDatabase b(other);
+    const std::string rows = "SELECT name || ':' || deleted FROM accounts ORDER BY identifier";
+    const std::vector<std::string> before = column(rows, other);
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"save",
+         [&] {
+             checking->setName(std::string("Renamed"));
+             checking->save();
+         }},
+        {"delete", [&] { checking->deleteRecord(); }},
+        {"undelete", [&] { cash->undelete(); }},
+        {"remove", [&] { checking->remove(); }},
+        {"save a new record", [&] { fresh->save(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const InternalInconsistencyException& e) {
+            EXPECT_EQ(e.reason(), FKDRecord::kOtherDatabase);
+        }
+        EXPECT_EQ(column(rows, other), before);
+    }
+    EXPECT_EQ(FKDAccount::findFirstByName("Checking")->name(), "Checking");
+}
 } // namespace
