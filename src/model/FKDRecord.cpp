@@ -400,8 +400,7 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
         const auto& relation = description().hasMany.at(0);
         const auto& child = relation.child();
         int link = child.columnNamed(relation.linkColumn);
-        _children =
-            select(child, child.columns[link].findBy, link, _identifier, requireDefaultDatabase(), true);
+        _children = select(child, child.columns[link].findBy, link, _identifier, ownDatabase(), true);
     }
     return *_children;
 }
@@ -410,8 +409,7 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
     const auto& relation = description().hasMany.at(0);
     const auto& child = relation.child();
     int link = child.columnNamed(relation.linkColumn);
-    return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier,
-                  requireDefaultDatabase(), true);
+    return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier, ownDatabase(), true);
 }
 
 // A record without a row is among the children only while its reference names this parent, and it

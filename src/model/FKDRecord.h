@@ -148,7 +148,8 @@ private:
     void resolveReferences(bool remember);
     void updateFromStatement(ZuSqliteStatement& statement);
     // The default database, which must be the record's own connection; a record without one yet (a
-    // row of another file, a default record of a new file) takes it here, at its first write.
+    // row of another file, a default record of a new file) takes it here, at its first write or
+    // reading of its children.
     std::shared_ptr<ZuSqlite> ownDatabase();
     void remember(ZuSqlite& database);
     void announce(int column);

@@ -186,5 +186,7 @@ TEST_F(FKDocumentDatabaseTest, ARecordOfAClosedFileWritesNothingIntoTheNextOne) 
         EXPECT_EQ(column(rows, other), before);
     }
     EXPECT_EQ(FKDAccount::findFirstByName("Checking")->name(), "Checking");
+    // Nor does it read the rows of the open file as its own children.
+    EXPECT_THROW(checking->transactionsWithDeleted(), InternalInconsistencyException);
 }
 } // namespace
