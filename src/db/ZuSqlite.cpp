@@ -91,7 +91,15 @@ ZuSqlite::ZuSqlite(const std::string& path, int openFlags)
 
 std::shared_ptr<ZuSqlite> ZuSqlite::create(const std::string& path) {
     bool created = createPrivateFile(path);
-    std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+    return connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, created);
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::open(const std::string& path) {
+    return connect(path, SQLITE_OPEN_READWRITE, false);
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::connect(const std::string& path, int openFlags, bool created) {
+    std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, openFlags));
     database->_new = created;
     database->applyConnectionSettings();
     return database;

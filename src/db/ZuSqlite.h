@@ -39,6 +39,8 @@ public:
 
     // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection.
     static std::shared_ptr<ZuSqlite> create(const std::string& path);
+    // Opens an existing file only: a missing one raises "SQLite Exception" and is not created.
+    static std::shared_ptr<ZuSqlite> open(const std::string& path);
     ~ZuSqlite();
     ZuSqlite(const ZuSqlite&) = delete;
     ZuSqlite& operator=(const ZuSqlite&) = delete;
@@ -94,6 +96,7 @@ public:
 
 private:
     ZuSqlite(const std::string& path, int openFlags);
+    static std::shared_ptr<ZuSqlite> connect(const std::string& path, int openFlags, bool created);
     void applyConnectionSettings();
 
     sqlite3* _database = nullptr;

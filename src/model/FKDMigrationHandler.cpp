@@ -103,7 +103,7 @@ bool FKDMigrationHandler::migrate(FKError* error, const DefaultRecordsLoader& lo
         if (error) *error = FKError{kErrorDomain, kErrorCode, e.what()};
         return false;
     }
-    if (migrated && loadDefaultRecords && ZuSqlite::defaultDatabase()->newDatabase()) loadDefaultRecords();
+    if (migrated && loadDefaultRecords) loadDefaultRecords();
     return migrated;
 }
 

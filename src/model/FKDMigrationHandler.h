@@ -19,8 +19,8 @@ public:
     // Migrates the default database to kCurrentVersion inside one database transaction. A failing
     // statement rolls everything back and answers false with an error (domain kErrorDomain, code
     // kErrorCode, the failure's reason as description) in `error` when given; a refused version answers
-    // false with no error. After a successful migration of a file that the connection created, runs
-    // `loadDefaultRecords`, whose exceptions pass on.
+    // false with no error. After a successful migration runs `loadDefaultRecords` when given (the
+    // opener gives it for a new file), whose exceptions pass on.
     static bool migrate(FKError* error = nullptr, const DefaultRecordsLoader& loadDefaultRecords = {});
     // The version steps up to `version` on the default database; false, with nothing written, for a
     // file older than kOldestMigratableVersion or newer than `version`.

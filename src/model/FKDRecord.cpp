@@ -96,6 +96,11 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
 }
+
+// By control block: an expired connection stays distinct from every later one.
+bool sameConnection(const std::weak_ptr<ZuSqlite>& a, const std::weak_ptr<ZuSqlite>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 } // namespace
 
 FKDRecord::FKDRecord(const FKDEntityDescription& entity)
@@ -221,7 +226,8 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
                                                           ZuSqliteStatement& statement, bool remember) {
     if (!remember) return readDetached(entity, statement, false);
     int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
-    auto& existing = requireDefaultDatabase()->existingObjectsForEntity(entity.entity);
+    auto database = requireDefaultDatabase();
+    auto& existing = database->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
         auto record = std::static_pointer_cast<FKDRecord>(it->second);
         assertThat(!record->newRecord(), "existing objects must not be new records.");
@@ -229,6 +235,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
         return record;
     }
     auto record = entity.make();
+    record->_database = database;
     record->readRow(statement);
     existing[MakeKeyForIdentifier(identifier)] = record;
     record->resolveReferences(true);
@@ -281,6 +288,7 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
                                              const Value::Dictionary& initialValues) {
     auto database = requireDefaultDatabase();
     auto record = entity.make();
+    record->_database = database;
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -390,8 +398,7 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
         const auto& relation = description().hasMany.at(0);
         const auto& child = relation.child();
         int link = child.columnNamed(relation.linkColumn);
-        _children =
-            select(child, child.columns[link].findBy, link, _identifier, requireDefaultDatabase(), true);
+        _children = select(child, child.columns[link].findBy, link, _identifier, ownDatabase(), true);
     }
     return *_children;
 }
@@ -400,8 +407,7 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
     const auto& relation = description().hasMany.at(0);
     const auto& child = relation.child();
     int link = child.columnNamed(relation.linkColumn);
-    return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier,
-                  requireDefaultDatabase(), true);
+    return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier, ownDatabase(), true);
 }
 
 // Every undeleted child row is stepped through, but only those of the waiting parents are read into
@@ -480,6 +486,13 @@ void FKDRecord::saveHasManyReferences() {
         child->save();
 }
 
+std::shared_ptr<ZuSqlite> FKDRecord::ownDatabase() {
+    auto database = requireDefaultDatabase();
+    if (sameConnection(_database, {})) _database = database;
+    assertThat(sameConnection(_database, database), kOtherDatabase);
+    return database;
+}
+
 void FKDRecord::remember(ZuSqlite& database) {
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     auto& fresh = database.newObjectsForEntity(description().entity);
@@ -489,8 +502,8 @@ void FKDRecord::remember(ZuSqlite& database) {
 }
 
 void FKDRecord::saveNew() {
+    auto database = ownDatabase();
     saveHasOneReferences();
-    auto database = requireDefaultDatabase();
     const auto& entity = description();
     {
         auto statement = database->cachedStatement(entity.insertText);
@@ -508,9 +521,9 @@ void FKDRecord::saveNew() {
 // A record created with an identifier is written with REPLACE; it enters the identity map on that
 // first write.
 void FKDRecord::saveExisting() {
+    auto database = ownDatabase();
     saveHasOneReferences();
     if (hasModifiedData()) {
-        auto database = requireDefaultDatabase();
         const auto& entity = description();
         {
             auto statement = database->cachedStatement(entity.replaceText);
@@ -526,8 +539,8 @@ void FKDRecord::saveExisting() {
 
 void FKDRecord::updateDeletedFlag(bool deleted) {
     const auto& entity = description();
+    auto statement = ownDatabase()->cachedStatement(entity.deletedFlagText);
     _fields[entity.deletedColumn] = FKDField(deleted);
-    auto statement = requireDefaultDatabase()->cachedStatement(entity.deletedFlagText);
     statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
     statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
     statement->step();
@@ -535,6 +548,7 @@ void FKDRecord::updateDeletedFlag(bool deleted) {
 
 void FKDRecord::deleteRecord() {
     assertThat(!deleted(), "deleting an already-deleted object");
+    ownDatabase();
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i)
         if (auto parent = parentAt(static_cast<int>(i))) parent->removingChild(*this);
@@ -551,6 +565,7 @@ void FKDRecord::deleteRecord() {
 
 void FKDRecord::undelete() {
     assertThat(deleted(), "undeleting an object that isn't deleted");
+    ownDatabase();
     const auto& entity = description();
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     for (size_t i = 0; i < entity.columns.size(); ++i)
@@ -569,13 +584,13 @@ void FKDRecord::undelete() {
 // SQLite reuses the row ids of deleted rows, so a removed record leaves the identity map at once.
 void FKDRecord::remove() {
     if (newRecord()) return;
+    auto database = ownDatabase();
     if (_children) {
         Records children = *_children;
         for (const auto& child : children)
             child->remove();
     }
     const auto& entity = description();
-    auto database = requireDefaultDatabase();
     {
         auto statement = database->cachedStatement(entity.removeText);
         statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);

@@ -22,6 +22,8 @@ class FKDRecord : public ZuBase {
 public:
     // The identifier of a record without a row.
     static constexpr int64_t kNewRecordMarker = INT64_MAX;
+    // A write of a record on a connection other than the one it was read from or made for.
+    static constexpr const char* kOtherDatabase = "the record belongs to another database";
     using Records = std::vector<std::shared_ptr<FKDRecord>>;
 
     const FKDEntityDescription& description() const { return *_entity; }
@@ -152,6 +154,10 @@ private:
     void dropShortUids();
     void resolveReferences(bool remember);
     void updateFromStatement(ZuSqliteStatement& statement);
+    // The default database, which must be the record's own connection; a record without one yet (a
+    // row of another file, a default record of a new file) takes it here, at its first write or
+    // reading of its children.
+    std::shared_ptr<ZuSqlite> ownDatabase();
     void remember(ZuSqlite& database);
     void post(const char* name, ZuSqlite& database);
     // Marks the record modified and unsaved, and the account's change flag of the column.
@@ -178,6 +184,9 @@ private:
     std::vector<Reference> _references; // one per reference column
     std::optional<Records> _children;
     bool _detached = false; // read from another file and not yet written into the default database
+    // Weak, so that a record kept past its connection's close refuses to write instead of keeping the
+    // connection open; a later connection never compares equal to the expired one.
+    std::weak_ptr<ZuSqlite> _database;
 };
 
 // The typed accessors of the generated record classes.

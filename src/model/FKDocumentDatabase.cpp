@@ -2,8 +2,13 @@
 
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
+#include "Localized.h"
+#include "ZuException.h"
 #include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
 #include "ZuTransaction.h"
+
+#include <fmt/printf.h>
 
 #include <algorithm>
 
@@ -16,11 +21,21 @@ int versionOf(ZuSqlite& database) {
         return 0;
     }
 }
+
+// A missing or empty file holds no table; a file that is no database fails its migration instead.
+bool holdsNoTables(ZuSqlite& database) {
+    try {
+        return database.createStatement("SELECT count(*) FROM sqlite_master")->executeSingleIntegerResult() ==
+               0;
+    } catch (const ZuException&) {
+        return false;
+    }
+}
 } // namespace
 
-FKDocumentDatabase::FKDocumentDatabase(const std::string& path) : _path(path) {
-    _database = ZuSqlite::create(path);
-    _newDatabase = _database->newDatabase();
+FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent) : _path(path) {
+    _database = intent == Intent::OpenExisting ? ZuSqlite::open(path) : ZuSqlite::create(path);
+    _newDatabase = holdsNoTables(*_database);
     ZuSqlite::setDefaultDatabase(_database);
     try {
         migrate();
@@ -46,7 +61,9 @@ FKDocumentDatabase::FKDocumentDatabase(const std::string& path) : _path(path) {
 
 void FKDocumentDatabase::migrate() {
     FKError error{"", 0, ""};
-    _canMigrate = FKDMigrationHandler::migrate(&error, &FKDocumentDatabase::loadDefaultRecords);
+    FKDMigrationHandler::DefaultRecordsLoader loader;
+    if (_newDatabase) loader = &FKDocumentDatabase::loadDefaultRecords;
+    _canMigrate = FKDMigrationHandler::migrate(&error, loader);
     if (!error.domain.empty()) _migrationError = error;
     _schemaVersion = _canMigrate ? FKDMigrationHandler::kCurrentVersion : versionOf(*_database);
 }
@@ -60,6 +77,10 @@ void FKDocumentDatabase::loadDefaultRecords() {
     FKDCategory::loadDefaults();
     FKDAccount::loadDefaults();
     transaction.commit();
+}
+
+std::string FKDocumentDatabase::cannotOpenMessage(const std::string& path) {
+    return fmt::sprintf(localized("A fatal error occured while trying to open the database at '%s'."), path);
 }
 
 void FKDocumentDatabase::updateCategories() {

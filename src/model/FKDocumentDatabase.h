@@ -22,10 +22,16 @@ public:
     // The currencies a new file starts with; a file with more has its duplicated defaults removed.
     static constexpr size_t kDefaultCurrencyCount = 42;
 
-    // Opens the file (creating a missing one) as the default database and migrates it. After a failed
-    // migration the document holds no connection and does nothing more. Exceptions of the default
-    // records pass on, with the database closed.
-    explicit FKDocumentDatabase(const std::string& path);
+    // What the opener wants when no file is at the path.
+    enum class Intent {
+        OpenExisting,    // a missing file raises "SQLite Exception" and nothing is created
+        CreateIfMissing, // as the desktop opens its user's database
+    };
+
+    // Opens the file as the default database and migrates it. After a failed migration the document
+    // holds no connection and does nothing more. Exceptions of the default records pass on, with the
+    // database closed.
+    explicit FKDocumentDatabase(const std::string& path, Intent intent = Intent::CreateIfMissing);
     ~FKDocumentDatabase() { closeDatabase(); }
     FKDocumentDatabase(const FKDocumentDatabase&) = delete;
     FKDocumentDatabase& operator=(const FKDocumentDatabase&) = delete;
@@ -36,8 +42,10 @@ public:
     // After a failed migration, the version the file has.
     int schemaVersion() const { return _schemaVersion; }
     const std::string& path() const { return _path; }
-    // The file did not exist before.
+    // The file held no table yet (it was missing or empty) and got the default records.
     bool newDatabase() const { return _newDatabase; }
+    // The one text for a database that cannot be opened.
+    static std::string cannotOpenMessage(const std::string& path);
     const std::shared_ptr<ZuSqlite>& database() const { return _database; }
 
     const FKDCurrency::List& currencies() const { return _currencies; }

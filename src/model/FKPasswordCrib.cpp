@@ -113,7 +113,7 @@ FKPasswordCrib::OtherCrib FKPasswordCrib::passwordCribAtPath(const std::string& 
     if (!std::filesystem::exists(path, ignored)) return {};
     DefaultDatabaseRestorer restorer;
     try {
-        ZuSqlite::setDefaultDatabase(ZuSqlite::create(path));
+        ZuSqlite::setDefaultDatabase(ZuSqlite::open(path));
         std::optional<Data> crib = passwordCrib();
         if (!crib) return {};
         return {OtherCrib::Status::Crib, *crib};

@@ -40,6 +40,16 @@ TEST_F(ZuSqliteTest, OpeningAMissingFileCreatesAPrivateEmptyDatabase) {
     EXPECT_FALSE(ZuSqlite::create(path)->newDatabase());
 }
 
+TEST_F(ZuSqliteTest, OpeningOnlyAnExistingFileCreatesNothing) {
+    std::string path = folder.file("missing.fkdatabase");
+    EXPECT_THROW(ZuSqlite::open(path), ZuException);
+    EXPECT_FALSE(fs::exists(path));
+    ZuSqlite::create(path)->execute("CREATE TABLE t (a)");
+    auto db = ZuSqlite::open(path);
+    EXPECT_FALSE(db->newDatabase());
+    EXPECT_EQ(pragma(*db, "journal_mode"), "delete");
+}
+
 TEST_F(ZuSqliteTest, AnOpenThatFailsRaises) {
     try {
         ZuSqlite::create(folder.file("no-such-folder/x.fkdatabase"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace {
@@ -22,6 +23,11 @@ const char* const kMixedQif =
 
 class FileDriverTest : public ::testing::Test {
 protected:
+    // Imports and exports need a database; only `new` makes one.
+    void SetUp() override {
+        for (const char* name : {"one.db", "two.db"})
+            ASSERT_EQ(Run("new " + Path(name)).exitCode, 0);
+    }
     DriverRun Run(const std::string& arguments) {
         std::string command = std::string(FKDRIVER_PATH) + " " + arguments + " >'" + folder.file("stdout") +
                               "' 2>'" + folder.file("stderr") + "'";
@@ -96,5 +102,15 @@ TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
                           "bad.csv, line 1: The amount is missing.\n");
+}
+
+TEST_F(FileDriverTest, AnExportOfAMissingAccountFailsAndMakesNone) {
+    for (const char* command : {"export-qif", "export-csv"}) {
+        DriverRun run = Run(std::string(command) + " " + Path("one.db") + " Nowhere " + Path("x.qif"));
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.errors, "fkdriver: no account named \"Nowhere\"\n") << command;
+    }
+    EXPECT_EQ(Run("register " + Path("one.db") + " Nowhere").exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("x.qif")));
 }
 } // namespace

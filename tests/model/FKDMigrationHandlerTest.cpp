@@ -202,17 +202,13 @@ TEST_F(FKDMigrationHandlerTest, FailingStatementRollsEverythingBack) {
     EXPECT_FALSE(FKDMigrationHandler::migrate()); // no place for the error
 }
 
-TEST_F(FKDMigrationHandlerTest, DefaultRecordsLoadOnlyIntoANewFile) {
+TEST_F(FKDMigrationHandlerTest, DefaultRecordsLoadAfterTheMigrationIsCommitted) {
     int loads = 0;
-    auto loader = [&] {
-        EXPECT_EQ(versionRows(), kVersion19Row); // after the migration has been committed
+    open();
+    ASSERT_TRUE(FKDMigrationHandler::migrate(nullptr, [&] {
+        EXPECT_EQ(versionRows(), kVersion19Row);
         ++loads;
-    };
-    open();
-    ASSERT_TRUE(FKDMigrationHandler::migrate(nullptr, loader));
-    EXPECT_EQ(loads, 1);
-    open();
-    ASSERT_TRUE(FKDMigrationHandler::migrate(nullptr, loader));
+    }));
     EXPECT_EQ(loads, 1);
 }
 

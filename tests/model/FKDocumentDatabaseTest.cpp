@@ -4,9 +4,14 @@
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
+#include "InternalInconsistencyException.h"
 #include "ScratchFolder.h"
+#include "ZuException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
+
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +23,9 @@ protected:
     std::string path() const { return _folder.file("user.fkdatabase"); }
 
     // The first column of each row of `sql` on the file, read on a connection of its own.
-    std::vector<std::string> column(const std::string& sql) {
+    std::vector<std::string> column(const std::string& sql, const std::string& file = {}) {
         std::vector<std::string> values;
-        for (const auto& row : ZuSqlite::create(path())->createStatement(sql)->execute())
+        for (const auto& row : ZuSqlite::open(file.empty() ? path() : file)->createStatement(sql)->execute())
             values.push_back(row[0]);
         return values;
     }
@@ -115,5 +120,73 @@ TEST_F(FKDocumentDatabaseTest, TheDriverMakesANewFileTheSameWay) {
               "0");
     EXPECT_EQ(column("SELECT count(*) FROM accounts WHERE category_id IS NULL OR category_id = 0")[0], "0");
     EXPECT_NE(column("SELECT count(*) FROM accounts")[0], "0");
+}
+
+TEST_F(FKDocumentDatabaseTest, OpeningAnExistingFileCreatesNone) {
+    using Intent = FKDocumentDatabase::Intent;
+    EXPECT_THROW(FKDocumentDatabase(path(), Intent::OpenExisting), ZuException);
+    EXPECT_FALSE(std::filesystem::exists(path()));
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+}
+
+TEST_F(FKDocumentDatabaseTest, AnEmptyFileGetsTheDefaultRecordsOfANewOne) {
+    _folder.write("user.fkdatabase", "");
+    {
+        FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting);
+        ASSERT_TRUE(document.canMigrate());
+        EXPECT_TRUE(document.newDatabase());
+        EXPECT_EQ(document.currencies().size(), 42u);
+        EXPECT_EQ(document.transactionTypes().size(), 7u);
+        auto checking = FKDAccount::findFirstByName("Checking");
+        ASSERT_NE(checking, nullptr);
+        auto deposit = checking->createTransaction();
+        deposit->setAmount(5.0);
+        deposit->save();
+    }
+    FKDocumentDatabase reopened(path(), FKDocumentDatabase::Intent::OpenExisting);
+    EXPECT_FALSE(reopened.newDatabase());
+    EXPECT_EQ(column("SELECT count(*) FROM currencies"), std::vector<std::string>{"42"});
+    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
+}
+
+// A record kept from a closed file would otherwise write its row, by identifier, into whichever file
+// is open now.
+TEST_F(FKDocumentDatabaseTest, ARecordOfAClosedFileWritesNothingIntoTheNextOne) {
+    std::string other = _folder.file("other.fkdatabase");
+    FKDAccount::Pointer checking, cash, fresh;
+    {
+        FKDocumentDatabase a(path());
+        checking = FKDAccount::findFirstByName("Checking");
+        cash = FKDAccount::findFirstByName("Cash");
+        cash->deleteRecord();
+        fresh = FKDAccount::create({{"name", "Fresh"}});
+    }
+    FKDocumentDatabase b(other);
+    const std::string rows = "SELECT name || ':' || deleted FROM accounts ORDER BY identifier";
+    const std::vector<std::string> before = column(rows, other);
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"save",
+         [&] {
+             checking->setName(std::string("Renamed"));
+             checking->save();
+         }},
+        {"delete", [&] { checking->deleteRecord(); }},
+        {"undelete", [&] { cash->undelete(); }},
+        {"remove", [&] { checking->remove(); }},
+        {"save a new record", [&] { fresh->save(); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const InternalInconsistencyException& e) {
+            EXPECT_EQ(e.reason(), FKDRecord::kOtherDatabase);
+        }
+        EXPECT_EQ(column(rows, other), before);
+    }
+    EXPECT_EQ(FKDAccount::findFirstByName("Checking")->name(), "Checking");
+    // Nor does it read the rows of the open file as its own children.
+    EXPECT_THROW(checking->transactionsWithDeleted(), InternalInconsistencyException);
 }
 } // namespace

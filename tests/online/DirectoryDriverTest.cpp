@@ -1,4 +1,5 @@
 #include "DirectoryFixtures.h"
+#include "FKDocumentDatabase.h"
 #include "LoopbackServer.h"
 #include "OfxFixtures.h"
 #include "ScratchFolder.h"
@@ -25,6 +26,8 @@ LoopbackServer::Options answering(std::string body, bool tls = false) {
 
 class DirectoryDriver : public ::testing::Test {
 protected:
+    void SetUp() override { FKDocumentDatabase document(_folder.file("user.fkdatabase")); }
+
     ScratchFolder _folder;
 
     DriverRun run(const std::string& arguments) {

@@ -21,6 +21,11 @@ DriverRun importOfx(const ScratchFolder& folder, const std::string& file, const 
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("out"), folder.read("errors")};
 }
 
+// The import needs a database to import into.
+void makeDatabase(const ScratchFolder& folder) {
+    FKDocumentDatabase document(folder.file("user.fkdatabase"));
+}
+
 size_t transactionCount(const ScratchFolder& folder, const std::string& account) {
     FKDocumentDatabase document(folder.file("user.fkdatabase"));
     auto found = FKDAccount::findFirstByName(account);
@@ -32,6 +37,7 @@ const std::string kStatement = std::string(FENMARK_TEST_DIR) + "/fixtures/checki
 
 TEST(OfxImportDriver, ImportsIntoANewAccountOnceAndIntoAnExistingOne) {
     ScratchFolder folder;
+    makeDatabase(folder);
     DriverRun first = importOfx(folder, kStatement, "Bank Statement");
     EXPECT_EQ(first.exitCode, 0);
     EXPECT_EQ(first.output, "result\t0\n");
@@ -47,6 +53,7 @@ TEST(OfxImportDriver, ImportsIntoANewAccountOnceAndIntoAnExistingOne) {
 
 TEST(OfxImportDriver, ReportsAFailedImportAndAWrongAccountName) {
     ScratchFolder folder;
+    makeDatabase(folder);
     DriverRun failed = importOfx(folder, folder.write("bogus.ofx", "<BOGUS>"), "Savings");
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.output, "result\t4\n");

@@ -1,26 +1,20 @@
 #include "DriverCommand.h"
+#include "DriverSupport.h"
 #include "FKDMigrationHandler.h"
-#include "FKDocumentDatabase.h"
 #include "ZuSqlite.h"
 
-#include <cstdio>
-
 namespace {
-void reportMigrationFailure(const std::string& path, const std::optional<FKError>& error, int version) {
-    std::string reason =
-        error ? error->description : "schema version " + std::to_string(version) + " cannot be migrated";
-    std::fprintf(stderr, "fkdriver: %s: %s\n", path.c_str(), reason.c_str());
-}
-
-// Opens (or creates) the file as the default database and migrates it; the answer of the migration.
+// Opens the existing file as the default database and migrates it; the answer of the migration.
 bool openAndMigrate(const std::string& path) {
-    ZuSqlite::setDefaultDatabase(ZuSqlite::create(path));
+    if (!requireDatabaseFile(path)) return false;
+    auto database = ZuSqlite::open(path);
+    ZuSqlite::setDefaultDatabase(database);
     FKError error{"", 0, ""};
     bool migrated = FKDMigrationHandler::migrate(&error);
     ZuSqlite::setDefaultDatabase(nullptr);
     if (!migrated)
-        reportMigrationFailure(path, error.domain.empty() ? std::nullopt : std::optional(error),
-                               ZuSqlite::create(path)->schemaVersion());
+        reportCannotOpen(path, error.domain.empty() ? std::nullopt : std::optional(error),
+                         database->schemaVersion());
     return migrated;
 }
 
@@ -34,10 +28,7 @@ int migrateCommand(DriverArguments& args) {
 int newCommand(DriverArguments& args) {
     const std::string& path = args.positional(0, "DB");
     args.finish(1);
-    FKDocumentDatabase document(path);
-    if (!document.canMigrate())
-        reportMigrationFailure(path, document.migrationError(), document.schemaVersion());
-    return document.canMigrate() ? 0 : 1;
+    return openDocument(path, FKDocumentDatabase::Intent::CreateIfMissing) ? 0 : 1;
 }
 
 const DriverRegistration
@@ -48,5 +39,5 @@ const DriverRegistration
                  {},
                  newCommand});
 const DriverRegistration
-    migrate({"migrate", "DB", "bring the database file to the current schema", {}, migrateCommand});
+    migrate({"migrate", "DB", "bring the existing database file to the current schema", {}, migrateCommand});
 } // namespace

@@ -1,6 +1,6 @@
 #include "DriverCommand.h"
+#include "DriverSupport.h"
 #include "FKDFinancialInstitute.h"
-#include "FKDocumentDatabase.h"
 #include "FKFidbClient.h"
 #include "FKInstituteRefresh.h"
 #include "NQServerCommunicator.h"
@@ -8,21 +8,22 @@
 
 #include <charconv>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
 namespace {
 // The driver's main thread: the directory's database work runs here at once.
 class DirectorySession {
 public:
-    explicit DirectorySession(const std::string& path) : _document(path) {
-        MainThread::install(&_mainThread);
-        if (!_document.canMigrate()) throw std::runtime_error(path + ": the database cannot be opened");
+    DirectorySession() { MainThread::install(&_mainThread); }
+    // False, with the reason on standard error, when the database cannot be opened.
+    bool open(const std::string& path) {
+        _document = openDocument(path);
+        return _document != nullptr;
     }
 
 private:
     RunLoopMainThread _mainThread;
-    FKDocumentDatabase _document;
+    std::unique_ptr<FKDocumentDatabase> _document;
 };
 
 // Tabs and line ends inside a value would break the line format.
@@ -45,7 +46,8 @@ int bankList(DriverArguments& args) {
     const std::string& path = args.positional(1, "DB");
     FKFidbClient client(args.positional(2, "BASEURL"));
     args.finish(3);
-    DirectorySession session(path);
+    DirectorySession session;
+    if (!session.open(path)) return 1;
     return report(client.updateFiList(), "no bank list arrived from the directory");
 }
 
@@ -61,7 +63,8 @@ int update(DriverArguments& args) {
     auto [rest, error] = std::from_chars(bankId.data(), bankId.data() + bankId.size(), number);
     if (error != std::errc() || rest != bankId.data() + bankId.size())
         throw UsageError("BANKID must be a bank number");
-    DirectorySession session(path);
+    DirectorySession session;
+    if (!session.open(path)) return 1;
     auto institute = FKDFinancialInstitute::findFirstByIUid(number);
     if (!institute) return report(false, "no bank " + bankId + " in the stored bank list");
     FKInstituteRefresh refresh(client, FKInstituteFields::of(*institute));

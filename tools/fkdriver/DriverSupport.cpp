@@ -1,22 +1,40 @@
 #include "DriverSupport.h"
 
-#include "FKDocumentDatabase.h"
 #include "PVDateRange.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
-std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path) {
-    auto document = std::make_unique<FKDocumentDatabase>(path);
-    if (document->canMigrate()) return document;
+bool requireDatabaseFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
+        return true;
+    std::fprintf(stderr, "No database at %s.\n", path.c_str());
+    return false;
+}
+
+void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion) {
     std::string reason =
-        document->migrationError()
-            ? document->migrationError()->description
-            : "schema version " + std::to_string(document->schemaVersion()) + " cannot be migrated";
-    std::fprintf(stderr, "fkdriver: %s: %s\n", path.c_str(), reason.c_str());
+        error ? error->description : fmt::format("schema version {} cannot be migrated", schemaVersion);
+    std::fprintf(stderr, "fkdriver: %s (%s)\n", FKDocumentDatabase::cannotOpenMessage(path).c_str(),
+                 reason.c_str());
+}
+
+std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path, FKDocumentDatabase::Intent intent) {
+    if (intent == FKDocumentDatabase::Intent::OpenExisting && !requireDatabaseFile(path)) return nullptr;
+    auto document = std::make_unique<FKDocumentDatabase>(path, intent);
+    if (document->canMigrate()) return document;
+    reportCannotOpen(path, document->migrationError(), document->schemaVersion());
     return nullptr;
+}
+
+FKDAccount::Pointer requireAccount(const std::string& name) {
+    auto account = FKDAccount::findFirstByName(name);
+    if (!account) std::fprintf(stderr, "fkdriver: no account named \"%s\"\n", name.c_str());
+    return account;
 }
 
 Date dayOption(DriverArguments& args, const char* name, bool end) {

@@ -1,16 +1,27 @@
 #pragma once
 
+#include "Date.h"
 #include "DriverArguments.h"
+#include "FKDAccount.h"
+#include "FKDocumentDatabase.h"
+#include "FKError.h"
 #include "FKMoneyDecimal.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
-class FKDocumentDatabase;
-#include "Date.h"
-
-// Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot.
-std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path);
+// False, with "No database at PATH." on standard error, when no file is at the path.
+bool requireDatabaseFile(const std::string& path);
+// The driver's one report of a database that cannot be opened, with the reason when there is one.
+void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion);
+// Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot. Only
+// CreateIfMissing makes a missing file.
+std::unique_ptr<FKDocumentDatabase>
+openDocument(const std::string& path,
+             FKDocumentDatabase::Intent intent = FKDocumentDatabase::Intent::OpenExisting);
+// The account of that name; nullptr, with the reason on standard error, when there is none.
+FKDAccount::Pointer requireAccount(const std::string& name);
 // The first (or last) instant of the local day that the option gives as YYYY-MM-DD; UsageError
 // when it is missing or malformed.
 Date dayOption(DriverArguments& args, const char* name, bool end);

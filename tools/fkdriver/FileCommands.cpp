@@ -52,14 +52,14 @@ private:
 };
 
 // The account of that name, created when there is none; nullptr for a name no account can have.
-FKDAccount::Pointer findOrCreateAccount(const std::string& name, bool* created = nullptr) {
+FKDAccount::Pointer findOrCreateAccount(const std::string& name, bool& created) {
     std::string sanitized = FKDAccount::sanitizeAccountName(name);
     if (auto account = FKDAccount::findFirstByName(sanitized)) return account;
     if (!FKDAccount::isValidAccountName(sanitized)) return nullptr;
     auto account = FKDAccount::createNewAccount();
     account->setName(sanitized);
     account->saveAndUpdateCategory();
-    if (created) *created = true;
+    created = true;
     return account;
 }
 
@@ -73,7 +73,7 @@ public:
     bool createOrSelectAccount(const std::string& proposedName) override {
         std::string name = !proposedName.empty() ? proposedName : _account.value_or(_fileName);
         _created = false;
-        _chosen = findOrCreateAccount(name, &_created);
+        _chosen = findOrCreateAccount(name, _created);
         return _chosen != nullptr;
     }
     std::shared_ptr<FKDAccount> account() const override { return _chosen; }
@@ -101,12 +101,6 @@ private:
     FKDocumentDatabase& _database;
 };
 
-bool openDocument(FKDocumentDatabase& document) {
-    if (document.canMigrate()) return true;
-    std::fprintf(stderr, "fkdriver: %s: cannot open this database\n", document.path().c_str());
-    return false;
-}
-
 int reportResult(int result, const std::optional<std::string>& failure) {
     std::printf("result\t%d\n", result);
     if (failure) std::fprintf(stderr, "fkdriver: %s\n", failure->c_str());
@@ -120,9 +114,9 @@ int importCommand(DriverArguments& args, bool qif) {
         qif ? args.optionalPositional(2) : std::optional(args.positional(2, "ACCOUNT"));
     FormatDefaults defaults(args);
     args.finish(3);
-    FKDocumentDatabase database(path);
-    if (!openDocument(database)) return 1;
-    DriverDocument document(database);
+    auto database = openDocument(path);
+    if (!database) return 1;
+    DriverDocument document(*database);
     DriverAccountChooser chooser(account, GetPrettyName(file));
     FKImportController controller(document, chooser);
     FKImportResult result =
@@ -151,10 +145,10 @@ int exportCommand(DriverArguments& args, bool csv) {
     } catch (const std::system_error& refused) {
         return reportResult(refused.code().value(), std::string(refused.what()));
     }
-    FKDocumentDatabase database(path);
-    if (!openDocument(database)) return 1;
-    auto account = findOrCreateAccount(name);
-    if (!account) throw UsageError("'" + name + "' is no valid account name");
+    auto database = openDocument(path);
+    if (!database) return 1;
+    auto account = requireAccount(name);
+    if (!account) return 1;
     FKExporter exporter(file, csv,
                         range ? account->transactionsInDateRange(*range) : account->transactions());
     int result = exporter.exportTransactions(defaults.formats());

@@ -37,7 +37,7 @@ int generateCommand(DriverArguments& args) {
     auto seed = args.integerOption("seed").value_or(1);
     if (seed < 0 || seed > UINT32_MAX) throw UsageError("--seed must be 0 to 4294967295");
     args.finish(1);
-    auto document = openDocument(path);
+    auto document = openDocument(path, FKDocumentDatabase::Intent::CreateIfMissing);
     if (!document) return 1;
     FKHouseholdGenerator::generate(transactions, accounts, static_cast<uint32_t>(seed));
     return 0;
@@ -75,11 +75,8 @@ int registerCommand(DriverArguments& args) {
     args.finish(2);
     auto document = openDocument(path);
     if (!document) return 1;
-    auto account = FKDAccount::findFirstByName(name);
-    if (!account) {
-        std::fprintf(stderr, "fkdriver: no account named \"%s\"\n", name.c_str());
-        return 1;
-    }
+    auto account = requireAccount(name);
+    if (!account) return 1;
     FKTransactionDataSource source(document->accountRegister());
     source.setAccount(account);
     auto rows = source.transactions();

@@ -1,4 +1,5 @@
 #include "DriverCommand.h"
+#include "DriverSupport.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
@@ -26,11 +27,8 @@ int importOfxCommand(DriverArguments& args) {
     if (!FKDAccount::isValidAccountName(name))
         throw UsageError("an account name has 1 to 25 characters and none of " +
                          std::string(FKDAccount::kInvalidAccountNameCharacters));
-    FKDocumentDatabase document(path);
-    if (!document.canMigrate()) {
-        std::fprintf(stderr, "fkdriver import-ofx: %s cannot be opened\n", path.c_str());
-        return 1;
-    }
+    auto document = openDocument(path);
+    if (!document) return 1;
     FKOfxImporter importer(findOrCreateAccount(name));
     int result = 0;
     {

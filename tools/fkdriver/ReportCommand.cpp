@@ -30,11 +30,8 @@ int reportCommand(DriverArguments& args) {
                      {"class", FKReports::kByClass}});
     Date from = dayOption(args, "from", false), to = dayOption(args, "to", true);
     args.finish(1);
-    FKDocumentDatabase document(path);
-    if (!document.canMigrate()) {
-        std::fprintf(stderr, "fkdriver: %s: the database cannot be opened\n", path.c_str());
-        return 1;
-    }
+    auto document = openDocument(path);
+    if (!document) return 1;
     FKReports reports;
     reports.setDeferUpdates(true);
     reports.setAmounts(kind);

@@ -9,16 +9,31 @@
 
 namespace {
 void printHelp() {
-    std::printf("usage: fkdriver COMMAND [ARGUMENTS]\n\ncommands:\n");
+    std::printf("usage: fkdriver COMMAND [ARGUMENTS]\n       fkdriver help COMMAND\n\ncommands:\n");
     for (const auto& c : DriverCommands::all())
         std::printf("  %s %s\n      %s\n", c.name.c_str(), c.usage.c_str(), c.summary.c_str());
 }
 
-const DriverRegistration help({"help", "", "list the commands", {}, [](DriverArguments& args) {
-                                   args.finish(0);
-                                   printHelp();
-                                   return 0;
-                               }});
+void printUsage(const DriverCommand& command, FILE* out) {
+    std::fprintf(out, "usage: fkdriver %s %s\n", command.name.c_str(), command.usage.c_str());
+}
+
+int helpCommand(DriverArguments& args) {
+    auto name = args.optionalPositional(0);
+    args.finish(1);
+    if (!name) {
+        printHelp();
+        return 0;
+    }
+    const DriverCommand* command = DriverCommands::find(*name);
+    if (!command) throw UsageError("unknown command '" + *name + "'");
+    printUsage(*command, stdout);
+    std::printf("  %s\n", command->summary.c_str());
+    return 0;
+}
+
+const DriverRegistration
+    help({"help", "[COMMAND]", "list the commands, or show one command's usage", {}, helpCommand});
 } // namespace
 
 int main(int argc, char** argv) {
@@ -28,7 +43,8 @@ int main(int argc, char** argv) {
         printHelp();
         return 2;
     }
-    const DriverCommand* command = DriverCommands::find(argv[1]);
+    std::string name = argv[1];
+    const DriverCommand* command = DriverCommands::find(name == "--help" ? "help" : name);
     if (!command) {
         std::fprintf(stderr, "fkdriver: unknown command '%s' (try 'fkdriver help')\n", argv[1]);
         return 2;
@@ -38,8 +54,8 @@ int main(int argc, char** argv) {
         DriverArguments args(words, command->flags);
         return command->run(args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "fkdriver %s: %s\nusage: fkdriver %s %s\n", command->name.c_str(), e.what(),
-                     command->name.c_str(), command->usage.c_str());
+        std::fprintf(stderr, "fkdriver %s: %s\n", command->name.c_str(), e.what());
+        printUsage(*command, stderr);
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fkdriver %s: %s\n", command->name.c_str(), e.what());
