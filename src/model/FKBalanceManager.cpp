@@ -6,8 +6,11 @@
 FKBalanceManager::FKBalanceManager(FKRegister& reg, FKDAccount::Pointer account)
     : _register(reg), _account(std::move(account)) {
     _observers.push_back(_register.addBalancesObserver([this] { updateBalances(); }));
+    // The master figures are sums in the base currency: the register computes them anew, and its
+    // announcement updates this manager.
     _observers.push_back(NotificationCenter::defaultCenter().addObserver(
-        kBaseCurrencyChangedNotification, nullptr, [this](const Notification&) { updateBalances(); }));
+        kBaseCurrencyChangedNotification, nullptr,
+        [this](const Notification&) { _register.updateBalances(); }));
     updateBalances();
 }
 

@@ -144,8 +144,27 @@ void FKDAccount::createCategory() {
     setCategory(FKDCategory::findOrCreateByName(categoryName()));
 }
 
+std::optional<FKError> FKDAccount::validateName(const std::string& name) const {
+    if (!isValidAccountName(name))
+        return FKError::invalidValue(localized("An account name must be 1 to 25 characters long and must "
+                                               "not contain any of the characters \\ / : * ? \" < > |."));
+    // Read apart from the loaded records, which a finder would read over with their rows: this
+    // account's new name is not saved yet.
+    auto sameName =
+        by(entityDescription().columns[kName].findBy, kName, Value(name), requireDefaultDatabase(), false);
+    for (const auto& other : sameName)
+        if (other->identifier() != identifier())
+            return FKError::duplicate(localized("Another account already has that name. Account names "
+                                                "must differ in more than the case of their letters."));
+    return std::nullopt;
+}
+
 void FKDAccount::saveAndUpdateCategory() {
-    if (auto category = this->category())
+    auto category = this->category();
+    bool naming = !category || category->name() != categoryName();
+    if (auto error = naming ? validateName(name()) : std::nullopt)
+        throw InternalInconsistencyException(error->description);
+    if (category)
         category->setName(categoryName());
     else
         createCategory();
@@ -263,7 +282,7 @@ FKDAccount::TransactionPointer FKDAccount::createAdjustment(double difference) {
 
 void FKDAccount::purgeTransactions(const TransactionList& transactions) {
     for (const auto& transaction : transactions)
-        if (!transaction->deleted()) transaction->purge();
+        if (!transaction->deleted() && !transaction->newRecord()) transaction->purge();
 }
 
 void FKDAccount::purgeBefore(Date date) {
@@ -273,7 +292,14 @@ void FKDAccount::purgeBefore(Date date) {
 
 Date FKDAccount::calculateNextClosingDate() const {
     auto last = lastStatementClosingDate();
-    return last ? LocalCalendar::addingMonths(*last, 1) : Date::now();
+    if (!last) return Date::now();
+    DateComponents next = LocalCalendar::components(*last);
+    DateComponents monthStart = next;
+    monthStart.month += 1;
+    monthStart.day = 1;
+    next.month += 1;
+    next.day = std::min(next.day, DaysInMonthForDate(LocalCalendar::date(monthStart)));
+    return LocalCalendar::date(next);
 }
 
 FKStatementDetails FKDAccount::statementDetails() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FKDAccountGenerated.h"
+#include "FKError.h"
 #include "FKStatementDetails.h"
 
 #include <optional>
@@ -45,9 +46,14 @@ public:
     bool isCheckingAccount() const { return typeIndex() == 0; }
     std::shared_ptr<FKDTransactionType> defaultTransactionType() const;
 
+    // Why this account cannot take the name: not a valid name, or the name of another undeleted
+    // account ignoring case (their account categories would be one). Nothing when it can.
+    std::optional<FKError> validateName(const std::string& name) const;
     std::string categoryName() const { return "[" + name() + "]"; }
     void createCategory();
-    // Saves the account, with its account category made or renamed after the account.
+    // Saves the account, with its account category made or renamed after the account. A name that
+    // makes or renames the category must pass validateName (InternalInconsistencyException); an
+    // account whose category already carries its name is saved whatever the name, as files hold it.
     void saveAndUpdateCategory();
 
     double balance() const;
@@ -79,11 +85,14 @@ public:
     // A saved, reconciled transaction of the difference.
     TransactionPointer createAdjustment(double difference);
 
+    // Transactions that are deleted or were never saved are left out.
     void purgeTransactions(const TransactionList& transactions);
     void purgeBefore(Date date);
     void purgeReconciled() { purgeTransactions(reconciledTransactions()); }
     void purgeCleared() { purgeTransactions(clearedTransactions()); }
 
+    // A month after the last closing date, on its day or on the month's last day when that comes
+    // first; now without one.
     Date calculateNextClosingDate() const;
     FKStatementDetails statementDetails() const;
     void finishReconcile();

@@ -37,7 +37,7 @@ int DaysInMonthForDate(Date date) {
     return daysInMonth(c.year, c.month);
 }
 
-std::optional<Date> FKDScheduledTransaction::nextDateFrom(Date date, int frequency, Date originalDate) {
+Date FKDScheduledTransaction::nextDateFrom(Date date, int frequency, Date originalDate) {
     switch (frequency) {
     case kWeekly:
         return incrementWeekly(date, 1);
@@ -58,7 +58,7 @@ std::optional<Date> FKDScheduledTransaction::nextDateFrom(Date date, int frequen
     case kAnnually:
         return incrementMonthly(date, 12, originalDate);
     default:
-        return std::nullopt;
+        return kDistantFuture;
     }
 }
 
@@ -171,6 +171,5 @@ void FKDScheduledTransaction::advance() {
         }
     }
     auto current = nextDate();
-    auto next = current ? nextDateFrom(*current, frequency(), date().value_or(*current)) : std::nullopt;
-    setNextDate(next.value_or(kDistantFuture));
+    setNextDate(current ? nextDateFrom(*current, frequency(), date().value_or(*current)) : kDistantFuture);
 }

@@ -3,7 +3,6 @@
 #include "FKDScheduledTransactionGenerated.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class FKDAccount;
@@ -31,8 +30,9 @@ public:
     // The next date of a series that has ended.
     static const Date kDistantFuture;
 
-    // The date after `date` at `frequency`; nothing for "Once" and unknown codes.
-    static std::optional<Date> nextDateFrom(Date date, int frequency, Date originalDate);
+    // The date after `date` at `frequency`; the distant future for "Once" and unknown codes, which
+    // end the series.
+    static Date nextDateFrom(Date date, int frequency, Date originalDate);
     static Date incrementWeekly(Date date, int weekCount);
     static Date incrementDaily(Date date, int dayCount);
     static Date incrementMonthly(Date date, int monthCount, Date originalDate);

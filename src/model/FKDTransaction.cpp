@@ -7,6 +7,7 @@
 #include "FKDNameComparison.h"
 #include "FKDSplit.h"
 #include "FKDTransactionType.h"
+#include "FKDownloadMatcher.h"
 #include "FKMoney.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
@@ -409,10 +410,15 @@ void FKDTransaction::setTypeAndAdjustTransfer(const std::shared_ptr<FKDTransacti
         if (changed) releaseSourceSplit();
         return;
     }
-    auto partner = transferTransaction();
-    if (!partner) return;
-    partner->setType(partnerTypeFor(type));
-    partner->save();
+    auto opposite = partnerTypeFor(type);
+    auto follow = [&](const Pointer& partner) {
+        if (!partner) return;
+        partner->setType(opposite);
+        partner->save();
+    };
+    follow(transferTransaction());
+    for (const auto& split : splits())
+        follow(split->transferTransaction());
 }
 
 // A split-transfer partner whose amount no longer matches its source split unlinks it, rather than
@@ -436,7 +442,12 @@ void FKDTransaction::saveTransaction() {
     save();
 }
 
+void FKDTransaction::assertSaved() const {
+    assertThat(!newRecord(), "a transaction that was never saved is discarded, not deleted");
+}
+
 void FKDTransaction::deleteWithTransfer() {
+    assertSaved();
     if (!transferUid().empty()) leaveTransfer();
     for (const auto& split : splits()) {
         if (auto partner = split->transferTransaction()) partner->deleteTransaction();
@@ -446,7 +457,23 @@ void FKDTransaction::deleteWithTransfer() {
     deleteTransaction();
 }
 
+// A download that goes leaves the hand-entered transaction it was matched with free for another.
+void FKDTransaction::deleteTransaction() {
+    assertSaved();
+    if (wasDownloaded()) FKDownloadMatcher::unmatch(*this);
+    deleteRecord();
+}
+
+void FKDTransaction::discardNew() {
+    assertThat(newRecord(), "only a transaction that was never saved is discarded");
+    if (!transferUid().empty()) leaveTransfer();
+    deleteAllSplits();
+    if (auto account = this->account()) account->removeTransaction(self());
+    newObjects().erase(self());
+}
+
 void FKDTransaction::purge() {
+    assertSaved();
     if (auto account = this->account(); account && !isVoid()) {
         account->setBeginningBalance(account->beginningBalance() + realAmount());
         account->save();
@@ -459,7 +486,7 @@ void FKDTransaction::purge() {
     }
     for (const auto& split : splits())
         split->purge();
-    deleteRecord();
+    deleteTransaction();
 }
 
 void FKDTransaction::detachFromTransfer() {

@@ -109,10 +109,15 @@ public:
     void updateTransferAmount();
     // Saves the partner, then the transaction.
     void saveTransaction();
+    // The deletions and the purge refuse a transaction that was never saved
+    // (InternalInconsistencyException): such a transaction is discarded instead.
     void deleteWithTransfer();
-    void deleteTransaction() { deleteRecord(); }
+    void deleteTransaction();
     // Folds the amount into the account's beginning balance, unlinks partners and deletes.
     void purge();
+    // A new transaction that is given up: it leaves its account, so that no later save writes it,
+    // and the transfer partners it made already are deleted.
+    void discardNew();
     // Ends this transaction's part in a transfer: no partner, no category, no split link.
     void detachFromTransfer();
 
@@ -130,6 +135,7 @@ public:
 
 private:
     void leaveTransfer();
+    void assertSaved() const;
     Pointer makeTransferPartner(const std::shared_ptr<FKDAccount>& target, int splitIndex, bool splitTransfer,
                                 const std::shared_ptr<FKDClass>& transactionClass, double amount);
     // The split whose transfer made this transaction, when it still points here.

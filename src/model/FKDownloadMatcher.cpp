@@ -58,19 +58,45 @@ bool FKDownloadMatcher::matchTransaction(FKDAccount& account, const TransactionP
                t.amount() == download->amount();
     });
     if (candidates.empty()) return false;
-    auto& match = candidates.front();
-    download->setMatchUid(match->uid());
+    link(download, candidates.front());
+    return true;
+}
+
+void FKDownloadMatcher::setMatch(const TransactionPointer& download, const TransactionPointer& match) {
+    link(download, match);
+    download->save();
+}
+
+void FKDownloadMatcher::link(const TransactionPointer& download, const TransactionPointer& match) {
+    unmatch(*download);
+    download->setMatchUid(match ? std::optional(match->uid()) : std::nullopt);
+    if (!match) return;
     match->setMatchUid(download->uid());
     match->save();
-    return true;
+}
+
+// The hand-entered side lies in the download's account, whose loaded list is searched: a finder
+// would read the row over changes not saved yet. Once accepted it keeps the UID of the download
+// merged into it.
+void FKDownloadMatcher::unmatch(const FKDTransaction& download) {
+    auto account = download.account();
+    if (!account || download.matchUidBytes().empty()) return;
+    auto pairedWithDownload = [&](const FKDTransaction& t) {
+        return t.accepted() == kHandEntered && std::ranges::equal(t.uidBytes(), download.matchUidBytes()) &&
+               std::ranges::equal(t.matchUidBytes(), download.uidBytes());
+    };
+    for (const auto& match : registerTransactions(*account, pairedWithDownload)) {
+        match->setMatchUid(std::nullopt);
+        match->save();
+    }
 }
 
 void FKDownloadMatcher::checkMemorized(const TransactionPointer& download) {
     auto payee = FKDPayee::findFirstByName(download->payeeName());
     auto memorized = payee ? payee->memorizedTransaction() : nullptr;
     if (!memorized || !memorizedTypeFits(*download, *memorized)) return;
-    // A check keeps its own type: the memorised one may be another kind of check.
-    if (!download->isCheckType()) download->setType(memorized->type());
+    // A debit check keeps its own type: the memorised one may be another kind of check.
+    if (!download->isDebitType() || !download->isCheckType()) download->setType(memorized->type());
     if (memorized->hasSplits()) {
         download->copySplits(memorized->splits());
         return;

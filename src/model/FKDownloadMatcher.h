@@ -25,8 +25,14 @@ public:
 
     // Pairs the download with the first unpaired hand-entered transaction of its account of the same
     // amount and kind of type in the window. Both carry each other's UID; the hand-entered one is
-    // saved, so that it is no candidate for a later download. The download is left to its caller.
+    // saved, so that it is no candidate for a later download, and one the download was matched with
+    // before is a candidate again. The download is left to its caller.
     static bool matchTransaction(FKDAccount& account, const TransactionPointer& download);
+    // The match chosen by hand, or none (nullptr), linked in the same way; both sides are saved.
+    static void setMatch(const TransactionPointer& download, const TransactionPointer& match);
+    // Frees the hand-entered transaction the download is matched with, when it still names the
+    // download; saved. The download itself is left as it is.
+    static void unmatch(const FKDTransaction& download);
     // Type and category or splits from the memorised transaction of the payee of that name; not saved.
     static void checkMemorized(const TransactionPointer& download);
 
@@ -44,4 +50,8 @@ public:
 
     // A line of the match list: short date, type or check number, payee and signed amount.
     static std::string textForMatching(const FKDTransaction& transaction, const FKMoneyFormatter& formatter);
+
+private:
+    // Links the download and `match` both ways (nullptr: unlinks); saves only the match.
+    static void link(const TransactionPointer& download, const TransactionPointer& match);
 };

@@ -526,7 +526,8 @@ FKReportItem::List FKReports::flatten(FKReportItem::List items) {
 }
 
 // Amounts are not rolled up: a parent row holds what was assigned to the parent itself, and its
-// subtotal row what its descendants hold.
+// subtotal row what its descendants hold. A grandchild's row is followed by its parent's subtotal,
+// which the sum leaves out so that the grandchild counts once.
 void FKReports::flattenInto(const FKReportItem::List& items, FKReportItem::List& result) {
     for (const auto& item : items) {
         FKReportItem::List sub;
@@ -537,6 +538,7 @@ void FKReports::flattenInto(const FKReportItem::List& items, FKReportItem::List&
             flattenInto(children, sub);
             double sum = 0.0;
             for (const auto& row : sub) {
+                if (row->isTotalItem()) continue;
                 anyAmount = anyAmount || row->amount() != 0.0;
                 sum += row->amount();
             }

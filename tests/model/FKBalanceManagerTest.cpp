@@ -49,4 +49,25 @@ TEST_F(FKBalanceManagerTest, FollowsTheRegister) {
     EXPECT_GT(announced, 0);
     EXPECT_EQ(master.balance(), "$ 20.00");
 }
+
+TEST_F(FKBalanceManagerTest, TheMasterBalanceFollowsAChangeOfTheBaseCurrency) {
+    auto dollars = currency("$", 1, 1.0);
+    auto euros = currency("€", 2, 0.8);
+    checking->setCurrency(dollars);
+    checking->save();
+    auto euro = account("Euro", euros);
+    euro->setBeginningBalance(80.0);
+    euro->setIncludeInMasterBalance(true);
+    euro->save();
+    FKRegister reg;
+    FKBalanceManager master(reg, nullptr);
+    EXPECT_DOUBLE_EQ(master.balanceAsMoney().doubleValue(), 113.0);
+
+    dollars->setConversion(1.25);
+    dollars->save();
+    euros->becomeBase();
+    // 13.00 dollars at 1.25 to the euro are 10.40 euros.
+    EXPECT_NEAR(reg.masterBalance(), 90.40, 1e-9);
+    EXPECT_NEAR(master.balanceAsMoney().doubleValue(), 90.40, 1e-9);
+}
 } // namespace

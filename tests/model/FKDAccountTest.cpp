@@ -8,9 +8,11 @@
 #include "LocalCalendar.h"
 #include "MoneyModelTest.h"
 #include "PVDateRange.h"
+#include "TimeZoneScope.h"
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -73,6 +75,52 @@ TEST_F(FKDAccountTest, AccountNamesAreOneToTwentyFiveCharactersWithoutForbiddenO
     EXPECT_EQ(FKDAccount::sanitizeAccountName("Savings:Holiday fund for 2025"), "Savings-Holiday fund for ");
     EXPECT_EQ(FKDAccount::sanitizeAccountName(std::string(24, 'a') + "üü"), std::string(24, 'a') + "ü");
     EXPECT_EQ(FKDAccount::sanitizeAccountName("a/b\\c*d?e\"f<g>h|i"), "a-b-c-d-e-f-g-h-i");
+}
+
+TEST_F(FKDAccountTest, AnAccountNameIsValidAndUniqueIgnoringCase) {
+    auto savings = account("Savings");
+    auto fresh = FKDAccount::createNewAccount();
+    struct Case {
+        const char* name;
+        const FKDAccount::Pointer& naming;
+        int refusal; // 0: accepted
+    };
+    for (const Case& c : std::vector<Case>{{"Savings", fresh, FKError::kDuplicate},
+                                           {"SAVINGS", fresh, FKError::kDuplicate},
+                                           {"", fresh, FKError::kInvalidValue},
+                                           {"Sav:ings", fresh, FKError::kInvalidValue},
+                                           {"Holiday", fresh, 0},
+                                           {"savings", savings, 0}}) {
+        auto error = c.naming->validateName(c.name);
+        EXPECT_EQ(error ? error->code : 0, c.refusal) << c.name;
+        EXPECT_TRUE(!error || !error->description.empty()) << c.name;
+    }
+
+    auto category = savings->category();
+    fresh->setName(std::string("savings"));
+    EXPECT_THROW(fresh->saveAndUpdateCategory(), InternalInconsistencyException);
+    EXPECT_TRUE(fresh->newRecord());
+    EXPECT_EQ(fresh->category(), nullptr) << "Savings' account category is not taken over";
+    fresh->setName(std::string());
+    EXPECT_THROW(fresh->saveAndUpdateCategory(), InternalInconsistencyException);
+    EXPECT_THROW(account("Savings"), InternalInconsistencyException);
+
+    savings->setName(std::string("SAVINGS"));
+    savings->saveAndUpdateCategory();
+    EXPECT_EQ(savings->category(), category);
+    EXPECT_EQ(category->name(), "[SAVINGS]");
+}
+
+TEST_F(FKDAccountTest, AccountsAFileHoldsWithClashingNamesStillSave) {
+    auto savings = account("Savings");
+    auto twin = FKDAccount::create({{"name", "savings"}});
+    auto twinCategory = FKDCategory::create({{"name", "[savings]"}});
+    twin->setCategory(twinCategory);
+    twin->save();
+    twin->setBeginningBalance(5.0);
+    twin->saveAndUpdateCategory();
+    EXPECT_FALSE(twin->hasUnsavedChanges());
+    EXPECT_EQ(twin->category(), twinCategory);
 }
 
 TEST_F(FKDAccountTest, CheckNumbersAreDigitsThatAreNotAllZeros) {
@@ -231,6 +279,35 @@ TEST_F(FKDAccountTest, FinishingAReconciliationReconcilesTheTickedRegisterTransa
     EXPECT_EQ(first.status, FKStatementDetails::kNone);
     EXPECT_DOUBLE_EQ(first.beginningBalance, 3.0);
     EXPECT_EQ(first.statementDate, Date(kNow));
+}
+
+TEST_F(FKDAccountTest, TheNextClosingDateIsAMonthLaterOnTheDayTheMonthHas) {
+    TimeZoneScope zone("Europe/Berlin");
+    struct Case {
+        DateComponents last;
+        const char* next;
+    };
+    auto text = [](Date date) {
+        DateComponents c = LocalCalendar::components(date);
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour,
+                      c.minute);
+        return std::string(buffer);
+    };
+    auto a = account("Checking");
+    for (const Case& c : std::vector<Case>{{{2026, 1, 31, 18, 30}, "2026-02-28 18:30"},
+                                           {{2028, 1, 31}, "2028-02-29 00:00"},
+                                           {{2100, 1, 31}, "2100-02-28 00:00"},
+                                           {{2026, 3, 31}, "2026-04-30 00:00"},
+                                           {{2026, 10, 31, 9}, "2026-11-30 09:00"},
+                                           {{2026, 12, 31}, "2027-01-31 00:00"},
+                                           {{2026, 2, 28}, "2026-03-28 00:00"},
+                                           {{2026, 1, 15}, "2026-02-15 00:00"},
+                                           {{2026, 11, 30}, "2026-12-30 00:00"}}) {
+        Date last = LocalCalendar::date(c.last);
+        a->setLastStatementClosingDate(last);
+        EXPECT_EQ(text(a->calculateNextClosingDate()), c.next) << text(last);
+    }
 }
 
 TEST_F(FKDAccountTest, ATransferNeedsAnAmountAboveZero) {

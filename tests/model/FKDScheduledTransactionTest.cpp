@@ -24,7 +24,7 @@ std::vector<std::string> steps(int frequency, Date start, int count) {
     std::vector<std::string> result;
     Date next = start;
     for (int i = 0; i < count; ++i) {
-        next = *FKDScheduledTransaction::nextDateFrom(next, frequency, start);
+        next = FKDScheduledTransaction::nextDateFrom(next, frequency, start);
         result.push_back(text(next));
     }
     return result;
@@ -90,9 +90,11 @@ TEST(FKDScheduledTransaction, NextDatesFollowTheHandheldsRules) {
         EXPECT_EQ(steps(c.frequency, c.start, static_cast<int>(c.expected.size())), c.expected) << c.what;
 }
 
-TEST(FKDScheduledTransaction, OnceAndUnknownCodesHaveNoNextDateOrText) {
+TEST(FKDScheduledTransaction, OnceAndUnknownCodesEndInTheDistantFuture) {
     for (int code : {0, 10, -1})
-        EXPECT_FALSE(FKDScheduledTransaction::nextDateFrom(Date(0), code, Date(0))) << code;
+        EXPECT_EQ(FKDScheduledTransaction::nextDateFrom(Date(0), code, Date(0)),
+                  FKDScheduledTransaction::kDistantFuture)
+            << code;
     EXPECT_EQ(FKDScheduledTransaction::frequencyText(10), "");
     EXPECT_EQ(FKDScheduledTransaction::frequencyText(-1), "");
     EXPECT_EQ(FKDScheduledTransaction::frequencyText(3), "Twice a month");
@@ -178,6 +180,21 @@ TEST_F(FKDScheduledTransactionRecordingTest, RecordingAndSkippingCountDownAndSte
         EXPECT_EQ(s->repeatCount(), c.countAfter) << c.what;
         EXPECT_EQ(s->nextDate(), c.nextAfter) << c.what;
         EXPECT_FALSE(s->newRecord()) << c.what;
+    }
+}
+
+TEST_F(FKDScheduledTransactionRecordingTest, AOnceScheduleEndsInTheDistantFutureAfterItsOccurrence) {
+    TimeZoneScope zone("Europe/Berlin");
+    for (int frequency : {static_cast<int>(FKDScheduledTransaction::kOnce), 10}) {
+        auto s = schedule(_savings, withdrawal(), FKDScheduledTransaction::kRepeatForever);
+        s->setFrequency(frequency);
+        s->recordForDate(day(2026, 1, 31, 12));
+        EXPECT_EQ(s->nextDate(), FKDScheduledTransaction::kDistantFuture) << frequency;
+        int64_t identifier = s->identifier();
+        FKDScheduledTransaction::existingObjects().clear();
+        EXPECT_EQ(FKDScheduledTransaction::find(identifier)->nextDate(),
+                  FKDScheduledTransaction::kDistantFuture)
+            << frequency << ": read back";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 class FKDTransactionTest : public MoneyModelTest {
@@ -220,6 +221,19 @@ TEST_F(FKDTransactionTest, ChangingASplitTransferPartnerUnlinksOnlyItsSourceSpli
     }
 }
 
+TEST_F(FKDTransactionTest, ChangingASplitSourcesTypeGivesItsSplitsPartnersTheOppositeType) {
+    auto source = splitSource();
+    auto partner = source->splitAtIndex(0)->transferTransaction();
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->type(), deposit());
+    source->setTypeAndAdjustTransfer(deposit());
+    EXPECT_EQ(partner->type(), withdrawal());
+    EXPECT_FALSE(partner->hasUnsavedChanges());
+    source->setTypeAndAdjustTransfer(withdrawal());
+    EXPECT_EQ(partner->type(), deposit());
+    EXPECT_EQ(source->splitAtIndex(0)->transferUid(), partner->uid()) << "the link holds";
+}
+
 TEST_F(FKDTransactionTest, APlainCategoryDeletesTheSplitsAndTheSplitsPartner) {
     auto source = splitSource();
     auto partner = source->splitAtIndex(0)->transferTransaction();
@@ -350,4 +364,51 @@ TEST_F(FKDTransactionTest, AMissingWithdrawalTypeIsAnExceptionNotAnAbort) {
     FKDTransactionType::withdrawal()->deleteRecord();
     EXPECT_THROW(_checking->transferTo(_savings, Date(kNow), 1.0, "Transfer", 0),
                  InternalInconsistencyException);
+}
+
+TEST_F(FKDTransactionTest, ADiscardedNewTransactionIsNeverWritten) {
+    auto cancelled = _checking->createTransaction();
+    cancelled->setType(withdrawal());
+    cancelled->setAmount(20.0);
+    cancelled->setCategoryAndAdjustTransfer(_savings->category());
+    auto partner = cancelled->transferTransaction();
+    ASSERT_NE(partner, nullptr) << "the partner is saved at once";
+    auto split = _euro->createTransaction();
+    split->updateSplitAtIndex(0, _savings->category(), nullptr, std::nullopt, 5.0);
+    auto splitPartner = split->splitAtIndex(0)->transferTransaction();
+    ASSERT_NE(splitPartner, nullptr);
+
+    cancelled->discardNew();
+    split->discardNew();
+    EXPECT_TRUE(_checking->transactions().empty());
+    EXPECT_TRUE(_euro->transactions().empty());
+    EXPECT_TRUE(partner->deleted());
+    EXPECT_TRUE(splitPartner->deleted());
+    _checking->save();
+    _euro->save();
+    EXPECT_TRUE(FKDTransaction::findAllByAccountId(_checking->identifier()).empty());
+    EXPECT_TRUE(FKDTransaction::findAllByAccountId(_euro->identifier()).empty());
+    EXPECT_TRUE(FKDTransaction::findAllByAccountId(_savings->identifier()).empty());
+    EXPECT_THROW(transaction(_checking, withdrawal(), 1.0)->discardNew(), InternalInconsistencyException);
+}
+
+TEST_F(FKDTransactionTest, ATransactionThatWasNeverSavedCannotBeDeletedOrPurged) {
+    const std::vector<std::pair<const char*, std::function<void(FKDTransaction&)>>> actions = {
+        {"delete", [](FKDTransaction& t) { t.deleteTransaction(); }},
+        {"delete with transfer", [](FKDTransaction& t) { t.deleteWithTransfer(); }},
+        {"purge", [](FKDTransaction& t) { t.purge(); }},
+    };
+    _checking->setBeginningBalance(1.0);
+    _checking->save();
+    for (const auto& [what, action] : actions) {
+        auto unsaved = _checking->createTransaction();
+        unsaved->setType(withdrawal());
+        unsaved->setAmount(20.0);
+        EXPECT_THROW(action(*unsaved), InternalInconsistencyException) << what;
+        EXPECT_FALSE(unsaved->deleted()) << what;
+        EXPECT_DOUBLE_EQ(_checking->beginningBalance(), 1.0) << what;
+        _checking->purgeBefore(Date(kNow + 86400));
+        EXPECT_DOUBLE_EQ(_checking->beginningBalance(), 1.0) << what << ": the account's purge skips it";
+        unsaved->discardNew();
+    }
 }

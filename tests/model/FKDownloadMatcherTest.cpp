@@ -6,6 +6,7 @@
 #include "TimeZoneScope.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr double kDay = 86400.0;
@@ -155,6 +156,59 @@ TEST_F(FKDownloadMatcherTest, FinishingChangesNothingWithoutADownloadOrItsPartne
     EXPECT_FALSE(unpaired->newRecord());
 }
 
+// A hand-entered transaction whose download goes, or is matched with another, is a candidate again.
+TEST_F(FKDownloadMatcherTest, AMatchIsUndoneWhenItsDownloadGoesOrMatchesElsewhere) {
+    struct Case {
+        const char* what;
+        std::function<void(const FKDTransaction::Pointer& download, const FKDTransaction::Pointer& other)>
+            undo;
+        bool otherMatched;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [](const auto& d, const auto&) { d->deleteTransaction(); }, false},
+        {"deleted with its transfer", [](const auto& d, const auto&) { d->deleteWithTransfer(); }, false},
+        {"matched by hand elsewhere",
+         [](const auto& d, const auto& other) { FKDownloadMatcher::setMatch(d, other); }, true},
+        {"matched with nothing", [](const auto& d, const auto&) { FKDownloadMatcher::setMatch(d, nullptr); },
+         false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        auto checking = account("Account " + std::to_string(++index));
+        auto hand = transaction(checking, withdrawal(), 50.0);
+        auto other = transaction(checking, withdrawal(), 50.0, kNow + kDay);
+        auto d = download(checking, withdrawal(), 50.0, kNow);
+        ASSERT_TRUE(FKDownloadMatcher::matchTransaction(*checking, d)) << c.what;
+        ASSERT_EQ(d->matchUid(), hand->uid()) << c.what;
+        d->save();
+        c.undo(d, other);
+
+        EXPECT_TRUE(hand->matchUid().empty()) << c.what;
+        EXPECT_FALSE(hand->hasUnsavedChanges()) << c.what;
+        auto candidates = FKDownloadMatcher::potentialMatchTransactions(*checking);
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), hand), candidates.end()) << c.what;
+        EXPECT_EQ(other->matchUid(), c.otherMatched ? d->uid() : Value::Data{}) << c.what;
+        if (!d->deleted()) {
+            EXPECT_EQ(d->matchUid(), c.otherMatched ? other->uid() : Value::Data{}) << c.what;
+            EXPECT_FALSE(d->hasUnsavedChanges()) << c.what;
+        }
+    }
+}
+
+TEST_F(FKDownloadMatcherTest, AnAcceptedMatchKeepsTheDownloadsUid) {
+    auto checking = account("Checking");
+    auto hand = transaction(checking, withdrawal(), 50.0);
+    hand->setMemo("typed by hand");
+    hand->save();
+    auto d = download(checking, withdrawal(), 50.0, kNow);
+    ASSERT_TRUE(FKDownloadMatcher::matchTransaction(*checking, d));
+    d->save();
+    FKDownloadMatcher::finishAccept(d);
+    EXPECT_TRUE(d->deleted());
+    EXPECT_EQ(hand->matchUid(), d->uid());
+    EXPECT_EQ(hand->accepted(), FKDownloadMatcher::kAccepted);
+}
+
 TEST_F(FKDownloadMatcherTest, TheMemorizedPayeeFillsInOnlyAFittingType) {
     auto checking = account("Checking");
     auto rent = category("Rent");
@@ -176,6 +230,36 @@ TEST_F(FKDownloadMatcherTest, TheMemorizedPayeeFillsInOnlyAFittingType) {
     FKDownloadMatcher::checkMemorized(d);
     EXPECT_EQ(d->category(), rent);
     EXPECT_EQ(d->amount(), 50.0);
+}
+
+// Credits take the memorised type whatever their check flags; a debit check keeps its own.
+TEST_F(FKDownloadMatcherTest, TheMemorizedTypeReplacesAllButADebitChecksType) {
+    auto creditCheck = FKDTransactionType::findOrCreateByName("Refund cheque");
+    creditCheck->setCheckType(true);
+    creditCheck->updateUid();
+    creditCheck->save();
+    auto debitCheck = FKDTransactionType::findOrCreateByName("Counter cheque");
+    debitCheck->setDebitType(true);
+    debitCheck->setCheckType(true);
+    debitCheck->updateUid();
+    debitCheck->save();
+    struct Case {
+        FKDTransactionType::Pointer memorized, downloaded, result;
+    };
+    auto checking = account("Checking");
+    auto payee = FKDPayee::findOrCreateByName("Landlord", true);
+    for (const Case& c : std::vector<Case>{{deposit(), creditCheck, deposit()},
+                                           {creditCheck, deposit(), creditCheck},
+                                           {check(), debitCheck, debitCheck},
+                                           {withdrawal(), withdrawal(), withdrawal()}}) {
+        auto memorized = transaction(checking, c.memorized, 1.0);
+        memorized->setPayeeName("Landlord");
+        payee->memorize(memorized);
+        auto d = download(checking, c.downloaded, 50.0, kNow);
+        d->setPayeeName("Landlord");
+        FKDownloadMatcher::checkMemorized(d);
+        EXPECT_EQ(d->type(), c.result) << c.memorized->name() << " memorised, " << c.downloaded->name();
+    }
 }
 
 TEST_F(FKDownloadMatcherTest, TheMatchListLineShowsDateTypePayeeAndSignedAmount) {

@@ -200,3 +200,23 @@ TEST_F(FKReportsTest, AnUnsavedPartnerOutsideTheReportKeepsTheTransferOut) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports).back(), (std::pair<std::string, double>("<unassigned>", -4.0)));
 }
+
+// A file's "Wages:Bonus" under Earnings:Wages nests a grandchild, which its grandparent's subtotal
+// counts once.
+TEST_F(FKReportsTest, AGrandchildCountsOnceInEverySubtotal) {
+    auto wages = FKDCategory::findOrCreateByFullName("Earnings:Wages");
+    auto bonus = category("Bonus");
+    bonus->safeSetParent(wages);
+    bonus->save();
+    categorised(deposit(), 1000.0, wages);
+    categorised(deposit(), 100.0, bonus);
+    _reports.setAmounts(FKReports::kIncome);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Earnings", 0.0},
+                                      {"    Wages", 1000.0},
+                                      {"    Bonus", 100.0},
+                                      {"    Total Wages", 100.0},
+                                      {"    Total Earnings", 1100.0},
+                                      {"Salary", 200.0}}));
+    EXPECT_DOUBLE_EQ(_reports.total(), 1300.0);
+}

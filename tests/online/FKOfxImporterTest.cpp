@@ -64,7 +64,7 @@ protected:
 
 TEST_F(FKOfxImporterTest, FilesEachEntryByItsBankTransactionType) {
     TimeZoneScope zone("America/New_York");
-    auto account = savedAccount("Checking");
+    auto account = savedAccount("Current");
     for (const auto& currency : FKDCurrency::currencies())
         if (!currency->isBase()) {
             account->setCurrency(currency);
@@ -121,7 +121,7 @@ TEST_F(FKOfxImporterTest, ImportsAQfxFileOnceAndSkipsRepeatedFitIds) {
 }
 
 TEST_F(FKOfxImporterTest, KeepsAnAccountsTransactionsAndSkipsTheFitIdsItHolds) {
-    auto account = savedAccount("Checking");
+    auto account = savedAccount("Current");
     auto typed = account->createTransaction();
     typed->setPayeeName(std::string("Typed by hand"));
     typed->save();
@@ -167,7 +167,7 @@ TEST_F(FKOfxImporterTest, FailsOnFilesThatAreNoStatement) {
 
 TEST_F(FKOfxImporterTest, RefusesAnEmptyOrMissingFile) {
     ScratchFolder folder;
-    auto account = savedAccount("Checking");
+    auto account = savedAccount("Current");
     EXPECT_EQ(FKOfxImporter(account).ProcessFile(folder.write("empty.ofx", "")), -1);
     EXPECT_EQ(FKOfxImporter(account).ProcessFile(folder.file("missing.ofx")), -1);
 }
