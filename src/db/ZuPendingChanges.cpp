@@ -15,8 +15,8 @@ const char* lifecycleName(std::string_view name) {
     return nullptr;
 }
 
-void addOnce(std::vector<std::string>& names, std::string_view name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+void addOnce(std::vector<const std::string*>& names, const std::string* name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
 // An entity whose record notifications were held back, and for how many records.
@@ -27,14 +27,23 @@ struct HeldEntity {
 };
 } // namespace
 
+// A record's changes mostly come one after another, as its setters run and it is saved.
 ZuPendingChanges::Record& ZuPendingChanges::recordFor(const void* object, const ZuBase& record) {
+    if (_last < _records.size() && _records[_last].object == object) return _records[_last];
     auto [place, inserted] = _byObject.try_emplace(object, _records.size());
     if (inserted) {
         Record& held = _records.emplace_back();
         held.object = object;
         held.keepAlive = record.weak_from_this().lock();
     }
-    return _records[place->second];
+    _last = place->second;
+    return _records[_last];
+}
+
+const std::string* ZuPendingChanges::intern(std::string_view name) {
+    auto found = _names.find(name);
+    if (found == _names.end()) found = _names.emplace(name).first;
+    return &*found;
 }
 
 void ZuPendingChanges::addRecordNotification(NotificationCenter& center, std::string_view name,
@@ -47,18 +56,19 @@ void ZuPendingChanges::addRecordNotification(NotificationCenter& center, std::st
         if (!held.firstLifecycle) held.firstLifecycle = lifecycle;
         held.lastLifecycle = lifecycle;
     }
-    addOnce(held.notifications, name);
+    addOnce(held.notifications, intern(name));
 }
 
 void ZuPendingChanges::addPropertyChange(NotificationCenter& center, std::string_view property,
                                          const void* object, const ZuBase& record) {
     Record& held = recordFor(object, record);
     held.propertyCenter = &center;
-    addOnce(held.properties, property);
+    addOnce(held.properties, intern(property));
 }
 
 void ZuPendingChanges::deliver() {
     std::vector<Record> records = std::exchange(_records, {});
+    auto names = std::exchange(_names, {}); // the records name them until they are told of
     _byObject.clear();
     std::vector<HeldEntity> entities;
     for (auto& record : records) {
@@ -81,26 +91,27 @@ void ZuPendingChanges::deliver() {
 }
 
 // Observers knew the record before the scope unless its first lifecycle post was "created" or
-// "undeleted"; what they know after it follows from its last. Only a change between the two is told.
+// "undeleted"; what they know after it follows from its last. Only a change between the two is told,
+// and a record that arrives is told of whole, without the changes that made it.
 void ZuPendingChanges::settleLifecycle(Record& record) {
     if (!record.firstLifecycle) return;
     bool before = record.firstLifecycle == ZuDeletedNotification;
     bool after = record.lastLifecycle != ZuDeletedNotification;
+    if (!before) record.properties.clear();
     if (!before && !after) {
-        record.properties.clear();
         record.notifications.clear();
         return;
     }
-    std::erase_if(record.notifications, [&](const std::string& name) {
-        const char* lifecycle = lifecycleName(name);
+    std::erase_if(record.notifications, [&](const std::string* name) {
+        const char* lifecycle = lifecycleName(*name);
         return lifecycle && (before == after || lifecycle != record.firstLifecycle);
     });
 }
 
 void ZuPendingChanges::deliver(const Record& record, bool withNotifications) {
-    for (const auto& property : record.properties)
-        record.propertyCenter->post(property, record.object);
+    for (const std::string* property : record.properties)
+        record.propertyCenter->post(*property, record.object);
     if (!withNotifications) return;
-    for (const auto& name : record.notifications)
-        record.recordCenter->post(name, record.object);
+    for (const std::string* name : record.notifications)
+        record.recordCenter->post(*name, record.object);
 }

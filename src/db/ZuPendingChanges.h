@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,7 +17,8 @@ class ZuBase;
 // - records are told in the order of their first post; of each, its property changes first, then
 //   its record notifications, each name once, in the order it first came;
 // - a record created (or undeleted) and deleted again inside the scope is never heard of; one that
-//   is deleted and undeleted again is heard of as changed, not as removed and added again;
+//   is deleted and undeleted again is heard of as changed, not as removed and added again; one that
+//   arrives (created or undeleted) is heard of as arriving, without its property changes;
 // - when the scope posted about several records of one entity, that entity's record notifications
 //   become one bulk "changed" whose object is the class, told last, on which observers refresh
 //   once. Property changes are still told record by record.
@@ -36,19 +39,23 @@ private:
         const void* object = nullptr;
         std::shared_ptr<const ZuBase> keepAlive;
         NotificationCenter* propertyCenter = nullptr;
-        std::vector<std::string> properties;
+        std::vector<const std::string*> properties;
         NotificationCenter* recordCenter = nullptr;
         const void* classObject = nullptr;
-        std::vector<std::string> notifications;
+        std::vector<const std::string*> notifications;
         // The first and last of "created", "deleted" and "undeleted" it posted.
         const char* firstLifecycle = nullptr;
         const char* lastLifecycle = nullptr;
     };
 
     Record& recordFor(const void* object, const ZuBase& record);
+    // Each name is held once: a bulk change holds the same few names for every record.
+    const std::string* intern(std::string_view name);
     static void settleLifecycle(Record& record);
     static void deliver(const Record& record, bool withNotifications);
 
     std::vector<Record> _records;
     std::unordered_map<const void*, size_t> _byObject;
+    size_t _last = 0; // the record posted about last
+    std::set<std::string, std::less<>> _names;
 };

@@ -224,19 +224,19 @@ NotificationCenter& ZuSqlite::propertyCenterForEntity(const std::string& entity)
 void ZuSqlite::postRecordNotification(const std::string& entity, std::string_view name, const void* object,
                                       const void* classObject, const ZuBase& record) {
     NotificationCenter& center = notificationCenterForEntity(entity);
-    if (_changeDepth > 0)
-        _pendingChanges.addRecordNotification(center, name, object, classObject, record);
-    else
+    if (_changeDepth == 0)
         center.post(name, object);
+    else if (center.hasObservers())
+        _pendingChanges.addRecordNotification(center, name, object, classObject, record);
 }
 
 void ZuSqlite::postPropertyChange(const std::string& entity, std::string_view property, const void* object,
                                   const ZuBase& record) {
     NotificationCenter& center = propertyCenterForEntity(entity);
-    if (_changeDepth > 0)
-        _pendingChanges.addPropertyChange(center, property, object, record);
-    else
+    if (_changeDepth == 0)
         center.post(property, object);
+    else if (center.hasObservers())
+        _pendingChanges.addPropertyChange(center, property, object, record);
 }
 
 void ZuSqlite::endChanges() {

@@ -83,7 +83,8 @@ public:
     // Property changes of the entity's records: named after the property, with the record as object.
     NotificationCenter& propertyCenterForEntity(const std::string& entity);
 
-    // Post on the entity's centres at once, or hold the post back while a change scope is open.
+    // Post on the entity's centres at once, or hold the post back while a change scope is open; a
+    // centre that nobody observes when the post is made holds nothing back, as nobody would hear it.
     // `classObject` is the object of the entity's bulk "changed".
     void postRecordNotification(const std::string& entity, std::string_view name, const void* object,
                                 const void* classObject, const ZuBase& record);

@@ -68,6 +68,11 @@ ObserverToken NotificationCenter::addObserver(std::string name, const void* obje
     return ObserverToken(_state, id);
 }
 
+bool NotificationCenter::hasObservers() const {
+    std::lock_guard lock(_state->mutex);
+    return !_state->observers.empty();
+}
+
 namespace {
 using Matching =
     boost::container::small_vector<std::pair<uint64_t, std::shared_ptr<NotificationCenter::Callback>>, 4>;

@@ -47,6 +47,8 @@ public:
 
     // An empty name matches every name; a null object matches every sender.
     [[nodiscard]] ObserverToken addObserver(std::string name, const void* object, Callback callback);
+    // Some observer is registered, for any name and sender.
+    bool hasObservers() const;
     void post(const Notification& notification);
     void post(std::string_view name, const void* object = nullptr, Value userInfo = {});
 

@@ -8,7 +8,7 @@
 class FKHouseholdGenerator {
 public:
     // Adds `accounts` new accounts and `transactions` register transactions (transfer partners
-    // included) to the default database, in one database transaction and with the record
-    // notifications off until the end.
+    // included) to the default database, in one database transaction and one change scope, so that
+    // observers hear of it once at the end.
     static void generate(int transactions, int accounts, uint32_t seed);
 };

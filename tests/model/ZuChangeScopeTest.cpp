@@ -73,9 +73,7 @@ TEST_F(ZuChangeScopeTest, ARecordsLifeInsideTheScopeIsToldByItsOutcome) {
              fleeting->deleteRecord();
          },
          {}},
-        {"created",
-         [](const FKDPayee::Pointer&) { rename(payee("New"), "Newer"); },
-         {".memorizedTransaction", ".name", "created", "changed"}},
+        {"created", [](const FKDPayee::Pointer&) { rename(payee("New"), "Newer"); }, {"created", "changed"}},
         {"deleted", [](const FKDPayee::Pointer& p) { p->deleteRecord(); }, {"deleted", "changed"}},
         {"deleted and undeleted",
          [](const FKDPayee::Pointer& p) {
@@ -105,7 +103,7 @@ TEST_F(ZuChangeScopeTest, SeveralRecordsOfAnEntityAreToldAsOneBulkChangeAfterThe
         rename(other, "Pharmacy");
         payee("Cafe");
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{".name", ".name", ".memorizedTransaction", "changed:class"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{".name", ".name", "changed:class"}));
 }
 
 TEST_F(ZuChangeScopeTest, ARecordRemovedInsideTheScopeLivesUntilItIsToldOf) {
