@@ -198,7 +198,6 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
                                                    ZuSqliteStatement& statement, bool memorise) {
     FKDSyncReadScope scope;
     auto record = entity.make();
-    record->_detached = true;
     record->readRow(statement);
     record->dropShortUids();
     FKDSyncReadScope::Entry* entry =
@@ -332,8 +331,8 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
 // Changing
 
 void FKDRecord::announce(std::string_view property) {
-    if (_detached) return;
-    if (auto database = ZuSqlite::defaultDatabase())
+    // A row of another file, not yet written here, and a record of a closed file reach nobody.
+    if (auto database = _database.lock())
         database->postPropertyChange(description().entity, property, notificationObject(), *this);
 }
 
@@ -498,7 +497,6 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
     database.existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
-    _detached = false;
 }
 
 void FKDRecord::saveNew() {

@@ -183,7 +183,6 @@ private:
 
     std::vector<Reference> _references; // one per reference column
     std::optional<Records> _children;
-    bool _detached = false; // read from another file and not yet written into the default database
     // Weak, so that a record kept past its connection's close refuses to write instead of keeping the
     // connection open; a later connection never compares equal to the expired one.
     std::weak_ptr<ZuSqlite> _database;
