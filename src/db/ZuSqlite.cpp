@@ -3,6 +3,7 @@
 #include "InternalInconsistencyException.h"
 #include "Log.h"
 #include "ThrowIfSQLiteError.h"
+#include "ZuBase.h"
 #include "ZuException.h"
 #include "ZuSqliteStatement.h"
 
@@ -233,9 +234,10 @@ void ZuSqlite::postRecordNotification(const std::string& entity, std::string_vie
 void ZuSqlite::postPropertyChange(const std::string& entity, std::string_view property, const void* object,
                                   const ZuBase& record) {
     NotificationCenter& center = propertyCenterForEntity(entity);
-    if (_changeDepth == 0)
-        center.post(property, object);
-    else if (center.hasObservers())
+    if (_changeDepth == 0) center.post(property, object);
+    // A record without a row is heard of when it arrives ("created"), never by the changes made
+    // before: holding those back costs an import most of its time and tells nobody anything.
+    else if (!record.newRecord() && center.hasObservers())
         _pendingChanges.addPropertyChange(center, property, object, record);
 }
 

@@ -85,7 +85,8 @@ public:
 
     // Post on the entity's centres at once, or hold the post back while a change scope is open; a
     // centre that nobody observes when the post is made holds nothing back, as nobody would hear it.
-    // `classObject` is the object of the entity's bulk "changed".
+    // `classObject` is the object of the entity's bulk "changed". Inside a scope, the property changes
+    // of a record without a row are dropped: it is heard of when it arrives.
     void postRecordNotification(const std::string& entity, std::string_view name, const void* object,
                                 const void* classObject, const ZuBase& record);
     void postPropertyChange(const std::string& entity, std::string_view property, const void* object,
