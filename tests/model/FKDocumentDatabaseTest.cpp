@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <sys/wait.h>
 
 namespace {
 class FKDocumentDatabaseTest : public ::testing::Test {
@@ -115,5 +117,28 @@ TEST_F(FKDocumentDatabaseTest, TheDriverMakesANewFileTheSameWay) {
               "0");
     EXPECT_EQ(column("SELECT count(*) FROM accounts WHERE category_id IS NULL OR category_id = 0")[0], "0");
     EXPECT_NE(column("SELECT count(*) FROM accounts")[0], "0");
+}
+
+TEST_F(FKDocumentDatabaseTest, ADriverImportWaitsForAnotherWriterThenSaysWhy) {
+    ASSERT_EQ(std::system((std::string(FKDRIVER_PATH) + " new " + path()).c_str()), 0);
+    std::string qif = _folder.write("one.qif", "!Type:Bank\nD1/2/2009\nT-5.00\nPShop\n^\n");
+    auto holder = ZuSqlite::create(path());
+    holder->execute("BEGIN IMMEDIATE");
+    holder->execute("INSERT INTO classes (name) VALUES ('Held')");
+
+    auto started = std::chrono::steady_clock::now();
+    std::string command = std::string(FKDRIVER_PATH) + " import-qif " + path() + " " + qif + " Checking 2>" +
+                          _folder.file("errors") + " >/dev/null";
+    int status = std::system(command.c_str());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(_folder.read("errors").find("The database is in use by another program (database is locked)."),
+              std::string::npos)
+        << _folder.read("errors");
+
+    holder->execute("COMMIT");
+    EXPECT_EQ(column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(column("SELECT count(*) FROM classes WHERE name = 'Held'"), std::vector<std::string>{"1"});
+    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"0"});
 }
 } // namespace

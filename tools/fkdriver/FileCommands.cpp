@@ -103,7 +103,9 @@ private:
 
 bool openDocument(FKDocumentDatabase& document) {
     if (document.canMigrate()) return true;
-    std::fprintf(stderr, "fkdriver: %s: cannot open this database\n", document.path().c_str());
+    const std::optional<FKError>& error = document.migrationError();
+    std::fprintf(stderr, "fkdriver: %s: cannot open this database%s%s\n", document.path().c_str(),
+                 error ? ": " : "", error ? error->description.c_str() : "");
     return false;
 }
 
