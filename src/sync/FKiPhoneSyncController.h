@@ -2,6 +2,7 @@
 
 #include "FKBlowfishContext.h"
 #include "FKProblem.h"
+#include "HandheldDatabase.h"
 #include "SyncServerDelegate.h"
 
 #include <memory>
@@ -59,6 +60,8 @@ private:
 
     int mergeReceivedDatabase(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
     int runMerge(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
+    int mergeLocked(HandheldDatabase handheld, int mode);
+    void revertLocked();
     int fail(int result, FKProblem problem);
     bool mayMerge(const SyncedUser& user);
     void recordSyncedUser(const SyncedUser& user);
@@ -73,6 +76,7 @@ private:
     std::string mCurrentDataBasePath;
     bool mIsReading = false;
     bool mshouldAskForPass = false;
-    bool _backedUpThisExchange = false;
+    // This exchange's merge changed the desktop file, so that a failure or cancel puts its backup back.
+    bool _desktopChangedThisExchange = false;
     std::optional<FKProblem> _problem;
 };
