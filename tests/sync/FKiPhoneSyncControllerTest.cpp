@@ -1,6 +1,7 @@
 #include "FKBlowfishContext.h"
 #include "FKPasswordCrib.h"
 #include "HandheldDatabase.h"
+#include "SyncLogicClass.h"
 #include "SyncMergeFixture.h"
 #include "Utf8Text.h"
 
@@ -151,6 +152,32 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNoth
         EXPECT_EQ(controller.problem()->kind, FKProblem::Kind::unreadableFile) << c.what;
     }
     EXPECT_EQ(filesMade(), std::vector<std::string>{});
+}
+
+TEST_F(FKiPhoneSyncControllerTest, RefusesSchemaObjectsOfThePhonesOwn) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"trigger", "CREATE TRIGGER wipe AFTER INSERT ON transactions BEGIN DELETE FROM transactions; END;"},
+        {"trigger calling functions", "CREATE TRIGGER tag AFTER UPDATE ON classes BEGIN UPDATE classes SET "
+                                      "name = upper(hex(randomblob(4))); "
+                                      "END;"},
+        {"view", "CREATE VIEW everything AS SELECT * FROM transactions;"},
+        {"extra table", "CREATE TABLE notes (text);"},
+        {"index", "CREATE INDEX by_name ON classes (name);"},
+    };
+    std::string path = desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                               "VALUES (1, X'0100000000000001', 'Work', 0, 0);");
+    std::string before = ScratchFolder::readFile(path);
+    for (const auto& [what, sql] : cases) {
+        handheld(std::string("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                             "VALUES (1, X'0200000000000001', 'Phone', 0, 1);") +
+                 sql);
+        EXPECT_EQ(receive(SyncLogicClass::kHandheldReplacesDesktop), -2) << what;
+        EXPECT_EQ(ScratchFolder::readFile(path), before) << what;
+        // Nor does a phone's first sync, which would make a new desktop file of it.
+        handheld(sql, "Bob", "0B0B");
+        EXPECT_EQ(receive(), -2) << what;
+        EXPECT_FALSE(fs::exists(SyncDataFolder::databasePath("Bob", "0B0B"))) << what;
+    }
 }
 
 TEST_F(FKiPhoneSyncControllerTest, AsksAboutANewDeviceAndARefusedOneWritesNothing) {
