@@ -13,6 +13,7 @@ DesktopDatabaseLock::DesktopDatabaseLock(const std::string& databasePath)
     : _lock(FKLockFileForPath(databasePath)) {
     auto deadline = std::chrono::steady_clock::now() + kLongestWait;
     while (!_lock.tryLock() && std::chrono::steady_clock::now() < deadline) {
-        if (!_lock.breakLock()) std::this_thread::sleep_for(kRetryInterval);
+        if (_lock.breakLock() && _lock.tryLock()) return;
+        std::this_thread::sleep_for(kRetryInterval);
     }
 }

@@ -5,6 +5,7 @@
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
 #include "ScratchFolder.h"
+#include "ZuLockFile.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace {
@@ -140,5 +142,26 @@ TEST_F(FKDocumentDatabaseTest, ADriverImportWaitsForAnotherWriterThenSaysWhy) {
     EXPECT_EQ(column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_EQ(column("SELECT count(*) FROM classes WHERE name = 'Held'"), std::vector<std::string>{"1"});
     EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"0"});
+}
+
+TEST_F(FKDocumentDatabaseTest, TheDriversWritingCommandsWaitForTheLockFile) {
+    ASSERT_EQ(std::system((std::string(FKDRIVER_PATH) + " new " + path()).c_str()), 0);
+    std::string qif = _folder.write("one.qif", "!Type:Bank\nD1/2/2009\nT-5.00\nPShop\n^\n");
+    std::string command = std::string(FKDRIVER_PATH) + " import-qif " + path() + " " + qif + " Checking 2>" +
+                          _folder.file("errors") + " >/dev/null";
+    {
+        ZuLockFile lock(FKLockFileForPath(path())); // as a merge holds it
+        ASSERT_TRUE(lock.lockHeld());
+        auto started = std::chrono::steady_clock::now();
+        int status = std::system(command.c_str());
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_NE(_folder.read("errors").find(".lock is held by another program"), std::string::npos)
+            << _folder.read("errors");
+        EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"0"});
+    }
+    EXPECT_EQ(std::system(command.c_str()), 0) << _folder.read("errors");
+    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
+    EXPECT_FALSE(std::filesystem::exists(FKLockFileForPath(path())));
 }
 } // namespace

@@ -46,7 +46,8 @@ const DriverRegistration
                  "open the database file as the desktop does: create a missing one with its "
                  "default records, bring it to the current schema",
                  {},
-                 newCommand});
+                 newCommand,
+                 true});
 const DriverRegistration
-    migrate({"migrate", "DB", "bring the database file to the current schema", {}, migrateCommand});
+    migrate({"migrate", "DB", "bring the database file to the current schema", {}, migrateCommand, true});
 } // namespace

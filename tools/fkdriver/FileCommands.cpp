@@ -161,12 +161,14 @@ const DriverRegistration importQif({"import-qif",
                                     "import a QIF file; ACCOUNT (created when missing) takes a file without "
                                     "account blocks",
                                     {},
-                                    [](DriverArguments& args) { return importCommand(args, true); }});
+                                    [](DriverArguments& args) { return importCommand(args, true); },
+                                    true});
 const DriverRegistration importCsv({"import-csv",
                                     std::string("DB FILE ACCOUNT ") + kFormatOptions,
                                     "import a CSV file into ACCOUNT (created when missing)",
                                     {},
-                                    [](DriverArguments& args) { return importCommand(args, false); }});
+                                    [](DriverArguments& args) { return importCommand(args, false); },
+                                    true});
 const DriverRegistration exportQif({"export-qif",
                                     exportUsage(),
                                     "export the account's transactions, or those of the date range, as QIF",

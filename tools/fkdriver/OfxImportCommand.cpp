@@ -48,5 +48,6 @@ const DriverRegistration importOfx({"import-ofx",
                                     "import an OFX or QFX statement file into the account, created when "
                                     "missing; entries already imported are skipped",
                                     {},
-                                    importOfxCommand});
+                                    importOfxCommand,
+                                    true});
 } // namespace
