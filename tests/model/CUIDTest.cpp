@@ -4,9 +4,12 @@
 #include "LegacyTime.h"
 #include "ScratchFolder.h"
 #include "TimeZoneScope.h"
+#include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -134,6 +137,32 @@ TEST_F(CUIDTest, TwoProcessesInTheSameSecondShareNoUID) {
         }
     }
     EXPECT_EQ(all.size(), 200001u);
+}
+
+// Two real runs of the driver, importing at once into two files: no record of one shares its UID with
+// a record of the other.
+TEST(UIDProcessesTest, TwoImportsAtOnceShareNoUID) {
+    ScratchFolder folder;
+    std::string qif = "!Type:Bank\n";
+    for (int i = 0; i < 20000; ++i)
+        qif += "D3/7/2009\nT-1.00\nPShop " + std::to_string(i) + "\n^\n";
+    std::string file = folder.write("many.qif", qif);
+    std::string both;
+    for (const char* name : {"a", "b"})
+        both += std::string(FKDRIVER_PATH) + " import-qif " + folder.file(name) + " " + file +
+                " Checking >/dev/null & ";
+    ASSERT_EQ(std::system((both + "wait").c_str()), 0);
+
+    std::set<std::string> uids;
+    for (const char* name : {"a", "b"}) {
+        auto rows = ZuSqlite::create(folder.file(name))
+                        ->createStatement("SELECT hex(uid) FROM transactions")
+                        ->execute();
+        ASSERT_EQ(rows.size(), 20000u) << name;
+        for (const auto& row : rows)
+            uids.insert(row[0]);
+    }
+    EXPECT_EQ(uids.size(), 40000u);
 }
 
 TEST(UIDDataTest, CopyFromDataNeedsEightBytes) {
