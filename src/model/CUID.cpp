@@ -1,5 +1,6 @@
 #include "CUID.h"
 
+#include "AtomicFile.h"
 #include "LegacyTime.h"
 #include "Log.h"
 #include "XdgFolder.h"
@@ -11,6 +12,7 @@
 #include <pthread.h>
 #include <random>
 #include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -82,19 +84,29 @@ std::string reservationPath() {
     return XdgFolder::path("XDG_STATE_HOME", ".local/state") + "/Fenmark/uid-blocks";
 }
 
+bool lockExclusively(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
 // Takes the next block from the shared file, under its lock; nothing when the file cannot be used.
 std::optional<Reservation> reserveShared(uint32_t now) {
     std::string path = reservationPath();
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        try {
+            AtomicFile::makePrivateDirectory(std::filesystem::path(path).parent_path().string());
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
     if (fd < 0) return std::nullopt;
     std::optional<Reservation> taken;
-    int locked;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
     Reservation last;
-    if (locked == 0 && ::pread(fd, &last, sizeof last, 0) >= 0) {
+    if (lockExclusively(fd) && ::pread(fd, &last, sizeof last, 0) >= 0) {
         Reservation next = nextBlock(last, now);
         if (::pwrite(fd, &next, sizeof next, 0) == sizeof next) taken = next;
     }
