@@ -15,6 +15,7 @@
 
 #include <array>
 #include <exception>
+#include <fstream>
 
 namespace {
 // Puts the document's connection back as the default database, however the merge ends.
@@ -26,6 +27,15 @@ public:
 private:
     std::shared_ptr<ZuSqlite> _kept;
 };
+
+// SQLite counts the commits to a file in its header (in the rollback journal modes we use).
+std::optional<uint32_t> fileChangeCounter(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<unsigned char, 4> bytes{};
+    if (!file.seekg(24) || !file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+        return std::nullopt;
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
 } // namespace
 
 FKiPhoneSyncController::FKiPhoneSyncController(SyncFrontEndView& view, UserDefaults& defaults,
@@ -58,7 +68,7 @@ bool FKiPhoneSyncController::wizardFinished() const {
 }
 
 void FKiPhoneSyncController::connectionReceived() {
-    _desktopChangedThisExchange = false;
+    _mergedFileCounter.reset();
     if (mIsReading) return;
     mIsReading = true;
     if (wizardFinished()) {
@@ -83,7 +93,7 @@ int FKiPhoneSyncController::databaseReceived(const std::string& databasePath) {
 int FKiPhoneSyncController::mergeReceivedDatabase(const std::string& databasePath, int mode,
                                                   std::optional<SyncedUser>& synced) {
     DefaultDatabaseKeeper keeper;
-    _desktopChangedThisExchange = false;
+    _mergedFileCounter.reset();
     try {
         return runMerge(databasePath, mode, synced);
     } catch (const std::exception& error) {
@@ -131,7 +141,7 @@ int FKiPhoneSyncController::mergeLocked(HandheldDatabase handheld, int mode) {
     SyncLogicClass logic(std::move(handheld), mCurrentDataBasePath);
     try {
         int result = logic.merge(mode);
-        _desktopChangedThisExchange = logic.desktopChanged();
+        if (logic.desktopChanged()) _mergedFileCounter = fileChangeCounter(mCurrentDataBasePath);
         return result;
     } catch (...) {
         if (logic.desktopChanged()) revertDatabase();
@@ -153,18 +163,19 @@ void FKiPhoneSyncController::recordSyncedUser(const SyncedUser& user) {
 
 void FKiPhoneSyncController::SyncHasCancelled() {
     // A cancel before this exchange's merge must not bring back an older backup.
-    if (_desktopChangedThisExchange) revertLocked();
-    _desktopChangedThisExchange = false;
+    if (_mergedFileCounter) revertLocked();
+    _mergedFileCounter.reset();
     _mainThread.post([this] { dismissSyncProgress(); });
 }
 
 // Another writer may have saved since the merge; it must not lose that to the backup's rename.
 void FKiPhoneSyncController::revertLocked() {
     DesktopDatabaseLock lock(mCurrentDataBasePath);
-    if (lock.held())
+    if (lock.held() && fileChangeCounter(mCurrentDataBasePath) == _mergedFileCounter)
         revertDatabase();
     else
-        logWarning("The merged database stays: another program is using " + mCurrentDataBasePath);
+        logWarning("The merged database stays: another program is using or has changed " +
+                   mCurrentDataBasePath);
 }
 
 void FKiPhoneSyncController::backupDataBase(const std::string& path) {

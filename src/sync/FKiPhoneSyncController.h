@@ -76,7 +76,8 @@ private:
     std::string mCurrentDataBasePath;
     bool mIsReading = false;
     bool mshouldAskForPass = false;
-    // This exchange's merge changed the desktop file, so that a failure or cancel puts its backup back.
-    bool _desktopChangedThisExchange = false;
+    // Set when this exchange's merge changed the desktop file: SQLite's change counter of the file just
+    // after, so that a cancel puts the backup back only over the file as the merge left it.
+    std::optional<uint32_t> _mergedFileCounter;
     std::optional<FKProblem> _problem;
 };

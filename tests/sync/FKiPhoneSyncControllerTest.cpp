@@ -365,6 +365,18 @@ TEST_F(FKiPhoneSyncControllerTest, ACancelAfterTheMergePutsTheBackupBack) {
     EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Since");
 }
 
+TEST_F(FKiPhoneSyncControllerTest, ACancelKeepsWhatAnotherWriterSavedSinceTheMerge) {
+    std::string path = classRenamedOnThePhone();
+    controller.connectionReceived();
+    ASSERT_EQ(receive(), 0);
+    SqlFile(path).exec("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                       "VALUES (2, X'0100000000000002', 'Since', 0, 0)");
+    controller.SyncHasCancelled();
+    mainThread.runPending();
+    EXPECT_EQ(SqlFile(path).value("SELECT group_concat(name) FROM (SELECT name FROM classes ORDER BY 1)"),
+              "Job,Since");
+}
+
 TEST_F(FKiPhoneSyncControllerTest, TheModesDecideWhichSideWins) {
     struct Case {
         int mode, result;
