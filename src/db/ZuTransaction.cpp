@@ -10,7 +10,9 @@
 
 ZuTransaction::ZuTransaction()
     : _zusqlite(ZuBase::requireDefaultDatabase()), _uncaughtExceptions(std::uncaught_exceptions()) {
-    _zusqlite->execute("BEGIN");
+    // A write lock from the start: a transaction that read first could not wait for one later, since
+    // SQLite then fails at once rather than risk a deadlock.
+    _zusqlite->execute("BEGIN IMMEDIATE");
 }
 
 ZuTransaction::~ZuTransaction() {

@@ -6,10 +6,11 @@ class ZuSqlite;
 
 // Groups the statements run on the default database while it lives into one SQL transaction. It
 // commits when its scope ends normally and rolls back when the scope ends by an exception. Guards do
-// not nest: a second one inside an open transaction fails at "BEGIN".
+// not nest: a second one inside an open transaction fails at its "BEGIN".
 class ZuTransaction {
 public:
-    // "BEGIN" on the default database (InternalInconsistencyException "default database not set").
+    // "BEGIN IMMEDIATE" on the default database, which waits up to the busy time-out for another
+    // writer (InternalInconsistencyException "default database not set").
     ZuTransaction();
     // Never throws: a failing "COMMIT" here is logged and rolled back; call commit() to hear of it.
     ~ZuTransaction();

@@ -38,7 +38,7 @@ void UserDefaults::registerDefaults(const Value::Dictionary& defaults) {
 
 Value UserDefaults::objectForKey(const std::string& key) const {
     std::lock_guard lock(_mutex);
-    for (const Value::Dictionary* domain : {&_values, &_registered}) {
+    for (const Value::Dictionary* domain : {&_arguments, &_values, &_registered}) {
         if (auto it = domain->find(key); it != domain->end()) return it->second;
     }
     return {};
@@ -69,6 +69,14 @@ void UserDefaults::setObject(const Value& value, const std::string& key) {
     Value::Dictionary values = _values;
     values.insert_or_assign(key, value);
     store(std::move(values));
+}
+
+void UserDefaults::setArgumentObject(const Value& value, const std::string& key) {
+    std::lock_guard lock(_mutex);
+    if (value.isNull())
+        _arguments.erase(key);
+    else
+        _arguments.insert_or_assign(key, value);
 }
 
 void UserDefaults::removeObject(const std::string& key) {

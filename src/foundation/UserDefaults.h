@@ -23,8 +23,11 @@ public:
 
     // Adds `defaults` to the registration domain, replacing registered values of the same keys.
     void registerDefaults(const Value::Dictionary& defaults);
+    // Values for this process only (a command line's options), read before the user's own and never
+    // written; a null value removes the key from them.
+    void setArgumentObject(const Value& value, const std::string& key);
 
-    // The user's value, else the registered one, else null.
+    // The argument value, else the user's, else the registered one, else null.
     Value objectForKey(const std::string& key) const;
     // As the value answers them (Value's lenient readers): "" and 0 for a missing key.
     std::string stringForKey(const std::string& key) const;
@@ -44,6 +47,7 @@ private:
 
     const std::string _path;
     mutable std::mutex _mutex;
+    Value::Dictionary _arguments;
     Value::Dictionary _registered;
     Value::Dictionary _values;
 };

@@ -1,17 +1,41 @@
 #include "CUID.h"
 
+#include "AtomicFile.h"
 #include "LegacyTime.h"
+#include "Log.h"
+#include "XdgFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <pthread.h>
 #include <random>
+#include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
+// Sequence numbers are handed out in blocks, each for one second of the time field. A second has
+// 16 blocks; the processes of one user take them in turn through a shared reservation file, so two
+// processes never share a range, and a process that needs more than a second holds runs the time
+// field ahead rather than reuse a number.
+constexpr uint32_t kBlockSize = 4096;
+constexpr uint32_t kBlocksPerSecond = 65536 / kBlockSize;
+
+struct Reservation {
+    uint32_t time = 0;
+    uint32_t block = 0;
+};
+
 // Process-wide generator state. Records are made on the main thread only, so nothing is locked.
 struct GeneratorState {
     std::mt19937 twister; // default-seeded with 5489, as the reference generator
     bool seeded = false;
-    uint16_t sequence = 0;
+    Reservation held;           // the block in use
+    uint32_t used = kBlockSize; // sequence numbers taken from it
+    Reservation lastLocal;      // the last block taken without the shared file
+    bool warned = false;
     std::optional<uint16_t> machineID;
     EthernetAddress::Source addressSource;
 };
@@ -20,6 +44,9 @@ GeneratorState& state() {
     static GeneratorState s;
     return s;
 }
+
+// A forked child takes blocks of its own instead of finishing its parent's.
+const int kForkReset = ::pthread_atfork(nullptr, nullptr, [] { state().used = kBlockSize; });
 
 constexpr std::array<uint16_t, 256> makeCrcTable() {
     std::array<uint16_t, 256> table{};
@@ -44,7 +71,60 @@ void seedOnce(GeneratorState& s) {
     if (s.seeded) return;
     RandomNumberInit(startSeed());
     s.seeded = true;
-    s.sequence = static_cast<uint16_t>(RandomNumber() % 65535);
+}
+
+// The block after `last` that is not behind `now`.
+Reservation nextBlock(Reservation last, uint32_t now) {
+    if (now > last.time) return {now, 0};
+    if (last.block + 1 < kBlocksPerSecond) return {last.time, last.block + 1};
+    return {last.time + 1, 0};
+}
+
+std::string reservationPath() {
+    return XdgFolder::path("XDG_STATE_HOME", ".local/state") + "/Fenmark/uid-blocks";
+}
+
+bool lockExclusively(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// Takes the next block from the shared file, under its lock; nothing when the file cannot be used.
+std::optional<Reservation> reserveShared(uint32_t now) {
+    std::string path = reservationPath();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT) {
+        try {
+            AtomicFile::makePrivateDirectory(std::filesystem::path(path).parent_path().string());
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) return std::nullopt;
+    std::optional<Reservation> taken;
+    Reservation last;
+    if (lockExclusively(fd) && ::pread(fd, &last, sizeof last, 0) >= 0) {
+        Reservation next = nextBlock(last, now);
+        if (::pwrite(fd, &next, sizeof next, 0) == sizeof next) taken = next;
+    }
+    ::close(fd);
+    return taken;
+}
+
+void reserveBlock(GeneratorState& s, uint32_t now) {
+    std::optional<Reservation> shared = reserveShared(now);
+    if (!shared && !s.warned) {
+        logWarning("Record identifiers are not coordinated with other processes: " + reservationPath() +
+                   " cannot be used.");
+        s.warned = true;
+    }
+    // The local chain also follows the shared blocks, so that falling back never steps behind them.
+    s.lastLocal = shared ? *shared : nextBlock(s.lastLocal, now);
+    s.held = s.lastLocal;
+    s.used = 0;
 }
 
 void writeBigEndian(uint8_t* destination, uint32_t value, int byteCount) {
@@ -57,9 +137,11 @@ void UID_Create(CUID& destination) {
     GeneratorState& s = state();
     seedOnce(s);
     if (!s.machineID) s.machineID = GetMachineSpecificCrc();
+    uint32_t now = LegacyTime::currentDateTime();
+    if (s.used == kBlockSize || now > s.held.time) reserveBlock(s, now);
     writeBigEndian(&destination[0], *s.machineID, 2);
-    writeBigEndian(&destination[2], ++s.sequence, 2);
-    writeBigEndian(&destination[4], LegacyTime::currentDateTime(), 4);
+    writeBigEndian(&destination[2], s.held.block * kBlockSize + s.used++, 2);
+    writeBigEndian(&destination[4], s.held.time, 4);
 }
 
 std::vector<uint8_t> UID_CreateAsData() {

@@ -23,6 +23,9 @@ inline constexpr CUID kTransTypePaymentUID = {0, 0, 0, 0, 0, 0, 0x00, 0x05};
 inline constexpr CUID kTransTypeATMUID = {0, 0, 0, 0, 0, 0, 0x80, 0x06};
 inline constexpr CUID kTransTypeEFTUID = {0, 0, 0, 0, 0, 0, 0x80, 0x07};
 
+// Created UIDs are unique among the processes of one user: each takes blocks of sequence numbers
+// through a reservation file in the user's state folder, and when a second's blocks are used up the
+// time field runs ahead of the clock (never behind it).
 void UID_Create(CUID& destination);
 std::vector<uint8_t> UID_CreateAsData();
 // A record's UID from its well-known number: six zero bytes, then the number, high byte first; a new
@@ -45,7 +48,7 @@ bool UID_Equal(const CUID& a, const CUID& b);
 uint16_t GetMachineSpecificCrc();
 // CRC-16/CCITT (polynomial 0x1021, no reflection, no final XOR) of `bytes`, started from `seed`.
 uint16_t Crc16CalcBlock(const uint8_t* bytes, uint16_t length, uint16_t seed);
-// The MT19937 generator behind the sequence numbers and the random machine id.
+// The MT19937 generator behind the random machine id.
 void RandomNumberInit(uint32_t seed);
 uint32_t RandomNumber();
 

@@ -1,5 +1,6 @@
 #include "FKiPhoneSyncController.h"
 
+#include "DesktopDatabaseLock.h"
 #include "HandheldDatabase.h"
 #include "HandheldUsersList.h"
 #include "Localized.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <exception>
+#include <fstream>
 
 namespace {
 // Puts the document's connection back as the default database, however the merge ends.
@@ -25,6 +27,15 @@ public:
 private:
     std::shared_ptr<ZuSqlite> _kept;
 };
+
+// SQLite counts the commits to a file in its header (in the rollback journal modes we use).
+std::optional<uint32_t> fileChangeCounter(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<unsigned char, 4> bytes{};
+    if (!file.seekg(24) || !file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+        return std::nullopt;
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
 } // namespace
 
 FKiPhoneSyncController::FKiPhoneSyncController(SyncFrontEndView& view, UserDefaults& defaults,
@@ -57,7 +68,7 @@ bool FKiPhoneSyncController::wizardFinished() const {
 }
 
 void FKiPhoneSyncController::connectionReceived() {
-    _backedUpThisExchange = false;
+    _mergedFileCounter.reset();
     if (mIsReading) return;
     mIsReading = true;
     if (wizardFinished()) {
@@ -78,17 +89,16 @@ int FKiPhoneSyncController::databaseReceived(const std::string& databasePath) {
     return result;
 }
 
-// Any failure of the merge puts the backup back; a failure reads as "SyncFailed" to the phone.
+// A failure reads as "SyncFailed" to the phone.
 int FKiPhoneSyncController::mergeReceivedDatabase(const std::string& databasePath, int mode,
                                                   std::optional<SyncedUser>& synced) {
     DefaultDatabaseKeeper keeper;
-    _backedUpThisExchange = false;
+    _mergedFileCounter.reset();
     try {
         return runMerge(databasePath, mode, synced);
     } catch (const std::exception& error) {
         std::string text = localized("The handheld database could not be merged: ") + error.what();
         logWarning(text);
-        if (_backedUpThisExchange) revertDatabase();
         return fail(kMergeFailed, {FKProblem::Kind::failed, mCurrentDataBasePath, 0, text});
     }
 }
@@ -110,13 +120,33 @@ int FKiPhoneSyncController::runMerge(const std::string& databasePath, int mode,
     if (!mayMerge(user)) return kDeviceRefused;
     HandheldUsersList::registerHandheld(user.name, user.deviceId);
     setCurrentDataBasePath(SyncDataFolder::databasePath(user.name, user.deviceId));
-    backupDataBase(mCurrentDataBasePath);
-    int result = SyncLogicClass(std::move(*handheld), mCurrentDataBasePath).merge(mode);
+    SyncDataFolder::createUserFolder(user.name, user.deviceId); // where the lock file goes
+    DesktopDatabaseLock lock(mCurrentDataBasePath);
+    if (!lock.held()) {
+        return fail(kMergeFailed, {FKProblem::Kind::failed, mCurrentDataBasePath, 0,
+                                   localized("The database is in use by another program.")});
+    }
+    int result = mergeLocked(std::move(*handheld), mode);
     synced = user;
     if (result != SyncLogicClass::kPasswordsDiffer) return result;
     return fail(result, {FKProblem::Kind::differentPasswords, mCurrentDataBasePath, 0,
                          localized("The phone's database and this database are not protected by the same "
                                    "password.")});
+}
+
+// A failure inside the merge's database transaction has rolled back and left the desktop file alone;
+// only a file that the merge did change gets its backup back.
+int FKiPhoneSyncController::mergeLocked(HandheldDatabase handheld, int mode) {
+    backupDataBase(mCurrentDataBasePath);
+    SyncLogicClass logic(std::move(handheld), mCurrentDataBasePath);
+    try {
+        int result = logic.merge(mode);
+        if (logic.desktopChanged()) _mergedFileCounter = fileChangeCounter(mCurrentDataBasePath);
+        return result;
+    } catch (...) {
+        if (logic.desktopChanged()) revertDatabase();
+        throw;
+    }
 }
 
 // The first-run wizard's sync is the user's own choice of phone.
@@ -133,13 +163,23 @@ void FKiPhoneSyncController::recordSyncedUser(const SyncedUser& user) {
 
 void FKiPhoneSyncController::SyncHasCancelled() {
     // A cancel before this exchange's merge must not bring back an older backup.
-    if (_backedUpThisExchange) revertDatabase();
+    if (_mergedFileCounter) revertLocked();
+    _mergedFileCounter.reset();
     _mainThread.post([this] { dismissSyncProgress(); });
+}
+
+// Another writer may have saved since the merge; it must not lose that to the backup's rename.
+void FKiPhoneSyncController::revertLocked() {
+    DesktopDatabaseLock lock(mCurrentDataBasePath);
+    if (lock.held() && fileChangeCounter(mCurrentDataBasePath) == _mergedFileCounter)
+        revertDatabase();
+    else
+        logWarning("The merged database stays: another program is using or has changed " +
+                   mCurrentDataBasePath);
 }
 
 void FKiPhoneSyncController::backupDataBase(const std::string& path) {
     SyncDatabaseBackup::backupDataBase(path);
-    _backedUpThisExchange = true;
 }
 
 void FKiPhoneSyncController::revertDatabase() {

@@ -2,6 +2,7 @@
 
 #include "FKBlowfishContext.h"
 #include "FKProblem.h"
+#include "HandheldDatabase.h"
 #include "SyncServerDelegate.h"
 
 #include <memory>
@@ -59,6 +60,8 @@ private:
 
     int mergeReceivedDatabase(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
     int runMerge(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
+    int mergeLocked(HandheldDatabase handheld, int mode);
+    void revertLocked();
     int fail(int result, FKProblem problem);
     bool mayMerge(const SyncedUser& user);
     void recordSyncedUser(const SyncedUser& user);
@@ -73,6 +76,8 @@ private:
     std::string mCurrentDataBasePath;
     bool mIsReading = false;
     bool mshouldAskForPass = false;
-    bool _backedUpThisExchange = false;
+    // Set when this exchange's merge changed the desktop file: SQLite's change counter of the file just
+    // after, so that a cancel puts the backup back only over the file as the merge left it.
+    std::optional<uint32_t> _mergedFileCounter;
     std::optional<FKProblem> _problem;
 };

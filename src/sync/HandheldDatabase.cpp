@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
+#include <set>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -77,13 +78,16 @@ void HandheldDatabase::harden(ZuSqlite& connection) {
         throw std::runtime_error("the handheld database cannot be opened defensively");
 }
 
+// Exactly the handheld tables, and perhaps the schema version table: a trigger, view, index or table
+// of the phone's own would become part of the desktop database made from this file.
 bool HandheldDatabase::holdsTables(ZuSqlite& connection) {
-    auto statement = connection.createStatement(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-    for (const char* table : kHandheldTables) {
-        statement->reset();
-        statement->bindText(table, 1);
-        if (statement->executeSingleIntegerResult() != 1) return false;
+    auto rows = connection.createStatement("SELECT type, lower(name) FROM sqlite_schema")->execute();
+    std::set<std::string> tables;
+    for (const auto& row : rows) {
+        bool known =
+            std::find(kHandheldTables.begin(), kHandheldTables.end(), row[1]) != kHandheldTables.end();
+        if (row[0] != "table" || !(known || row[1] == "schema_info")) return false;
+        if (known) tables.insert(row[1]);
     }
-    return true;
+    return tables.size() == kHandheldTables.size();
 }

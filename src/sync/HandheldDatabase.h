@@ -8,8 +8,9 @@
 class ZuSqlite;
 
 // A database received from a phone, opened so that nothing in the file can run code of its own
-// (SQLite's defensive mode, trusted_schema off), and accepted only when it holds every handheld table
-// and names its device ("HHDeviceName" and "HHDeviceUniqueSerial", taken as cleaned UTF-8).
+// (SQLite's defensive mode, trusted_schema off), and accepted only when its schema is the handheld
+// tables and nothing else (no trigger, view, index or table of its own) and it names its device
+// ("HHDeviceName" and "HHDeviceUniqueSerial", taken as cleaned UTF-8).
 class HandheldDatabase {
 public:
     // The largest database a phone may send or be sent, far above any household's.

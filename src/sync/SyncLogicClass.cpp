@@ -106,6 +106,7 @@ void SyncLogicClass::replaceDesktopWithHandheld() {
         throw;
     }
     SyncFileOperations::copy(handheld.path(), _desktopDBPath);
+    _desktopChanged = true;
 }
 
 void SyncLogicClass::writeDesktopBack(int mode) {
@@ -118,6 +119,7 @@ void SyncLogicClass::writeDesktopBack(int mode) {
         clearModifiedFromDB(*_desktopDataBase);
         synchronizeNameDeviceID();
         transaction.commit();
+        _desktopChanged = true;
     }
     SyncFileOperations::copy(_desktopDBPath, _handheld.connection()->path());
 }

@@ -30,6 +30,9 @@ public:
 
     // 0 when both files carry the same crib or neither has one, else -1.
     int checkForSamePassword();
+    // The desktop file holds what this merge wrote: its transaction committed, or the phone's file
+    // took its place. Before that, a failure has left the desktop file as it was.
+    bool desktopChanged() const { return _desktopChanged; }
 
 private:
     void setDesktopDB(const std::string& path);
@@ -46,4 +49,5 @@ private:
     HandheldDatabase _handheld;
     std::shared_ptr<ZuSqlite> _desktopDataBase;
     std::string _desktopDBPath;
+    bool _desktopChanged = false;
 };

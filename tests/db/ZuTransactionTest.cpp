@@ -6,6 +6,7 @@
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -109,6 +110,26 @@ TEST_F(ZuTransactionTest, AFailingCommitAtTheEndIsLoggedAndRolledBack) {
     EXPECT_NE(log.text().find("FOREIGN KEY constraint failed"), std::string::npos) << log.text();
     EXPECT_FALSE(inTransaction());
     EXPECT_EQ(committedRows(), 0);
+}
+
+TEST_F(ZuTransactionTest, ASecondWriterWaitsForTheBusyTimeOutThenSaysWhy) {
+    auto other = ZuSqlite::create(db->path());
+    other->execute("BEGIN IMMEDIATE");
+    other->execute("INSERT INTO t (a) VALUES (2)");
+    auto started = std::chrono::steady_clock::now();
+    try {
+        ZuTransaction transaction;
+        db->execute("SELECT count(*) FROM t");
+        insertRow();
+        FAIL() << "the second writer got the database";
+    } catch (const ZuException& error) {
+        EXPECT_EQ(error.reason(), "The database is in use by another program (database is locked).");
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_FALSE(inTransaction());
+    other->execute("COMMIT");
+    EXPECT_EQ(committedRows(), 1);
+    EXPECT_EQ(db->createStatement("PRAGMA integrity_check")->execute().at(0).at(0), "ok");
 }
 
 TEST_F(ZuTransactionTest, NeedsADefaultDatabase) {

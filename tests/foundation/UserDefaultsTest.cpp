@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(UserDefaults, TheUsersValueHidesTheRegisteredOneUntilRemoved) {
     ScratchFolder folder;
@@ -109,4 +113,68 @@ TEST(UserDefaults, TheDefaultPathFollowsXdgConfigHome) {
         EnvironmentScope xdg("XDG_CONFIG_HOME", config);
         EXPECT_EQ(UserDefaults::defaultPath(), expected) << (config ? config : "unset");
     }
+}
+
+TEST(UserDefaults, ArgumentValuesComeFirstAndAreNeverWritten) {
+    ScratchFolder folder;
+    std::string path = folder.file("defaults.plist");
+    {
+        UserDefaults defaults(path);
+        defaults.setObject(1, "dateFormat");
+        std::string stored = folder.read("defaults.plist");
+        defaults.setArgumentObject(3, "dateFormat");
+        defaults.setArgumentObject(1, "numberFormat");
+        EXPECT_EQ(defaults.integerForKey("dateFormat"), 3);
+        EXPECT_EQ(defaults.integerForKey("numberFormat"), 1);
+        EXPECT_EQ(folder.read("defaults.plist"), stored);
+
+        defaults.setObject(2, "dateFormat"); // the user's choice is stored, the argument still reads
+        EXPECT_EQ(defaults.integerForKey("dateFormat"), 3);
+        defaults.setArgumentObject(Value(), "dateFormat");
+        EXPECT_EQ(defaults.integerForKey("dateFormat"), 2);
+    }
+    UserDefaults reread(path);
+    EXPECT_EQ(reread.integerForKey("dateFormat"), 2);
+    EXPECT_TRUE(reread.objectForKey("numberFormat").isNull());
+}
+
+// The driver's format options are such values: neither a finished nor a killed run changes the
+// defaults file that other runs share.
+TEST(UserDefaults, TheDriversFormatOptionsLeaveTheDefaultsFileAlone) {
+    ScratchFolder folder;
+    std::string config = folder.file("config");
+    std::string path = config + "/Fenmark/defaults.plist";
+    UserDefaults(path).setObject(1, "dateFormat");
+    const std::string stored = ScratchFolder::readFile(path);
+    std::string qif = "!Type:Bank\n";
+    for (int i = 0; i < 20000; ++i)
+        qif += "D3/7/2009\nT-1.00\nPShop " + std::to_string(i) + "\n^\n";
+    folder.write("many.qif", qif);
+
+    auto run = [&](bool kill) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            std::string database = folder.file(kill ? "killed.fkdatabase" : "finished.fkdatabase");
+            std::string file = folder.file("many.qif");
+            execl(FKDRIVER_PATH, FKDRIVER_PATH, "import-qif", database.c_str(), file.c_str(), "Checking",
+                  "--date-format", "3", "--number-format", "1", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (kill) {
+            usleep(500000);
+            ::kill(pid, SIGKILL);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    };
+    int finished = run(false);
+    EXPECT_TRUE(WIFEXITED(finished) && WEXITSTATUS(finished) == 0);
+    EXPECT_EQ(ScratchFolder::readFile(path), stored);
+    int killed = run(true);
+    EXPECT_TRUE(WIFSIGNALED(killed));
+    EXPECT_EQ(ScratchFolder::readFile(path), stored);
 }

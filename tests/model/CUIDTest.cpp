@@ -1,11 +1,20 @@
 #include "CUID.h"
 
 #include "Clock.h"
+#include "LegacyTime.h"
+#include "ScratchFolder.h"
 #include "TimeZoneScope.h"
+#include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 constexpr std::array<uint8_t, 6> kAddress = {0x00, 0x1B, 0x63, 0x84, 0x45, 0xE6};
@@ -62,15 +71,98 @@ TEST_F(CUIDTest, CreatedUIDHoldsMachineSequenceAndLocalTime) {
     EXPECT_FALSE(UID_Equal(first, second));
 }
 
-TEST_F(CUIDTest, SequenceRepeatsAfter65536UIDs) {
-    FixedClock clock(Date(0));
-    CUID first, uid;
-    UID_Create(first);
-    for (int i = 0; i < 65535; ++i)
+uint32_t timeField(const CUID& uid) {
+    return static_cast<uint32_t>(uid[4]) << 24 | uid[5] << 16 | uid[6] << 8 | uid[7];
+}
+
+std::vector<CUID> createUIDs(int count) {
+    std::vector<CUID> uids(count);
+    for (CUID& uid : uids)
         UID_Create(uid);
-    EXPECT_FALSE(UID_Equal(first, uid));
+    return uids;
+}
+
+TEST_F(CUIDTest, StayUniqueWhenTheClockStandsStill) {
+    TimeZoneScope zone("UTC");
+    const Date frozen = Date::fromUnixTime(1749983696);
+    const uint32_t frozenField = LegacyTime::localSecondsSince1904(frozen);
+    std::vector<CUID> uids;
+    {
+        FixedClock clock(frozen);
+        uids = createUIDs(200000);
+    }
+    std::set<CUID> distinct(uids.begin(), uids.end());
+    EXPECT_EQ(distinct.size(), uids.size());
+    EXPECT_GE(timeField(uids.front()), frozenField);
+    EXPECT_GT(timeField(uids.back()), frozenField); // ran ahead, since one second holds 65,536
+
+    // Once the clock passes the time run ahead, the time field follows the clock again.
+    FixedClock later(Date::fromUnixTime(1749983696 + 86400));
+    CUID uid;
     UID_Create(uid);
-    EXPECT_TRUE(UID_Equal(first, uid));
+    EXPECT_EQ(timeField(uid), frozenField + 86400);
+}
+
+TEST_F(CUIDTest, TwoProcessesInTheSameSecondShareNoUID) {
+    TimeZoneScope zone("UTC");
+    ScratchFolder folder;
+    FixedClock clock(Date::fromUnixTime(1749990000));
+    CUID parentsFirst;
+    UID_Create(parentsFirst); // the children must not continue the parent's block
+    std::vector<pid_t> children;
+    for (const char* name : {"a", "b"}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::vector<CUID> uids = createUIDs(100000);
+            std::ofstream(folder.file(name), std::ios::binary)
+                .write(reinterpret_cast<const char*>(uids.data()), uids.size() * sizeof(CUID));
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<CUID> all = {parentsFirst};
+    for (const char* name : {"a", "b"}) {
+        std::string bytes = folder.read(name);
+        ASSERT_EQ(bytes.size(), 100000 * sizeof(CUID));
+        for (size_t offset = 0; offset < bytes.size(); offset += sizeof(CUID)) {
+            CUID uid;
+            std::memcpy(uid.data(), bytes.data() + offset, sizeof uid);
+            all.insert(uid);
+        }
+    }
+    EXPECT_EQ(all.size(), 200001u);
+}
+
+// Two real runs of the driver, importing at once into two files: no record of one shares its UID with
+// a record of the other.
+TEST(UIDProcessesTest, TwoImportsAtOnceShareNoUID) {
+    ScratchFolder folder;
+    std::string qif = "!Type:Bank\n";
+    for (int i = 0; i < 20000; ++i)
+        qif += "D3/7/2009\nT-1.00\nPShop " + std::to_string(i) + "\n^\n";
+    std::string file = folder.write("many.qif", qif);
+    std::string both;
+    for (const char* name : {"a", "b"})
+        both += std::string(FKDRIVER_PATH) + " import-qif " + folder.file(name) + " " + file +
+                " Checking >/dev/null & ";
+    ASSERT_EQ(std::system((both + "wait").c_str()), 0);
+
+    std::set<std::string> uids;
+    for (const char* name : {"a", "b"}) {
+        auto rows = ZuSqlite::create(folder.file(name))
+                        ->createStatement("SELECT hex(uid) FROM transactions")
+                        ->execute();
+        ASSERT_EQ(rows.size(), 20000u) << name;
+        for (const auto& row : rows)
+            uids.insert(row[0]);
+    }
+    EXPECT_EQ(uids.size(), 40000u);
 }
 
 TEST(UIDDataTest, CopyFromDataNeedsEightBytes) {

@@ -7,15 +7,17 @@
 #include "InternalInconsistencyException.h"
 #include "ScratchFolder.h"
 #include "ZuException.h"
+#include "ZuLockFile.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
-#include <filesystem>
-#include <functional>
-
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/wait.h>
 
 namespace {
 class FKDocumentDatabaseTest : public ::testing::Test {
@@ -188,5 +190,49 @@ TEST_F(FKDocumentDatabaseTest, ARecordOfAClosedFileWritesNothingIntoTheNextOne) 
     EXPECT_EQ(FKDAccount::findFirstByName("Checking")->name(), "Checking");
     // Nor does it read the rows of the open file as its own children.
     EXPECT_THROW(checking->transactionsWithDeleted(), InternalInconsistencyException);
+}
+
+TEST_F(FKDocumentDatabaseTest, ADriverImportWaitsForAnotherWriterThenSaysWhy) {
+    ASSERT_EQ(std::system((std::string(FKDRIVER_PATH) + " new " + path()).c_str()), 0);
+    std::string qif = _folder.write("one.qif", "!Type:Bank\nD1/2/2009\nT-5.00\nPShop\n^\n");
+    auto holder = ZuSqlite::create(path());
+    holder->execute("BEGIN IMMEDIATE");
+    holder->execute("INSERT INTO classes (name) VALUES ('Held')");
+
+    auto started = std::chrono::steady_clock::now();
+    std::string command = std::string(FKDRIVER_PATH) + " import-qif " + path() + " " + qif + " Checking 2>" +
+                          _folder.file("errors") + " >/dev/null";
+    int status = std::system(command.c_str());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(_folder.read("errors").find("The database is in use by another program (database is locked)."),
+              std::string::npos)
+        << _folder.read("errors");
+
+    holder->execute("COMMIT");
+    EXPECT_EQ(column("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(column("SELECT count(*) FROM classes WHERE name = 'Held'"), std::vector<std::string>{"1"});
+    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"0"});
+}
+
+TEST_F(FKDocumentDatabaseTest, TheDriversWritingCommandsWaitForTheLockFile) {
+    ASSERT_EQ(std::system((std::string(FKDRIVER_PATH) + " new " + path()).c_str()), 0);
+    std::string qif = _folder.write("one.qif", "!Type:Bank\nD1/2/2009\nT-5.00\nPShop\n^\n");
+    std::string command = std::string(FKDRIVER_PATH) + " import-qif " + path() + " " + qif + " Checking 2>" +
+                          _folder.file("errors") + " >/dev/null";
+    {
+        ZuLockFile lock(FKLockFileForPath(path())); // as a merge holds it
+        ASSERT_TRUE(lock.lockHeld());
+        auto started = std::chrono::steady_clock::now();
+        int status = std::system(command.c_str());
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_NE(_folder.read("errors").find(".lock is held by another program"), std::string::npos)
+            << _folder.read("errors");
+        EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"0"});
+    }
+    EXPECT_EQ(std::system(command.c_str()), 0) << _folder.read("errors");
+    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
+    EXPECT_FALSE(std::filesystem::exists(FKLockFileForPath(path())));
 }
 } // namespace

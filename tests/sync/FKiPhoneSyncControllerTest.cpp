@@ -1,11 +1,17 @@
 #include "FKBlowfishContext.h"
 #include "FKPasswordCrib.h"
 #include "HandheldDatabase.h"
+#include "SyncLogicClass.h"
 #include "SyncMergeFixture.h"
 #include "Utf8Text.h"
 
+#include "ZuLockFile.h"
+
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,6 +27,14 @@ protected:
         SqlFile(path).setBlob(
             "INSERT INTO settings (name, value, deleted, modified) VALUES ('PasswordCribName', ?1, 0, 0)",
             bytes);
+    }
+    // The desktop's class "Work", which the phone renamed "Job"; the desktop file's path.
+    std::string classRenamedOnThePhone() {
+        std::string path = desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                                   "VALUES (1, X'0100000000000001', 'Work', 0, 0);");
+        handheld("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                 "VALUES (3, X'0100000000000001', 'Job', 0, 1);");
+        return path;
     }
     std::string dataFolder() const { return folder.file("Documents/Fenmark Desktop"); }
     // Every file below the home folder but the test's own defaults and received file.
@@ -140,6 +154,32 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesWhatIsNoHandheldDatabaseAndTouchesNoth
     EXPECT_EQ(filesMade(), std::vector<std::string>{});
 }
 
+TEST_F(FKiPhoneSyncControllerTest, RefusesSchemaObjectsOfThePhonesOwn) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"trigger", "CREATE TRIGGER wipe AFTER INSERT ON transactions BEGIN DELETE FROM transactions; END;"},
+        {"trigger calling functions", "CREATE TRIGGER tag AFTER UPDATE ON classes BEGIN UPDATE classes SET "
+                                      "name = upper(hex(randomblob(4))); "
+                                      "END;"},
+        {"view", "CREATE VIEW everything AS SELECT * FROM transactions;"},
+        {"extra table", "CREATE TABLE notes (text);"},
+        {"index", "CREATE INDEX by_name ON classes (name);"},
+    };
+    std::string path = desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                               "VALUES (1, X'0100000000000001', 'Work', 0, 0);");
+    std::string before = ScratchFolder::readFile(path);
+    for (const auto& [what, sql] : cases) {
+        handheld(std::string("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                             "VALUES (1, X'0200000000000001', 'Phone', 0, 1);") +
+                 sql);
+        EXPECT_EQ(receive(SyncLogicClass::kHandheldReplacesDesktop), -2) << what;
+        EXPECT_EQ(ScratchFolder::readFile(path), before) << what;
+        // Nor does a phone's first sync, which would make a new desktop file of it.
+        handheld(sql, "Bob", "0B0B");
+        EXPECT_EQ(receive(), -2) << what;
+        EXPECT_FALSE(fs::exists(SyncDataFolder::databasePath("Bob", "0B0B"))) << what;
+    }
+}
+
 TEST_F(FKiPhoneSyncControllerTest, AsksAboutANewDeviceAndARefusedOneWritesNothing) {
     handheld("");
     EXPECT_EQ(receive(), -3);
@@ -238,7 +278,7 @@ TEST_F(FKiPhoneSyncControllerTest, RawPhoneNamesAreCleanedOnceAndFindTheirDataba
     }
 }
 
-TEST_F(FKiPhoneSyncControllerTest, AFailureMidMergeRestoresTheDesktopFile) {
+TEST_F(FKiPhoneSyncControllerTest, AFailureMidMergeLeavesTheDesktopFileAsItWas) {
     std::string path = desktop("INSERT INTO payees (identifier, uid, name, deleted, modified) "
                                "VALUES (1, X'0400000000000001', 'Shell', 0, 1);");
     std::string before = ScratchFolder::readFile(path);
@@ -258,12 +298,58 @@ TEST_F(FKiPhoneSyncControllerTest, AFailureMidMergeRestoresTheDesktopFile) {
     EXPECT_EQ(defaults.objectForKey(kCurrentiPhoneUserKey), Value());
 }
 
-TEST_F(FKiPhoneSyncControllerTest, ACancelAfterTheMergePutsTheBackupBack) {
-    std::string path = desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) "
-                               "VALUES (1, X'0100000000000001', 'Work', 0, 0);");
+TEST_F(FKiPhoneSyncControllerTest, AMergeThatMeetsAnotherWriterOnlyRollsBack) {
+    std::string path = classRenamedOnThePhone();
+    auto other = ZuSqlite::create(path);
+    other->execute("BEGIN IMMEDIATE");
+    other->execute("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                   "VALUES (2, X'0100000000000002', 'Other', 0, 0)");
+    controller.connectionReceived();
+    EXPECT_EQ(receive(), -2);
+    ASSERT_TRUE(controller.problem());
+    EXPECT_NE(controller.problem()->text.find("in use by another program"), std::string::npos);
+    other->execute("COMMIT");
+    other.reset();
+    EXPECT_EQ(SqlFile(path).value("SELECT group_concat(name) FROM (SELECT name FROM classes ORDER BY 1)"),
+              "Other,Work");
+    // Nor does a cancel after the failed merge bring the older backup back.
+    controller.SyncHasCancelled();
+    mainThread.runPending();
+    EXPECT_EQ(SqlFile(path).value("SELECT count(*) FROM classes"), "2");
+}
+
+TEST_F(FKiPhoneSyncControllerTest, AMergeWaitsForTheLockFileAndGivesUpWithoutTouchingTheFile) {
+    std::string path = classRenamedOnThePhone();
     std::string before = ScratchFolder::readFile(path);
-    handheld("INSERT INTO classes (identifier, uid, name, deleted, modified) VALUES (3, X'0100000000000001', "
-             "'Job', 0, 1);");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ZuLockFile lock(FKLockFileForPath(path));
+        char held = lock.lockHeld() ? 'y' : 'n';
+        (void)!write(ready[1], &held, 1);
+        pause();
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    EXPECT_EQ(receive(), -2);
+    EXPECT_EQ(controller.problem()->text, "The database is in use by another program.");
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    // The killed holder's lock is stale: the next merge breaks it.
+    EXPECT_EQ(receive(), 0);
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
+}
+
+TEST_F(FKiPhoneSyncControllerTest, ACancelAfterTheMergePutsTheBackupBack) {
+    std::string path = classRenamedOnThePhone();
+    std::string before = ScratchFolder::readFile(path);
     controller.connectionReceived();
     ASSERT_EQ(receive(), 0);
     ASSERT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
@@ -277,6 +363,18 @@ TEST_F(FKiPhoneSyncControllerTest, ACancelAfterTheMergePutsTheBackupBack) {
     controller.SyncHasCancelled();
     mainThread.runPending();
     EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Since");
+}
+
+TEST_F(FKiPhoneSyncControllerTest, ACancelKeepsWhatAnotherWriterSavedSinceTheMerge) {
+    std::string path = classRenamedOnThePhone();
+    controller.connectionReceived();
+    ASSERT_EQ(receive(), 0);
+    SqlFile(path).exec("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                       "VALUES (2, X'0100000000000002', 'Since', 0, 0)");
+    controller.SyncHasCancelled();
+    mainThread.runPending();
+    EXPECT_EQ(SqlFile(path).value("SELECT group_concat(name) FROM (SELECT name FROM classes ORDER BY 1)"),
+              "Job,Since");
 }
 
 TEST_F(FKiPhoneSyncControllerTest, TheModesDecideWhichSideWins) {

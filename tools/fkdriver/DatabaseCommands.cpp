@@ -37,7 +37,8 @@ const DriverRegistration
                  "open the database file as the desktop does: create a missing one with its "
                  "default records, bring it to the current schema",
                  {},
-                 newCommand});
-const DriverRegistration
-    migrate({"migrate", "DB", "bring the existing database file to the current schema", {}, migrateCommand});
+                 newCommand,
+                 true});
+const DriverRegistration migrate(
+    {"migrate", "DB", "bring the existing database file to the current schema", {}, migrateCommand, true});
 } // namespace

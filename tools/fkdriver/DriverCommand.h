@@ -16,6 +16,8 @@ struct DriverCommand {
     std::set<std::string> flags; // options that take no value
     // Exit code: 0 success, 1 failed operation (error already on standard error).
     std::function<int(DriverArguments&)> run;
+    // The command writes the database file given first: the run holds that file's lock file.
+    bool writesDatabase = false;
 };
 
 class DriverCommands {

@@ -18,24 +18,14 @@
 namespace {
 const char* const kFormatOptions = "[--date-format 0-5] [--number-format 0|1]";
 
-// Sets "dateFormat" and "numberFormat" from the command line for one run, and puts back what was
-// there before.
+// "dateFormat" and "numberFormat" from the command line hold for this run only: they never reach the
+// stored defaults, which other runs and the application share.
 class FormatDefaults {
 public:
     explicit FormatDefaults(DriverArguments& args) {
         set("dateFormat", args.integerOption("date-format"), 5);
         set("numberFormat", args.integerOption("number-format"), 1);
     }
-    ~FormatDefaults() {
-        for (const auto& [key, value] : _previous) {
-            if (value.isNull())
-                _defaults.removeObject(key);
-            else
-                _defaults.setObject(value, key);
-        }
-    }
-    FormatDefaults(const FormatDefaults&) = delete;
-    FormatDefaults& operator=(const FormatDefaults&) = delete;
 
     FKFileFormats formats() const { return FKFileFormats::fromUserDefaults(_defaults); }
 
@@ -43,12 +33,10 @@ private:
     void set(const std::string& key, std::optional<long long> value, long long max) {
         if (!value) return;
         if (*value < 0 || *value > max) throw UsageError(key + " must be 0 to " + std::to_string(max));
-        _previous.emplace_back(key, _defaults.objectForKey(key));
-        _defaults.setObject(Value(static_cast<int64_t>(*value)), key);
+        _defaults.setArgumentObject(Value(static_cast<int64_t>(*value)), key);
     }
 
     UserDefaults& _defaults = UserDefaults::standardUserDefaults();
-    std::vector<std::pair<std::string, Value>> _previous;
 };
 
 // The account of that name, created when there is none; nullptr for a name no account can have.
@@ -165,12 +153,14 @@ const DriverRegistration importQif({"import-qif",
                                     "import a QIF file; ACCOUNT (created when missing) takes a file without "
                                     "account blocks",
                                     {},
-                                    [](DriverArguments& args) { return importCommand(args, true); }});
+                                    [](DriverArguments& args) { return importCommand(args, true); },
+                                    true});
 const DriverRegistration importCsv({"import-csv",
                                     std::string("DB FILE ACCOUNT ") + kFormatOptions,
                                     "import a CSV file into ACCOUNT (created when missing)",
                                     {},
-                                    [](DriverArguments& args) { return importCommand(args, false); }});
+                                    [](DriverArguments& args) { return importCommand(args, false); },
+                                    true});
 const DriverRegistration exportQif({"export-qif",
                                     exportUsage(),
                                     "export the account's transactions, or those of the date range, as QIF",

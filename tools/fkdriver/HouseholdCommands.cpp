@@ -91,7 +91,8 @@ const DriverRegistration generate({"generate",
                                    "DB --transactions N --accounts M [--seed S]",
                                    "add a reproducible synthetic household of M accounts and N transactions",
                                    {},
-                                   generateCommand});
+                                   generateCommand,
+                                   true});
 const DriverRegistration
     balances({"balances",
               "DB",

@@ -46,5 +46,6 @@ const DriverRegistration importOfx({"import-ofx",
                                     "import an OFX or QFX statement file into the account, created when "
                                     "missing; entries already imported are skipped",
                                     {},
-                                    importOfxCommand});
+                                    importOfxCommand,
+                                    true});
 } // namespace

@@ -1,9 +1,11 @@
 #include "DriverCommand.h"
+#include "DriverDatabaseLock.h"
 #include "Log.h"
 
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 2, argv + argc);
     try {
         DriverArguments args(words, command->flags);
+        std::optional<DriverDatabaseLock> lock;
+        if (command->writesDatabase) {
+            const std::string& database = args.positional(0, "DB");
+            lock.emplace(database);
+            if (!lock->held()) {
+                std::fprintf(stderr, "fkdriver %s: %s is held by another program, or cannot be made.\n",
+                             command->name.c_str(), FKLockFileForPath(database).c_str());
+                return 1;
+            }
+        }
         return command->run(args);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "fkdriver %s: %s\n", command->name.c_str(), e.what());
