@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -151,6 +152,8 @@ TEST(UserDefaults, TheDriversFormatOptionsLeaveTheDefaultsFileAlone) {
         qif += "D3/7/2009\nT-1.00\nPShop " + std::to_string(i) + "\n^\n";
     folder.write("many.qif", qif);
 
+    for (const char* name : {"killed.fkdatabase", "finished.fkdatabase"})
+        ASSERT_EQ(std::system((std::string(FKDRIVER_PATH) + " new " + folder.file(name)).c_str()), 0);
     auto run = [&](bool kill) {
         pid_t pid = fork();
         if (pid == 0) {

@@ -148,9 +148,11 @@ TEST(UIDProcessesTest, TwoImportsAtOnceShareNoUID) {
         qif += "D3/7/2009\nT-1.00\nPShop " + std::to_string(i) + "\n^\n";
     std::string file = folder.write("many.qif", qif);
     std::string both;
-    for (const char* name : {"a", "b"})
+    for (const char* name : {"a", "b"}) {
+        ASSERT_EQ(std::system((std::string(FKDRIVER_PATH) + " new " + folder.file(name)).c_str()), 0);
         both += std::string(FKDRIVER_PATH) + " import-qif " + folder.file(name) + " " + file +
                 " Checking >/dev/null & ";
+    }
     ASSERT_EQ(std::system((both + "wait").c_str()), 0);
 
     std::set<std::string> uids;
