@@ -67,6 +67,14 @@ bool createPrivateFile(const std::string& path) {
     return true;
 }
 
+// A file nobody may write, by its permission bits or its file system, is opened read-only. Root could
+// write it anyway; the bits still say the owner wants it left alone.
+bool isWriteProtected(const std::string& path) {
+    struct stat status {};
+    if (isInMemory(path) || ::stat(path.c_str(), &status) != 0) return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // SQLite counts every allocation under a global mutex for memory statistics nobody here reads; it can be
 // switched off only before the library's first use.
 void configureLibraryOnce() {
@@ -99,6 +107,7 @@ std::shared_ptr<ZuSqlite> ZuSqlite::open(const std::string& path) {
 }
 
 std::shared_ptr<ZuSqlite> ZuSqlite::connect(const std::string& path, int openFlags, bool created) {
+    if (isWriteProtected(path)) openFlags = SQLITE_OPEN_READONLY;
     std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, openFlags));
     database->_new = created;
     database->applyConnectionSettings();
@@ -177,6 +186,10 @@ void ZuSqlite::execute(const std::string& sql) {
     auto statement = createStatement(sql);
     while (statement->step()) {
     }
+}
+
+bool ZuSqlite::readOnly() const {
+    return sqlite3_db_readonly(_database, "main") == 1;
 }
 
 int64_t ZuSqlite::lastInsertRowId() const {

@@ -65,6 +65,7 @@ void FKDocumentDatabase::migrate() {
     if (_newDatabase) loader = &FKDocumentDatabase::loadDefaultRecords;
     _canMigrate = FKDMigrationHandler::migrate(&error, loader);
     if (!error.domain.empty()) _migrationError = error;
+    _foreign = !_canMigrate && !_migrationError && FKDMigrationHandler::isForeign(*_database);
     _schemaVersion = _canMigrate ? FKDMigrationHandler::kCurrentVersion : versionOf(*_database);
 }
 
@@ -81,6 +82,10 @@ void FKDocumentDatabase::loadDefaultRecords() {
 
 std::string FKDocumentDatabase::cannotOpenMessage(const std::string& path) {
     return fmt::sprintf(localized("A fatal error occured while trying to open the database at '%s'."), path);
+}
+
+std::string FKDocumentDatabase::foreignFileMessage(const std::string& path) {
+    return fmt::sprintf(localized("%s is not a Fenmark database."), path);
 }
 
 void FKDocumentDatabase::updateCategories() {

@@ -12,9 +12,11 @@ bool openAndMigrate(const std::string& path) {
     FKError error{"", 0, ""};
     bool migrated = FKDMigrationHandler::migrate(&error);
     ZuSqlite::setDefaultDatabase(nullptr);
-    if (!migrated)
-        reportCannotOpen(path, error.domain.empty() ? std::nullopt : std::optional(error),
-                         database->schemaVersion());
+    if (!migrated && error.domain.empty())
+        reportCannotOpen(path, std::nullopt, database->schemaVersion(),
+                         FKDMigrationHandler::isForeign(*database));
+    else if (!migrated)
+        reportCannotOpen(path, error, 0, false);
     return migrated;
 }
 
