@@ -106,6 +106,10 @@ std::shared_ptr<ZuSqlite> ZuSqlite::open(const std::string& path) {
     return connect(path, SQLITE_OPEN_READWRITE, false);
 }
 
+std::shared_ptr<ZuSqlite> ZuSqlite::openForReading(const std::string& path) {
+    return std::shared_ptr<ZuSqlite>(new ZuSqlite(path, SQLITE_OPEN_READONLY));
+}
+
 std::shared_ptr<ZuSqlite> ZuSqlite::connect(const std::string& path, int openFlags, bool created) {
     if (isWriteProtected(path)) openFlags = SQLITE_OPEN_READONLY;
     std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, openFlags));
@@ -216,7 +220,7 @@ bool ZuSqlite::isValidDatabase(const std::string& path) {
     std::shared_ptr<ZuSqlite> database;
     std::unique_ptr<ZuSqliteStatement> tables;
     try {
-        database.reset(new ZuSqlite(path, SQLITE_OPEN_READONLY));
+        database = openForReading(path);
         tables = database->createStatement("select name from sqlite_master where type='table'");
     } catch (const ZuException&) {
         return false;

@@ -42,6 +42,9 @@ public:
     static std::shared_ptr<ZuSqlite> create(const std::string& path);
     // Opens an existing file only: a missing one raises "SQLite Exception" and is not created.
     static std::shared_ptr<ZuSqlite> open(const std::string& path);
+    // Opens an existing file read-only and as it is: not even its journal mode is changed, so a look at
+    // a file that may not be ours leaves it byte for byte as it was.
+    static std::shared_ptr<ZuSqlite> openForReading(const std::string& path);
     ~ZuSqlite();
     ZuSqlite(const ZuSqlite&) = delete;
     ZuSqlite& operator=(const ZuSqlite&) = delete;

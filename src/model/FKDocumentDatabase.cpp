@@ -34,6 +34,8 @@ bool holdsNoTables(ZuSqlite& database) {
 } // namespace
 
 FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent) : _path(path) {
+    _foreign = isForeignFile(path);
+    if (_foreign) return;
     _database = intent == Intent::OpenExisting ? ZuSqlite::open(path) : ZuSqlite::create(path);
     _newDatabase = holdsNoTables(*_database);
     ZuSqlite::setDefaultDatabase(_database);
@@ -65,7 +67,6 @@ void FKDocumentDatabase::migrate() {
     if (_newDatabase) loader = &FKDocumentDatabase::loadDefaultRecords;
     _canMigrate = FKDMigrationHandler::migrate(&error, loader);
     if (!error.domain.empty()) _migrationError = error;
-    _foreign = !_canMigrate && !_migrationError && FKDMigrationHandler::isForeign(*_database);
     _schemaVersion = _canMigrate ? FKDMigrationHandler::kCurrentVersion : versionOf(*_database);
 }
 
@@ -78,6 +79,14 @@ void FKDocumentDatabase::loadDefaultRecords() {
     FKDCategory::loadDefaults();
     FKDAccount::loadDefaults();
     transaction.commit();
+}
+
+bool FKDocumentDatabase::isForeignFile(const std::string& path) {
+    try {
+        return FKDMigrationHandler::isForeign(*ZuSqlite::openForReading(path));
+    } catch (const ZuException&) {
+        return false; // missing, or no database: opening and migrating tell which
+    }
 }
 
 std::string FKDocumentDatabase::cannotOpenMessage(const std::string& path) {

@@ -40,7 +40,7 @@ public:
     bool canMigrate() const { return _canMigrate; }
     // The failure of a migration statement; nothing when the file's version simply cannot migrate.
     const std::optional<FKError>& migrationError() const { return _migrationError; }
-    // The file holds another program's tables and was left as it was (FKDMigrationHandler::isForeign).
+    // The file holds another program's tables and was not opened for writing at all.
     bool foreign() const { return _foreign; }
     // After a failed migration, the version the file has.
     int schemaVersion() const { return _schemaVersion; }
@@ -51,6 +51,9 @@ public:
     static std::string cannotOpenMessage(const std::string& path);
     // The text for a foreign file.
     static std::string foreignFileMessage(const std::string& path);
+    // FKDMigrationHandler::isForeign, seen through a read-only connection that changes nothing; false
+    // for a missing file or one that is no database.
+    static bool isForeignFile(const std::string& path);
     const std::shared_ptr<ZuSqlite>& database() const { return _database; }
 
     const FKDCurrency::List& currencies() const { return _currencies; }

@@ -111,8 +111,13 @@ TEST_F(DriverOpeningTest, ReadingWritesNothingAndAReadOnlyFileCanBeRead) {
     EXPECT_EQ(_folder.read("user.fkdatabase"), before);
 }
 
+// Such files often keep a write-ahead log, which a connection of ours would turn back into a journal.
 TEST_F(DriverOpeningTest, AnotherProgramsFileIsRefusedUntouched) {
-    ZuSqlite::create(path())->execute("CREATE TABLE moz_places (id integer PRIMARY KEY, url text)");
+    {
+        auto other = ZuSqlite::create(path());
+        other->execute("PRAGMA journal_mode=WAL");
+        other->execute("CREATE TABLE moz_places (id integer PRIMARY KEY, url text)");
+    }
     const std::string before = _folder.read("user.fkdatabase");
     for (const char* command : {"balances", "migrate", "new"}) {
         SCOPED_TRACE(command);

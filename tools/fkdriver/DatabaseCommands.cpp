@@ -7,16 +7,18 @@ namespace {
 // Opens the existing file as the default database and migrates it; the answer of the migration.
 bool openAndMigrate(const std::string& path) {
     if (!requireDatabaseFile(path)) return false;
+    if (FKDocumentDatabase::isForeignFile(path)) {
+        reportCannotOpen(path, std::nullopt, 0, true);
+        return false;
+    }
     auto database = ZuSqlite::open(path);
     ZuSqlite::setDefaultDatabase(database);
     FKError error{"", 0, ""};
     bool migrated = FKDMigrationHandler::migrate(&error);
     ZuSqlite::setDefaultDatabase(nullptr);
-    if (!migrated && error.domain.empty())
-        reportCannotOpen(path, std::nullopt, database->schemaVersion(),
-                         FKDMigrationHandler::isForeign(*database));
-    else if (!migrated)
-        reportCannotOpen(path, error, 0, false);
+    if (!migrated)
+        reportCannotOpen(path, error.domain.empty() ? std::nullopt : std::optional(error),
+                         database->schemaVersion(), false);
     return migrated;
 }
 
