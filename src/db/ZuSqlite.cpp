@@ -68,6 +68,14 @@ bool createPrivateFile(const std::string& path) {
     return true;
 }
 
+// A file nobody may write, by its permission bits or its file system, is opened read-only. Root could
+// write it anyway; the bits still say the owner wants it left alone.
+bool isWriteProtected(const std::string& path) {
+    struct stat status {};
+    if (isInMemory(path) || ::stat(path.c_str(), &status) != 0) return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // SQLite counts every allocation under a global mutex for memory statistics nobody here reads; it can be
 // switched off only before the library's first use.
 void configureLibraryOnce() {
@@ -99,7 +107,12 @@ std::shared_ptr<ZuSqlite> ZuSqlite::open(const std::string& path) {
     return connect(path, SQLITE_OPEN_READWRITE, false);
 }
 
+std::shared_ptr<ZuSqlite> ZuSqlite::openForReading(const std::string& path) {
+    return std::shared_ptr<ZuSqlite>(new ZuSqlite(path, SQLITE_OPEN_READONLY));
+}
+
 std::shared_ptr<ZuSqlite> ZuSqlite::connect(const std::string& path, int openFlags, bool created) {
+    if (isWriteProtected(path)) openFlags = SQLITE_OPEN_READONLY;
     std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, openFlags));
     database->_new = created;
     database->applyConnectionSettings();
@@ -180,6 +193,10 @@ void ZuSqlite::execute(const std::string& sql) {
     }
 }
 
+bool ZuSqlite::readOnly() const {
+    return sqlite3_db_readonly(_database, "main") == 1;
+}
+
 int64_t ZuSqlite::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(_database);
 }
@@ -204,7 +221,7 @@ bool ZuSqlite::isValidDatabase(const std::string& path) {
     std::shared_ptr<ZuSqlite> database;
     std::unique_ptr<ZuSqliteStatement> tables;
     try {
-        database.reset(new ZuSqlite(path, SQLITE_OPEN_READONLY));
+        database = openForReading(path);
         tables = database->createStatement("select name from sqlite_master where type='table'");
     } catch (const ZuException&) {
         return false;

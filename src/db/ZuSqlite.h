@@ -37,10 +37,14 @@ public:
     using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
     using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
 
-    // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection.
+    // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection. A
+    // file without write permission opens read-only (see readOnly()), even for root.
     static std::shared_ptr<ZuSqlite> create(const std::string& path);
     // Opens an existing file only: a missing one raises "SQLite Exception" and is not created.
     static std::shared_ptr<ZuSqlite> open(const std::string& path);
+    // Opens an existing file read-only and as it is: not even its journal mode is changed, so a look at
+    // a file that may not be ours leaves it byte for byte as it was.
+    static std::shared_ptr<ZuSqlite> openForReading(const std::string& path);
     ~ZuSqlite();
     ZuSqlite(const ZuSqlite&) = delete;
     ZuSqlite& operator=(const ZuSqlite&) = delete;
@@ -69,6 +73,8 @@ public:
     // The file did not exist before this connection opened it.
     bool newDatabase() const { return _new; }
     sqlite3* rawDatabaseHandle() const { return _database; }
+    // Writes fail with SQLITE_READONLY: the file is not writable.
+    bool readOnly() const;
 
     // The version in schema_info; 0 when that table is missing or empty.
     int schemaVersion();

@@ -4,6 +4,7 @@
 #include "ZuSqlite.h"
 #include "ZuTransaction.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -91,14 +92,39 @@ void addOnlineEndingBalance(ZuSqlite& database) {
     for (const char* sql : kAddOnlineEndingBalance)
         database.execute(sql);
 }
+
+// 0 is a new file, or one whose schema_info was never filled.
+bool isMigratable(int found, int version) {
+    return found == 0 || (found >= FKDMigrationHandler::kOldestMigratableVersion && found <= version);
+}
+
+bool isKnownTable(const std::string& name) {
+    return name == "schema_info" ||
+           std::any_of(kTables.begin(), kTables.end(),
+                       [&](const TableDefinition& table) { return name == table.name; });
+}
 } // namespace
+
+bool FKDMigrationHandler::isForeign(ZuSqlite& database) {
+    // SQLite's own tables and indexes (statistics, counters) may be in any file.
+    auto rows = database
+                    .createStatement("SELECT type, lower(name) FROM sqlite_master "
+                                     "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                    ->execute();
+    if (rows.empty()) return false;
+    std::vector<std::string> tables;
+    for (const auto& row : rows)
+        if (row[0] == "table") tables.push_back(row[1]);
+    if (std::find(tables.begin(), tables.end(), "schema_info") == tables.end()) return true;
+    // A file too old or too new may hold the tables of its version; it is refused for that version.
+    if (!isMigratable(database.schemaVersion(), kCurrentVersion)) return false;
+    return !std::all_of(tables.begin(), tables.end(), isKnownTable);
+}
 
 bool FKDMigrationHandler::migrate(FKError* error, const DefaultRecordsLoader& loadDefaultRecords) {
     bool migrated = false;
     try {
-        ZuTransaction transaction;
-        migrated = migrateTo(kCurrentVersion);
-        transaction.commit();
+        migrated = isCurrent(*ZuBase::requireDefaultDatabase()) || migrateInTransaction();
     } catch (const std::exception& e) {
         if (error) *error = FKError{kErrorDomain, kErrorCode, e.what()};
         return false;
@@ -107,12 +133,25 @@ bool FKDMigrationHandler::migrate(FKError* error, const DefaultRecordsLoader& lo
     return migrated;
 }
 
+// Opening a current file writes nothing, so that a read-only file opens and reading leaves it as it was.
+bool FKDMigrationHandler::isCurrent(ZuSqlite& database) {
+    return database.schemaVersion() == kCurrentVersion && !isForeign(database);
+}
+
+bool FKDMigrationHandler::migrateInTransaction() {
+    ZuTransaction transaction;
+    bool migrated = migrateTo(kCurrentVersion);
+    transaction.commit();
+    return migrated;
+}
+
 bool FKDMigrationHandler::migrateTo(int version) {
     std::shared_ptr<ZuSqlite> database = ZuBase::requireDefaultDatabase();
-    database->execute(kCreateSchemaInfo);
+    if (isForeign(*database)) return false;
     int found = database->schemaVersion();
-    // 0 is a new file, or one whose schema_info was never filled.
-    if (found != 0 && (found < kOldestMigratableVersion || found > version)) return false;
+    if (!isMigratable(found, version)) return false;
+    if (found == version) return true;
+    database->execute(kCreateSchemaInfo);
     if (found == 0 && version >= kOldestMigratableVersion) {
         createTables(*database);
         database->setSchemaVersion(kOldestMigratableVersion);

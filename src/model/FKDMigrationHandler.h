@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class ZuSqlite;
+
 // Brings the default database to the current schema, the one the handheld shares.
 class FKDMigrationHandler {
 public:
@@ -16,13 +18,22 @@ public:
     // Loads the default records into a new file; the document that opens the file supplies it.
     using DefaultRecordsLoader = std::function<void()>;
 
-    // Migrates the default database to kCurrentVersion inside one database transaction. A failing
+    // Migrates the default database to kCurrentVersion inside one database transaction; a file at that
+    // version is only read, and a foreign one (isForeign) is refused like a version. A failing
     // statement rolls everything back and answers false with an error (domain kErrorDomain, code
     // kErrorCode, the failure's reason as description) in `error` when given; a refused version answers
     // false with no error. After a successful migration runs `loadDefaultRecords` when given (the
     // opener gives it for a new file), whose exceptions pass on.
     static bool migrate(FKError* error = nullptr, const DefaultRecordsLoader& loadDefaultRecords = {});
     // The version steps up to `version` on the default database; false, with nothing written, for a
-    // file older than kOldestMigratableVersion or newer than `version`.
+    // foreign file or one older than kOldestMigratableVersion or newer than `version`.
     static bool migrateTo(int version);
+    // The file holds schema objects but is not ours: it has no schema_info, or, at a version we could
+    // migrate, a table we do not know. An empty file is not foreign. Raises "SQLite Exception" for a
+    // file that is no database.
+    static bool isForeign(ZuSqlite& database);
+
+private:
+    static bool isCurrent(ZuSqlite& database);
+    static bool migrateInTransaction();
 };

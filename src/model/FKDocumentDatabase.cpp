@@ -34,6 +34,8 @@ bool holdsNoTables(ZuSqlite& database) {
 } // namespace
 
 FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent) : _path(path) {
+    _foreign = isForeignFile(path);
+    if (_foreign) return;
     _database = intent == Intent::OpenExisting ? ZuSqlite::open(path) : ZuSqlite::create(path);
     _newDatabase = holdsNoTables(*_database);
     ZuSqlite::setDefaultDatabase(_database);
@@ -79,8 +81,20 @@ void FKDocumentDatabase::loadDefaultRecords() {
     transaction.commit();
 }
 
+bool FKDocumentDatabase::isForeignFile(const std::string& path) {
+    try {
+        return FKDMigrationHandler::isForeign(*ZuSqlite::openForReading(path));
+    } catch (const ZuException&) {
+        return false; // missing, or no database: opening and migrating tell which
+    }
+}
+
 std::string FKDocumentDatabase::cannotOpenMessage(const std::string& path) {
     return fmt::sprintf(localized("A fatal error occured while trying to open the database at '%s'."), path);
+}
+
+std::string FKDocumentDatabase::foreignFileMessage(const std::string& path) {
+    return fmt::sprintf(localized("%s is not a Fenmark database."), path);
 }
 
 void FKDocumentDatabase::updateCategories() {

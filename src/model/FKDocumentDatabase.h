@@ -28,7 +28,8 @@ public:
         CreateIfMissing, // as the desktop opens its user's database
     };
 
-    // Opens the file as the default database and migrates it. After a failed migration the document
+    // Opens the file as the default database and migrates it; a file at the current version is only
+    // read, so a read-only one opens too. After a failed migration, or for a foreign file, the document
     // holds no connection and does nothing more. Exceptions of the default records pass on, with the
     // database closed.
     explicit FKDocumentDatabase(const std::string& path, Intent intent = Intent::CreateIfMissing);
@@ -39,6 +40,8 @@ public:
     bool canMigrate() const { return _canMigrate; }
     // The failure of a migration statement; nothing when the file's version simply cannot migrate.
     const std::optional<FKError>& migrationError() const { return _migrationError; }
+    // The file holds another program's tables and was not opened for writing at all.
+    bool foreign() const { return _foreign; }
     // After a failed migration, the version the file has.
     int schemaVersion() const { return _schemaVersion; }
     const std::string& path() const { return _path; }
@@ -46,6 +49,11 @@ public:
     bool newDatabase() const { return _newDatabase; }
     // The one text for a database that cannot be opened.
     static std::string cannotOpenMessage(const std::string& path);
+    // The text for a foreign file.
+    static std::string foreignFileMessage(const std::string& path);
+    // FKDMigrationHandler::isForeign, seen through a read-only connection that changes nothing; false
+    // for a missing file or one that is no database.
+    static bool isForeignFile(const std::string& path);
     const std::shared_ptr<ZuSqlite>& database() const { return _database; }
 
     const FKDCurrency::List& currencies() const { return _currencies; }
@@ -74,6 +82,7 @@ private:
     std::shared_ptr<ZuSqlite> _database;
     bool _newDatabase = false;
     bool _canMigrate = false;
+    bool _foreign = false;
     std::optional<FKError> _migrationError;
     int _schemaVersion = 0;
     FKDCurrency::List _currencies;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -48,6 +49,27 @@ TEST_F(ZuSqliteTest, OpeningOnlyAnExistingFileCreatesNothing) {
     auto db = ZuSqlite::open(path);
     EXPECT_FALSE(db->newDatabase());
     EXPECT_EQ(pragma(*db, "journal_mode"), "delete");
+}
+
+// Root may write any file, so the permission bits themselves decide; the write must fail either way.
+TEST_F(ZuSqliteTest, AFileWithoutWritePermissionOpensReadOnly) {
+    std::string path = folder.file("kept.fkdatabase");
+    ZuSqlite::create(path)->execute("CREATE TABLE t (a)");
+    EXPECT_FALSE(ZuSqlite::open(path)->readOnly());
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::function<std::shared_ptr<ZuSqlite>()> openers[] = {[&] { return ZuSqlite::open(path); },
+                                                                  [&] { return ZuSqlite::create(path); }};
+    for (const auto& opener : openers) {
+        auto db = opener();
+        EXPECT_TRUE(db->readOnly());
+        EXPECT_EQ(db->createStatement("SELECT count(*) FROM t")->executeSingleIntegerResult(), 0);
+        try {
+            db->execute("INSERT INTO t VALUES (1)");
+            ADD_FAILURE() << "written";
+        } catch (const ZuException& e) {
+            EXPECT_EQ(e.resultCode(), SQLITE_READONLY);
+        }
+    }
 }
 
 TEST_F(ZuSqliteTest, AnOpenThatFailsRaises) {

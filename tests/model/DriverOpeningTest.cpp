@@ -85,6 +85,49 @@ TEST_F(DriverOpeningTest, AFileThatCannotBeOpenedGetsTheOneMessage) {
               "A fatal error occured while trying to open the database at '/x/y.fkdatabase'.");
 }
 
+// Reading commands leave a current file byte for byte as it was; a file without write permission is
+// read the same way, and a writing command on it fails and writes nothing.
+TEST_F(DriverOpeningTest, ReadingWritesNothingAndAReadOnlyFileCanBeRead) {
+    std::string db = "'" + path() + "'";
+    ASSERT_EQ(run("generate " + db + " --transactions 20 --accounts 2").exitCode, 0);
+    const std::string before = _folder.read("user.fkdatabase");
+    DriverRun balances = run("balances " + db);
+    ASSERT_EQ(balances.exitCode, 0) << balances.errors;
+    EXPECT_EQ(run("report " + db + " --kind expense --by payee --from 2000-01-01 --to 2030-12-31").exitCode,
+              0);
+    EXPECT_EQ(run("migrate " + db).exitCode, 0);
+    EXPECT_EQ(_folder.read("user.fkdatabase"), before);
+
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    DriverRun readOnly = run("balances " + db);
+    EXPECT_EQ(readOnly.exitCode, 0) << readOnly.errors;
+    EXPECT_EQ(readOnly.output, balances.output);
+    std::string file = "'" + _folder.write("in.qif", "!Type:Bank\nD3/7/2009\nT-1\n^\n") + "'";
+    DriverRun import = run("import-qif " + db + " " + file + " Checking");
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_NE(import.errors.find("readonly database"), std::string::npos) << import.errors;
+    EXPECT_EQ(_folder.read("user.fkdatabase"), before);
+}
+
+// Such files often keep a write-ahead log, which a connection of ours would turn back into a journal.
+TEST_F(DriverOpeningTest, AnotherProgramsFileIsRefusedUntouched) {
+    {
+        auto other = ZuSqlite::create(path());
+        other->execute("PRAGMA journal_mode=WAL");
+        other->execute("CREATE TABLE moz_places (id integer PRIMARY KEY, url text)");
+    }
+    const std::string before = _folder.read("user.fkdatabase");
+    for (const char* command : {"balances", "migrate", "new"}) {
+        SCOPED_TRACE(command);
+        DriverRun refused = run(std::string(command) + " '" + path() + "'");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.errors, path() + " is not a Fenmark database.\n");
+        EXPECT_EQ(_folder.read("user.fkdatabase"), before);
+    }
+}
+
 TEST_F(DriverOpeningTest, HelpListsTheCommandsOrShowsOnesUsage) {
     for (const char* asked : {"--help", "help"}) {
         DriverRun listed = run(asked);

@@ -1,6 +1,7 @@
 #include "FKDMigrationHandler.h"
 
 #include "InternalInconsistencyException.h"
+#include "ScratchFolder.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sqlite3.h>
 
 namespace {
 // What a version-19 file's sqlite_master holds: the handheld reads these tables by these columns.
@@ -99,12 +101,14 @@ protected:
     // Opens the test file as the default database, first running `setup` on it when given.
     std::shared_ptr<ZuSqlite> open(const std::vector<std::string>& setup = {}) {
         ZuSqlite::setDefaultDatabase(nullptr);
-        auto database = ZuSqlite::create(_folder + "/user.fkdatabase");
+        auto database = ZuSqlite::create(path());
         for (const std::string& sql : setup)
             database->execute(sql);
         ZuSqlite::setDefaultDatabase(database);
         return database;
     }
+
+    std::string path() const { return _folder + "/user.fkdatabase"; }
 
     std::map<std::string, std::string> tables() {
         std::map<std::string, std::string> texts;
@@ -144,7 +148,8 @@ TEST_F(FKDMigrationHandlerTest, EmptySchemaInfoCountsAsNew) {
 }
 
 TEST_F(FKDMigrationHandlerTest, TablesAlreadyThereKeepTheirColumns) {
-    open({"CREATE TABLE currencies (identifier integer PRIMARY KEY, symbol text)"});
+    open({"CREATE TABLE schema_info (version integer)",
+          "CREATE TABLE currencies (identifier integer PRIMARY KEY, symbol text)"});
     ASSERT_TRUE(FKDMigrationHandler::migrate());
     auto expected = createTexts(kVersion19Tables);
     expected["currencies"] = "CREATE TABLE currencies (identifier integer PRIMARY KEY, symbol text)";
@@ -163,13 +168,56 @@ TEST_F(FKDMigrationHandlerTest, Version18GetsTheOnlineEndingBalance) {
     EXPECT_EQ(versionRows(), kVersion19Row);
 }
 
-TEST_F(FKDMigrationHandlerTest, Version19OnlyRewritesTheVersionRow) {
+// Not even the version row is rewritten: the file's bytes stay the same.
+TEST_F(FKDMigrationHandlerTest, ACurrentFileIsOnlyRead) {
     open();
     ASSERT_TRUE(FKDMigrationHandler::migrate());
-    ZuSqlite::defaultDatabase()->execute("INSERT INTO schema_info VALUES (19)");
+    ZuSqlite::defaultDatabase()->execute("ANALYZE"); // SQLite's own statistics table is no stranger
+    const std::string before = ScratchFolder::readFile(path());
+    auto database = open();
+    FKError error;
+    EXPECT_TRUE(FKDMigrationHandler::migrate(&error));
+    EXPECT_EQ(error, FKError());
+    EXPECT_EQ(sqlite3_total_changes(database->rawDatabaseHandle()), 0);
+    EXPECT_EQ(ScratchFolder::readFile(path()), before);
+}
+
+// Another program's file: refused without an error, and nothing is written.
+TEST_F(FKDMigrationHandlerTest, ForeignFilesAreRefusedUntouched) {
+    const std::vector<std::string> cases[] = {
+        {"CREATE TABLE moz_places (id integer PRIMARY KEY, url text)"},
+        {"CREATE TABLE accounts (identifier integer PRIMARY KEY)"}, // ours by name, but no schema_info
+        {"CREATE VIEW v AS SELECT 1"},
+        {"CREATE TABLE schema_info (version integer)", "CREATE TABLE notes (body text)"},
+        {"CREATE TABLE schema_info (version integer)", "INSERT INTO schema_info VALUES (19)",
+         "CREATE TABLE Notes (body text)"},
+    };
+    for (const auto& setup : cases) {
+        SCOPED_TRACE(setup.back());
+        std::filesystem::remove(path());
+        open(setup);
+        auto database = open();
+        const std::string before = ScratchFolder::readFile(path());
+        EXPECT_TRUE(FKDMigrationHandler::isForeign(*database));
+        FKError error;
+        EXPECT_FALSE(FKDMigrationHandler::migrate(&error));
+        EXPECT_EQ(error, FKError());
+        EXPECT_FALSE(FKDMigrationHandler::migrateTo(FKDMigrationHandler::kCurrentVersion));
+        EXPECT_EQ(sqlite3_total_changes(database->rawDatabaseHandle()), 0);
+        EXPECT_EQ(ScratchFolder::readFile(path()), before);
+    }
+}
+
+TEST_F(FKDMigrationHandlerTest, OursEvenWithSQLitesTablesOrOurIndexes) {
+    EXPECT_FALSE(FKDMigrationHandler::isForeign(*open())); // empty
+    open({"CREATE TABLE schema_info (version integer)"});
     ASSERT_TRUE(FKDMigrationHandler::migrate());
-    EXPECT_EQ(tables(), createTexts(kVersion19Tables));
-    EXPECT_EQ(versionRows(), kVersion19Row);
+    auto database = open({"CREATE INDEX by_date ON transactions (date)", "ANALYZE"});
+    EXPECT_FALSE(FKDMigrationHandler::isForeign(*database));
+    // An older file may hold tables that later versions dropped: refused for its version instead.
+    database->execute("CREATE TABLE old_budgets (amount real)");
+    database->setSchemaVersion(17);
+    EXPECT_FALSE(FKDMigrationHandler::isForeign(*database));
 }
 
 // Too old to migrate, or made by a newer program: refused without an error, and nothing is written.
@@ -192,13 +240,15 @@ TEST_F(FKDMigrationHandlerTest, RefusedVersionsChangeNothing) {
 TEST_F(FKDMigrationHandlerTest, FailingStatementRollsEverythingBack) {
     const std::string accounts = "CREATE TABLE accounts (identifier integer PRIMARY KEY, "
                                  "current_online_ending_balance_modified integer)";
-    open({accounts});
+    const std::string schemaInfo = "CREATE TABLE schema_info (version integer)";
+    open({schemaInfo, accounts});
     FKError error;
     EXPECT_FALSE(FKDMigrationHandler::migrate(&error));
     EXPECT_EQ(error.domain, "NSCocoaErrorDomain");
     EXPECT_EQ(error.code, -1);
     EXPECT_NE(error.description.find("duplicate column"), std::string::npos) << error.description;
-    EXPECT_EQ(tables(), (std::map<std::string, std::string>{{"accounts", accounts}}));
+    EXPECT_EQ(tables(),
+              (std::map<std::string, std::string>{{"schema_info", schemaInfo}, {"accounts", accounts}}));
     EXPECT_FALSE(FKDMigrationHandler::migrate()); // no place for the error
 }
 

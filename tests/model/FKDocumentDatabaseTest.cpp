@@ -90,6 +90,38 @@ TEST_F(FKDocumentDatabaseTest, AFileTooOldToMigrateIsLeftAsItIs) {
               std::vector<std::string>{"0"});
 }
 
+TEST_F(FKDocumentDatabaseTest, AForeignFileIsLeftUntouched) {
+    ZuSqlite::create(path())->execute("CREATE TABLE moz_places (id integer PRIMARY KEY, url text)");
+    const std::string before = _folder.read("user.fkdatabase");
+    FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting);
+    EXPECT_FALSE(document.canMigrate());
+    EXPECT_TRUE(document.foreign());
+    EXPECT_EQ(document.migrationError(), std::nullopt);
+    EXPECT_EQ(document.database(), nullptr);
+    EXPECT_EQ(_folder.read("user.fkdatabase"), before);
+    EXPECT_EQ(FKDocumentDatabase::foreignFileMessage("/x/places.sqlite"),
+              "/x/places.sqlite is not a Fenmark database.");
+}
+
+// The permission bits decide, so the file stays unwritten when the tests run as root too.
+TEST_F(FKDocumentDatabaseTest, AFileWithoutWritePermissionOpensForReading) {
+    { FKDocumentDatabase document(path()); }
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
+    const std::string before = _folder.read("user.fkdatabase");
+    {
+        FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting);
+        ASSERT_TRUE(document.canMigrate());
+        EXPECT_FALSE(document.foreign());
+        EXPECT_TRUE(document.database()->readOnly());
+        EXPECT_EQ(document.currencies().size(), 42u);
+        EXPECT_NE(FKDAccount::findFirstByName("Checking"), nullptr);
+        auto deposit = FKDAccount::findFirstByName("Checking")->createTransaction();
+        deposit->setAmount(5.0);
+        EXPECT_THROW(deposit->save(), ZuException);
+    }
+    EXPECT_EQ(_folder.read("user.fkdatabase"), before);
+}
+
 TEST_F(FKDocumentDatabaseTest, DuplicatedDefaultCurrenciesGoOnOpening) {
     {
         FKDocumentDatabase document(path());

@@ -7,6 +7,10 @@ namespace {
 // Opens the existing file as the default database and migrates it; the answer of the migration.
 bool openAndMigrate(const std::string& path) {
     if (!requireDatabaseFile(path)) return false;
+    if (FKDocumentDatabase::isForeignFile(path)) {
+        reportCannotOpen(path, std::nullopt, 0, true);
+        return false;
+    }
     auto database = ZuSqlite::open(path);
     ZuSqlite::setDefaultDatabase(database);
     FKError error{"", 0, ""};
@@ -14,7 +18,7 @@ bool openAndMigrate(const std::string& path) {
     ZuSqlite::setDefaultDatabase(nullptr);
     if (!migrated)
         reportCannotOpen(path, error.domain.empty() ? std::nullopt : std::optional(error),
-                         database->schemaVersion());
+                         database->schemaVersion(), false);
     return migrated;
 }
 

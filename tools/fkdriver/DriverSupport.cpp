@@ -16,7 +16,12 @@ bool requireDatabaseFile(const std::string& path) {
     return false;
 }
 
-void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion) {
+void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion,
+                      bool foreign) {
+    if (foreign) {
+        std::fprintf(stderr, "%s\n", FKDocumentDatabase::foreignFileMessage(path).c_str());
+        return;
+    }
     std::string reason =
         error ? error->description : fmt::format("schema version {} cannot be migrated", schemaVersion);
     std::fprintf(stderr, "fkdriver: %s (%s)\n", FKDocumentDatabase::cannotOpenMessage(path).c_str(),
@@ -27,7 +32,7 @@ std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path, FKDocu
     if (intent == FKDocumentDatabase::Intent::OpenExisting && !requireDatabaseFile(path)) return nullptr;
     auto document = std::make_unique<FKDocumentDatabase>(path, intent);
     if (document->canMigrate()) return document;
-    reportCannotOpen(path, document->migrationError(), document->schemaVersion());
+    reportCannotOpen(path, document->migrationError(), document->schemaVersion(), document->foreign());
     return nullptr;
 }
 

@@ -13,8 +13,10 @@
 
 // False, with "No database at PATH." on standard error, when no file is at the path.
 bool requireDatabaseFile(const std::string& path);
-// The driver's one report of a database that cannot be opened, with the reason when there is one.
-void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion);
+// The driver's one report of a database that cannot be opened, with the reason when there is one; a
+// foreign file has a text of its own.
+void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion,
+                      bool foreign);
 // Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot. Only
 // CreateIfMissing makes a missing file.
 std::unique_ptr<FKDocumentDatabase>
