@@ -18,6 +18,7 @@ bool CModelAccounts::FindOrCreateTransferAccount(const std::string& name) {
         auto account = FKDAccount::createNewAccount();
         account->setName(name);
         account->saveAndUpdateCategory();
+        _categories.Added(account->category());
     }
     _transferAccounts.insert(name);
     return true;
