@@ -19,6 +19,7 @@ bool CModelAccounts::FindOrCreateTransferAccount(const std::string& name) {
         account->setName(name);
         account->saveAndUpdateCategory();
         _categories.Added(account->category());
+        _transferTargets.emplace(account->category(), account);
     }
     _transferAccounts.insert(name);
     return true;
