@@ -1,6 +1,7 @@
 // Importing a generated QIF file of 100,000 and of 200,000 transactions (with splits, categories and
 // transfers) into a new account of a new database, and exporting the 100,000 again as QIF, against
-// the absolute limits of the import and export and the growth from 100,000 to 200,000.
+// the absolute limits of the import and export and the growth from 100,000 to 200,000; the same
+// 100,000 transactions as CSV against the QIF import; and a QIF list of 8,000 new categories.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include <fstream>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -30,6 +32,37 @@ std::string generatedQif(int transactions) {
             text += fmt::format("LCategory {}:Sub {}/Class {}\r\n", i % 40, i % 5, i % 6);
         text += "^\r\n";
     }
+    return text;
+}
+
+// The transactions of generatedQif, as CSV lines.
+std::string generatedCsv(int transactions) {
+    std::string text;
+    for (int i = 0; i < transactions; ++i) {
+        std::string main =
+            fmt::format("\"{}/{}/{}\",\"\",\"Payee {}\",", i % 12 + 1, i % 28 + 1, 1990 + i % 40, i % 300);
+        std::string amount = fmt::format("\"-{}.{:02}\"\r\n", i % 500 + 1, i % 100);
+        if (i % 10 == 0)
+            text += main + "\"--SPLIT--\",\"\",\"\",\"\"," + amount +
+                    fmt::format("\"\",\"\",\"\",\"Food:Part {}\",\"half\",\"\",\"-{}.00\",\"\"\r\n"
+                                "\"\",\"\",\"\",\"Home\",\"\",\"\",\"-{}.{:02}\",\"\"\r\n",
+                                i % 20, i % 500 / 2, i % 500 + 1 - i % 500 / 2, i % 100);
+        else if (i % 7 == 0)
+            text += main + "\"[Savings]\",\"\",\"\",\"\"," + amount;
+        else
+            text += main +
+                    fmt::format("\"Category {}:Sub {}/Class {}\",\"\",\"\",\"\",", i % 40, i % 5, i % 6) +
+                    amount;
+    }
+    return text;
+}
+
+// Half of them top-level, half children of a hundred groups.
+std::string generatedCategoryList(int categories) {
+    std::string text = "!Type:Cat\r\n";
+    for (int i = 0; i < categories; ++i)
+        text += i % 2 == 0 ? fmt::format("NCategory {}\r\nE\r\n^\r\n", i)
+                           : fmt::format("NGroup {}:Item {}\r\nI\r\n^\r\n", i % 100, i);
     return text;
 }
 
@@ -57,16 +90,24 @@ private:
 
 const FKFileFormats kFormats{1, 0};
 
-double importOnceMilliseconds(int transactions, bool measureExport) {
+enum class Format { qif, csv };
+
+// The text is made afresh for each import and is gone before it begins, as the peak memory counts.
+double importOnceMilliseconds(const std::function<std::string()>& text, Format format,
+                              bool measureExport = false) {
     ScratchFolder folder;
-    std::ofstream(folder.file("in.qif"), std::ios::binary) << generatedQif(transactions);
+    std::string path = folder.file(format == Format::qif ? "in.qif" : "in.csv");
+    std::ofstream(path, std::ios::binary) << text();
     FKDocumentDatabase database(folder.file("user.fkdatabase"));
     NoDocument document;
     NewAccountChooser chooser;
     FKImportController controller(document, chooser);
     int result = 0;
-    double ms =
-        bestMilliseconds(1, [&] { result = controller.importQif(folder.file("in.qif"), kFormats).code; });
+    double ms = bestMilliseconds(1, [&] {
+        result = (format == Format::qif ? controller.importQif(path, kFormats)
+                                        : controller.importCsv(path, kFormats))
+                     .code;
+    });
     if (result != 0) std::printf("import failed: %d\n", result);
     if (measureExport) {
         auto imported = chooser.account()->transactions();
@@ -89,17 +130,28 @@ long peakMegabytes() {
 // of several runs. The sizes take turns, so that both meet the same load of this shared machine: a
 // single run here varies by up to a half from one run to the next.
 int main() {
-    double small = importOnceMilliseconds(100000, true);
+    auto qif = [] { return generatedQif(100000); };
+    auto largeQif = [] { return generatedQif(200000); };
+    auto csv = [] { return generatedCsv(100000); };
+    auto categories = [] { return generatedCategoryList(8000); };
+    double small = importOnceMilliseconds(qif, Format::qif, true);
     long peak = peakMegabytes();
-    double large = importOnceMilliseconds(200000, false);
+    double large = importOnceMilliseconds(largeQif, Format::qif);
+    double csvMs = importOnceMilliseconds(csv, Format::csv);
+    double categoriesMs = importOnceMilliseconds(categories, Format::qif);
     for (int run = 1; run < 5; ++run) {
-        small = std::min(small, importOnceMilliseconds(100000, false));
-        large = std::min(large, importOnceMilliseconds(200000, false));
+        small = std::min(small, importOnceMilliseconds(qif, Format::qif));
+        large = std::min(large, importOnceMilliseconds(largeQif, Format::qif));
+        csvMs = std::min(csvMs, importOnceMilliseconds(csv, Format::csv));
+        categoriesMs = std::min(categoriesMs, importOnceMilliseconds(categories, Format::qif));
     }
     std::printf("%-40s %9.1f ms   limit 2000 ms %s\n", "import 100,000 QIF transactions", small,
                 small <= 2000 ? "ok" : "OVER");
     std::printf("%-40s %9ld MB   limit 200 MB %s\n", "peak memory of that import", peak,
                 peak <= 200 ? "ok" : "OVER");
     report("import 200,000 against 100,000", large, small, 2.2);
+    report("import 100,000 as CSV against QIF", csvMs, small, 1.5);
+    std::printf("%-40s %9.1f ms   limit 1000 ms %s\n", "import a list of 8,000 new categories", categoriesMs,
+                categoriesMs <= 1000 ? "ok" : "OVER");
     return 0;
 }

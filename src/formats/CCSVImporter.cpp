@@ -59,7 +59,14 @@ int CCSVImporter::ProcessBytes(std::string_view bytes) {
         return -1;
     }
     std::string text = Windows1252::toUtf8(bytes);
-    BeginText(text.c_str());
+    if (!BeginText(text)) return -1;
+    // Every line is read before anything is imported: a file with a line that cannot be read leaves
+    // the account as it was.
+    return ProcessLines(text, true) == 0 ? ProcessLines(text, false) : -1;
+}
+
+int CCSVImporter::ProcessLines(const std::string& text, bool checking) {
+    m_checking = checking;
     std::string line;
     for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
         if (ProcessTransaction(cursor, line) != 0) return -1;
@@ -87,7 +94,7 @@ int CCSVImporter::ProcessTransaction(const char*& cursor, const std::string& lin
     if (ProcessMainLine(line, record, split) != 0) return -1;
     bool negated = ApplySignRules(record);
     if (split && ProcessSplits(cursor, record, negated) != 0) return -1;
-    m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
+    if (!m_checking) m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
     return 0;
 }
 
@@ -102,7 +109,7 @@ int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, boo
     split = category == kSplitMarker;
     if (split)
         record.category = kSplitCategoryUID;
-    else
+    else if (!m_checking)
         ProcessCategoryClass(category, record);
     ProcessMemo(GetNextField(cursor), record);
     std::string status = GetNextField(cursor);
@@ -142,7 +149,8 @@ int CCSVImporter::ProcessSplitLine(const std::string& line, TRImport& record, bo
     const char* cursor = line.c_str();
     for (int i = 0; i < 3; ++i)
         GetNextField(cursor);
-    ProcessSplitsCategory(GetNextField(cursor), record);
+    std::string category = GetNextField(cursor);
+    if (!m_checking) ProcessSplitsCategory(category, record);
     ProcessSplitsMemo(GetNextField(cursor), record);
     GetNextField(cursor);
     int result = ProcessAmountField(

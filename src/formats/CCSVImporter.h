@@ -6,9 +6,8 @@
 
 // Imports a CSV file of eight fields a line into the active account: date, type or check number,
 // payee, category, memo, status, (unused), amount. A main line whose category is "--SPLIT--" is
-// followed by one line per split: category, memo and amount in fields 4, 5 and 7. The
-// import ends with -1 and its problem at the first line that cannot be read; the lines before it stay
-// imported.
+// followed by one line per split: category, memo and amount in fields 4, 5 and 7. A file
+// with a line that cannot be read imports nothing: -1 and the problem of its first such line.
 class CCSVImporter : public CImporter {
 public:
     int ProcessBytes(std::string_view bytes) override;
@@ -19,6 +18,8 @@ private:
     // Records the problem of the current line, the text quoting `value`: -1.
     int Fail(const char* english, std::string_view value);
     template <class Process> int ProcessAmountField(const std::string& amount, Process&& process);
+    // Each line in turn; `checking` only reads them, touching neither categories nor accounts.
+    int ProcessLines(const std::string& text, bool checking);
     int ProcessTransaction(const char*& cursor, const std::string& line);
     int ProcessMainLine(const std::string& line, TRImport& record, bool& split);
     int ProcessSplits(const char*& cursor, TRImport& record, bool negated);
@@ -32,4 +33,5 @@ private:
     static std::string GetNextField(const char*& cursor);
 
     const char* m_lineStart = nullptr;
+    bool m_checking = false;
 };

@@ -20,7 +20,13 @@ CCategoryList::Pointer CCategoryList::CategoryForUidOrName(const CUID& uid, std:
     return FindOrCreate(fullName);
 }
 
+void CCategoryList::Added(const Pointer& category) {
+    if (_names && category) _names->add(category);
+}
+
 CCategoryList::Pointer CCategoryList::FindOrCreate(std::string_view fullName) {
-    return FindByName(fullName,
-                      [](const std::string& name) { return FKDCategory::findOrCreateByFullName(name); });
+    return FindByName(fullName, [&](const std::string& name) {
+        if (!_names) _names.emplace();
+        return FKDCategory::findOrCreateByFullName(name, *_names);
+    });
 }

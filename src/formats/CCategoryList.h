@@ -4,6 +4,7 @@
 #include "FKShimWithCache.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,13 @@ public:
     // or created (nullptr for an empty name). kSplitCategoryUID stands for no category.
     Pointer CategoryForUidOrName(const CUID& uid, std::string_view fullName);
 
+    // A category made outside the list during its run (an account's category): later look-ups find it.
+    void Added(const Pointer& category);
+
 private:
     Pointer FindOrCreate(std::string_view fullName);
 
     std::map<CUID, std::string> _fullNames;
+    // Read at the first look-up by name: an export never needs it.
+    std::optional<FKDCategory::Names> _names;
 };

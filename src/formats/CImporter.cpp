@@ -3,7 +3,10 @@
 #include "AmountText.h"
 #include "DateText.h"
 #include "FormatText.h"
+#include "FormatsLog.h"
 #include "Localized.h"
+
+#include <cerrno>
 
 namespace {
 // A category before a "/" is used only when it is 1 to this many characters long.
@@ -23,14 +26,25 @@ void CImporter::SetFile(const std::string& path) {
 
 bool CImporter::ReadImportFile(const std::string& path, std::string& bytes) {
     SetFile(path);
-    if (CImporterExporter::ReadFile(path, bytes)) return true;
-    AddProblem(FKProblem::Kind::unreadableFile, nullptr, localized("The file could not be read."));
+    int error = CImporterExporter::ReadFile(path, bytes);
+    if (error == 0) return BeginText(bytes);
+    FKLogError2("Error opening import file \"%s.\"", path);
+    AddProblem(FKProblem::Kind::unreadableFile, nullptr,
+               localized(error == EFBIG ? "The file is larger than 256 MiB, more than an import takes."
+                                        : "The file could not be read."));
     return false;
 }
 
-void CImporter::BeginText(const char* text) {
-    m_text = m_counted = text;
+// The walk through the lines takes the first NUL for the end of the data: a file holding one would
+// import only the records before it.
+bool CImporter::BeginText(std::string_view text) {
+    m_text = m_counted = text.data();
     m_linesCounted = 0;
+    size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return true;
+    AddProblem(FKProblem::Kind::unreadableValue, text.data() + nul,
+               localized("The file holds a NUL byte, which no text file does."));
+    return false;
 }
 
 void CImporter::AddProblem(FKProblem::Kind kind, const char* at, std::string text) {
@@ -39,7 +53,10 @@ void CImporter::AddProblem(FKProblem::Kind kind, const char* at, std::string tex
 
 // CR LF, CR alone and LF alone each end a line, as an editor shows the file.
 int CImporter::LineAt(const char* at) {
-    if (at < m_counted) BeginText(m_text);
+    if (at < m_counted) {
+        m_counted = m_text;
+        m_linesCounted = 0;
+    }
     for (; m_counted < at; ++m_counted) {
         if (*m_counted == '\n' || (*m_counted == '\r' && m_counted[1] != '\n')) ++m_linesCounted;
     }

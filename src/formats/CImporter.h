@@ -22,7 +22,7 @@ public:
     // Names the run after the file whose bytes are imported next.
     void SetFile(const std::string& path);
     // Reads the file whose bytes are imported next, and names the run after it: false, with the
-    // problem, when it cannot be read.
+    // problem, when it cannot be read, is larger than kMaxImportFileBytes or holds a NUL byte.
     bool ReadImportFile(const std::string& path, std::string& bytes);
     // What failed, in file order: one problem for each record or step whose failure shaped the result.
     const std::vector<FKProblem>& Problems() const { return m_problems; }
@@ -52,8 +52,9 @@ protected:
 
     // The path of the file being imported; empty for bytes imported directly.
     const std::string& Path() const { return m_path; }
-    // Problems are located in `text`, the decoded data that the import walks.
-    void BeginText(const char* text);
+    // Problems are located in `text`, the data that the import walks: false, with the problem at its
+    // line, when the text holds a NUL byte.
+    bool BeginText(std::string_view text);
     // Records a problem at the line of the text that `at` points into; nullptr for the whole file.
     void AddProblem(FKProblem::Kind kind, const char* at, std::string text);
 

@@ -37,19 +37,21 @@ bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool ReadAll(int fd, std::string& bytes) {
+int ReadAll(int fd, std::string& bytes) {
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (fstat(fd, &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EINVAL;
+    if (info.st_size > kMaxImportFileBytes) return EFBIG;
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
         if (n == 0) break;
-        if (n < 0 && errno != EINTR) return false;
+        if (n < 0 && errno != EINTR) return errno;
         if (n > 0) done += static_cast<size_t>(n);
     }
     bytes.resize(done);
-    return true;
+    return 0;
 }
 } // namespace
 
@@ -81,12 +83,12 @@ int CImporterExporter::CloseOutputfile() {
     }
 }
 
-bool CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
+int CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool read = fd != -1 && ReadAll(fd, bytes);
-    if (fd != -1) close(fd);
-    if (!read) FKLogError2("Error opening import file \"%s.\"", path);
-    return read;
+    if (fd == -1) return errno;
+    int error = ReadAll(fd, bytes);
+    close(fd);
+    return error;
 }
 
 const char* CImporterExporter::GetNextLine(const char* cursor, std::string_view& line) {

@@ -37,8 +37,9 @@ public:
     // number. A failure leaves an existing file unchanged.
     int CloseOutputfile();
 
-    // The whole file's bytes. False, logged, when it cannot be read.
-    static bool ReadFile(const std::string& path, std::string& bytes);
+    // The whole file's bytes: 0, else the system error number, EFBIG for a file of more than
+    // kMaxImportFileBytes (refused before anything is read).
+    static int ReadFile(const std::string& path, std::string& bytes);
     // The next line after `cursor` that is not empty: at most kLineChars characters of it, without
     // leading and trailing blanks and tabs unless nothing else is on it. CR, LF or a pair of them end
     // a line. Gives the cursor after that line; `line` is empty at the end of the data. The view is

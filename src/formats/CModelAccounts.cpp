@@ -18,6 +18,8 @@ bool CModelAccounts::FindOrCreateTransferAccount(const std::string& name) {
         auto account = FKDAccount::createNewAccount();
         account->setName(name);
         account->saveAndUpdateCategory();
+        _categories.Added(account->category());
+        _transferTargets.emplace(account->category(), account);
     }
     _transferAccounts.insert(name);
     return true;

@@ -90,7 +90,7 @@ int CQIFImporter::ProcessText(const std::string& text) {
         LogCheckFailed("m_pAccounts != NULL", __FILE__, __LINE__);
         return -1;
     }
-    BeginText(text.c_str());
+    if (!BeginText(text)) return -1;
     int result = ProcessSections(text.c_str());
     SaveActiveAccount();
     return result;

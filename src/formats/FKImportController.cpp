@@ -90,7 +90,9 @@ FKImportResult FKImportController::runImport(const std::function<FKImportResult(
     return result;
 }
 
+// One database transaction for the file, as for QIF: an exception rolls back the whole file.
 FKImportResult FKImportController::importCsvFile(const std::string& path, const FKFileFormats& formats) {
+    ZuTransaction transaction;
     FKDAccount::Pointer account = _chooser.account();
     CModelAccounts accounts;
     CCSVImporter importer;
@@ -101,6 +103,7 @@ FKImportResult FKImportController::importCsvFile(const std::string& path, const 
     account->save();
     _document.selectAccount(account);
     _document.updateClassesAndCategories();
+    transaction.commit();
     return {result, importer.Problems()};
 }
 

@@ -13,6 +13,13 @@ namespace {
 constexpr int kMaxDefaultNameNumber = 998;
 
 // The ancestors of a category, nearest first; a cycle in stored data ends the walk.
+// The key of the name maps: FKDSameName and the name finders are blind to ASCII case only.
+std::string asciiLowercase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::vector<std::shared_ptr<FKDCategory>> ancestorsOf(const FKDCategory& category) {
     std::vector<std::shared_ptr<FKDCategory>> result;
     std::set<const FKDCategory*> seen{&category};
@@ -41,29 +48,72 @@ void FKDCategory::linkWellKnownCategories() {
 FKDCategory::Pointer FKDCategory::findOrCreateByName(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto found = findFirstByName(name)) return found;
-    auto category = create({{"name", name}});
-    category->save();
+    return createSaved(name, nullptr);
+}
+
+FKDCategory::Pointer FKDCategory::findOrCreateByName(const std::string& name, Names& names) {
+    if (name.empty()) return nullptr;
+    if (auto found = names.withName(name)) return found;
+    auto category = createSaved(name, nullptr);
+    names.add(category);
     return category;
+}
+
+FKDCategory::Pointer FKDCategory::findOrCreateByFullName(const std::string& fullName) {
+    Names names;
+    return findOrCreateByFullName(fullName, names);
 }
 
 // The child is looked for among the parent's children only: taking a category of that name from
 // elsewhere in the tree would move it, and could hang a category under its own descendant.
-FKDCategory::Pointer FKDCategory::findOrCreateByFullName(const std::string& fullName) {
+FKDCategory::Pointer FKDCategory::findOrCreateByFullName(const std::string& fullName, Names& names) {
     if (fullName.empty()) return nullptr;
-    for (const auto& category : categories())
-        if (category->fullName() == fullName) return category;
+    if (auto found = names.withFullName(fullName)) return found;
     size_t separator = fullName.find(kSeparator);
-    if (separator == std::string::npos) return findOrCreateByName(fullName);
+    if (separator == std::string::npos) return findOrCreateByName(fullName, names);
     std::string rest = fullName.substr(separator + 1);
-    auto parent = findOrCreateByName(fullName.substr(0, separator));
+    auto parent = findOrCreateByName(fullName.substr(0, separator), names);
     if (rest.empty()) return parent;
-    if (!parent) return findOrCreateByName(rest);
-    for (const auto& child : parent->children())
-        if (FKDSameName(child->name(), rest)) return child;
-    auto child = create({{"name", rest}});
-    child->safeSetParent(parent);
-    child->save();
+    if (!parent) return findOrCreateByName(rest, names);
+    if (auto child = names.childNamed(*parent, rest)) return child;
+    auto child = createSaved(rest, parent);
+    names.add(child);
     return child;
+}
+
+FKDCategory::Pointer FKDCategory::createSaved(const std::string& name, const Pointer& parent) {
+    auto category = create({{"name", name}});
+    if (parent) category->safeSetParent(parent);
+    category->save();
+    return category;
+}
+
+FKDCategory::Names::Names() {
+    for (const auto& category : categories())
+        add(category);
+}
+
+void FKDCategory::Names::add(const Pointer& category) {
+    std::string name = asciiLowercase(category->name());
+    _byFullName.emplace(category->fullName(), category);
+    if (auto parent = category->parent()) _children.emplace(std::pair(parent.get(), name), category);
+    _byName.emplace(std::move(name), category);
+}
+
+FKDCategory::Pointer FKDCategory::Names::withFullName(const std::string& fullName) const {
+    auto found = _byFullName.find(fullName);
+    return found == _byFullName.end() ? nullptr : found->second;
+}
+
+FKDCategory::Pointer FKDCategory::Names::withName(const std::string& name) const {
+    auto found = _byName.find(asciiLowercase(name));
+    return found == _byName.end() ? nullptr : found->second;
+}
+
+FKDCategory::Pointer FKDCategory::Names::childNamed(const FKDCategory& parent,
+                                                    const std::string& name) const {
+    auto found = _children.find(std::pair(&parent, asciiLowercase(name)));
+    return found == _children.end() ? nullptr : found->second;
 }
 
 std::string FKDCategory::defaultName() {

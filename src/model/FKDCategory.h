@@ -3,8 +3,11 @@
 #include "FKDCategoryGenerated.h"
 #include "FKError.h"
 
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 class FKDAccount;
 
@@ -21,10 +24,31 @@ public:
     static void loadDefaults();
     // Hangs every category under the category whose well-known number its parent_uid names.
     static void linkWellKnownCategories();
+    // The undeleted categories by name, for a run of look-ups (an import): the table is read once,
+    // not once per look-up. The finders that take it add what they make; a category made meanwhile
+    // by other means must be added.
+    class Names {
+    public:
+        Names();
+        void add(const Pointer& category);
+        // The first category of that full name, case counting.
+        Pointer withFullName(const std::string& fullName) const;
+        // The first of that name, blind to ASCII case as the name finders are.
+        Pointer withName(const std::string& name) const;
+        Pointer childNamed(const FKDCategory& parent, const std::string& name) const;
+
+    private:
+        std::unordered_map<std::string, Pointer> _byFullName;
+        std::unordered_map<std::string, Pointer> _byName;                        // ASCII lower case
+        std::map<std::pair<const FKDCategory*, std::string>, Pointer> _children; // ASCII lower case
+    };
+
     // The first undeleted category of that name, else a new saved one; nullptr for an empty name.
     static Pointer findOrCreateByName(const std::string& name);
+    static Pointer findOrCreateByName(const std::string& name, Names& names);
     // "Parent:Child" finds the child among the parent's children, or makes it there.
     static Pointer findOrCreateByFullName(const std::string& fullName);
+    static Pointer findOrCreateByFullName(const std::string& fullName, Names& names);
     // The first free "New Category %d".
     static std::string defaultName();
     // The top level of the category lists: undeleted, without parent, not account categories.
@@ -45,4 +69,7 @@ public:
     // nullopt when the value is acceptable, else the error to show.
     static std::optional<FKError> validateName(const std::string& name);
     std::optional<FKError> validateParent(const Pointer& parent) const;
+
+private:
+    static Pointer createSaved(const std::string& name, const Pointer& parent);
 };

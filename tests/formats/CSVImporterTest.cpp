@@ -49,8 +49,8 @@ TEST(CSVImport, TurnsAVerticalTabIntoALineBreak) {
     EXPECT_STREQ(run.accounts.imported.at(0).record.memo, "two\rlines");
 }
 
-TEST(CSVImport, EndsWithAnErrorAndItsProblemAtTheFirstLineItCannotRead) {
-    const std::string good = R"("3/7/2009","","Shop","","","","","-1")";
+TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
+    const std::string good = R"("3/7/2009","","Shop","Food","","","","-1")";
     const std::pair<const char*, const char*> bad[] = {
         {R"("3/7/2009","","Shop","","","cleared","","-1")",
          R"(The status "cleared" is none of "Cleared", "Reconciled" and empty.)"},
@@ -65,9 +65,28 @@ TEST(CSVImport, EndsWithAnErrorAndItsProblemAtTheFirstLineItCannotRead) {
     for (const auto& [line, problem] : bad) {
         CSVRun run;
         EXPECT_EQ(run.Import(good + "\r\n" + line + "\r\n" + good + "\r\n"), -1) << line;
-        EXPECT_EQ(run.accounts.imported.size(), 1u) << line;
+        EXPECT_TRUE(run.accounts.imported.empty()) << line;
+        EXPECT_TRUE(run.accounts.categories.empty()) << line;
         EXPECT_EQ(run.importer.Problems(),
                   (std::vector<FKProblem>{{FKProblem::Kind::unreadableValue, "", 2, problem}}));
+    }
+}
+
+// A NUL would end the walk through the lines early, as if the file ended there.
+TEST(CSVImport, RefusesAFileWithANulByteAtItsLine) {
+    const std::string good = R"("3/7/2009","","Shop","Food","","","","-1")";
+    const std::pair<std::string, int> files[] = {
+        {good + "\n" + good + "\n" + std::string(1, '\0') + "\n" + good + "\n", 3},
+        {good + "\r\n" + R"("3/7/2009","","Sh)" + std::string(1, '\0') + R"(op","","","","","-1")", 2},
+        {std::string(1000, '\0'), 1},
+    };
+    for (const auto& [file, line] : files) {
+        CSVRun run;
+        EXPECT_EQ(run.Import(file), -1) << line;
+        EXPECT_TRUE(run.accounts.imported.empty()) << line;
+        EXPECT_EQ(run.importer.Problems(),
+                  (std::vector<FKProblem>{{FKProblem::Kind::unreadableValue, "", line,
+                                           "The file holds a NUL byte, which no text file does."}}));
     }
 }
 

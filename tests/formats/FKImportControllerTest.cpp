@@ -219,23 +219,42 @@ TEST_F(FKImportControllerTest, AnImportThatThrowsIsRolledBackAndDeliversWhatItHe
     EXPECT_EQ(document.transactionChanges, 2); // no change scope is left open
 }
 
-TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccount) {
+TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccountWholeOrNotAtAll) {
     chooser.pick = "Holiday";
-    std::string file = File("a.csv", "\"3/7/2009\",\"\",\"Shop\",\"Food\",\"\",\"\",\"\",\"-1.234,50\"\n"
-                                     "\"3/8/2009\",\"\",\"Bad\",\"\",\"\",\"Lost\",\"\",\"1\"\n");
-    FKImportResult result = controller.importCsv(file, {1, 1});
+    const std::string good = "\"3/7/2009\",\"\",\"Shop\",\"Picnic\",\"\",\"\",\"\",\"-1.234,50\"\n";
+    std::string bad =
+        File("bad.csv", good + "\"3/8/2009\",\"\",\"Bad\",\"\",\"\",\"Lost\",\"\",\"1\"\n" + good);
+    FKImportResult result = controller.importCsv(bad, {1, 1});
     EXPECT_EQ(result.code, -1);
     ASSERT_EQ(result.problems.size(), 1u);
     EXPECT_EQ(result.problems[0].line, 2);
+    EXPECT_EQ(Count("Holiday"), 0u);
+    EXPECT_EQ(FKDCategory::findFirstByName("Picnic"), nullptr);
+
+    ASSERT_EQ(controller.importCsv(File("good.csv", good), {1, 1}).code, 0);
     ASSERT_EQ(Count("Holiday"), 1u);
     auto transaction = ModelDocument::account("Holiday")->transactions().at(0);
     EXPECT_DOUBLE_EQ(transaction->amount(), 1234.5);
     EXPECT_EQ(transaction->type(), FKDTransactionType::withdrawal());
-    EXPECT_EQ(document.selected, std::vector{ModelDocument::account("Holiday")});
+    EXPECT_EQ(document.selected.back(), ModelDocument::account("Holiday"));
 
     chooser.answer = ScriptedChooser::Answer::Cancel;
-    EXPECT_EQ(controller.importCsv(file, kFormats).code, 0);
-    EXPECT_EQ(document.reloads, 1);
+    EXPECT_EQ(controller.importCsv(bad, kFormats).code, 0);
+    EXPECT_EQ(document.reloads, 2);
+}
+
+// The import's map of category names hears of the account categories that new transfer accounts make.
+TEST_F(FKImportControllerTest, ATransferAccountMadeDuringTheImportKeepsOneCategory) {
+    chooser.pick = "Checking";
+    std::string file =
+        File("transfers.qif", "!Type:Bank\nD3/7/2009\nT-1\nLFood\n^\nD3/8/2009\nT-2\nL[Travel]\n^\n"
+                              "D3/9/2009\nT-3\nL[Travel]\n^\n!Type:Cat\nN[Travel]\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    auto rows = model.document.database()
+                    ->createStatement("SELECT count(*) FROM categories WHERE name = '[Travel]'")
+                    ->execute();
+    EXPECT_EQ(rows.at(0).at(0), "1");
+    EXPECT_EQ(Count("Travel"), 2u);
 }
 
 TEST(FKImportControllerAlert, FollowsOnlyResultsOtherThanSuccessAndCancelAndShowsTheFirstProblem) {

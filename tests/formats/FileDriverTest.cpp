@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 struct DriverRun {
@@ -102,6 +104,33 @@ TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
                           "bad.csv, line 1: The amount is missing.\n");
+}
+
+// The log line, then the alert.
+TEST_F(FileDriverTest, AFileThatCannotBeReadIsReportedOnce) {
+    const std::pair<std::string, std::string> files[] = {
+        {"missing.qif", "The file could not be read."},
+        {"huge.csv", "The file is larger than 256 MiB, more than an import takes."},
+    };
+    ASSERT_EQ(truncate(folder.write("huge.csv", "").c_str(), int64_t{1} << 30), 0);
+    for (const auto& [name, problem] : files) {
+        DriverRun run = Run(std::string(name.ends_with(".qif") ? "import-qif " : "import-csv ") +
+                            Path("one.db") + " " + Path(name) + " Checking");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "result\t-1\n");
+        EXPECT_EQ(run.errors, "Error opening import file \"" + folder.file(name) +
+                                  ".\"\nfkdriver: Import could not complete because of an error.\n" + name +
+                                  ": " + problem + "\n");
+    }
+}
+
+TEST_F(FileDriverTest, ADayTheCalendarLacksIsAUsageError) {
+    const std::pair<const char*, int> days[] = {{"2009-02-30", 2}, {"2009-04-31", 2}, {"2008-02-29", 0}};
+    for (const auto& [day, exitCode] : days) {
+        DriverRun run =
+            Run("report " + Path("one.db") + " --kind expense --by payee --from " + day + " --to 2009-12-31");
+        EXPECT_EQ(run.exitCode, exitCode) << day << ": " << run.errors;
+    }
 }
 
 TEST_F(FileDriverTest, AnExportOfAMissingAccountFailsAndMakesNone) {

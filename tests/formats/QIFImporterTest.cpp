@@ -6,10 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 using QIFRun = ImportRun<CQIFImporter>;
+
+long PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
 
 struct RecordCase {
     std::string lines;
@@ -272,6 +280,9 @@ TEST(QIFImport, FindsAccountBlocksBeforeTheLastLine) {
     EXPECT_FALSE(CQIFImporter::HasEmbeddedAccounts("!Type:Bank\nD1/1/2009\n^\n"));
 }
 
+using namespace std::string_literals;
+const char* const kNulProblem = "The file holds a NUL byte, which no text file does.";
+
 struct ProblemCase {
     std::string text;
     FKProblem::Kind kind;
@@ -293,6 +304,9 @@ TEST(QIFImport, GivesEachFailureAsAProblemOfItsFileAndLine) {
         {"!Type:Cat\nNFood\n^\nNFuel\n", Kind::incompleteRecord, 4,
          "The category has no closing line \"^\"."},
         {"!Type:Class\nNHome", Kind::incompleteRecord, 2, "The class has no closing line \"^\"."},
+        // A NUL, between records or inside one, would have ended the import early with success.
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\0\nD3/8/2009\nT-2\n^\n"s, Kind::unreadableValue, 5, kNulProblem},
+        {"!Type:Bank\nD3/7/2009\nPSh\0op\nT-1\n^\n"s, Kind::unreadableValue, 3, kNulProblem},
     };
     for (const ProblemCase& c : cases) {
         QIFRun run;
@@ -324,6 +338,23 @@ TEST(QIFImport, ReportsAFileThatCannotBeRead) {
               (std::vector<FKProblem>{{FKProblem::Kind::unreadableFile, folder.file("missing.qif"), 0,
                                        "The file could not be read."}}));
     EXPECT_EQ(run.importer.ProcessFile(folder.write("empty.qif", "")), 0);
+}
+
+// The size is checked before anything is read: a sparse file holds no memory until it is read.
+TEST(QIFImport, RefusesAFileTooLargeForAnImportBeforeReadingIt) {
+    QIFRun run;
+    ScratchFolder folder;
+    std::string path = folder.write("huge.qif", "");
+    ASSERT_EQ(truncate(path.c_str(), int64_t{1} << 30), 0);
+    long before = PeakMegabytes();
+    EXPECT_EQ(run.importer.ProcessFile(path), -1);
+    EXPECT_LT(PeakMegabytes() - before, 64);
+    ASSERT_EQ(truncate(path.c_str(), kMaxImportFileBytes + 1), 0);
+    EXPECT_EQ(run.importer.ProcessFile(path), -1);
+    const FKProblem refused{FKProblem::Kind::unreadableFile, path, 0,
+                            "The file is larger than 256 MiB, more than an import takes."};
+    EXPECT_EQ(run.importer.Problems(), (std::vector<FKProblem>{refused, refused}));
+    EXPECT_TRUE(run.accounts.imported.empty());
 }
 
 TEST(QIFImport, SurvivesHostileBytes) {

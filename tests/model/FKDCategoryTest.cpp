@@ -67,6 +67,25 @@ TEST_F(FKDCategoryTest, FindOrCreateByFullNameBuildsAndReusesTheTree) {
     EXPECT_EQ(FKDCategory::categories().size(), 2u);
 }
 
+// An import's run of look-ups through one map keeps the rules of the single look-ups.
+TEST_F(FKDCategoryTest, ANameMapFindsWhatTheTableAndItsOwnLookUpsHold) {
+    auto food = saved("Food");
+    saved("food");
+    auto travel = saved("Travel");
+    FKDCategory::Names names;
+    auto lunch = FKDCategory::findOrCreateByFullName("FOOD:Lunch", names);
+    EXPECT_EQ(lunch->parent(), food); // the first of the names that differ only in case
+    EXPECT_EQ(FKDCategory::findOrCreateByFullName("food:LUNCH", names), lunch);
+    EXPECT_EQ(FKDCategory::findOrCreateByFullName("Travel:Lunch", names)->parent(), travel);
+    auto rent = FKDCategory::findOrCreateByFullName("Rent", names);
+    EXPECT_EQ(FKDCategory::findOrCreateByName("RENT", names), rent);
+    EXPECT_EQ(FKDCategory::findOrCreateByFullName("Rent:", names), rent);
+    auto madeElsewhere = saved("[Savings]");
+    names.add(madeElsewhere);
+    EXPECT_EQ(FKDCategory::findOrCreateByFullName("[Savings]", names), madeElsewhere);
+    EXPECT_EQ(FKDCategory::categories().size(), 7u);
+}
+
 TEST_F(FKDCategoryTest, FindOrCreateByFullNameNeverMovesACategoryFromElsewhere) {
     auto home = saved("Home");
     auto homeFuel = saved("Fuel", home);

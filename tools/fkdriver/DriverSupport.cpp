@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -50,7 +51,11 @@ Date dayOption(DriverArguments& args, const char* name, bool end) {
     auto y = std::from_chars(text->data(), last, year);
     auto m = y.ptr != last && *y.ptr == '-' ? std::from_chars(y.ptr + 1, last, month) : y;
     auto d = m.ptr != last && *m.ptr == '-' ? std::from_chars(m.ptr + 1, last, dayOfMonth) : m;
-    if (d.ptr != last || d.ec != std::errc() || month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > 31)
+    // A real day of the calendar: 2009-02-30 is none.
+    bool real = std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(month),
+                                            std::chrono::day(dayOfMonth))
+                    .ok();
+    if (d.ptr != last || d.ec != std::errc() || month < 1 || dayOfMonth < 1 || !real)
         throw UsageError(fmt::format("--{} needs YYYY-MM-DD", name));
     return end ? PVDateRange::endOfDayOn(year, month, dayOfMonth)
                : PVDateRange::startOfDayOn(year, month, dayOfMonth);
