@@ -60,6 +60,10 @@ public:
     // The name, or "Parent:Name" (one level only).
     std::string fullName() const;
     bool hasChildren() { return !children().empty(); }
+    // Loads the children of every category given that has none loaded, in one query.
+    static void loadChildrenOfAll(const List& categories) {
+        loadChildrenOf(Records(categories.begin(), categories.end()));
+    }
     int compareByFullName(const FKDCategory& other) const;
     // The name or an ancestor's name holds the text, blind to case.
     bool containsText(const std::string& text) const;

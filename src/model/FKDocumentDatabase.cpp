@@ -100,8 +100,8 @@ std::string FKDocumentDatabase::foreignFileMessage(const std::string& path) {
 void FKDocumentDatabase::updateCategories() {
     FKDCategory::List all = FKDCategory::categories();
     FKDCategory::List tree;
+    FKDCategory::loadChildrenOfAll(all);
     for (const auto& category : all) {
-        category->children();
         if (!category->parent() && !category->isAccountCategory()) tree.push_back(category);
     }
     std::sort(tree.begin(), tree.end(),
