@@ -76,7 +76,7 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
                                 MParseEventHandler& handler, CSgmlElementPool* pool) {
     switch (kind) {
     case CSgmlTagTable::kElement:
-        return ParseElement(cursor);
+        return ParseElement(cursor, pool);
     case CSgmlTagTable::kAggregate:
         return ParseAggregate(cursor, table, handler, pool);
     case CSgmlTagTable::kMsgBody:
@@ -107,16 +107,7 @@ bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
     return true;
 }
 
-bool CSgmlElement::ParseElement(Cursor& cursor) {
-    if (!ReadData(cursor, _data)) {
-        _data.clear();
-        return false;
-    }
-    _isLeaf = true;
-    return true;
-}
-
-bool CSgmlElement::ReadData(Cursor& cursor, std::string& data) const {
+bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
     std::string_view rest = cursor.text.substr(cursor.at);
     size_t end = rest.find('<');
     if (end == std::string_view::npos || end > kMaxDataLength) {
@@ -124,17 +115,28 @@ bool CSgmlElement::ReadData(Cursor& cursor, std::string& data) const {
         return false;
     }
     std::string_view text = trimmed(rest.substr(0, end));
-    if (text.find('&') == std::string_view::npos) {
-        // Nothing to decode, so nothing more to trim.
-        data.assign(text);
+    if (text.find('&') == std::string_view::npos && pool) {
+        // The pool keeps the bytes the parse reads, so the text can stay where it is.
+        _data = text;
     } else {
         // Blanks go before and after decoding, so that an entity-made blank at either end goes too.
-        data = decodeEntities(text);
+        std::string data = decodeEntities(text);
         std::string_view kept = trimmed(data);
-        if (kept.size() != data.size()) data = std::string(kept);
+        KeepData(kept.size() == data.size() ? std::move(data) : std::string(kept), pool);
     }
+    _isLeaf = true;
     cursor.at += end;
     return true;
+}
+
+void CSgmlElement::KeepData(std::string data, CSgmlElementPool* pool) {
+    if (pool) {
+        _data = pool->Keep(std::move(data));
+        return;
+    }
+    if (!_ownData) _ownData = std::make_unique<std::string>();
+    *_ownData = std::move(data);
+    _data = *_ownData;
 }
 
 bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
@@ -157,7 +159,7 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         CSgmlElement* element;
         if (pool) {
             element = pool->New();
-            element->ShareTag(pool->Tag(row, tag));
+            element->ShareTag(pool->Tag(table, row, tag));
             LinkPooledChild(element);
         } else {
             auto child = std::make_unique<CSgmlElement>();
@@ -189,7 +191,7 @@ const CSgmlElement* CSgmlElement::GetElement(std::string_view path) const {
     return element;
 }
 
-const std::string* CSgmlElement::GetElementText(std::string_view path) const {
+const std::string_view* CSgmlElement::GetElementText(std::string_view path) const {
     const CSgmlElement* element = GetElement(path);
     if (!element) return nullptr;
     if (!element->_isLeaf) {

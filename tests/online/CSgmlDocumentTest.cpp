@@ -9,8 +9,8 @@ const std::string kSignOn = "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERIT
 std::string textAt(const std::string& message, const char* path) {
     CSgmlDocument document;
     EXPECT_TRUE(parseSgml(message, document)) << document.ErrorCode() << " " << document.ErrorText();
-    const std::string* text = document.GetElementText(path);
-    return text ? *text : "(none)";
+    const std::string_view* text = document.GetElementText(path);
+    return text ? std::string(*text) : "(none)";
 }
 
 std::string nested(int depth) {
@@ -58,6 +58,19 @@ TEST(CSgmlDocument, DecodesEntitiesInTexts) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(textAt(std::string("<OFX><NAME>") + c.written + "</OFX>", "NAME"), c.text) << c.written;
+}
+
+// A stored profile's document outlives the text it was read from.
+TEST(CSgmlDocument, TextsOutliveTheParsedBytes) {
+    CSgmlDocument document;
+    {
+        std::string message = "<OFX><SONRS><CODE> 0 <MESSAGE>Smith &amp; Sons</SONRS><NAME>Payee</OFX>";
+        ASSERT_TRUE(parseSgml(message, document));
+        message.assign(message.size(), '#');
+    }
+    EXPECT_EQ(*document.GetElementText("SONRS/CODE"), "0");
+    EXPECT_EQ(*document.GetElementText("SONRS/MESSAGE"), "Smith & Sons");
+    EXPECT_EQ(*document.GetElementText("NAME"), "Payee");
 }
 
 TEST(CSgmlDocument, WalksRepeatedElementsBySibling) {
