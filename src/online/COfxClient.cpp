@@ -71,7 +71,7 @@ std::unique_ptr<CSgmlDocument> parseStoredProfile(const std::string& profile,
 }
 
 std::string storedText(const CSgmlDocument* profile, std::string_view path, const std::string& fallback) {
-    const std::string_view* text = profile ? profile->GetElementText(path) : nullptr;
+    std::optional<std::string_view> text = profile ? profile->GetElementText(path) : std::nullopt;
     return text && !text->empty() ? std::string(*text) : fallback;
 }
 
@@ -208,8 +208,8 @@ bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEven
                 break;
             }
     }
-    auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : nullptr; };
-    const std::string_view* payeeName = nullptr;
+    auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : std::nullopt; };
+    std::optional<std::string_view> payeeName;
     if (found[kPayee])
         if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = name->Data();
 
@@ -325,19 +325,19 @@ bool COfxClient::NeedsDecoding(std::string_view raw) const {
     return bits >= 0x80;
 }
 
-COfxClient::DecodedText::DecodedText(const COfxClient& client, const std::string_view* raw)
-    : _present(raw != nullptr) {
+COfxClient::DecodedText::DecodedText(const COfxClient& client, std::optional<std::string_view> raw)
+    : _present(raw.has_value()) {
     if (raw) _text = client.NeedsDecoding(*raw) ? Windows1252::toUtf8(*raw) : std::string(*raw);
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {
-    const std::string_view* raw = element.GetElementText(path);
+    std::optional<std::string_view> raw = element.GetElementText(path);
     if (!raw) return std::nullopt;
     return Decode(*raw);
 }
 
 std::optional<int> COfxClient::StatusCode(const CSgmlElement* status) {
-    const std::string_view* code = status ? status->GetElementText("CODE") : nullptr;
+    std::optional<std::string_view> code = status ? status->GetElementText("CODE") : std::nullopt;
     if (!code) {
         Fail(kMissing, "");
         return std::nullopt;

@@ -112,7 +112,7 @@ private:
     // by a NUL for the handlers. Null like the text it was made from.
     class DecodedText {
     public:
-        DecodedText(const COfxClient& client, const std::string_view* raw);
+        DecodedText(const COfxClient& client, std::optional<std::string_view> raw);
         DecodedText(const DecodedText&) = delete;
         DecodedText& operator=(const DecodedText&) = delete;
         explicit operator bool() const { return _present; }

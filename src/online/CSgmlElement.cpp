@@ -117,7 +117,7 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
     std::string_view text = trimmed(rest.substr(0, end));
     if (text.find('&') == std::string_view::npos && pool) {
         // The pool keeps the bytes the parse reads, so the text can stay where it is.
-        _data = text;
+        SetText(text);
     } else {
         // Blanks go before and after decoding, so that an entity-made blank at either end goes too.
         std::string data = decodeEntities(text);
@@ -131,18 +131,24 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
 
 void CSgmlElement::KeepData(std::string data, CSgmlElementPool* pool) {
     if (pool) {
-        _data = pool->Keep(std::move(data));
+        SetText(pool->Keep(std::move(data)));
         return;
     }
-    if (!_ownData) _ownData = std::make_unique<std::string>();
-    *_ownData = std::move(data);
-    _data = *_ownData;
+    Own().data = std::move(data);
+    SetText(Own().data);
+}
+
+void CSgmlElement::SetText(std::string_view text) {
+    // The cap on a text keeps its size within 32 bits; a hand-made text is cut there.
+    _data = text.data();
+    _dataSize = static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
 }
 
 bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
                                   CSgmlElementPool* pool) {
     const int childDepth = Depth() + 1;
     std::string_view tag;
+    CSgmlNode* last = LastChild();
     for (;;) {
         if (!handler.Progress(0)) {
             SetError(CSgmlDocument::kStopped, "");
@@ -160,7 +166,8 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         if (pool) {
             element = pool->New();
             element->ShareTag(pool->Tag(table, row, tag));
-            LinkPooledChild(element);
+            LinkPooledChild(element, last);
+            last = element;
         } else {
             auto child = std::make_unique<CSgmlElement>();
             child->AssignTag(tag);
@@ -191,14 +198,14 @@ const CSgmlElement* CSgmlElement::GetElement(std::string_view path) const {
     return element;
 }
 
-const std::string_view* CSgmlElement::GetElementText(std::string_view path) const {
+std::optional<std::string_view> CSgmlElement::GetElementText(std::string_view path) const {
     const CSgmlElement* element = GetElement(path);
-    if (!element) return nullptr;
+    if (!element) return std::nullopt;
     if (!element->_isLeaf) {
         SetError(CSgmlDocument::kMissing, "");
-        return nullptr;
+        return std::nullopt;
     }
-    return &element->_data;
+    return element->Data();
 }
 
 bool CSgmlElement::Generate(std::string& output, MGenerateEventHandler& handler) const {
@@ -226,7 +233,7 @@ bool CSgmlElement::GenerateAggregate(std::string& output, MGenerateEventHandler&
 
 void CSgmlElement::GenerateElement(std::string& output) const {
     output.append("<").append(Tag()).append(">");
-    AppendEscaped(output, _data);
+    AppendEscaped(output, *Data());
 }
 
 void CSgmlElement::AppendEscaped(std::string& output, std::string_view text) {

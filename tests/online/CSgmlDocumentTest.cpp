@@ -9,7 +9,7 @@ const std::string kSignOn = "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERIT
 std::string textAt(const std::string& message, const char* path) {
     CSgmlDocument document;
     EXPECT_TRUE(parseSgml(message, document)) << document.ErrorCode() << " " << document.ErrorText();
-    const std::string_view* text = document.GetElementText(path);
+    std::optional<std::string_view> text = document.GetElementText(path);
     return text ? std::string(*text) : "(none)";
 }
 
@@ -108,7 +108,7 @@ TEST(CSgmlDocument, ReadsNothingAfterTheRootsClosingTag) {
 TEST(CSgmlDocument, MissingPathsAndAggregatesGiveNoTextWithError3) {
     CSgmlDocument document;
     ASSERT_TRUE(parseSgml(kSignOn, document));
-    EXPECT_EQ(document.GetElementText("SIGNONMSGSRSV1/SONRS/STATUS"), nullptr);
+    EXPECT_EQ(document.GetElementText("SIGNONMSGSRSV1/SONRS/STATUS"), std::nullopt);
     EXPECT_EQ(document.ErrorCode(), 3);
     CSgmlDocument other;
     ASSERT_TRUE(parseSgml(kSignOn, other));
