@@ -327,7 +327,7 @@ bool COfxClient::NeedsDecoding(std::string_view raw) const {
 
 COfxClient::DecodedText::DecodedText(const COfxClient& client, std::optional<std::string_view> raw)
     : _present(raw.has_value()) {
-    if (raw) _text = client.NeedsDecoding(*raw) ? Windows1252::toUtf8(*raw) : std::string(*raw);
+    if (raw) _text = client.Decode(*raw);
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {
