@@ -1,6 +1,7 @@
 // Reading a generated 32,000-entry statement file into its statement values, against a fixed limit of
-// 100 ms, with the peak of live heap bytes at half and at full size to show linear growth; and
-// importing a 50,000-entry file into an account, against a limit of 1.5 s.
+// 25 ms, and a 64,000-entry one within 2.2 times that, with the peak of live heap bytes at half and at
+// full size to show linear growth; and importing a 50,000-entry file into an account, against a limit
+// of 1.5 s. A missed limit fails the run.
 #include "BenchTimer.h"
 #include "COfxClient.h"
 #include "FKDAccount.h"
@@ -96,9 +97,11 @@ double parsePeakMegabytes(const std::string& file) {
     return static_cast<double>(peakBytes) / 1e6;
 }
 
-void reportAgainstLimit(const char* what, double ms, double limitMs) {
+// Prints the figure; false when it misses its limit.
+bool reportAgainstLimit(const char* what, double ms, double limitMs) {
     std::printf("%-40s %9.1f ms   limit    %9.1f ms   %s\n", what, ms, limitMs,
                 ms <= limitMs ? "ok" : "OVER");
+    return ms <= limitMs;
 }
 
 // Imports as the import panel does, in one change scope; its end (which updates the register's
@@ -117,11 +120,13 @@ double importMilliseconds(const std::string& path, int run) {
 int main() {
     std::string half = statementFile(16000);
     std::string full = statementFile(32000);
+    std::string twice = statementFile(64000);
     std::printf("statement file of 32,000 entries: %.1f MB (issue: about 4.7 MB)\n", full.size() / 1e6);
-    double halfMs = bestMilliseconds(5, [&] { parse(half); });
-    double fullMs = bestMilliseconds(5, [&] { parse(full); });
-    reportAgainstLimit("parse 16,000-entry statement", halfMs, 50);
-    reportAgainstLimit("parse 32,000-entry statement", fullMs, 100);
+    auto [twiceMs, fullMs] = bestAlternating(
+        7, [&] { parse(twice); }, [&] { parse(full); });
+    bool met = reportAgainstLimit("parse 32,000-entry statement", fullMs, 25);
+    report("parse 64,000-entry statement", twiceMs, fullMs, 2.2);
+    met = twiceMs <= 2.2 * fullMs && met;
     double halfPeak = parsePeakMegabytes(half);
     double fullPeak = parsePeakMegabytes(full);
     std::printf("%-40s %9.1f MB   16,000:  %9.1f MB   ratio %.2f (linear 2.0)\n", "parse peak heap, 32,000",
@@ -131,6 +136,6 @@ int main() {
     std::string path = folder.write("statement.ofx", statementFile(50000));
     FKDocumentDatabase document(folder.file("user.fkdatabase"));
     double importMs = std::min(importMilliseconds(path, 1), importMilliseconds(path, 2));
-    reportAgainstLimit("import 50,000-entry statement file", importMs, 1500);
-    return 0;
+    met = reportAgainstLimit("import 50,000-entry statement file", importMs, 1500) && met;
+    return met ? 0 : 1;
 }

@@ -124,8 +124,9 @@ std::string FKDEntityDescription::parameterList(bool withIdentifier) const {
     return result;
 }
 
-// Text finders match with LIKE, blind to ASCII case; the bound value is escaped so that no outside
-// text acts as a pattern.
+// Text finders compare with "= COLLATE NOCASE": blind to ASCII case as LIKE is, with nothing in the
+// bound value that could act as a pattern, and prepared once, where SQLite prepares a LIKE statement
+// again whenever its bound value changes.
 void FKDEntityDescription::buildTexts() {
     int id = columns[identifierColumn].parameter;
     selectText = fmt::format("SELECT {} FROM {}", columnList(",", true, false), table);
@@ -148,10 +149,8 @@ void FKDEntityDescription::buildTexts() {
         fmt::format("SELECT {} FROM {}  ORDER BY identifier", columnList(",", true, true), table);
     for (auto& info : columns) {
         if (!info.column.finder) continue;
-        const char* comparison = info.column.type == FKDColumnType::Text ? "LIKE" : "=";
-        std::string escape = info.column.type == FKDColumnType::Text ? " ESCAPE '\\'" : "";
-        std::string where =
-            fmt::format(" WHERE {} {} ?{}{}", info.column.name, comparison, info.parameter, escape);
+        const char* collation = info.column.type == FKDColumnType::Text ? " COLLATE NOCASE" : "";
+        std::string where = fmt::format(" WHERE {} = ?{}{}", info.column.name, info.parameter, collation);
         info.findAllWithDeletedBy = selectText + where + " ORDER BY identifier";
         info.findBy = selectText + where + " AND deleted = 0 ORDER BY identifier";
         info.findFirstBy = info.findBy + " LIMIT 1";

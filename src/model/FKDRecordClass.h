@@ -126,18 +126,9 @@ protected:
     static List by(const std::string& text, int column, const Value& value,
                    const std::shared_ptr<ZuSqlite>& database, bool remember) {
         const auto& info = R::entityDescription().columns[column];
-        Value bound =
-            info.column.type == FKDColumnType::Text ? Value(escapeLike(value.stringValue())) : value;
+        Value bound = info.column.type == FKDColumnType::Text ? Value(value.stringValue()) : value;
         return FKDRecord::castAll<R>(
             FKDRecord::select(R::entityDescription(), text, column, bound, database, remember));
-    }
-    static std::string escapeLike(const std::string& text) {
-        std::string escaped;
-        for (char c : text) {
-            if (c == '%' || c == '_' || c == '\\') escaped += '\\';
-            escaped += c;
-        }
-        return escaped;
     }
 };
 

@@ -147,11 +147,16 @@ void FKDTransaction::readTransferPartners(FKDAccount& account) {
 }
 
 // Within one currency money only takes the amount's shortest decimal text, which reads back as the
-// same double; zero is left to it for its sign.
+// same double; zero is left to it for its sign. No currency is the base one, which money takes at rate
+// 1, so a currency at that rate is the same to it.
 double FKDTransaction::convertAmount(double amount, const FKDAccount* from, const FKDAccount* to) {
     auto currency = from ? from->currency() : nullptr;
     auto target = to ? to->currency() : nullptr;
-    if (currency == target && std::isfinite(amount) && amount != 0.0) return amount;
+    const auto& known = currency ? currency : target;
+    bool same = currency == target ||
+                (currency && target ? !currency->newRecord() && currency->identifier() == target->identifier()
+                                    : known->conversion() == 1.0);
+    if (same && std::isfinite(amount) && amount != 0.0) return amount;
     return FKMoney::moneyWithAmount(amount, currency).convertToCurrency(target).doubleValue();
 }
 

@@ -71,8 +71,8 @@ std::unique_ptr<CSgmlDocument> parseStoredProfile(const std::string& profile,
 }
 
 std::string storedText(const CSgmlDocument* profile, std::string_view path, const std::string& fallback) {
-    const std::string* text = profile ? profile->GetElementText(path) : nullptr;
-    return text && !text->empty() ? *text : fallback;
+    std::optional<std::string_view> text = profile ? profile->GetElementText(path) : std::nullopt;
+    return text && !text->empty() ? std::string(*text) : fallback;
 }
 
 std::string statementStart(const std::string& startDate) {
@@ -201,14 +201,15 @@ bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEven
     const CSgmlElement* found[kEntryFieldCount] = {};
     for (const CSgmlNode* node = entry.FirstChild(); node; node = node->NextSibling()) {
         const std::string& tag = node->Tag();
+        // Most tags differ from a field's in their first letter, which spares comparing the rest.
         for (size_t field = 0; field < kEntryFieldCount; ++field)
-            if (!found[field] && tag == kEntryFieldTags[field]) {
+            if (!found[field] && tag[0] == kEntryFieldTags[field][0] && tag == kEntryFieldTags[field]) {
                 found[field] = static_cast<const CSgmlElement*>(node);
                 break;
             }
     }
-    auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : nullptr; };
-    const std::string* payeeName = nullptr;
+    auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : std::nullopt; };
+    std::optional<std::string_view> payeeName;
     if (found[kPayee])
         if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = name->Data();
 
@@ -324,21 +325,19 @@ bool COfxClient::NeedsDecoding(std::string_view raw) const {
     return bits >= 0x80;
 }
 
-COfxClient::DecodedText::DecodedText(const COfxClient& client, const std::string* raw) : _raw(raw) {
-    if (raw && client.NeedsDecoding(*raw)) {
-        _decoded = Windows1252::toUtf8(*raw);
-        _raw = &_decoded;
-    }
+COfxClient::DecodedText::DecodedText(const COfxClient& client, std::optional<std::string_view> raw)
+    : _present(raw.has_value()) {
+    if (raw) _text = client.Decode(*raw);
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {
-    const std::string* raw = element.GetElementText(path);
+    std::optional<std::string_view> raw = element.GetElementText(path);
     if (!raw) return std::nullopt;
     return Decode(*raw);
 }
 
 std::optional<int> COfxClient::StatusCode(const CSgmlElement* status) {
-    const std::string* code = status ? status->GetElementText("CODE") : nullptr;
+    std::optional<std::string_view> code = status ? status->GetElementText("CODE") : std::nullopt;
     if (!code) {
         Fail(kMissing, "");
         return std::nullopt;

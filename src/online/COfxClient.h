@@ -108,20 +108,20 @@ private:
     std::optional<bool> SupportsDownloads(const CSgmlElement& account);
     bool ProcessGetProfileResponse(const CSgmlDocument& response, MGetProfileEventHandler& handler);
 
-    // A leaf's text in UTF-8, decoded only when the response's character set asks for it; it refers to
-    // the tree's text when that is UTF-8 already. Null like the text it was made from.
+    // A leaf's text in UTF-8, decoded only when the response's character set asks for it, and ended
+    // by a NUL for the handlers. Null like the text it was made from.
     class DecodedText {
     public:
-        DecodedText(const COfxClient& client, const std::string* raw);
+        DecodedText(const COfxClient& client, std::optional<std::string_view> raw);
         DecodedText(const DecodedText&) = delete;
         DecodedText& operator=(const DecodedText&) = delete;
-        explicit operator bool() const { return _raw != nullptr; }
-        const char* c_str() const { return _raw ? _raw->c_str() : nullptr; }
-        std::string_view view() const { return _raw ? std::string_view(*_raw) : std::string_view(); }
+        explicit operator bool() const { return _present; }
+        const char* c_str() const { return _present ? _text.c_str() : nullptr; }
+        std::string_view view() const { return _text; }
 
     private:
-        const std::string* _raw;
-        std::string _decoded;
+        bool _present;
+        std::string _text;
     };
 
     std::string Decode(std::string_view raw) const;

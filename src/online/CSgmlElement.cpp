@@ -76,7 +76,7 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
                                 MParseEventHandler& handler, CSgmlElementPool* pool) {
     switch (kind) {
     case CSgmlTagTable::kElement:
-        return ParseElement(cursor);
+        return ParseElement(cursor, pool);
     case CSgmlTagTable::kAggregate:
         return ParseAggregate(cursor, table, handler, pool);
     case CSgmlTagTable::kMsgBody:
@@ -107,16 +107,7 @@ bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
     return true;
 }
 
-bool CSgmlElement::ParseElement(Cursor& cursor) {
-    if (!ReadData(cursor, _data)) {
-        _data.clear();
-        return false;
-    }
-    _isLeaf = true;
-    return true;
-}
-
-bool CSgmlElement::ReadData(Cursor& cursor, std::string& data) const {
+bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
     std::string_view rest = cursor.text.substr(cursor.at);
     size_t end = rest.find('<');
     if (end == std::string_view::npos || end > kMaxDataLength) {
@@ -124,23 +115,40 @@ bool CSgmlElement::ReadData(Cursor& cursor, std::string& data) const {
         return false;
     }
     std::string_view text = trimmed(rest.substr(0, end));
-    if (text.find('&') == std::string_view::npos) {
-        // Nothing to decode, so nothing more to trim.
-        data.assign(text);
+    if (text.find('&') == std::string_view::npos && pool) {
+        // The pool keeps the bytes the parse reads, so the text can stay where it is.
+        SetText(text);
     } else {
         // Blanks go before and after decoding, so that an entity-made blank at either end goes too.
-        data = decodeEntities(text);
+        std::string data = decodeEntities(text);
         std::string_view kept = trimmed(data);
-        if (kept.size() != data.size()) data = std::string(kept);
+        KeepData(kept.size() == data.size() ? std::move(data) : std::string(kept), pool);
     }
+    _isLeaf = true;
     cursor.at += end;
     return true;
+}
+
+void CSgmlElement::KeepData(std::string data, CSgmlElementPool* pool) {
+    if (pool) {
+        SetText(pool->Keep(std::move(data)));
+        return;
+    }
+    Own().data = std::move(data);
+    SetText(Own().data);
+}
+
+void CSgmlElement::SetText(std::string_view text) {
+    // The cap on a text keeps its size within 32 bits; a hand-made text is cut there.
+    _data = text.data();
+    _dataSize = static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
 }
 
 bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
                                   CSgmlElementPool* pool) {
     const int childDepth = Depth() + 1;
     std::string_view tag;
+    CSgmlNode* last = LastChild();
     for (;;) {
         if (!handler.Progress(0)) {
             SetError(CSgmlDocument::kStopped, "");
@@ -157,8 +165,9 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         CSgmlElement* element;
         if (pool) {
             element = pool->New();
-            element->ShareTag(pool->Tag(row, tag));
-            LinkPooledChild(element);
+            element->ShareTag(pool->Tag(table, row, tag));
+            LinkPooledChild(element, last);
+            last = element;
         } else {
             auto child = std::make_unique<CSgmlElement>();
             child->AssignTag(tag);
@@ -189,14 +198,14 @@ const CSgmlElement* CSgmlElement::GetElement(std::string_view path) const {
     return element;
 }
 
-const std::string* CSgmlElement::GetElementText(std::string_view path) const {
+std::optional<std::string_view> CSgmlElement::GetElementText(std::string_view path) const {
     const CSgmlElement* element = GetElement(path);
-    if (!element) return nullptr;
+    if (!element) return std::nullopt;
     if (!element->_isLeaf) {
         SetError(CSgmlDocument::kMissing, "");
-        return nullptr;
+        return std::nullopt;
     }
-    return &element->_data;
+    return element->Data();
 }
 
 bool CSgmlElement::Generate(std::string& output, MGenerateEventHandler& handler) const {
@@ -224,7 +233,7 @@ bool CSgmlElement::GenerateAggregate(std::string& output, MGenerateEventHandler&
 
 void CSgmlElement::GenerateElement(std::string& output) const {
     output.append("<").append(Tag()).append(">");
-    AppendEscaped(output, _data);
+    AppendEscaped(output, *Data());
 }
 
 void CSgmlElement::AppendEscaped(std::string& output, std::string_view text) {

@@ -5,6 +5,7 @@
 #include "CSgmlTagTable.h"
 #include "Stream.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,15 +44,18 @@ public:
     // is missing. The empty path is this element.
     const CSgmlElement* GetElement(std::string_view path) const;
     // The text of the leaf element at the path; null (error 3) when missing or an aggregate.
-    const std::string* GetElementText(std::string_view path) const;
+    std::optional<std::string_view> GetElementText(std::string_view path) const;
     const CSgmlElement* FirstChildElement(std::string_view tag) const;
     const CSgmlElement* NextSiblingElement(std::string_view tag) const;
 
-    // A leaf's text; null for an aggregate.
-    const std::string* Data() const { return _isLeaf ? &_data : nullptr; }
+    // A leaf's text; null for an aggregate. It lives as long as the element.
+    std::optional<std::string_view> Data() const {
+        if (!_isLeaf) return std::nullopt;
+        return std::string_view(_data, _dataSize);
+    }
     // Makes the element a leaf with this text.
     void SetData(std::string data) {
-        _data = std::move(data);
+        KeepData(std::move(data), nullptr);
         _isLeaf = true;
     }
 
@@ -85,14 +89,19 @@ private:
     // Parses the content of an element whose tag is of that kind.
     bool ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& table, MParseEventHandler& handler,
                       CSgmlElementPool* pool);
-    bool ParseElement(Cursor& cursor);
-    bool ReadData(Cursor& cursor, std::string& data) const;
+    bool ParseElement(Cursor& cursor, CSgmlElementPool* pool);
+    // Keeps a text made for the element, in `pool` when there is one.
+    void KeepData(std::string data, CSgmlElementPool* pool);
     bool IsCloseTag(std::string_view tag) const;
     bool GenerateAggregate(std::string& output, MGenerateEventHandler& handler) const;
     void GenerateElement(std::string& output) const;
 
-    // A leaf's text; an aggregate has none. The flag fits beside the node's own, which an optional's
-    // would not: a statement has many thousands of elements.
+    void SetText(std::string_view text);
+
+    // A leaf's text; an aggregate has none. A parsed text lies in the bytes that its pool keeps, unless
+    // decoding made it; a hand-made one in the node's own texts. Flag and size fit beside the node's
+    // flags, which a view or an optional would not.
     bool _isLeaf = false;
-    std::string _data;
+    uint32_t _dataSize = 0;
+    const char* _data = "";
 };

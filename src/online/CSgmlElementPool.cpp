@@ -13,21 +13,21 @@ constexpr size_t kLargestBlock = 1024;
 } // namespace
 
 CSgmlElementPool::~CSgmlElementPool() {
-    for (Block& block : _blocks) {
-        for (size_t i = 0; i < block.used; ++i)
-            block.elements[i].CSgmlElement::~CSgmlElement(); // all are plain elements
+    // A pooled element owns nothing: its tag and text are the pool's and its children pooled too, so
+    // the blocks go without a walk through them.
+    for (Block& block : _blocks)
         ::operator delete(static_cast<void*>(block.elements));
-    }
 }
 
-const std::string* CSgmlElementPool::Tag(size_t row, std::string_view tag) {
+const std::string* CSgmlElementPool::Tag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
     if (row == CSgmlTagTable::kNotFound) return &_otherTags.emplace_back(tag);
     if (row >= _tagsByRow.size()) _tagsByRow.resize(row + 1);
-    std::unique_ptr<std::string>& known = _tagsByRow[row];
-    if (!known) known = std::make_unique<std::string>(tag);
+    KnownTag& known = _tagsByRow[row];
+    const char* rowName = table.Table()[row].name.data();
+    if (!known.tag) known = {rowName, std::make_unique<std::string>(tag)};
     // Another table may have been used by an earlier parse into the same document.
-    if (*known != tag) return &_otherTags.emplace_back(tag);
-    return known.get();
+    if (known.rowName != rowName) return &_otherTags.emplace_back(tag);
+    return known.tag.get();
 }
 
 CSgmlElement* CSgmlElementPool::New() {

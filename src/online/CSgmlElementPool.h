@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CSgmlTagTable.h"
+
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -10,8 +12,9 @@
 class CSgmlElement;
 
 // The elements that a document's parse makes, in blocks of many, so that a statement of thousands of
-// entries costs a few allocations instead of one per element. The pool owns its elements: they are
-// destroyed with it, in the order they were made, so a parent goes before its children.
+// entries costs a few allocations instead of one per element, and the bytes their texts lie in. The
+// pool owns both: they go with it, elements in the order they were made, so a parent goes before its
+// children.
 class CSgmlElementPool {
 public:
     CSgmlElementPool() = default;
@@ -21,9 +24,11 @@ public:
 
     // A new, empty element.
     CSgmlElement* New();
-    // The pool's copy of `tag`, which lives as long as the pool. `row` is the tag's row in the tag
-    // table of the parse (or kNotFound), so that each known tag is copied once.
-    const std::string* Tag(size_t row, std::string_view tag);
+    // The pool's copy of `tag`, which lives as long as the pool. `row` is the tag's row in `table`
+    // (or kNotFound), so that each known tag is copied once.
+    const std::string* Tag(const CSgmlTagTable& table, size_t row, std::string_view tag);
+    // Keeps `text` (the bytes of a message, or a decoded text) as long as the pool lives.
+    std::string_view Keep(std::string text) { return _texts.emplace_back(std::move(text)); }
 
 private:
     struct Block {
@@ -32,6 +37,11 @@ private:
         size_t capacity;
     };
     std::vector<Block> _blocks;
-    std::vector<std::unique_ptr<std::string>> _tagsByRow;
+    struct KnownTag {
+        const char* rowName; // where the table keeps the name, which tells one table from another
+        std::unique_ptr<std::string> tag;
+    };
+    std::vector<KnownTag> _tagsByRow;
     std::deque<std::string> _otherTags;
+    std::deque<std::string> _texts;
 };

@@ -9,15 +9,18 @@ const std::string kNoTag;
 CSgmlNode::CSgmlNode() : _tag(&kNoTag) {}
 
 void CSgmlNode::SetTag(std::string tag) {
-    if (!_ownTag) _ownTag = std::make_unique<std::string>();
-    *_ownTag = std::move(tag);
-    _tag = _ownTag.get();
+    Own().tag = std::move(tag);
+    _tag = &_own->tag;
 }
 
 void CSgmlNode::AssignTag(std::string_view tag) {
-    if (!_ownTag) _ownTag = std::make_unique<std::string>();
-    _ownTag->assign(tag);
-    _tag = _ownTag.get();
+    Own().tag.assign(tag);
+    _tag = &_own->tag;
+}
+
+CSgmlNode::OwnTexts& CSgmlNode::Own() {
+    if (!_own) _own = std::make_unique<OwnTexts>();
+    return *_own;
 }
 
 CSgmlNode::~CSgmlNode() {
@@ -35,7 +38,7 @@ void CSgmlNode::RemoveChildren() {
             child = next;
         }
     }
-    _firstChild = _lastChild = nullptr;
+    _firstChild = nullptr;
     _ownsChildren = false;
 }
 
@@ -58,20 +61,26 @@ void CSgmlNode::LinkEndChild(std::unique_ptr<CSgmlNode> node) {
     CSgmlNode* child = node.release();
     child->_ownedByParent = true;
     _ownsChildren = true;
-    Link(child);
+    Link(child, LastChild());
 }
 
-void CSgmlNode::LinkPooledChild(CSgmlNode* node) {
-    Link(node);
+void CSgmlNode::LinkPooledChild(CSgmlNode* node, CSgmlNode* last) {
+    Link(node, last);
 }
 
-void CSgmlNode::Link(CSgmlNode* node) {
+void CSgmlNode::Link(CSgmlNode* node, CSgmlNode* last) {
     node->_parent = this;
-    if (_lastChild)
-        _lastChild->_nextSibling = node;
+    if (last)
+        last->_nextSibling = node;
     else
         _firstChild = node;
-    _lastChild = node;
+}
+
+CSgmlNode* CSgmlNode::LastChild() const {
+    CSgmlNode* last = _firstChild;
+    while (last && last->_nextSibling)
+        last = last->_nextSibling;
+    return last;
 }
 
 int CSgmlNode::Depth() const {

@@ -42,20 +42,29 @@ protected:
     void AssignTag(std::string_view tag);
     // Takes a tag that outlives the node, as its pool's tags do; many elements share each.
     void ShareTag(const std::string* tag) { _tag = tag; }
-    // Appends a node that its pool owns.
-    void LinkPooledChild(CSgmlNode* node);
+    // Appends a node that its pool owns after `last`, the last child (null when there is none).
+    void LinkPooledChild(CSgmlNode* node, CSgmlNode* last);
     // Unlinks every child, deleting those this node owns.
     void RemoveChildren();
+    // The last child, found by walking: a parse keeps its own, and hand-made trees are small.
+    CSgmlNode* LastChild() const;
+
+    // The texts that a hand-made node keeps itself: its tag, and an element's text.
+    struct OwnTexts {
+        std::string tag;
+        std::string data;
+    };
+    OwnTexts& Own();
 
 private:
-    void Link(CSgmlNode* node);
+    void Link(CSgmlNode* node, CSgmlNode* last);
 
+    // A statement has many thousands of nodes, so they keep no more than they need.
     CSgmlNode* _parent = nullptr;
     CSgmlNode* _nextSibling = nullptr;
     CSgmlNode* _firstChild = nullptr;
-    CSgmlNode* _lastChild = nullptr;
-    const std::string* _tag;              // _ownTag, or a tag that the node's pool keeps
-    std::unique_ptr<std::string> _ownTag; // a tag given to this node alone
-    bool _ownedByParent = false;          // linked with LinkEndChild, so the parent deletes it
-    bool _ownsChildren = false;           // some child is owned by this node
+    const std::string* _tag;        // _own's tag, or a tag that the node's pool keeps
+    std::unique_ptr<OwnTexts> _own; // only for a node made by hand
+    bool _ownedByParent = false;    // linked with LinkEndChild, so the parent deletes it
+    bool _ownsChildren = false;     // some child is owned by this node
 };

@@ -147,8 +147,9 @@ TEST_F(FKDRecordTest, FindersDeliverOneObjectPerRowAndRereadingDropsUnsavedChang
     EXPECT_EQ(FKDAccount::findAllByName("visa").front(), account);
 }
 
+// Blind to ASCII case only, as LIKE was: other letters match only as they are written.
 TEST_F(FKDRecordTest, TextFindersMatchWildcardCharactersOnlyThemselves) {
-    for (const char* name : {"100%", "100 percent", "a_b", "axb", "back\\slash"})
+    for (const char* name : {"100%", "100 percent", "a_b", "axb", "back\\slash", "Émile"})
         savedAccount(name);
     struct Case {
         const char* asked;
@@ -158,7 +159,14 @@ TEST_F(FKDRecordTest, TextFindersMatchWildcardCharactersOnlyThemselves) {
                                            {"A_B", {"a_b"}},
                                            {"%", {}},
                                            {"back\\slash", {"back\\slash"}},
-                                           {"AXB", {"axb"}}}) {
+                                           {"BACK\\SLASH", {"back\\slash"}},
+                                           {"a\\_b", {}},
+                                           {"100\\%", {}},
+                                           {"AXB", {"axb"}},
+                                           {"axb ", {}},
+                                           {"Émile", {"Émile"}},
+                                           {"émile", {}},
+                                           {"ÉMILE", {"Émile"}}}) {
         std::vector<std::string> found;
         for (const auto& account : FKDAccount::findAllByName(c.asked))
             found.push_back(account->name());

@@ -124,8 +124,8 @@ TEST(FKDRecordTexts, CurrencyTextsStandAsTheHandheldSharesThem) {
     EXPECT_EQ(entity.deletedFlagText, "UPDATE currencies SET deleted = ?5 WHERE identifier = ?4");
     EXPECT_EQ(
         entity.columns[FKDCurrency::kSymbol].findBy,
-        "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE symbol LIKE "
-        "?1 ESCAPE '\\' AND deleted = 0 ORDER BY identifier");
+        "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE symbol = "
+        "?1 COLLATE NOCASE AND deleted = 0 ORDER BY identifier");
     EXPECT_EQ(entity.columns[FKDCurrency::kCurrencyId].findFirstBy,
               "SELECT identifier,symbol,currency_id,conversion,deleted,modified FROM currencies WHERE "
               "currency_id = "

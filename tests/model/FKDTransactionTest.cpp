@@ -116,15 +116,29 @@ TEST_F(FKDTransactionTest, ATransferPartnerIsInItsAccountsCurrency) {
     EXPECT_EQ(deposit->type(), this->deposit());
 }
 
-// Within one currency an amount comes back as money arithmetic gives it back.
-TEST_F(FKDTransactionTest, ConvertingWithinOneCurrencyKeepsTheAmount) {
-    for (double amount : {0.1, 0.3, -42.17, 1.0 / 3.0, 1e-9, 123456789.123, 5e300, 0.0, -0.0}) {
-        double money = FKMoney::moneyWithAmount(amount, _dollars).convertToCurrency(_dollars).doubleValue();
-        double converted = FKDTransaction::convertAmount(amount, _checking.get(), _savings.get());
-        EXPECT_EQ(converted, money) << amount;
-        EXPECT_EQ(std::signbit(converted), std::signbit(money)) << amount;
-    }
-    EXPECT_EQ(FKDTransaction::convertAmount(std::nan(""), _checking.get(), _savings.get()), 0.0);
+// Whether the currencies are the same or not, an amount comes back as money arithmetic gives it back.
+TEST_F(FKDTransactionTest, ConvertingAnAmountAnswersAsMoneyArithmetic) {
+    auto plain = account("Plain");
+    auto odd = account("Odd", currency("¤", 3, 1.0000001));
+    const FKDAccount* pairs[][2] = {
+        {_checking.get(), _savings.get()}, {_checking.get(), nullptr}, {nullptr, _checking.get()},
+        {_checking.get(), plain.get()},    {_euro.get(), nullptr},     {_checking.get(), _euro.get()},
+        {_euro.get(), _euro.get()},        {odd.get(), nullptr},       {nullptr, nullptr},
+    };
+    for (auto [from, to] : pairs)
+        for (double amount :
+             {0.1, 0.3, -42.17, 1.0 / 3.0, 1e-9, 123456789.123, 5e300, 0.0, -0.0, std::nan("")}) {
+            auto currencyOf = [](const FKDAccount* account) {
+                return account ? account->currency() : nullptr;
+            };
+            double money = FKMoney::moneyWithAmount(amount, currencyOf(from))
+                               .convertToCurrency(currencyOf(to))
+                               .doubleValue();
+            double converted = FKDTransaction::convertAmount(amount, from, to);
+            std::string names = (from ? from->name() : "none") + " to " + (to ? to->name() : "none");
+            EXPECT_EQ(converted, money) << names << " " << amount;
+            EXPECT_EQ(std::signbit(converted), std::signbit(money)) << names << " " << amount;
+        }
 }
 
 TEST_F(FKDTransactionTest, DeletingEitherSideOfAWholeTransferDeletesBoth) {

@@ -9,8 +9,8 @@ const std::string kSignOn = "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERIT
 std::string textAt(const std::string& message, const char* path) {
     CSgmlDocument document;
     EXPECT_TRUE(parseSgml(message, document)) << document.ErrorCode() << " " << document.ErrorText();
-    const std::string* text = document.GetElementText(path);
-    return text ? *text : "(none)";
+    std::optional<std::string_view> text = document.GetElementText(path);
+    return text ? std::string(*text) : "(none)";
 }
 
 std::string nested(int depth) {
@@ -60,6 +60,19 @@ TEST(CSgmlDocument, DecodesEntitiesInTexts) {
         EXPECT_EQ(textAt(std::string("<OFX><NAME>") + c.written + "</OFX>", "NAME"), c.text) << c.written;
 }
 
+// A stored profile's document outlives the text it was read from.
+TEST(CSgmlDocument, TextsOutliveTheParsedBytes) {
+    CSgmlDocument document;
+    {
+        std::string message = "<OFX><SONRS><CODE> 0 <MESSAGE>Smith &amp; Sons</SONRS><NAME>Payee</OFX>";
+        ASSERT_TRUE(parseSgml(message, document));
+        message.assign(message.size(), '#');
+    }
+    EXPECT_EQ(*document.GetElementText("SONRS/CODE"), "0");
+    EXPECT_EQ(*document.GetElementText("SONRS/MESSAGE"), "Smith & Sons");
+    EXPECT_EQ(*document.GetElementText("NAME"), "Payee");
+}
+
 TEST(CSgmlDocument, WalksRepeatedElementsBySibling) {
     CSgmlDocument document;
     ASSERT_TRUE(
@@ -95,7 +108,7 @@ TEST(CSgmlDocument, ReadsNothingAfterTheRootsClosingTag) {
 TEST(CSgmlDocument, MissingPathsAndAggregatesGiveNoTextWithError3) {
     CSgmlDocument document;
     ASSERT_TRUE(parseSgml(kSignOn, document));
-    EXPECT_EQ(document.GetElementText("SIGNONMSGSRSV1/SONRS/STATUS"), nullptr);
+    EXPECT_EQ(document.GetElementText("SIGNONMSGSRSV1/SONRS/STATUS"), std::nullopt);
     EXPECT_EQ(document.ErrorCode(), 3);
     CSgmlDocument other;
     ASSERT_TRUE(parseSgml(kSignOn, other));
