@@ -509,6 +509,9 @@ void FKDRecord::saveNew() {
         statement->step();
     }
     _identifier = database->lastInsertRowId();
+    // A row just inserted has no children in the file: only those added in memory, so none are read
+    // back (a table scan each, for every new category of an import that adds its children).
+    if (!_children && !entity.hasMany.empty()) _children.emplace();
     remember(*database);
     saveHasManyReferences();
     post(ZuCreatedNotification, *database);

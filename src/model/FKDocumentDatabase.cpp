@@ -2,6 +2,7 @@
 
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
+#include "FKDNameComparison.h"
 #include "Localized.h"
 #include "ZuException.h"
 #include "ZuSqlite.h"
@@ -13,6 +14,19 @@
 #include <algorithm>
 
 namespace {
+// Sorts the categories by the names `name` gives, each name made once instead of at every comparison
+// (a full name walks the parents and is built anew).
+template <class Name> void sortByName(FKDCategory::List& categories, Name name) {
+    std::vector<std::pair<std::string, FKDCategory::Pointer>> named;
+    named.reserve(categories.size());
+    for (auto& category : categories)
+        named.emplace_back(name(*category), std::move(category));
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return FKDCompareNames(a.first, b.first) < 0; });
+    for (size_t i = 0; i < named.size(); ++i)
+        categories[i] = std::move(named[i].second);
+}
+
 // The version of a file that could not be migrated; a file that is no database has none.
 int versionOf(ZuSqlite& database) {
     try {
@@ -104,10 +118,8 @@ void FKDocumentDatabase::updateCategories() {
     for (const auto& category : all) {
         if (!category->parent() && !category->isAccountCategory()) tree.push_back(category);
     }
-    std::sort(tree.begin(), tree.end(),
-              [](const auto& a, const auto& b) { return a->compareByName(*b) < 0; });
-    std::sort(all.begin(), all.end(),
-              [](const auto& a, const auto& b) { return a->compareByFullName(*b) < 0; });
+    sortByName(tree, [](const FKDCategory& category) { return category.name(); });
+    sortByName(all, [](const FKDCategory& category) { return category.fullName(); });
     _categories = std::move(all);
     _categoriesTree = std::move(tree);
 }
