@@ -1,9 +1,8 @@
 #pragma once
 
+#include "MainThreadHandOver.h"
 #include "SyncServerDelegate.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 
 // Runs the delegate's operations on the main thread for the server's threads. Unlike a plain
@@ -21,13 +20,6 @@ public:
     void stop();
 
 private:
-    using Operation = std::function<void(SyncServerDelegate&)>;
-    struct Shared;
-    struct Call;
-
-    void performAndWait(Operation operation);
-    std::shared_ptr<Call> schedule(Operation operation, bool awaited);
-
     SyncServerDelegate& _delegate;
-    std::shared_ptr<Shared> _shared;
+    MainThreadHandOver _handOver;
 };
