@@ -10,10 +10,12 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 class FKLockWaiterTest : public ::testing::Test {
@@ -55,6 +57,24 @@ TEST_F(FKLockWaiterTest, TheConduitsLockIsWaitedForWithTheSyncWindowUpAndTakenSo
     EXPECT_FALSE(waiter.waiting());
     EXPECT_FALSE(syncWindow.isVisible());
     EXPECT_EQ(refused.count(), 0);
+}
+
+TEST_F(FKLockWaiterTest, AFailureOfWhatFollowsARetryIsShownAndStaysOutOfTheEventLoop) {
+    StandInConduit conduit({"--hold-lock", QString::fromStdString(lockPath()), "--release-after", "0.5"});
+    QWidget mainWindow;
+    FKConduitSyncWindow windowOverMain(&mainWindow);
+    FKLockWaiter retrying(policy, windowOverMain);
+    QObject::connect(&retrying, &FKLockWaiter::held, [] { throw std::runtime_error("opening failed"); });
+    ZuLockFile lock(lockPath());
+    retrying.wait(lock, QString::fromStdString(databasePath));
+    ASSERT_TRUE(retrying.waiting());
+    QMessageBox* alert = nullptr;
+    EXPECT_TRUE(processEventsUntil([&] {
+        alert = mainWindow.findChild<QMessageBox*>();
+        return alert != nullptr;
+    }));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "An internal error occurred: opening failed");
 }
 
 TEST_F(FKLockWaiterTest, ALockAnotherProgramHoldsIsRefusedAtOnce) {
