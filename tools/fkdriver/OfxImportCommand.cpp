@@ -50,11 +50,12 @@ int importOfxCommand(DriverArguments& args) {
     return result == 0 ? 0 : 1;
 }
 
-const DriverRegistration importOfx({"import-ofx",
-                                    "DB FILE ACCOUNT",
-                                    "import an OFX or QFX statement file into the account, created when "
-                                    "missing; entries already imported are skipped",
-                                    {},
-                                    importOfxCommand,
-                                    true});
+const DriverRegistration
+    importOfx({"import-ofx",
+               "DB FILE ACCOUNT",
+               "import an OFX or QFX statement file into the account, created when "
+               "missing; entries already imported are skipped, and a refused file changes nothing",
+               {},
+               importOfxCommand,
+               true});
 } // namespace
