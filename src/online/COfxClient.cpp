@@ -374,7 +374,7 @@ std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::st
 std::optional<int> COfxClient::StatusCode(const CSgmlElement* status) {
     std::optional<std::string_view> code = status ? status->GetElementText("CODE") : std::nullopt;
     if (!code) {
-        Fail(kMissing, "STATUS");
+        Fail(kMissing, "");
         return std::nullopt;
     }
     int value = 0;

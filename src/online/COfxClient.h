@@ -83,7 +83,8 @@ public:
                       const std::string& accountType, const std::string& startDate,
                       MGetStatementEventHandler& handler);
     // Reads a whole statement response (a downloaded answer or a statement file). Each statement in it
-    // begins with ProcessAcctId. A missing element fails with code 3 and the element's tag as text.
+    // begins with ProcessAcctId. A missing element fails with code 3 and, unless it is a status, the
+    // element's tag as text.
     bool GetStatement(Stream& stream, MGetStatementEventHandler& handler);
     bool GetAccountInfo(const SignOn& signOn, MGetAccountInfoEventHandler& handler);
     // `fullProfile` asks for the whole profile instead of the changes since the stored one.
