@@ -83,8 +83,10 @@ std::string storedText(const CSgmlDocument* profile, std::string_view path, cons
     return text && !text->empty() ? std::string(*text) : fallback;
 }
 
-bool isUtf8Name(const char* name) {
-    return strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
+// A header value names UTF-8, whatever its case and the blanks after it.
+bool isUtf8Name(std::string_view value) {
+    std::string name(value.substr(0, value.find_last_not_of(" \t") + 1));
+    return strcasecmp(name.c_str(), "UTF-8") == 0 || strcasecmp(name.c_str(), "UTF8") == 0;
 }
 
 std::string statementStart(const std::string& startDate) {
@@ -184,8 +186,8 @@ bool COfxClient::ProcessOfxHeader(Stream& stream) {
             _utf8Response = encodingUtf8 || charsetUtf8;
             return line.empty() || stream.Seek(lineStart);
         }
-        if (line.starts_with("ENCODING:")) encodingUtf8 = isUtf8Name(line.c_str() + 9);
-        if (line.starts_with("CHARSET:")) charsetUtf8 = isUtf8Name(line.c_str() + 8);
+        if (line.starts_with("ENCODING:")) encodingUtf8 = isUtf8Name(std::string_view(line).substr(9));
+        if (line.starts_with("CHARSET:")) charsetUtf8 = isUtf8Name(std::string_view(line).substr(8));
     }
 }
 

@@ -146,7 +146,7 @@ TEST(COfxStatementResponse, DecodesUtf8WhenTheHeadersEncodingSaysSoWhateverTheCh
     } cases[] = {
         {"ENCODING:UTF-8", "CHARSET:NONE", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
         {"ENCODING:UTF-8", "CHARSET:1252", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
-        {"  ENCODING:UTF-8", "  CHARSET:CSUNICODE", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
+        {"  ENCODING:utf-8 ", "  CHARSET:CSUNICODE", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
         // Without it the bytes are Windows-1252, each decoded once.
         {"ENCODING:USASCII", "CHARSET:NONE",
          "Caf\xC3\x83\xC2\xA9 M\xC3\x83\xC2\xA9tro \xC3\xA2\xE2"
