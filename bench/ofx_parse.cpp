@@ -14,6 +14,7 @@
 #include "ReadOnlyMemoryStream.h"
 #include "ScratchFolder.h"
 #include "ZuChangeScope.h"
+#include "ZuTransaction.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -112,6 +113,7 @@ double importMilliseconds(const std::string& path, int run) {
     account->saveAndUpdateCategory();
     return bestMilliseconds(1, [&] {
         ZuChangeScope changes;
+        ZuTransaction transaction;
         if (FKOfxImporter(account).ProcessFile(path) != 0) std::abort();
     });
 }

@@ -4,8 +4,9 @@
 
 class FKOfxImporter;
 
-// Files each entry of a statement file into the importer's account. A file import is never
-// cancelled, and the end date and balance of a file are not kept.
+// Hands each statement and entry of a statement file to the importer, which files them once the
+// whole file has been read. A file import is never cancelled, and the end date and balance of a file
+// are not kept.
 class CGetStatementEventHandler : public COfxClient::MGetStatementEventHandler {
 public:
     explicit CGetStatementEventHandler(FKOfxImporter& importer) : m_importer(importer) {}

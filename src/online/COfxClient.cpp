@@ -35,6 +35,14 @@ constexpr std::string_view kCreditCardUrlPath =
 constexpr std::string_view kSignUpUrlPath = "MSGSETLIST/SIGNUPMSGSET/SIGNUPMSGSETV1/MSGSETCORE/URL";
 constexpr std::string_view kProfileUrlPath = "MSGSETLIST/PROFMSGSET/PROFMSGSETV1/MSGSETCORE/URL";
 
+// The message sets that hold statements, and the tag of a statement's transaction response in each.
+constexpr std::pair<std::string_view, std::string_view> kStatementSets[] = {
+    {"BANKMSGSRSV1", "STMTTRNRS"},
+    {"BANKMSGSRSV2", "STMTTRNRS"},
+    {"CREDITCARDMSGSRSV1", "CCSTMTTRNRS"},
+    {"CREDITCARDMSGSRSV2", "CCSTMTTRNRS"},
+};
+
 // The children of a statement entry that ProcessTransaction reads.
 enum EntryField { kDtUser, kDtPosted, kTrnAmt, kTrnType, kFitId, kCheckNum, kMemo, kName, kPayee };
 constexpr size_t kEntryFieldCount = 9;
@@ -73,6 +81,12 @@ std::unique_ptr<CSgmlDocument> parseStoredProfile(const std::string& profile,
 std::string storedText(const CSgmlDocument* profile, std::string_view path, const std::string& fallback) {
     std::optional<std::string_view> text = profile ? profile->GetElementText(path) : std::nullopt;
     return text && !text->empty() ? std::string(*text) : fallback;
+}
+
+// A header value names UTF-8, whatever its case and the blanks after it.
+bool isUtf8Name(std::string_view value) {
+    std::string name(value.substr(0, value.find_last_not_of(" \t") + 1));
+    return strcasecmp(name.c_str(), "UTF-8") == 0 || strcasecmp(name.c_str(), "UTF8") == 0;
 }
 
 std::string statementStart(const std::string& startDate) {
@@ -150,46 +164,66 @@ bool COfxClient::ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocum
 }
 
 bool COfxClient::ProcessOfxHeader(Stream& stream) {
-    _utf8Response = false;
-    for (;;) {
+    bool encodingUtf8 = false;
+    bool charsetUtf8 = false;
+    for (bool begun = false;;) {
         size_t lineStart = stream.ReadCharPosition();
         std::string line;
         char c = 0;
         for (;;) {
             if (!stream.ReadChar(c)) return Fail(kMalformed, nullptr);
             if (c == '\n') break;
-            if (c != '\r' && line.size() < kHeaderLineLength) line += c;
+            // Some files indent their header lines.
+            bool leadingBlank = line.empty() && (c == ' ' || c == '\t');
+            if (c != '\r' && !leadingBlank && line.size() < kHeaderLineLength) line += c;
         }
-        if (line.empty()) return true;
-        if (line == "<OFX>") return stream.Seek(lineStart);
-        if (line.starts_with("CHARSET:")) {
-            const char* name = line.c_str() + 8;
-            _utf8Response = strcasecmp(name, "UTF-8") == 0 || strcasecmp(name, "UTF8") == 0;
+        // Blank lines before the header are not its end.
+        if (line.empty() && !begun) continue;
+        begun = true;
+        // A file without a header begins with its body.
+        if (line.empty() || line.starts_with("<OFX>")) {
+            // The header's ENCODING wins: real files pair UTF-8 with "CHARSET:NONE".
+            _utf8Response = encodingUtf8 || charsetUtf8;
+            return line.empty() || stream.Seek(lineStart);
         }
+        if (line.starts_with("ENCODING:")) encodingUtf8 = isUtf8Name(std::string_view(line).substr(9));
+        if (line.starts_with("CHARSET:")) charsetUtf8 = isUtf8Name(std::string_view(line).substr(8));
     }
 }
 
 bool COfxClient::ProcessGetStatementResponse(const CSgmlDocument& response,
                                              MGetStatementEventHandler& handler) {
+    if (!firstElement(response, {"SIGNONMSGSRSV1/SONRS", "SIGNONMSGSRSV2/SONRS"}))
+        return Fail(kMissing, "SONRS");
     if (!CheckStatus(firstElement(response, {"SIGNONMSGSRSV1/SONRS/STATUS", "SIGNONMSGSRSV2/SONRS/STATUS"})))
         return false;
-    const CSgmlElement* transaction =
-        firstElement(response, {"BANKMSGSRSV1/STMTTRNRS", "BANKMSGSRSV2/STMTTRNRS",
-                                "CREDITCARDMSGSRSV1/CCSTMTTRNRS", "CREDITCARDMSGSRSV2/CCSTMTTRNRS"});
-    if (!transaction) return Fail(kMissing, "");
-    if (!CheckStatus(transaction->GetElement("STATUS"))) return false;
-    const CSgmlElement* statement = firstElement(*transaction, {"STMTRS", "CCSTMTRS"});
-    if (!statement) return Fail(kMissing, "");
+    // A file may hold several statements, of one account or of several; each is handed on in turn.
+    bool found = false;
+    for (const auto& [messageSet, transactionTag] : kStatementSets)
+        for (const CSgmlElement* set = response.FirstChildElement(messageSet); set;
+             set = set->NextSiblingElement(messageSet))
+            for (const CSgmlElement* transaction = set->FirstChildElement(transactionTag); transaction;
+                 transaction = transaction->NextSiblingElement(transactionTag)) {
+                found = true;
+                if (!ProcessStatement(*transaction, handler)) return false;
+            }
+    return found || Fail(kMissing, "STMTTRNRS");
+}
+
+bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatementEventHandler& handler) {
+    if (!CheckStatus(transaction.GetElement("STATUS"))) return false;
+    const CSgmlElement* statement = firstElement(transaction, {"STMTRS", "CCSTMTRS"});
+    if (!statement) return Fail(kMissing, "STMTRS");
     std::optional<std::string> accountId = Text(*statement, "BANKACCTFROM/ACCTID");
     if (!accountId) accountId = Text(*statement, "CCACCTFROM/ACCTID");
-    if (!accountId) return Fail(kMissing, "");
+    if (!accountId) return Fail(kMissing, "ACCTID");
     if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
     if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
         for (const CSgmlElement* entry = list->FirstChildElement("STMTTRN"); entry;
              entry = entry->NextSiblingElement("STMTTRN"))
             if (!ProcessTransaction(*entry, handler)) return false;
         std::optional<std::string> endDate = Text(*list, "DTEND");
-        if (!endDate) return Fail(kMissing, "");
+        if (!endDate) return Fail(kMissing, "DTEND");
         if (!HandlerResult(handler.ProcessDtEnd(endDate->c_str()))) return false;
     }
     std::optional<std::string> balance = Text(*statement, "LEDGERBAL/BALAMT");
@@ -217,7 +251,10 @@ bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEven
     DecodedText amount(*this, raw(kTrnAmt));
     DecodedText type(*this, raw(kTrnType));
     DecodedText fitId(*this, raw(kFitId));
-    if (!date || !amount || !type || !fitId) return Fail(kMissing, "");
+    if (!date) return Fail(kMissing, "DTPOSTED");
+    if (!amount) return Fail(kMissing, "TRNAMT");
+    if (!type) return Fail(kMissing, "TRNTYPE");
+    if (!fitId) return Fail(kMissing, "FITID");
     DecodedText checkNumber(*this, raw(kCheckNum));
     DecodedText memo(*this, raw(kMemo));
     DecodedText name(*this, raw(kName) ? raw(kName) : payeeName);

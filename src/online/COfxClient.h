@@ -82,7 +82,9 @@ public:
     bool GetStatement(const SignOn& signOn, const std::string& bankId, const std::string& accountId,
                       const std::string& accountType, const std::string& startDate,
                       MGetStatementEventHandler& handler);
-    // Reads a whole statement response (a downloaded answer or a statement file).
+    // Reads a whole statement response (a downloaded answer or a statement file). Each statement in it
+    // begins with ProcessAcctId. A missing element fails with code 3 and, unless it is a status, the
+    // element's tag as text.
     bool GetStatement(Stream& stream, MGetStatementEventHandler& handler);
     bool GetAccountInfo(const SignOn& signOn, MGetAccountInfoEventHandler& handler);
     // `fullProfile` asks for the whole profile instead of the changes since the stored one.
@@ -102,6 +104,8 @@ private:
     bool ProcessOfxHeader(Stream& stream);
 
     bool ProcessGetStatementResponse(const CSgmlDocument& response, MGetStatementEventHandler& handler);
+    // One statement transaction response (STMTTRNRS or CCSTMTTRNRS).
+    bool ProcessStatement(const CSgmlElement& transaction, MGetStatementEventHandler& handler);
     bool ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler);
     bool ProcessGetAccountInfoResponse(const CSgmlDocument& response, MGetAccountInfoEventHandler& handler);
     bool ProcessAccountInfo(const CSgmlElement& info, MGetAccountInfoEventHandler& handler);

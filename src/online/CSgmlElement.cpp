@@ -10,6 +10,8 @@ struct Entity {
     std::string_view name; // after the "&"
     char value;
 };
+constexpr std::string_view kCommentStart = "<!--";
+constexpr std::string_view kCommentEnd = "-->";
 constexpr std::array<Entity, 4> kEntities{{{"amp;", '&'}, {"gt;", '>'}, {"lt;", '<'}, {"nbsp;", ' '}}};
 
 bool isBlank(char c) {
@@ -94,6 +96,12 @@ bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
     size_t open = 0;
     while (open < rest.size() && rest[open] != '<')
         ++open;
+    // Comments, which some files carry between tags, are passed over.
+    while (open + 1 < rest.size() && rest[open + 1] == '!' && rest.substr(open).starts_with(kCommentStart)) {
+        size_t end = rest.find(kCommentEnd, open + kCommentStart.size());
+        open = end == std::string_view::npos ? rest.size() : rest.find('<', end + kCommentEnd.size());
+        if (open == std::string_view::npos) open = rest.size();
+    }
     size_t close = open;
     while (close < rest.size() && rest[close] != '>')
         ++close;
@@ -126,7 +134,16 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
     }
     _isLeaf = true;
     cursor.at += end;
+    SkipOwnCloseTag(cursor);
     return true;
+}
+
+void CSgmlElement::SkipOwnCloseTag(Cursor& cursor) const {
+    std::string_view rest = cursor.text.substr(cursor.at);
+    // rest begins with the "<" that ended the text.
+    if (rest.size() < Tag().size() + 3 || rest[1] != '/') return;
+    std::string_view tag = rest.substr(2, Tag().size());
+    if (tag == Tag() && rest[2 + tag.size()] == '>') cursor.at += tag.size() + 3;
 }
 
 void CSgmlElement::KeepData(std::string data, CSgmlElementPool* pool) {
@@ -156,6 +173,11 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         }
         if (!ReadTag(cursor, tag)) return false;
         if (IsCloseTag(tag)) return true;
+        if (ClosesAnAncestor(tag)) {
+            // An aggregate left open ends with its parent, which reads the end tag again.
+            cursor.at = static_cast<size_t>(tag.data() - cursor.text.data()) - 1;
+            return true;
+        }
         if (childDepth > kMaxDepth) {
             SetError(CSgmlDocument::kMalformed, "");
             return false;
@@ -180,6 +202,13 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
 
 bool CSgmlElement::IsCloseTag(std::string_view tag) const {
     return tag.starts_with('/') && tag.substr(1) == Tag();
+}
+
+bool CSgmlElement::ClosesAnAncestor(std::string_view tag) const {
+    if (!tag.starts_with('/')) return false;
+    for (const CSgmlNode* node = Parent(); node; node = node->Parent())
+        if (node->Tag() == tag.substr(1)) return true;
+    return false;
 }
 
 const CSgmlElement* CSgmlElement::FirstChildElement(std::string_view tag) const {

@@ -90,9 +90,14 @@ private:
     bool ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& table, MParseEventHandler& handler,
                       CSgmlElementPool* pool);
     bool ParseElement(Cursor& cursor, CSgmlElementPool* pool);
+    // Leaf elements may be closed, as many bank files do; the end tag then goes with the leaf. An end
+    // tag of any other element stays for the aggregate to judge.
+    void SkipOwnCloseTag(Cursor& cursor) const;
     // Keeps a text made for the element, in `pool` when there is one.
     void KeepData(std::string data, CSgmlElementPool* pool);
     bool IsCloseTag(std::string_view tag) const;
+    // Whether the tag is the end tag of an element that contains this one.
+    bool ClosesAnAncestor(std::string_view tag) const;
     bool GenerateAggregate(std::string& output, MGenerateEventHandler& handler) const;
     void GenerateElement(std::string& output) const;
 

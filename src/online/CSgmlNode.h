@@ -22,6 +22,7 @@ public:
     const std::string& Tag() const { return *_tag; }
     void SetTag(std::string tag);
 
+    const CSgmlNode* Parent() const { return _parent; }
     const CSgmlNode* FirstChild() const { return _firstChild; }
     const CSgmlNode* NextSibling() const { return _nextSibling; }
 

@@ -1,10 +1,10 @@
 #include "FKImportExport.h"
 
-#include "AmountText.h"
 #include "FKDAccount.h"
 #include "FKDCurrency.h"
 #include "FKDTransaction.h"
 #include "LegacyTime.h"
+#include "OfxAmount.h"
 #include "OfxDateTime.h"
 #include "OfxTransactionKind.h"
 
@@ -19,21 +19,13 @@ FKImportExport::FitIds FKImportExport::fitIdsOf(FKDAccount& account) {
     return fitIds;
 }
 
-std::shared_ptr<FKDTransaction> FKImportExport::processOfxTransaction(
-    const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds, const char* date, const char* amount,
-    const char* type, const char* checkNumber, const char* name, const char* memo, const char* fitId) {
-    Lookups lookups;
-    return processOfxTransaction(account, accountFitIds, lookups, date, amount, type, checkNumber, name, memo,
-                                 fitId);
-}
-
 std::shared_ptr<FKDTransaction>
-FKImportExport::processOfxTransaction(const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds,
+FKImportExport::processOfxTransaction(const std::shared_ptr<FKDAccount>& account, const FitIds& accountFitIds,
                                       Lookups& lookups, const char* date, const char* amount,
                                       const char* type, const char* checkNumber, const char* name,
                                       const char* memo, const char* fitId) {
-    if (!accountFitIds.insert(fitId).second) return nullptr;
-    int64_t hundredths = StrToSValue64(amount);
+    if (accountFitIds.contains(fitId)) return nullptr;
+    int64_t hundredths = ReadOfxAmount(amount).value_or(0);
     OfxTransactionKind kind = ofxTransactionKind(hundredths, type, checkNumber ? checkNumber : "");
     double magnitude = static_cast<double>(std::llabs(hundredths)) / 100.0;
     auto typeIdentifier = lookups.typeIdentifiers.find(kind.type);

@@ -29,16 +29,11 @@ public:
     };
 
     // The new, saved transaction of the account for one statement entry, marked cleared and
-    // downloaded; nullptr when `accountFitIds` holds its FITID already. The new FITID is stored on the
-    // transaction and added to `accountFitIds`. `checkNumber` and `memo` may be null.
-    static std::shared_ptr<FKDTransaction> processOfxTransaction(const std::shared_ptr<FKDAccount>& account,
-                                                                 FitIds& accountFitIds, const char* date,
-                                                                 const char* amount, const char* type,
-                                                                 const char* checkNumber, const char* name,
-                                                                 const char* memo, const char* fitId);
-    // The same, with the lookups of the import that the entry belongs to.
+    // downloaded; nullptr when `accountFitIds` holds its FITID. `checkNumber`, `name` and `memo` may be
+    // null; an amount that is no OFX amount counts as 0. `lookups` are those of the import that the
+    // entry belongs to.
     static std::shared_ptr<FKDTransaction>
-    processOfxTransaction(const std::shared_ptr<FKDAccount>& account, FitIds& accountFitIds, Lookups& lookups,
-                          const char* date, const char* amount, const char* type, const char* checkNumber,
-                          const char* name, const char* memo, const char* fitId);
+    processOfxTransaction(const std::shared_ptr<FKDAccount>& account, const FitIds& accountFitIds,
+                          Lookups& lookups, const char* date, const char* amount, const char* type,
+                          const char* checkNumber, const char* name, const char* memo, const char* fitId);
 };

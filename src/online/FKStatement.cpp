@@ -1,11 +1,11 @@
 #include "FKStatement.h"
 
-#include "AmountText.h"
 #include "CUID.h"
 #include "FKDAccount.h"
 #include "FKDCurrency.h"
 #include "FKDPayeeLookupItem.h"
 #include "FKDTransactionType.h"
+#include "OfxAmount.h"
 #include "OfxDateTime.h"
 #include "OfxTransactionKind.h"
 
@@ -23,7 +23,7 @@ FKDPayeeLookupItem::Pointer lookupItem(const std::string& name) {
 } // namespace
 
 double FKStatement::balanceAmountAsDouble() const {
-    return static_cast<double>(StrToSValue64(_balanceAmount)) / 100.0;
+    return static_cast<double>(ReadOfxAmount(_balanceAmount).value_or(0)) / 100.0;
 }
 
 FKStatement::Transaction::Transaction(std::string_view date, std::string_view amount, std::string_view type,
@@ -59,7 +59,7 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& t
 }
 
 Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx) {
-    int64_t hundredths = StrToSValue64(ofx.amount());
+    int64_t hundredths = ReadOfxAmount(ofx.amount()).value_or(0);
     OfxTransactionKind kind =
         ofxTransactionKind(hundredths, std::string(ofx.type()), std::string(ofx.checkNum()));
     double amount = static_cast<double>(std::llabs(hundredths)) / 100.0;

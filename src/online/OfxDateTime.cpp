@@ -44,10 +44,12 @@ bool readTime(std::string_view& s, OfxDateFields& f) {
     return !accept(s, '.') || number(s, 3, milliseconds);
 }
 
-// "[", an optional "-", one or two digits of hours and ".", ":" or "]"; the zone's name is not read.
+// "[", an optional "+" or "-", one or two digits of hours and ".", ":" or "]"; the zone's name is not
+// read.
 bool readZone(std::string_view& s, OfxDateFields& f) {
     if (!accept(s, '[')) return false;
     bool negative = accept(s, '-');
+    if (!negative) accept(s, '+');
     int hours = 0;
     if (!number(s, 1, hours)) return false;
     int second = 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // OFX date texts: YYYYMMDD, optionally HHMMSS, optionally ".XXX" milliseconds, optionally a zone
-// "[-H:NAME]" whose hours are an offset from GMT. Blanks anywhere are skipped.
+// "[-H:NAME]" or "[+H:NAME]" whose hours are an offset from GMT. Blanks anywhere are skipped.
 
 // The instant as 14 digits of GMT (no fraction, no zone), the form our requests carry.
 std::string PalmDateTimeToOfxDateTime(Date date);

@@ -110,12 +110,67 @@ TEST(COfxStatementResponse, DecodesTextsOnceByTheHeadersCharacterSet) {
     EXPECT_EQ(decoded.calls[1], "transaction 20090305|1|CREDIT|-|Caf\xC3\xA9|-|F");
 }
 
+TEST(COfxStatementResponse, HandsOnEveryStatementOfTheFileInTurn) {
+    auto list = [](const std::string& fitId) {
+        return transactionList(entry("<TRNTYPE>DEBIT<DTPOSTED>1<TRNAMT>1<FITID>" + fitId));
+    };
+    std::string response =
+        bankResponse(statementResponse("1", list("A")) + statementResponse("2", list("B")));
+    response.replace(response.find("</OFX>"), 0,
+                     "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><STATUS><CODE>0</STATUS><CCSTMTRS><CCACCTFROM>"
+                     "<ACCTID>3</CCACCTFROM>" +
+                         list("C") + "</CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1>");
+    Outcome o = readStatement(response);
+    ASSERT_TRUE(o.succeeded) << o.code << " " << o.text;
+    EXPECT_EQ(o.calls, (std::vector<std::string>{
+                           "account 1",
+                           "transaction 1|1|DEBIT|-|DEBIT|-|A",
+                           "end 20090307",
+                           "account 2",
+                           "transaction 1|1|DEBIT|-|DEBIT|-|B",
+                           "end 20090307",
+                           "account 3",
+                           "transaction 1|1|DEBIT|-|DEBIT|-|C",
+                           "end 20090307",
+                       }));
+}
+
+TEST(COfxStatementResponse, DecodesUtf8WhenTheHeadersEncodingSaysSoWhateverTheCharset) {
+    std::string statement =
+        bankStatement(transactionList(entry("<TRNTYPE>CREDIT<DTPOSTED>20090305<TRNAMT>1<FITID>F"
+                                            "<NAME>Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro")));
+    struct Case {
+        const char* encoding;
+        const char* charset;
+        const char* name;
+    } cases[] = {
+        {"ENCODING:UTF-8", "CHARSET:NONE", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
+        {"ENCODING:UTF-8", "CHARSET:1252", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
+        {"  ENCODING:utf-8 ", "  CHARSET:CSUNICODE", "Caf\xC3\xA9 M\xC3\xA9tro \xE2\x82\xACuro"},
+        // Without it the bytes are Windows-1252, each decoded once.
+        {"ENCODING:USASCII", "CHARSET:NONE",
+         "Caf\xC3\x83\xC2\xA9 M\xC3\x83\xC2\xA9tro \xC3\xA2\xE2"
+         "\x80\x9A\xC2\xACuro"},
+    };
+    for (const Case& c : cases) {
+        std::string response = statement;
+        response.replace(response.find("ENCODING:USASCII"), 16, c.encoding);
+        response.replace(response.find("CHARSET:1252"), 12, c.charset);
+        Outcome o = readStatement(response);
+        ASSERT_TRUE(o.succeeded) << c.encoding << " " << c.charset;
+        EXPECT_EQ(o.calls[1], std::string("transaction 20090305|1|CREDIT|-|") + c.name + "|-|F")
+            << c.encoding << " " << c.charset;
+    }
+}
+
 TEST(COfxStatementResponse, FindsTheBodyAfterLongHeaderLinesOrAnOfxLine) {
     std::string body = bankStatement("").substr(kHeader.size());
     std::string longLines = "OFXHEADER:100 AND MUCH MORE THAN SIXTEEN CHARACTERS\nDATA:OFXSGML\n\n" + body;
     std::string ofxLine =
         "OFXHEADER:100\r\nDATA:OFXSGML\r\n" + body.replace(body.find("<OFX>"), 5, "<OFX>\r\n");
-    for (const std::string& response : {longLines, ofxLine}) {
+    std::string blankLinesFirst = "\r\n\n \t\r\n" + kHeader + body;
+    std::string noHeader = body;
+    for (const std::string& response : {longLines, ofxLine, blankLinesFirst, noHeader}) {
         Outcome o = readStatement(response);
         EXPECT_TRUE(o.succeeded) << o.code;
         EXPECT_EQ(o.calls, std::vector<std::string>{"account 12345"});
@@ -136,16 +191,23 @@ TEST(COfxStatementResponse, FailsWithTheRightCodeAndText) {
         {"signon error without message", bankStatement("", signOn("<CODE>15500<SEVERITY>ERROR")), 15500,
          kDefault},
         {"signon code that is no number", bankStatement("", signOn("<CODE>OK")), 4, ""},
-        {"no signon", bankStatement("", ""), 3, ""},
+        {"no signon", bankStatement("", ""), 3, "SONRS"},
         {"statement error", bankStatement("", signOn(), "<CODE>2000<SEVERITY>ERROR<MESSAGE>Try later"), 2000,
          "Try later"},
         {"entry without FITID", bankStatement(transactionList(entry("<TRNTYPE>DEBIT<DTPOSTED>1<TRNAMT>1"))),
-         3, ""},
+         3, "FITID"},
         {"entry without date", bankStatement(transactionList(entry("<TRNTYPE>DEBIT<TRNAMT>1<FITID>1"))), 3,
-         ""},
-        {"list without end date", bankStatement("<BANKTRANLIST></BANKTRANLIST>"), 3, ""},
-        {"no statement", kHeader + "<OFX>" + signOn() + "</OFX>", 3, ""},
-        {"closed leaf elements", kHeader + "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE>", 4, "/CODE"},
+         "DTPOSTED"},
+        {"entry without amount", bankStatement(transactionList(entry("<TRNTYPE>DEBIT<DTPOSTED>1<FITID>1"))),
+         3, "TRNAMT"},
+        {"list without end date", bankStatement("<BANKTRANLIST></BANKTRANLIST>"), 3, "DTEND"},
+        {"no statement", kHeader + "<OFX>" + signOn() + "</OFX>", 3, "STMTTRNRS"},
+        {"second statement without account",
+         bankResponse(statementResponse("1", "") +
+                      "<STMTTRNRS><STATUS><CODE>0</STATUS><STMTRS></STMTRS></STMTTRNRS>"),
+         3, "ACCTID"},
+        {"end tag of an element not open", kHeader + "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</SEVERITY>",
+         4, "/SEVERITY"},
         {"unknown tag", kHeader + "<OFX><WHATEVER>", 4, "WHATEVER"},
         {"header only", kHeader, 4, ""},
         {"no header end", "OFXHEADER:100\r\nDATA:OFXSGML", 4, kDefault},

@@ -42,6 +42,33 @@ TEST(CSgmlDocument, IgnoresLineEndsAndBlanksAroundTagsAndTexts) {
     EXPECT_EQ(a, b);
 }
 
+TEST(CSgmlDocument, ReadsClosedLeavesCommentsAndAggregatesLeftOpenAsThePlainMessage) {
+    const std::string variants[] = {
+        // Leaf elements closed, as many bank files write them.
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS></SONRS>"
+        "</SIGNONMSGSRSV1></OFX>",
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0\n  </CODE>\n<SEVERITY>INFO</STATUS></SONRS>"
+        "</SIGNONMSGSRSV1></OFX>",
+        // Comments between tags and after texts.
+        "<!-- response --><OFX><SIGNONMSGSRSV1><SONRS><!-- a <b> c --><STATUS><CODE>0 <!-- OK -->"
+        "<SEVERITY>INFO</STATUS></SONRS></SIGNONMSGSRSV1></OFX>",
+        // STATUS never closed: its parent's end tag ends it.
+        "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</SONRS></SIGNONMSGSRSV1></OFX>",
+    };
+    CSgmlDocument plain;
+    ASSERT_TRUE(parseSgml(kSignOn, plain));
+    CountingSgmlHandler handler;
+    std::string expected;
+    ASSERT_TRUE(plain.Generate(expected, handler));
+    for (const std::string& variant : variants) {
+        CSgmlDocument document;
+        ASSERT_TRUE(parseSgml(variant, document)) << variant << ": " << document.ErrorText();
+        std::string generated;
+        ASSERT_TRUE(document.Generate(generated, handler));
+        EXPECT_EQ(generated, expected) << variant;
+    }
+}
+
 TEST(CSgmlDocument, DecodesEntitiesInTexts) {
     struct Case {
         const char* written;
@@ -124,8 +151,10 @@ TEST(CSgmlDocument, RefusesMalformedMessages) {
         {"<OFX><FOO>1</OFX>", "FOO"},                                     // unknown tag
         {"<CODE>0", "CODE"},                                              // first tag not an aggregate
         {"<ofx></ofx>", "ofx"},                                           // tags are case-sensitive
-        {"<OFX><SONRS><CODE>0</CODE></SONRS></OFX>", "/CODE"},            // a closed leaf element
-        {"<OFX><SONRS></OFX>", "/OFX"},                                   // an outer closing tag inside
+        {"<OFX><SONRS><CODE>0</SEVERITY></SONRS></OFX>", "/SEVERITY"},    // closes what is not open
+        {"<OFX><SONRS><CODE>0</CODE></CODE></SONRS></OFX>", "/CODE"},     // closes a leaf twice
+        {"<OFX><SONRS></STATUS></OFX>", "/STATUS"},                       // closes an aggregate not open
+        {"<OFX><!-- never ends <CODE>0</OFX>", ""},                       // a comment runs to the end
         {"<OFX><MSGBODY>x</OFX>", ""},                                    // MSGBODY
         {"<OFX><SONRS><CODE>0", ""},                                      // text runs to the end
         {"<OFX><SONRS><CODE>0<SEVERITY>INFO</SONRS>", ""},                // root never closed

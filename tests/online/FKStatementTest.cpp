@@ -114,6 +114,7 @@ TEST(FKStatementTransactionData, ChoosesTypeCheckNumberAndAmount) {
         {"0.00", "DEBIT", "1001", kTransTypeDepositUID, 0, 0.00},
         {"15", "CREDIT", "", kTransTypeDepositUID, 0, 15.00},
         {"1,234.5", "CHECK", "5", kTransTypeDepositUID, 0, 1234.50},
+        {"-19,78", "POS", "", kTransTypeWithdrawalUID, 0, 19.78}, // a decimal comma
     };
     for (const auto& c : cases) {
         Value values(FKStatement::transactionDataFromOfx(ofxTransaction(c.amount, c.type, c.checkNumber)));

@@ -34,6 +34,8 @@ TEST(OfxDateTime, ReadsDatesAsLocalTimeUnlessAZoneIsGiven) {
         {"20090307120000[0:GMT]", local(2009, 3, 7, 13)},
         {"20090701120000[0:GMT]", local(2009, 7, 1, 14)},
         {"20090307120000[-5]", local(2009, 3, 7, 18)},
+        {"20030905000000[+9:JST]", local(2003, 9, 4, 17)},
+        {"20090307120000[+1:CET]", local(2009, 3, 7, 12)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OfxDateTimeToPalmDateTime(c.text), c.expected) << c.text;
@@ -47,6 +49,7 @@ TEST(OfxDateTime, GivesNothingForMalformedTexts) {
                                "20090307120000.12",
                                "20090307120000[-5",
                                "20090307120000[x:GMT]",
+                               "20090307120000[+-5:EST]",
                                "2009O307"};
     for (const char* text : malformed) {
         EXPECT_EQ(OfxDateTimeToPalmDateTime(text), 0) << text;
@@ -59,6 +62,7 @@ TEST(OfxDateTime, ConvertsToInstantsTakingGmtWhenNoZoneIsGiven) {
     EXPECT_EQ(ConvertOfxDate("20090307"), gmt(2009, 3, 7, 0));
     EXPECT_EQ(ConvertOfxDate("20090307120000.000[-5:EST]"), gmt(2009, 3, 7, 17));
     EXPECT_EQ(ConvertOfxDate("20090307120000[0:GMT]"), gmt(2009, 3, 7, 12));
+    EXPECT_EQ(ConvertOfxDate("20030905000000[+9:JST]"), gmt(2003, 9, 4, 15));
 }
 
 TEST(OfxDateTime, WritesInstantsAsFourteenDigitsOfGmt) {

@@ -14,13 +14,24 @@ inline std::string signOn(const std::string& status = "<CODE>0<SEVERITY>INFO") {
            "</STATUS><DTSERVER>20090307120000<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>";
 }
 
-// A bank statement response around `statement`, the contents of STMTRS after the account.
+// One bank statement's transaction response: `statement` is the contents of STMTRS after the account.
+inline std::string statementResponse(const std::string& accountId, const std::string& statement,
+                                     const std::string& status = "<CODE>0<SEVERITY>INFO") {
+    return "<STMTTRNRS><TRNUID>1<STATUS>" + status +
+           "</STATUS><STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>" + accountId +
+           "<ACCTTYPE>CHECKING</BANKACCTFROM>" + statement + "</STMTRS></STMTTRNRS>";
+}
+
+// A response of bank statement transaction responses.
+inline std::string bankResponse(const std::string& statements, const std::string& signOnPart = signOn()) {
+    return kHeader + "<OFX>" + signOnPart + "<BANKMSGSRSV1>" + statements + "</BANKMSGSRSV1></OFX>";
+}
+
+// A bank statement response of account 12345 around `statement`, the contents of STMTRS after the
+// account.
 inline std::string bankStatement(const std::string& statement, const std::string& signOnPart = signOn(),
                                  const std::string& status = "<CODE>0<SEVERITY>INFO") {
-    return kHeader + "<OFX>" + signOnPart + "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS>" + status +
-           "</STATUS><STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>121000248<ACCTID>12345<ACCTTYPE>CHECKING"
-           "</BANKACCTFROM>" +
-           statement + "</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
+    return bankResponse(statementResponse("12345", statement, status), signOnPart);
 }
 
 inline std::string accountInfo(const std::string& accounts) {

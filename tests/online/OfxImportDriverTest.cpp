@@ -59,6 +59,16 @@ TEST(OfxImportDriver, ReportsAFailedImportAndAWrongAccountName) {
     EXPECT_EQ(failed.output, "result\t4\n");
     EXPECT_EQ(failed.errors, "fkdriver import-ofx: Import could not complete because of an error.\n"
                              "bogus.ofx: The file is not an OFX statement.\n");
+    // A file refused after some of its entries were read leaves nothing, not even the account.
+    std::string statement = ScratchFolder::readFile(kStatement);
+    statement.replace(statement.rfind("<TRNAMT>") + 8, 0, "x");
+    DriverRun refused = importOfx(folder, folder.write("late.ofx", statement), "New Account");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "result\t4\n");
+    {
+        FKDocumentDatabase document(folder.file("user.fkdatabase"));
+        EXPECT_EQ(FKDAccount::findFirstByName("New Account"), nullptr);
+    }
     DriverRun empty = importOfx(folder, folder.write("empty.ofx", ""), "Savings");
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.output, "result\t-1\n");

@@ -7,6 +7,7 @@
 #include "FKImportController.h"
 #include "FKOfxImporter.h"
 #include "ZuChangeScope.h"
+#include "ZuTransaction.h"
 
 #include <cstdio>
 
@@ -29,23 +30,32 @@ int importOfxCommand(DriverArguments& args) {
                          std::string(FKDAccount::kInvalidAccountNameCharacters));
     auto document = openDocument(path);
     if (!document) return 1;
-    FKOfxImporter importer(findOrCreateAccount(name));
     int result = 0;
+    std::vector<FKProblem> problems;
     {
         ZuChangeScope changes; // observers hear of the import once, merged
+        // A refused file leaves nothing behind, not even the account made for it.
+        ZuTransaction transaction;
+        FKOfxImporter importer(findOrCreateAccount(name));
         result = importer.ProcessFile(file);
+        problems = importer.Problems();
+        if (result == 0)
+            transaction.commit();
+        else
+            transaction.rollback();
     }
     std::printf("result\t%d\n", result);
-    if (auto failure = FKImportController::alertMessage({result, importer.Problems()}))
+    if (auto failure = FKImportController::alertMessage({result, problems}))
         std::fprintf(stderr, "fkdriver import-ofx: %s\n", failure->c_str());
     return result == 0 ? 0 : 1;
 }
 
-const DriverRegistration importOfx({"import-ofx",
-                                    "DB FILE ACCOUNT",
-                                    "import an OFX or QFX statement file into the account, created when "
-                                    "missing; entries already imported are skipped",
-                                    {},
-                                    importOfxCommand,
-                                    true});
+const DriverRegistration
+    importOfx({"import-ofx",
+               "DB FILE ACCOUNT",
+               "import an OFX or QFX statement file into the account, created when "
+               "missing; entries already imported are skipped, and a refused file changes nothing",
+               {},
+               importOfxCommand,
+               true});
 } // namespace
