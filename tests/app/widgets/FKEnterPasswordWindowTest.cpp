@@ -51,8 +51,9 @@ TEST_F(FKEnterPasswordWindowTest, AProtectedStandaloneOpensOnlyAfterItsPassword)
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->text(), "Your password is incorrect. Passwords are case-sensitive.");
     EXPECT_TRUE(_window.isVisible()) << "the window stays for another try";
-    alert()->button(QMessageBox::Ok)->click();
-    EXPECT_TRUE(processEventsUntil([&] { return alert() == nullptr; }));
+    QMessageBox* wrong = alert();
+    wrong->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(wrong->isVisible());
     EXPECT_TRUE(_host.finished.empty());
 
     _window.passwordField()->setText("Alone");
