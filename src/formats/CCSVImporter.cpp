@@ -109,7 +109,7 @@ int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, boo
     split = category == kSplitMarker;
     if (split)
         record.category = kSplitCategoryUID;
-    else if (!m_checking)
+    else
         ProcessCategoryClass(category, record);
     ProcessMemo(GetNextField(cursor), record);
     std::string status = GetNextField(cursor);
@@ -150,7 +150,7 @@ int CCSVImporter::ProcessSplitLine(const std::string& line, TRImport& record, bo
     for (int i = 0; i < 3; ++i)
         GetNextField(cursor);
     std::string category = GetNextField(cursor);
-    if (!m_checking) ProcessSplitsCategory(category, record);
+    ProcessSplitsCategory(category, record);
     ProcessSplitsMemo(GetNextField(cursor), record);
     GetNextField(cursor);
     int result = ProcessAmountField(

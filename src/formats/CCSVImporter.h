@@ -33,5 +33,4 @@ private:
     static std::string GetNextField(const char*& cursor);
 
     const char* m_lineStart = nullptr;
-    bool m_checking = false;
 };

@@ -112,7 +112,8 @@ TEST_F(FKImportControllerTest, AccountBlocksNameTheirAccountsAndOnlyANewOneTakes
     EXPECT_EQ(Count("Checking"), 1u);
     ASSERT_EQ(Count("Holiday"), 1u);
     EXPECT_DOUBLE_EQ(ModelDocument::account("Checking")->beginningBalance(), 7.0);
-    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0) << "the first block's";
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 0.0)
+        << "the balance of its block is what its transactions make up";
     EXPECT_TRUE(document.selected.empty());
     EXPECT_EQ(document.listUpdates, 1);
 }
@@ -182,7 +183,8 @@ TEST_F(FKImportControllerTest, EveryQuestionIsAskedBeforeTheImportAndOnceForEach
     EXPECT_EQ(result.code, 0);
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(Count("Holiday"), 2u);
-    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0) << "the first block's";
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 0.0)
+        << "the balance of its block is what its transactions make up";
     EXPECT_EQ(Count("Savings"), 2u);
 }
 
@@ -228,7 +230,7 @@ TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccountWholeOrNotAtAll
     EXPECT_EQ(result.code, -1);
     ASSERT_EQ(result.problems.size(), 1u);
     EXPECT_EQ(result.problems[0].line, 2);
-    EXPECT_EQ(Count("Holiday"), 0u);
+    EXPECT_EQ(ModelDocument::account("Holiday"), nullptr) << "the account made for the file goes with it";
     EXPECT_EQ(FKDCategory::findFirstByName("Picnic"), nullptr);
 
     ASSERT_EQ(controller.importCsv(File("good.csv", good), {1, 1}).code, 0);

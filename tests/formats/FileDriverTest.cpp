@@ -97,7 +97,8 @@ TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "result\t-1\n");
     EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
-                          "bad.qif, line 2: The date \"2/30/2009\" cannot be read.\n");
+                          "bad.qif, line 2: No transaction of the file can be read; the first: The date "
+                          "\"2/30/2009\" cannot be read.\n");
 
     folder.write("bad.csv", "\"3/7/2009\",\"\",\"Shop\",\"\",\"\",\"\",\"\",\"\"\n");
     run = Run("import-csv " + Path("one.db") + " " + Path("bad.csv") + " Checking");

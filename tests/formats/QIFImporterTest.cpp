@@ -70,16 +70,29 @@ TEST(QIFImport, CreatesTheTransferAccountOnlyForAValidName) {
     EXPECT_EQ(run.accounts.accounts.size(), 2u);
 }
 
-TEST(QIFImport, IgnoresTheEleventhSplit) {
-    QIFRun run;
-    std::string lines = "!Type:Bank\nD3/7/2009\nT-11\n";
-    for (int i = 0; i < 11; ++i)
-        lines += "SCat" + std::to_string(i) + "\nE\n$-1\n";
-    ASSERT_EQ(run.Import(lines + "^\n"), 0);
-    const TRImport& record = run.accounts.imported.at(0).record;
-    EXPECT_EQ(record.splitCount, 10);
-    EXPECT_EQ(run.accounts.CategoryFullName(record.splits[9].category), "Cat9");
-    EXPECT_EQ(run.accounts.categories.size(), 10u);
+struct JoinCase {
+    std::string joined; // the category of the eleventh and twelfth splits
+    std::string tenth;  // what the tenth split shows
+};
+
+// The record keeps its total, and its ten splits add up to it.
+TEST(QIFImport, JoinsTheSplitsBeyondTheTenthIntoIt) {
+    const JoinCase cases[] = {{"Cat9", "S:Cat9 3.00"}, {"Other", "S: 3.00"}};
+    for (const JoinCase& c : cases) {
+        QIFRun run;
+        std::string lines = "!Type:Bank\nD3/7/2009\nT-12\n";
+        for (int i = 0; i < 12; ++i)
+            lines += "S" + (i < 10 ? "Cat" + std::to_string(i) : c.joined) + "\nE\n$-1\n";
+        ASSERT_EQ(run.Import(lines + "^\n"), 0) << c.joined;
+        const TRImport& record = run.accounts.imported.at(0).record;
+        EXPECT_EQ(record.splitCount, 10);
+        EXPECT_EQ(record.amount, 1200);
+        std::string summary = run.Imported().at(0);
+        EXPECT_TRUE(summary.ends_with("S:Cat8 1.00 " + c.tenth)) << summary;
+        ASSERT_EQ(run.importer.Problems().size(), 1u);
+        EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::joinedSplits);
+        EXPECT_EQ(run.importer.Problems()[0].line, 2);
+    }
 }
 
 // A record is emptied for the next one, the split begun without an amount included.
@@ -157,7 +170,7 @@ struct IncompleteCase {
 
 TEST(QIFImport, ReportsRecordsThatTheDataEndsIn) {
     const IncompleteCase cases[] = {
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nT-2\n", -2, 1},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nT-2\n", -2, 0},
         {"!Type:Bank\nD3/7/2009\nT-1\n^", 0, 1},
         {"!Type:Cat\nNFood\n^\nNFuel\n", -3, 0},
         {"!Type:Class\nNBusiness\n^\nNHome", -4, 0},
@@ -185,12 +198,17 @@ TEST(QIFImport, RejectsARecordWithoutAValidDate) {
     }
 }
 
-TEST(QIFImport, KeepsTheFirstErrorAndImportsLaterSections) {
+TEST(QIFImport, SkipsARecordThatCannotBeReadAndImportsTheOthers) {
     QIFRun run;
-    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT-1\n^\nDxx\nT-2\n^\nD3/9/2009\nT-3\n^\n"
-                         "!Type:Cash\nD3/10/2009\nT-4\n^\n"),
-              -1);
-    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00", "2009-03-10 Withdrawal 4.00"}));
+    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT-1\n^\nD1/32/2009\nT-2\n^\nD3/9/2009\nT-3\n^\n"
+                         "D3/9/2009\nTabc\n^\n!Type:Cash\nD3/10/2009\nT-4\n^\n"),
+              0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00", "2009-03-09 Withdrawal 3.00",
+                                     "2009-03-10 Withdrawal 4.00"}));
+    EXPECT_EQ(run.importer.Skipped(), 2);
+    ASSERT_EQ(run.importer.Problems().size(), 2u);
+    EXPECT_EQ(run.importer.Problems()[0].line, 5);
+    EXPECT_EQ(run.importer.Problems()[1].text, "The amount \"abc\" is not a number.");
 }
 
 TEST(QIFImport, ImportsEachAccountBlockIntoItsAccount) {
@@ -246,7 +264,10 @@ TEST(QIFImport, GivesTheBlocksBalanceOnlyToAnAccountCreatedForIt) {
     creates.Create("House");
     second.importer.SetAccountChooser(&creates);
     EXPECT_EQ(second.Import(block), 0);
-    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, 100000);
+    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, std::nullopt)
+        << "the balance is what the account's transactions make up";
+    EXPECT_EQ(second.Import("!Account\nNHouse\nB1,000.00\n^\n"), 0);
+    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, 100000) << "a block without transactions";
 }
 
 TEST(QIFImport, StopsAtABlockWithoutAnAccount) {
@@ -264,13 +285,13 @@ TEST(QIFImport, StopsAtABlockWithoutAnAccount) {
     EXPECT_EQ(run.importer.Problems()[0].text, "No account was chosen for the account \"House\".");
 }
 
-TEST(QIFImport, SkipsATransactionSectionBeforeTheFirstAccountBlock) {
+TEST(QIFImport, RefusesATransactionSectionBeforeTheFirstAccountBlock) {
     QIFRun run;
     run.importer.State().SetActiveAccount(nullptr);
     EXPECT_EQ(run.Import("!Type:Bank\nD1/1/2009\nT-1\n^\n!Account\nNChecking\n^\n"
                          "!Type:Bank\nD1/2/2009\nT-2\n^\n"),
               -1);
-    EXPECT_EQ(run.Imported(), (Lines{"2009-01-02 Withdrawal 2.00"}));
+    EXPECT_TRUE(run.Imported().empty());
 }
 
 TEST(QIFImport, FindsAccountBlocksBeforeTheLastLine) {
@@ -285,6 +306,7 @@ const char* const kNulProblem = "The file holds a NUL byte, which no text file d
 
 struct ProblemCase {
     std::string text;
+    int result;
     FKProblem::Kind kind;
     int line;
     std::string problem;
@@ -294,25 +316,28 @@ struct ProblemCase {
 TEST(QIFImport, GivesEachFailureAsAProblemOfItsFileAndLine) {
     using Kind = FKProblem::Kind;
     const ProblemCase cases[] = {
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD2/30/2009\nT-2\n^\n", Kind::unreadableValue, 5,
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD2/30/2009\nT-2\n^\n", 0, Kind::unreadableValue, 5,
          "The date \"2/30/2009\" cannot be read."},
-        {"!Type:Bank\r\nD3/7/2009\r\nT-99999999999999999999\r\n^\r\n", Kind::unreadableValue, 3,
-         "The amount \"-99999999999999999999\" cannot be read."},
-        {"!Type:Bank\rPShop\rT-2\r^\r", Kind::unreadableValue, 2, "The transaction has no date."},
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\nD3/8/2009\nDxx\nT-2\n", Kind::incompleteRecord, 6,
+        {"!Type:Bank\r\nD3/7/2009\r\nT-99999999999999999999\r\n^\r\n", -1, Kind::unreadableFile, 3,
+         "No transaction of the file can be read; the first: The amount \"-99999999999999999999\" cannot be "
+         "read."},
+        {"!Type:Bank\rPShop\rT-2\r^\r", -1, Kind::unreadableFile, 2,
+         "No transaction of the file can be read; the first: The transaction has no date."},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\nD3/8/2009\nDxx\nT-2\n", -2, Kind::incompleteRecord, 6,
          "The transaction has no closing line \"^\"."},
-        {"!Type:Cat\nNFood\n^\nNFuel\n", Kind::incompleteRecord, 4,
+        {"!Type:Cat\nNFood\n^\nNFuel\n", -3, Kind::incompleteRecord, 4,
          "The category has no closing line \"^\"."},
-        {"!Type:Class\nNHome", Kind::incompleteRecord, 2, "The class has no closing line \"^\"."},
+        {"!Type:Class\nNHome", -4, Kind::incompleteRecord, 2, "The class has no closing line \"^\"."},
         // A NUL, between records or inside one, would have ended the import early with success.
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\0\nD3/8/2009\nT-2\n^\n"s, Kind::unreadableValue, 5, kNulProblem},
-        {"!Type:Bank\nD3/7/2009\nPSh\0op\nT-1\n^\n"s, Kind::unreadableValue, 3, kNulProblem},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\0\nD3/8/2009\nT-2\n^\n"s, -1, Kind::unreadableValue, 5,
+         kNulProblem},
+        {"!Type:Bank\nD3/7/2009\nPSh\0op\nT-1\n^\n"s, -1, Kind::unreadableValue, 3, kNulProblem},
     };
     for (const ProblemCase& c : cases) {
         QIFRun run;
         ScratchFolder folder;
         std::string path = folder.write("bank.qif", c.text);
-        EXPECT_NE(run.importer.ProcessFile(path), 0) << c.text;
+        EXPECT_EQ(run.importer.ProcessFile(path), c.result) << c.text;
         ASSERT_EQ(run.importer.Problems().size(), 1u) << c.text;
         EXPECT_EQ(run.importer.Problems()[0], (FKProblem{c.kind, path, c.line, c.problem})) << c.text;
     }
