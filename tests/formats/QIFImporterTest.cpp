@@ -44,6 +44,10 @@ TEST(QIFImport, ReadsTheFieldsOfATransaction) {
         {"D3/7/2009\nT1\nL/Business", "2009-03-07 Deposit 1.00 L:/Business"},
         {"D3/7/2009\nT1\nL" + std::string(65, 'c') + "/Business", "2009-03-07 Deposit 1.00 L:/Business"},
         {"D3/7/2009\nT1\nL[Savings]", "2009-03-07 Deposit 1.00 L:[Savings]"},
+        {"D3/7/2009\nT1\nL[ Savings ]", "2009-03-07 Deposit 1.00 L:[Savings]"},
+        {"D3/7/2009\nT1\nL[  ]", "2009-03-07 Deposit 1.00"},
+        {"D3/7/2009\nT     30.00", "2009-03-07 Deposit 30.00"},
+        {"D3/7/2009\nT-5\nS\n$\t-5", "2009-03-07 Withdrawal 5.00 L:--split-- S: 5.00"},
         {"D3/7/2009\nT1\nL[Savings", "2009-03-07 Deposit 1.00"},
         {"D3/7/2009\nT1\nL[Bad:Name]", "2009-03-07 Deposit 1.00"},
         {"D3/7/2009\nT1\nL[]", "2009-03-07 Deposit 1.00"},
@@ -104,6 +108,44 @@ TEST(QIFImport, StartsEachRecordWithoutTheSplitsOfTheOneBefore) {
     EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 3.00 L:--split-- S:Food 3.00 E:lunch",
                                      "2009-03-07 Withdrawal 2.00 L:--split-- S:Home 1.00 S:Rent 1.00",
                                      "2009-03-07 Deposit 1.00"}));
+}
+
+struct NumberFormatCase {
+    std::string amounts; // T lines
+    int userFormat;
+    Lines imported;
+};
+
+// The file's amounts decide its number format; the user's decides only when both read them all.
+TEST(QIFImport, ReadsTheAmountsInTheNumberFormatOfTheFile) {
+    const NumberFormatCase cases[] = {
+        {"T1,234.56\nT-7.5", 1, {"Deposit 1234.56", "Withdrawal 7.50"}},
+        {"T1.234,56\nT-7,5", 0, {"Deposit 1234.56", "Withdrawal 7.50"}},
+        {"T1.234\nT2.345,67", 0, {"Deposit 1234.00", "Deposit 2345.67"}},
+        {"T1,234\nT2,345.67", 1, {"Deposit 1234.00", "Deposit 2345.67"}},
+        {"T12,345,678.90\nT$-1,000", 1, {"Deposit 12345678.90", "Withdrawal 1000.00"}},
+        // Our own exports in either format.
+        {"T-1234.56\nT.05\nT0", 1, {"Withdrawal 1234.56", "Deposit 0.05", "Withdrawal 0.00"}},
+        {"T-1234,56\nT,05\nT0", 0, {"Withdrawal 1234.56", "Deposit 0.05", "Withdrawal 0.00"}},
+        // Both read them all.
+        {"T100\nT1,234", 0, {"Deposit 100.00", "Deposit 1234.00"}},
+        {"T100\nT1,234", 1, {"Deposit 100.00", "Deposit 1.23"}},
+    };
+    for (const NumberFormatCase& c : cases) {
+        QIFRun run;
+        run.importer.State().SetNumberFormat(c.userFormat);
+        std::string text = "!Type:Bank\n";
+        for (size_t start = 0; start < c.amounts.size();) {
+            size_t end = std::min(c.amounts.find('\n', start), c.amounts.size());
+            text += "D3/7/2009\n" + c.amounts.substr(start, end - start) + "\n^\n";
+            start = end + 1;
+        }
+        EXPECT_EQ(run.Import(text), 0) << c.amounts;
+        Lines imported;
+        for (const std::string& line : run.Imported())
+            imported.push_back(line.substr(line.find(' ') + 1));
+        EXPECT_EQ(imported, c.imported) << c.amounts;
+    }
 }
 
 TEST(QIFImport, ReadsTheUsersDateAndNumberFormats) {
@@ -292,6 +334,38 @@ TEST(QIFImport, RefusesATransactionSectionBeforeTheFirstAccountBlock) {
                          "!Type:Bank\nD1/2/2009\nT-2\n^\n"),
               -1);
     EXPECT_TRUE(run.Imported().empty());
+}
+
+// Blank lines after the last record, and an "!Account" line with nothing after it, end the file.
+TEST(QIFImport, EndsAtBlankLinesAndALastAccountLine) {
+    const std::string ends[] = {"   \n\t\n  ", "!Account\n", "!Account\n  \n\t"};
+    for (const std::string& end : ends) {
+        QIFRun run;
+        std::string text = "!Type:Bank\nD3/7/2009\nT-1\n^\n" + end;
+        EXPECT_TRUE(run.importer.AccountsToAsk(text).empty()) << end;
+        EXPECT_EQ(run.Import(text), 0) << end;
+        EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00"})) << end;
+        EXPECT_TRUE(run.importer.Problems().empty()) << end;
+    }
+}
+
+// A file without account blocks names its account as the other program called it.
+TEST(QIFImport, TakesTheOpeningBalanceAsTheAccountsBeginningBalance) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("!Type:Bank\nD1/1/1995\nT5,762.36\nCX\nPOpening Balance\nL[Compte courant]\n^\n"
+                         "D1/2/1995\nT-5\nPOpening Balance\nL[Other]\n^\n"),
+              0);
+    EXPECT_EQ(run.checking.beginningBalance, -500) << "the last one";
+    EXPECT_TRUE(run.Imported().empty());
+    EXPECT_EQ(run.accounts.accounts.size(), 1u) << "no transfer account";
+
+    // In a block, only the one that names the block's account.
+    QIFRun blocks;
+    EXPECT_EQ(blocks.Import("!Account\nNChecking\n^\n!Type:Bank\nD1/1/1995\nT100\nPOpening Balance\n"
+                            "L[checking]\n^\nD1/1/1995\nT7\nPOpening Balance\nL[Savings]\n^\n"),
+              0);
+    EXPECT_EQ(blocks.checking.beginningBalance, 10000);
+    EXPECT_EQ(blocks.Imported(), (Lines{"1995-01-01 Deposit 7.00 P:Opening Balance L:[Savings]"}));
 }
 
 TEST(QIFImport, FindsAccountBlocksBeforeTheLastLine) {
