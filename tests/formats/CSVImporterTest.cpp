@@ -61,6 +61,7 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
          R"(The check number "99999999999" cannot be read.)"},
         {R"("3/7/2009","","","","","","","99999999999999999999")",
          R"(The amount "99999999999999999999" cannot be read.)"},
+        {R"("3/7/2009","","","","","","","abc")", R"(The amount "abc" is not a number.)"},
     };
     for (const auto& [line, problem] : bad) {
         CSVRun run;
@@ -69,6 +70,27 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
         EXPECT_TRUE(run.accounts.categories.empty()) << line;
         EXPECT_EQ(run.importer.Problems(),
                   (std::vector<FKProblem>{{FKProblem::Kind::unreadableValue, "", 2, problem}}));
+    }
+}
+
+// Banks' and other programs' CSV files have other columns.
+TEST(CSVImport, RefusesACsvFileOfAnotherShapeAtItsFirstLine) {
+    const std::string good = R"("3/7/2009","","Shop","Food","","","","-1")";
+    const std::pair<std::string, int> files[] = {
+        {"date,amount,payee,notes\n2019-01-23,-10.00,Payee,Note\n", 4},
+        {"27/10/2010;description;payee;whatever;transfer;42.00\n", 1},
+        {good + ",\n", 9},
+        {good + "\n" + R"("3/8/2009","","Shop","--SPLIT--","","","","-1")" + "\n\"\",\"Food\",\"-1\"\n", 3},
+    };
+    for (const auto& [file, fields] : files) {
+        CSVRun run;
+        EXPECT_EQ(run.Import(file), -1) << file;
+        EXPECT_TRUE(run.accounts.imported.empty()) << file;
+        ASSERT_EQ(run.importer.Problems().size(), 1u) << file;
+        EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::unreadableFile) << file;
+        EXPECT_TRUE(run.importer.Problems()[0].text.starts_with("The line has " + std::to_string(fields) +
+                                                                " fields, not the 8 of an import"))
+            << run.importer.Problems()[0].text;
     }
 }
 
