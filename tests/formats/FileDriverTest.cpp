@@ -91,6 +91,14 @@ TEST_F(FileDriverTest, AnExportKeepsToItsDateRange) {
         2);
 }
 
+TEST_F(FileDriverTest, AnImportThatSkippedRecordsNamesThem) {
+    folder.write("some.qif", "!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nTabc\n^\nD3/9/2009\nT-2\n^\n");
+    DriverRun run =
+        Run("import-qif " + Path("one.db") + " " + Path("some.qif") + " Checking --date-format 1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "skipped\t1\t6\nproblem\t6\tThe amount \"abc\" is not a number.\nresult\t0\n");
+}
+
 TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     folder.write("bad.qif", "!Type:Bank\nD2/30/2009\nT-1\n^\n");
     DriverRun run = Run("import-qif " + Path("one.db") + " " + Path("bad.qif") + " Checking --date-format 1");
