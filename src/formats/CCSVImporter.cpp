@@ -105,12 +105,14 @@ int CCSVImporter::ProcessTransaction(const char*& cursor, const std::string& lin
 int CCSVImporter::CheckShape(const std::string& line) {
     int count = CountFields(line);
     if (count == kFieldCount) return 0;
-    AddProblem(
-        FKProblem::Kind::unreadableFile, m_lineStart,
-        fmt::format(fmt::runtime(localized("The line has {} fields, not the {} of an import (date, number, "
-                                           "payee, category, memo, status, an empty field and the "
-                                           "amount): this is a CSV file of another shape.")),
-                    count, kFieldCount));
+    const char* text = count == 1 ? "The line has one field, not the {1} of an import (date, number, payee, "
+                                    "category, memo, status, an empty field and the amount): this is a CSV "
+                                    "file of another shape."
+                                  : "The line has {0} fields, not the {1} of an import (date, number, payee, "
+                                    "category, memo, status, an empty field and the amount): this is a CSV "
+                                    "file of another shape.";
+    AddProblem(FKProblem::Kind::unreadableFile, m_lineStart,
+               fmt::format(fmt::runtime(localized(text)), count, kFieldCount));
     return -1;
 }
 

@@ -76,21 +76,22 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
 // Banks' and other programs' CSV files have other columns.
 TEST(CSVImport, RefusesACsvFileOfAnotherShapeAtItsFirstLine) {
     const std::string good = R"("3/7/2009","","Shop","Food","","","","-1")";
-    const std::pair<std::string, int> files[] = {
-        {"date,amount,payee,notes\n2019-01-23,-10.00,Payee,Note\n", 4},
-        {"27/10/2010;description;payee;whatever;transfer;42.00\n", 1},
-        {good + ",\n", 9},
-        {good + "\n" + R"("3/8/2009","","Shop","--SPLIT--","","","","-1")" + "\n\"\",\"Food\",\"-1\"\n", 3},
+    const std::tuple<std::string, int, std::string> files[] = {
+        {"date,amount,payee,notes\n2019-01-23,-10.00,Payee,Note\n", 1, "The line has 4 fields, not the 8"},
+        {"27/10/2010;description;payee;whatever;transfer;42.00\n", 1, "The line has one field, not the 8"},
+        {good + ",\n", 1, "The line has 9 fields, not the 8"},
+        {good + "\n" + R"("3/8/2009","","Shop","--SPLIT--","","","","-1")" + "\n\"\",\"Food\",\"-1\"\n", 3,
+         "The line has 3 fields, not the 8"},
     };
-    for (const auto& [file, fields] : files) {
+    for (const auto& [file, line, text] : files) {
         CSVRun run;
         EXPECT_EQ(run.Import(file), -1) << file;
         EXPECT_TRUE(run.accounts.imported.empty()) << file;
         ASSERT_EQ(run.importer.Problems().size(), 1u) << file;
-        EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::unreadableFile) << file;
-        EXPECT_TRUE(run.importer.Problems()[0].text.starts_with("The line has " + std::to_string(fields) +
-                                                                " fields, not the 8 of an import"))
-            << run.importer.Problems()[0].text;
+        const FKProblem& problem = run.importer.Problems()[0];
+        EXPECT_EQ(problem.kind, FKProblem::Kind::unreadableFile) << file;
+        EXPECT_EQ(problem.line, line) << file;
+        EXPECT_TRUE(problem.text.starts_with(text)) << problem.text;
     }
 }
 
