@@ -91,6 +91,18 @@ TEST_F(FileDriverTest, AnExportKeepsToItsDateRange) {
         2);
 }
 
+// The file's amounts tell its number format, whatever the user's is.
+TEST_F(FileDriverTest, AQifExportWithDecimalCommasReimportsUnchanged) {
+    folder.write("in.qif", kMixedQif);
+    Expect("import-qif " + Path("one.db") + " " + Path("in.qif") + " Checking");
+    Expect("export-qif " + Path("one.db") + " Checking " + Path("one.qif") + " --number-format 1");
+    Expect("import-qif " + Path("two.db") + " " + Path("one.qif") + " Copy --number-format 0");
+    Expect("export-qif " + Path("two.db") + " Copy " + Path("two.qif") + " --number-format 1");
+    std::string exported = folder.read("one.qif");
+    EXPECT_NE(exported.find("T1234,56\r"), std::string::npos);
+    EXPECT_EQ(exported, folder.read("two.qif"));
+}
+
 TEST_F(FileDriverTest, AnImportThatSkippedRecordsNamesThem) {
     folder.write("some.qif", "!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nTabc\n^\nD3/9/2009\nT-2\n^\n");
     DriverRun run =
