@@ -42,7 +42,7 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
     }
     auto transaction = AsFKDTransaction(model, record);
     transaction->save();
-    _transfers.AddPartnersOf(*transaction);
+    _transfers.Imported(transaction, others);
 }
 
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {

@@ -1,6 +1,5 @@
 #include "CTransferMatcher.h"
 
-#include "FKDSplit.h"
 #include "FormatText.h"
 #include "RecordConversions.h"
 
@@ -33,29 +32,25 @@ FKDTransaction::Pointer CTransferMatcher::MatchPartner(const FKDAccount::Pointer
     return nullptr;
 }
 
-void CTransferMatcher::AddPartnersOf(FKDTransaction& transaction) {
-    if (auto partner = transaction.transferTransaction()) Add(partner);
-    for (const auto& split : transaction.splits()) {
-        if (auto partner = split->transferTransaction()) Add(partner);
-    }
+// A partner's lookup would read the database; the account's transactions in memory hold it.
+void CTransferMatcher::Imported(const FKDTransaction::Pointer& transaction,
+                                const std::vector<std::string>& others) {
+    _imported.insert(transaction.get());
+    std::erase_if(_indexes, [&](const auto& entry) {
+        return std::any_of(others.begin(), others.end(),
+                           [&](const std::string& name) { return EqualsNoCase(name, entry.first->name()); });
+    });
 }
 
 CTransferMatcher::Index& CTransferMatcher::IndexOf(const FKDAccount::Pointer& account) {
     auto [it, added] = _indexes.try_emplace(account);
     if (added) {
         for (const auto& transaction : account->transactions()) {
-            if (IsTransferPartner(*transaction))
+            if (IsTransferPartner(*transaction) && !_imported.contains(transaction.get()))
                 it->second.emplace(
                     Key{AsPalmDate(*transaction->date()), AmountAsValue64(transaction->realAmount())},
                     transaction);
         }
     }
     return it->second;
-}
-
-// Only an account already looked into keeps an index; a later first look reads the partner anyway.
-void CTransferMatcher::Add(const FKDTransaction::Pointer& partner) {
-    auto it = _indexes.find(partner->account());
-    if (it == _indexes.end() || !IsTransferPartner(*partner)) return;
-    it->second.emplace(Key{AsPalmDate(*partner->date()), AmountAsValue64(partner->realAmount())}, partner);
 }

@@ -17,19 +17,23 @@ class CTransferMatcher {
 public:
     // An undeleted register transaction of `account` dated `palmDate` whose signed amount in hundredths
     // is `amount`, that is the partner of a transaction in an account named in `others` (ignoring
-    // ASCII case) and that no side has matched yet; nullptr for none. The one found counts as matched.
+    // ASCII case), that no side has matched yet and that no record of the import made itself; nullptr
+    // for none. The one found counts as matched.
     FKDTransaction::Pointer MatchPartner(const FKDAccount::Pointer& account, uint32_t palmDate,
                                          int64_t amount, const std::vector<std::string>& others);
-    // Makes the partners of a saved transaction, and those of its splits, findable.
-    void AddPartnersOf(FKDTransaction& transaction);
+    // A transaction made from a record, whose transfers went to the accounts named `others`: it is
+    // no partner of another record, and the partners it made become findable.
+    void Imported(const FKDTransaction::Pointer& transaction, const std::vector<std::string>& others);
 
 private:
     using Key = std::pair<uint32_t, int64_t>; // date, signed amount
     using Index = std::multimap<Key, FKDTransaction::Pointer>;
 
     Index& IndexOf(const FKDAccount::Pointer& account);
-    void Add(const FKDTransaction::Pointer& partner);
 
-    std::map<FKDAccount::Pointer, Index> _indexes; // made on the first look into an account
+    // Made on a look into an account, from its transactions held in memory; dropped when the
+    // account gains partners.
+    std::map<FKDAccount::Pointer, Index> _indexes;
     std::set<FKDTransaction::Pointer> _matched;
+    std::set<const FKDTransaction*> _imported;
 };

@@ -365,3 +365,13 @@ TEST_F(FKImportControllerTest, ASkippedRecordIsToldWithTheLineOfTheFirst) {
         "2 records could not be read and were skipped.\nsome.qif, line 2: The date \"1/32/2009\" cannot be "
         "read.");
 }
+
+// Two transfers of one day and amount in one block are two transfers, not two sides of one.
+TEST_F(FKImportControllerTest, TwoLikeTransfersOfOneSideAreBothImported) {
+    chooser.pick = "Checking";
+    std::string file =
+        File("like.qif", "!Type:Bank\nD1/4/2012\nT1\nL[Savings]\n^\nD1/4/2012\nT1\nL[Savings]\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    EXPECT_EQ(Amounts("Checking"), (std::vector<double>{1.0, 1.0}));
+    EXPECT_EQ(Amounts("Savings"), (std::vector<double>{-1.0, -1.0}));
+}
