@@ -84,14 +84,22 @@ std::optional<std::string> FKImportController::alertMessage(const FKImportResult
     return message;
 }
 
-std::optional<std::string> FKImportController::skippedMessage(const FKImportResult& result) {
-    const FKProblem* first = result.firstSkipped();
-    if (!first) return std::nullopt;
-    std::string message = fmt::format(
-        fmt::runtime(localized(result.skipped == 1 ? "{} record could not be read and was skipped."
-                                                   : "{} records could not be read and were skipped.")),
-        result.skipped);
-    return message + "\n" + first->description();
+std::optional<std::string> FKImportController::noticeMessage(const FKImportResult& result) {
+    if (result.code != 0) return std::nullopt;
+    std::string message;
+    auto add = [&](const std::string& line) { message += (message.empty() ? "" : "\n") + line; };
+    if (const FKProblem* first = result.firstSkipped()) {
+        add(fmt::format(
+            fmt::runtime(localized(result.skipped == 1 ? "{} record could not be read and was skipped."
+                                                       : "{} records could not be read and were skipped.")),
+            result.skipped));
+        add(first->description());
+    }
+    for (const FKProblem& problem : result.problems) {
+        if (problem.kind == FKProblem::Kind::joinedSplits) add(problem.description());
+    }
+    if (message.empty()) return std::nullopt;
+    return message;
 }
 
 // An account made for a refused import leaves with it, as the rest of the file does.

@@ -40,8 +40,9 @@ public:
 
     // The alert to show after an import that ended so, if any: the failure and its first problem.
     static std::optional<std::string> alertMessage(const FKImportResult& result);
-    // What to tell after an import that succeeded but skipped records: how many, and the first one.
-    static std::optional<std::string> skippedMessage(const FKImportResult& result);
+    // What to tell after an import that succeeded but skipped records (how many, and the first one)
+    // or joined splits (each such record).
+    static std::optional<std::string> noticeMessage(const FKImportResult& result);
 
 private:
     // A QIF file read and looked over, waiting for its answers.

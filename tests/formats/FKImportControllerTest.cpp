@@ -361,7 +361,7 @@ TEST_F(FKImportControllerTest, ASkippedRecordIsToldWithTheLineOfTheFirst) {
     EXPECT_EQ(Amounts("Cash"), std::vector<double>{-3.0});
     EXPECT_FALSE(FKImportController::alertMessage(result));
     EXPECT_EQ(
-        FKImportController::skippedMessage(result),
+        FKImportController::noticeMessage(result),
         "2 records could not be read and were skipped.\nsome.qif, line 2: The date \"1/32/2009\" cannot be "
         "read.");
 }
@@ -374,4 +374,21 @@ TEST_F(FKImportControllerTest, TwoLikeTransfersOfOneSideAreBothImported) {
     ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
     EXPECT_EQ(Amounts("Checking"), (std::vector<double>{1.0, 1.0}));
     EXPECT_EQ(Amounts("Savings"), (std::vector<double>{-1.0, -1.0}));
+}
+
+TEST_F(FKImportControllerTest, JoinedSplitsAreToldWithTheirRecordsLine) {
+    chooser.pick = "Cash";
+    std::string record = "D1/3/2009\nT-11\n";
+    for (int i = 0; i < 11; ++i)
+        record += "SFood\n$-1\n";
+    FKImportResult result = controller.importQif(File("many.qif", "!Type:Bank\n" + record + "^\n"), kFormats);
+    ASSERT_EQ(result.code, 0);
+    auto transaction = ModelDocument::account("Cash")->transactions().at(0);
+    EXPECT_DOUBLE_EQ(transaction->amount(), 11.0);
+    EXPECT_EQ(transaction->splits().size(), 10u);
+    EXPECT_DOUBLE_EQ(transaction->splitAtIndex(9)->amount(), 2.0);
+    EXPECT_EQ(
+        FKImportController::noticeMessage(result),
+        "many.qif, line 2: The transaction has 11 splits, more than 10: the splits from the 10th on are "
+        "joined into one.");
 }
