@@ -15,9 +15,10 @@
 // cannot be read is skipped and counted (Skipped), the others are imported; a file none of whose
 // transactions can be read gives -1. A failing file creates nothing: it is read once to check it
 // before anything is created. Every failure and skipped record is also a problem (see Problems). The
-// number format is the one in which all the file's amounts read (see GuessNumberFormat). The user
-// is never asked during the import: the chooser's answers for unknown account names come before it
-// (AccountsToAsk).
+// number format is the one in which all the file's amounts read (see GuessNumberFormat). A record
+// of the payee "Opening Balance" that names its own account sets that account's beginning balance.
+// The user is never asked during the import: the chooser's answers for unknown account names come
+// before it (AccountsToAsk).
 class CQIFImporter : public CImporter {
 public:
     int ProcessBytes(std::string_view bytes) override;
@@ -31,7 +32,8 @@ public:
     // The answers for account blocks that name no existing account.
     void SetAccountChooser(CSelectImportAccountDlg* chooser) { m_pAccountChooser = chooser; }
     // Makes the account of an account block active: the one answered for its name, else the existing
-    // one of that name; an account created for the answer takes the block's balance.
+    // one of that name; an account created for the answer takes the block's balance when the file gives
+    // it no transactions.
     int HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance);
 
 private:
