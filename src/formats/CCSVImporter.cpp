@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "FormatsLog.h"
 #include "Localized.h"
+#include "NumberFormatGuess.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 namespace {
 const char* const kSplitMarker = "--SPLIT--";
+// Every line of the format, main or split line, has this many fields.
+constexpr int kFieldCount = 8;
 
 const std::pair<const char*, CUID> kTypeNames[] = {
     {"W/D", kTransTypeWithdrawalUID}, {"Dep", kTransTypeDepositUID}, {"Chrg", kTransTypeChargeUID},
@@ -98,7 +101,33 @@ int CCSVImporter::ProcessTransaction(const char*& cursor, const std::string& lin
     return 0;
 }
 
+// A line of another count of fields is no line of this format: a CSV file of another program.
+int CCSVImporter::CheckShape(const std::string& line) {
+    int count = CountFields(line);
+    if (count == kFieldCount) return 0;
+    const char* text = count == 1 ? "The line has one field, not the {1} of an import (date, number, payee, "
+                                    "category, memo, status, an empty field and the amount): this is a CSV "
+                                    "file of another shape."
+                                  : "The line has {0} fields, not the {1} of an import (date, number, payee, "
+                                    "category, memo, status, an empty field and the amount): this is a CSV "
+                                    "file of another shape.";
+    AddProblem(FKProblem::Kind::unreadableFile, m_lineStart,
+               fmt::format(fmt::runtime(localized(text)), count, kFieldCount));
+    return -1;
+}
+
+int CCSVImporter::CountFields(const std::string& line) {
+    int count = 1;
+    for (const char* cursor = line.c_str();; ++count) {
+        const char* start = cursor;
+        GetNextField(cursor);
+        // A field that a comma ends has another after it, if only an empty one at the end.
+        if (cursor == start || cursor[-1] != ',') return count;
+    }
+}
+
 int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, bool& split) {
+    if (CheckShape(line) != 0) return -1;
     const char* cursor = line.c_str();
     std::string date = GetNextField(cursor);
     if (ProcessDate(date, record) != 0) return Fail("The date \"{}\" cannot be read.", date);
@@ -109,7 +138,7 @@ int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, boo
     split = category == kSplitMarker;
     if (split)
         record.category = kSplitCategoryUID;
-    else if (!m_checking)
+    else
         ProcessCategoryClass(category, record);
     ProcessMemo(GetNextField(cursor), record);
     std::string status = GetNextField(cursor);
@@ -123,7 +152,10 @@ int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, boo
 // Field 8 of a main line, field 7 of a split line.
 template <class Process> int CCSVImporter::ProcessAmountField(const std::string& amount, Process&& process) {
     if (amount.empty()) return Fail("The amount is missing.", "");
-    return process(amount) == 0 ? 0 : Fail("The amount \"{}\" cannot be read.", amount);
+    if (process(amount) == 0) return 0;
+    return Fail(StartsWithNumber(amount) ? "The amount \"{}\" cannot be read."
+                                         : "The amount \"{}\" is not a number.",
+                amount);
 }
 
 // Split lines follow until they cover the amount; a line with a date, the end of the data or more
@@ -146,11 +178,12 @@ int CCSVImporter::ProcessSplits(const char*& cursor, TRImport& record, bool nega
 }
 
 int CCSVImporter::ProcessSplitLine(const std::string& line, TRImport& record, bool negated) {
+    if (CheckShape(line) != 0) return -1;
     const char* cursor = line.c_str();
     for (int i = 0; i < 3; ++i)
         GetNextField(cursor);
     std::string category = GetNextField(cursor);
-    if (!m_checking) ProcessSplitsCategory(category, record);
+    ProcessSplitsCategory(category, record);
     ProcessSplitsMemo(GetNextField(cursor), record);
     GetNextField(cursor);
     int result = ProcessAmountField(

@@ -21,6 +21,9 @@ private:
     // Each line in turn; `checking` only reads them, touching neither categories nor accounts.
     int ProcessLines(const std::string& text, bool checking);
     int ProcessTransaction(const char*& cursor, const std::string& line);
+    // -1, with the problem, for a line that has not the format's eight fields.
+    int CheckShape(const std::string& line);
+    static int CountFields(const std::string& line);
     int ProcessMainLine(const std::string& line, TRImport& record, bool& split);
     int ProcessSplits(const char*& cursor, TRImport& record, bool negated);
     int ProcessSplitLine(const std::string& line, TRImport& record, bool negated);
@@ -33,5 +36,4 @@ private:
     static std::string GetNextField(const char*& cursor);
 
     const char* m_lineStart = nullptr;
-    bool m_checking = false;
 };

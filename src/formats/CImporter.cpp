@@ -5,7 +5,9 @@
 #include "FormatText.h"
 #include "FormatsLog.h"
 #include "Localized.h"
+#include "NumberFormatGuess.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -48,7 +50,7 @@ bool CImporter::BeginText(std::string_view text) {
 }
 
 void CImporter::AddProblem(FKProblem::Kind kind, const char* at, std::string text) {
-    m_problems.push_back({kind, m_path, at ? LineAt(at) : 0, std::move(text)});
+    AddProblem(kind, at ? LineAt(at) : 0, std::move(text));
 }
 
 // CR LF, CR alone and LF alone each end a line, as an editor shows the file.
@@ -77,8 +79,20 @@ int CImporter::ProcessMemo(std::string_view text, TRImport& record) {
     return 0;
 }
 
+void CImporter::InitTransImport(TRImport& record) {
+    record.Clear();
+    m_joinedSplits = 0;
+    m_lastSplitCategory.clear();
+}
+
 int CImporter::ProcessAmount(std::string_view text, TRImport& record) {
-    return ReadAmountText(text, m_ie.DecimalChar(), m_ie.ThousandsChar(), record.amount) ? 0 : -1;
+    return ReadFieldAmount(text, record.amount) ? 0 : -1;
+}
+
+bool CImporter::ReadFieldAmount(std::string_view text, int64_t& amount) const {
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (!text.empty() && !StartsWithNumber(text)) return false;
+    return ReadAmountText(text, m_ie.DecimalChar(), m_ie.ThousandsChar(), amount);
 }
 
 int CImporter::ProcessDate(std::string_view text, TRImport& record) {
@@ -91,11 +105,13 @@ int CImporter::ProcessCategoryClass(std::string_view text, TRImport& record) {
 }
 
 int CImporter::ProcessSplitsCategory(std::string_view text, TRImport& record) {
-    if (record.splitCount < kMaxSplits) {
-        SplitItem& split = record.splits[record.splitCount];
-        ReadCategoryClass(text, split.category, record.splitCategoryNames[record.splitCount],
-                          split.splitClass);
+    if (record.splitCount == kMaxSplits) {
+        m_joinedSplitCategory = text;
+        return 0;
     }
+    if (record.splitCount == kMaxSplits - 1) m_lastSplitCategory = text;
+    SplitItem& split = record.splits[record.splitCount];
+    ReadCategoryClass(text, split.category, record.splitCategoryNames[record.splitCount], split.splitClass);
     return 0;
 }
 
@@ -105,13 +121,28 @@ int CImporter::ProcessSplitsMemo(std::string_view text, TRImport& record) {
 }
 
 int CImporter::ProcessSplitsAmount(std::string_view text, TRImport& record) {
-    if (record.splitCount >= kMaxSplits) return 0;
-    if (!ReadAmountText(text, m_ie.DecimalChar(), m_ie.ThousandsChar(),
-                        record.splits[record.splitCount].amount)) {
-        return -1;
+    if (record.splitCount == kMaxSplits) {
+        int64_t amount = 0;
+        if (!ReadFieldAmount(text, amount)) return -1;
+        JoinSplit(amount, record);
+        return 0;
     }
+    if (!ReadFieldAmount(text, record.splits[record.splitCount].amount)) return -1;
     ++record.splitCount;
     return 0;
+}
+
+// The record keeps its total and its splits still add up to it.
+void CImporter::JoinSplit(int64_t amount, TRImport& record) {
+    SplitItem& last = record.splits[kMaxSplits - 1];
+    last.amount += amount;
+    if (m_joinedSplitCategory != m_lastSplitCategory) {
+        last.category = CUID{};
+        record.splitCategoryNames[kMaxSplits - 1][0] = '\0';
+        m_lastSplitCategory.clear();
+    }
+    m_joinedSplitCategory.clear();
+    ++m_joinedSplits;
 }
 
 void CImporter::ReadCategoryClass(std::string_view text, CUID& category, CategoryNameText& categoryName,
@@ -124,18 +155,27 @@ void CImporter::ReadCategoryClass(std::string_view text, CUID& category, Categor
         std::string_view classPart = text.substr(slash + 1);
         transactionClass = classPart.empty() ? CUID{} : accounts.GetOrCreateClassID(classPart);
     }
-    if (categoryPart.empty()) return;
+    if (categoryPart.empty() || m_checking) return;
     if (categoryPart.front() == '[')
         ReadTransfer(categoryPart, categoryName);
     else
         category = accounts.GetOrCreateCategoryID(categoryPart);
 }
 
+// "[Savings ]" names the account Savings.
 void CImporter::ReadTransfer(std::string_view text, CategoryNameText& categoryName) {
-    if (text.size() < 3 || text.back() != ']') return;
-    if (HasMoreChars(text, kCategoryNameChars)) return;
-    if (!m_ie.Accounts()->FindOrCreateTransferAccount(std::string(text.substr(1, text.size() - 2)))) return;
-    CopyText(categoryName, text, kCategoryNameChars);
+    std::string name = TransferAccountName(text);
+    if (name.empty() || HasMoreChars(text, kCategoryNameChars)) return;
+    if (!m_ie.Accounts()->FindOrCreateTransferAccount(name)) return;
+    CopyText(categoryName, "[" + name + "]", kCategoryNameChars);
+}
+
+std::string TransferAccountName(std::string_view category) {
+    if (category.size() < 3 || category.front() != '[' || category.back() != ']') return "";
+    std::string_view name = category.substr(1, category.size() - 2);
+    size_t first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "";
+    return std::string(name.substr(first, name.find_last_not_of(" \t") - first + 1));
 }
 
 std::string GetPrettyName(std::string_view path) {

@@ -26,6 +26,7 @@ public:
     int DateFormat() const { return m_dateFormat; }
     // 0: decimal character "." and thousands character ","; any other: "," and ".".
     void SetNumberFormat(int numberFormat) { m_numberFormat = numberFormat; }
+    int NumberFormat() const { return m_numberFormat; }
     char DecimalChar() const { return m_numberFormat == 0 ? '.' : ','; }
     char ThousandsChar() const { return m_numberFormat == 0 ? ',' : '.'; }
 

@@ -8,6 +8,7 @@ class CModelAccount : public CAccount {
 public:
     explicit CModelAccount(FKDAccount::Pointer account) : _account(std::move(account)) {}
 
+    std::string Name() const override { return _account->name(); }
     void SetBeginningBalance(int64_t hundredths) override;
     void Save() override { _account->save(); }
 

@@ -1,5 +1,7 @@
 #include "CModelAccounts.h"
 
+#include "CImporter.h"
+#include "FKDSplit.h"
 #include "RecordConversions.h"
 
 CModelAccount* CModelAccounts::Wrap(const FKDAccount::Pointer& account) {
@@ -25,9 +27,40 @@ bool CModelAccounts::FindOrCreateTransferAccount(const std::string& name) {
     return true;
 }
 
-// The category is set before the splits and not again after them: setting it clears the splits.
+// The category is set before the splits and not again after them: setting it clears the splits. The
+// second side of a transfer that both accounts' blocks write makes no second pair: it is the partner
+// that the first side made.
 void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record) {
-    AsFKDTransaction(static_cast<CModelAccount&>(account).Account(), record)->save();
+    const FKDAccount::Pointer& model = static_cast<CModelAccount&>(account).Account();
+    std::vector<std::string> others = TransferAccountNames(record);
+    int64_t amount = CImporterExporter::GetRealValue(record.type, record.amount);
+    if (!others.empty()) {
+        if (auto partner = _transfers.MatchPartner(model, record.date, amount, others)) {
+            TakeSecondSide(*partner, record);
+            return;
+        }
+    }
+    auto transaction = AsFKDTransaction(model, record);
+    transaction->save();
+    _transfers.Imported(transaction, others);
+}
+
+std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {
+    std::vector<std::string> names;
+    auto add = [&](const char* category) {
+        if (std::string name = TransferAccountName(category); !name.empty()) names.push_back(name);
+    };
+    add(record.categoryName);
+    for (const auto& name : record.splitCategoryNames)
+        add(name);
+    return names;
+}
+
+// The partner was made without the memo and status that its own side writes.
+void CModelAccounts::TakeSecondSide(FKDTransaction& partner, const TRImport& record) {
+    partner.setStatus(record.status);
+    if (partner.memo().empty()) partner.setMemo(std::string(record.memo));
+    partner.save();
 }
 
 FKDTransaction::Pointer CModelAccounts::AsFKDTransaction(const FKDAccount::Pointer& account,
@@ -44,20 +77,50 @@ FKDTransaction::Pointer CModelAccounts::AsFKDTransaction(const FKDAccount::Point
     transaction->setAmount(AmountAsDouble(record.amount));
     auto category = _categories.CategoryForUidOrName(record.category, record.categoryName);
     transaction->setCategoryAndAdjustTransfer(category, TransferTargetFor(category));
-    ImportSplits(*transaction, record);
+    ImportSplits(transaction, record);
     return transaction;
 }
 
-// Splits of amount 0 are left out; the others keep their index.
-void CModelAccounts::ImportSplits(FKDTransaction& transaction, const TRImport& record) {
+// Splits of amount 0 are left out; the others keep their index. A split transfer whose other side the
+// import holds already as a whole transfer takes that side over.
+void CModelAccounts::ImportSplits(const FKDTransaction::Pointer& transaction, const TRImport& record) {
     for (size_t i = 0; i < kMaxSplits; ++i) {
         const SplitItem& split = record.splits[i];
         if (split.amount == 0) continue;
-        transaction.updateSplitAtIndex(
-            static_cast<int>(i),
-            _categories.CategoryForUidOrName(split.category, record.splitCategoryNames[i]),
-            _classes.FindByUid(split.splitClass), std::string(split.memo), AmountAsDouble(split.amount));
+        int index = static_cast<int>(i);
+        auto category = _categories.CategoryForUidOrName(split.category, record.splitCategoryNames[i]);
+        auto partner = SplitPartner(*transaction, record, i);
+        transaction->updateSplitAtIndex(index, partner ? nullptr : category,
+                                        _classes.FindByUid(split.splitClass), std::string(split.memo),
+                                        AmountAsDouble(split.amount));
+        if (partner) LinkSplit(transaction, index, category, *partner);
     }
+}
+
+FKDTransaction::Pointer CModelAccounts::SplitPartner(const FKDTransaction& transaction,
+                                                     const TRImport& record, size_t index) {
+    std::string other = TransferAccountName(record.splitCategoryNames[index]);
+    if (other.empty()) return nullptr;
+    int64_t amount = CImporterExporter::GetRealValue(record.type, record.splits[index].amount);
+    auto partner = _transfers.MatchPartner(transaction.account(), record.date, amount, {other});
+    // A partner of another split cannot become this split's as well.
+    return partner && !partner->splitTransfer() ? partner : nullptr;
+}
+
+// The partner's source becomes the split's partner, and the partner, which stood for the split, goes.
+void CModelAccounts::LinkSplit(const FKDTransaction::Pointer& transaction, int index,
+                               const FKDCategory::Pointer& category, FKDTransaction& partner) {
+    auto source = partner.transferTransaction();
+    auto split = transaction->splitAtIndex(index);
+    split->setCategory(category);
+    split->setTransferTransaction(source);
+    source->setTransferTransaction(transaction);
+    source->setSplitTransfer(true);
+    source->setSplitTransferIndex(index);
+    source->save();
+    partner.setTransferTransaction(nullptr);
+    partner.save();
+    partner.deleteTransaction();
 }
 
 FKDTransactionType::Pointer CModelAccounts::TypeFor(const CUID& uid) {

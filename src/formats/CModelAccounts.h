@@ -4,12 +4,14 @@
 #include "CCategoryList.h"
 #include "CClassList.h"
 #include "CModelAccount.h"
+#include "CTransferMatcher.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -36,13 +38,22 @@ public:
 private:
     // The type of a well-known UID; Deposit for any other, or for one the database lacks.
     FKDTransactionType::Pointer TypeFor(const CUID& uid);
-    void ImportSplits(FKDTransaction& transaction, const TRImport& record);
+    void ImportSplits(const FKDTransaction::Pointer& transaction, const TRImport& record);
+    // The accounts that the record's category and splits transfer to.
+    static std::vector<std::string> TransferAccountNames(const TRImport& record);
+    static void TakeSecondSide(FKDTransaction& partner, const TRImport& record);
+    // The partner of the other side of the split at `index`, matched, when the import holds it.
+    FKDTransaction::Pointer SplitPartner(const FKDTransaction& transaction, const TRImport& record,
+                                         size_t index);
+    static void LinkSplit(const FKDTransaction::Pointer& transaction, int index,
+                          const FKDCategory::Pointer& category, FKDTransaction& partner);
     // The account a transfer category names; looked up once per import.
     FKDAccount::Pointer TransferTargetFor(const FKDCategory::Pointer& category);
     // Each conversion of a local date reads the time zone anew, and a file holds few distinct days.
     Date DateFor(uint32_t palmDate);
 
     CCategoryList _categories;
+    CTransferMatcher _transfers;
     CClassList _classes;
     std::map<CUID, FKDTransactionType::Pointer> _types;
     std::unordered_map<uint32_t, Date> _dates;

@@ -4,6 +4,7 @@
 #include "FormatText.h"
 #include "FormatsLog.h"
 #include "Localized.h"
+#include "NumberFormatGuess.h"
 #include "Windows1252.h"
 
 #include <algorithm>
@@ -27,16 +28,23 @@ bool EndsSection(std::string_view line) {
     return line.empty() || line[0] == '!';
 }
 
+// The next line that holds more than blanks: lines of blanks are skipped like empty ones.
+const char* NextLine(const char* cursor, std::string_view& line) {
+    do {
+        cursor = CImporterExporter::GetNextLine(cursor, line);
+    } while (!line.empty() && line.find_first_not_of(" \t") == std::string_view::npos);
+    return cursor;
+}
+
 std::string_view PeekLine(const char* cursor) {
     std::string_view line;
-    CImporterExporter::GetNextLine(cursor, line);
+    NextLine(cursor, line);
     return line;
 }
 
 void SkipSection(const char*& cursor) {
     std::string_view line;
-    for (const char* next = CImporterExporter::GetNextLine(cursor, line); !EndsSection(line);
-         next = CImporterExporter::GetNextLine(cursor, line)) {
+    for (const char* next = NextLine(cursor, line); !EndsSection(line); next = NextLine(cursor, line)) {
         cursor = next;
     }
 }
@@ -46,7 +54,7 @@ void SkipSection(const char*& cursor) {
 template <class Field> bool ReadRecordLines(const char*& cursor, Field&& field) {
     std::string_view line;
     for (;;) {
-        cursor = CImporterExporter::GetNextLine(cursor, line);
+        cursor = NextLine(cursor, line);
         if (line.empty()) return false;
         if (line[0] == '^') return true;
         field(line);
@@ -85,38 +93,78 @@ int CQIFImporter::ProcessBytes(std::string_view bytes) {
     return ProcessText(Windows1252::toUtf8(bytes));
 }
 
+// The file is read once without creating anything: a file that is refused leaves nothing behind.
 int CQIFImporter::ProcessText(const std::string& text) {
     if (!m_ie.Accounts()) {
         LogCheckFailed("m_pAccounts != NULL", __FILE__, __LINE__);
         return -1;
     }
     if (!BeginText(text)) return -1;
-    int result = ProcessSections(text.c_str());
+    m_ie.SetNumberFormat(GuessNumberFormat(AmountTexts(text), m_ie.NumberFormat()));
+    m_hasAccountBlocks = HasEmbeddedAccounts(text);
+    CAccount* active = m_ie.ActiveAccount();
+    std::string accountName = AccountName();
+    int checked = ProcessPass(text, true);
+    if (checked != 0) return checked;
+    ClearProblems();
+    m_ie.SetActiveAccount(active);
+    SetAccountName(accountName, false);
+    int result = ProcessPass(text, false);
     SaveActiveAccount();
+    ApplyBlockBalances();
     return result;
+}
+
+int CQIFImporter::ProcessPass(const std::string& text, bool checking) {
+    m_checking = checking;
+    m_skipped = m_recordsRead = 0;
+    m_blockBalances.clear();
+    int result = ProcessSections(text.c_str());
+    if (result == 0 && m_skipped > 0 && m_recordsRead == 0) {
+        FKProblem first = Problems().front();
+        ClearProblems();
+        AddProblem(
+            FKProblem::Kind::unreadableFile, first.line,
+            fmt::format(fmt::runtime(localized("No transaction of the file can be read; the first: {}")),
+                        first.text));
+        result = -1;
+    }
+    return result;
+}
+
+// The values of the T and $ lines, which decide the file's number format; B lines are balances, and
+// so amounts too.
+std::vector<std::string_view> CQIFImporter::AmountTexts(const std::string& text) {
+    std::vector<std::string_view> amounts;
+    std::string_view line;
+    for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
+        if ((line[0] == 'T' || line[0] == '$' || line[0] == 'B') && StartsWithNumber(ValueOf(line)))
+            amounts.push_back(ValueOf(line));
+    }
+    return amounts;
 }
 
 bool CQIFImporter::HasEmbeddedAccounts(const std::string& text) {
     // Most files lack the keyword altogether and need not be read line by line.
     if (!ContainsNoCase(text, kAccountHeader)) return false;
     std::string_view line;
-    const char* cursor = CImporterExporter::GetNextLine(text.c_str(), line);
+    const char* cursor = NextLine(text.c_str(), line);
     while (!line.empty()) {
         bool accountHeader = EqualsNoCase(line, kAccountHeader);
-        cursor = CImporterExporter::GetNextLine(cursor, line);
+        cursor = NextLine(cursor, line);
         if (accountHeader && !line.empty()) return true;
     }
     return false;
 }
 
-// Every "!Account" line is looked at, as the import looks at those between its sections.
+// Every "!Account" line is looked at, as the import looks at those between its sections; one that
+// ends the file opens no block.
 std::vector<std::string> CQIFImporter::AccountsToAsk(const std::string& text) {
     std::vector<std::string> names;
     if (!ContainsNoCase(text, kAccountHeader)) return names;
     std::string_view line;
-    for (const char* cursor = CImporterExporter::GetNextLine(text.c_str(), line); !line.empty();
-         cursor = CImporterExporter::GetNextLine(cursor, line)) {
-        if (!EqualsNoCase(line, kAccountHeader)) continue;
+    for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
+        if (!EqualsNoCase(line, kAccountHeader) || PeekLine(cursor).empty()) continue;
         std::string name = ReadAccountBlock(cursor).name;
         bool asked = std::any_of(names.begin(), names.end(),
                                  [&](const std::string& other) { return EqualsNoCase(other, name); });
@@ -129,17 +177,42 @@ int CQIFImporter::HandleNewAccountBlock(const std::string& name, std::optional<i
     // The answer comes first: the account created for it has the name by now.
     bool created = false;
     CAccount* account = m_pAccountChooser ? m_pAccountChooser->GetAccount(name, created) : nullptr;
-    if (account && balance && created) account->SetBeginningBalance(*balance);
+    if (account && balance && created) KeepBlockBalance(*account, *balance);
     if (!account) account = m_ie.Accounts()->GetAccountByName(name);
     if (!account) return -1;
     m_ie.SetActiveAccount(account);
     return 0;
 }
 
+// A block's balance is the account's balance as the other program had it, which the file's own
+// transactions of the account already make up: only a new account that the file gives none takes it.
+void CQIFImporter::KeepBlockBalance(CAccount& account, int64_t balance) {
+    std::string name = account.Name();
+    bool kept = std::any_of(m_blockBalances.begin(), m_blockBalances.end(), [&](const BlockBalance& other) {
+        return EqualsNoCase(other.account->Name(), name);
+    });
+    if (!kept) m_blockBalances.push_back({&account, balance, false});
+}
+
+void CQIFImporter::NoteActiveAccountUsed() {
+    std::string name = m_ie.ActiveAccount()->Name();
+    for (BlockBalance& kept : m_blockBalances) {
+        if (EqualsNoCase(kept.account->Name(), name)) kept.used = true;
+    }
+}
+
+void CQIFImporter::ApplyBlockBalances() {
+    for (const BlockBalance& kept : m_blockBalances) {
+        if (kept.used) continue;
+        kept.account->SetBeginningBalance(kept.balance);
+        kept.account->Save();
+    }
+}
+
 int CQIFImporter::ProcessSections(const char* data) {
     int result = 0;
     std::string_view line;
-    const char* cursor = CImporterExporter::GetNextLine(data, line);
+    const char* cursor = NextLine(data, line);
     for (bool firstLine = true; !line.empty(); firstLine = false) {
         bool accountHeader = EqualsNoCase(line, kAccountHeader);
         int sectionResult = accountHeader ? ProcessAccountHeader(line, cursor)
@@ -147,7 +220,7 @@ int CQIFImporter::ProcessSections(const char* data) {
         if (result == 0) result = sectionResult;
         // Without an account for its block, the rest of the file has nowhere to go.
         if (accountHeader && sectionResult != 0) break;
-        cursor = CImporterExporter::GetNextLine(cursor, line);
+        cursor = NextLine(cursor, line);
     }
     return result;
 }
@@ -160,7 +233,9 @@ int CQIFImporter::ProcessSection(std::string_view header, const char*& cursor, c
     return 0;
 }
 
+// An "!Account" line that ends the file opens no block.
 int CQIFImporter::ProcessAccountHeader(std::string_view header, const char* cursor) {
+    if (PeekLine(cursor).empty()) return 0;
     SaveActiveAccount();
     AccountBlock block = ReadAccountBlock(cursor);
     SetAccountName(block.name, false);
@@ -176,10 +251,11 @@ int CQIFImporter::ProcessAccountHeader(std::string_view header, const char* curs
     return result;
 }
 
+// A record that cannot be read is skipped and counted; the section goes on after it.
 int CQIFImporter::ProcessBank(const char*& cursor) {
     std::string_view line;
-    const char* next = CImporterExporter::GetNextLine(cursor, line);
-    if (EqualsNoCase(line, "!Option:AllXfr")) next = CImporterExporter::GetNextLine(cursor = next, line);
+    const char* next = NextLine(cursor, line);
+    if (EqualsNoCase(line, "!Option:AllXfr")) next = NextLine(cursor = next, line);
     TRImport record;
     while (!EndsSection(line)) {
         if (!m_ie.ActiveAccount()) {
@@ -194,20 +270,36 @@ int CQIFImporter::ProcessBank(const char*& cursor) {
         } else {
             InitTransImport(record);
             int result = ProcessTransaction(cursor, record);
-            if (result != 0) return result;
-            m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
+            if (result == -2) return result;
+            if (result == 0) ImportRecord(record);
+            if (result == 0) ++m_recordsRead;
+            if (result != 0) ++m_skipped;
         }
-        next = CImporterExporter::GetNextLine(cursor, line);
+        next = NextLine(cursor, line);
     }
     return 0;
+}
+
+void CQIFImporter::ImportRecord(const TRImport& record) {
+    NoteActiveAccountUsed();
+    if (m_checking) return;
+    if (m_openingBalance) {
+        m_ie.ActiveAccount()->SetBeginningBalance(
+            CImporterExporter::GetRealValue(record.type, record.amount));
+        return;
+    }
+    m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
 }
 
 int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
     record.type = kTransTypeUnknownUID;
     const char* start = PeekLine(cursor).data();
+    m_openingBalance = IsOpeningBalance(cursor);
     std::string_view failedLine;
     bool dated = false;
     bool ended = ReadRecordLines(cursor, [&](std::string_view line) {
+        // The opening balance names the account itself, which is no transfer.
+        if (m_openingBalance && line[0] == 'L') return;
         if (ProcessField(line, record, dated) != 0 && failedLine.empty()) failedLine = line;
     });
     if (!ended) {
@@ -226,15 +318,36 @@ int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
         AddProblem(FKProblem::Kind::unreadableValue, start, localized("The transaction has no date."));
         return -1;
     }
+    if (JoinedSplits() > 0) {
+        AddProblem(FKProblem::Kind::joinedSplits, start,
+                   fmt::format(fmt::runtime(localized("The transaction has {} splits, more than {}: the "
+                                                      "splits from the {}th on are joined into one.")),
+                               kMaxSplits + JoinedSplits(), kMaxSplits, kMaxSplits));
+    }
     return 0;
 }
 
-void CQIFImporter::AddFieldProblem(std::string_view line) {
-    const char* text =
-        line[0] == 'D' ? "The date \"{}\" cannot be read." : "The amount \"{}\" cannot be read.";
-    AddProblem(FKProblem::Kind::unreadableValue, line.data(), Quoting(text, ValueOf(line)));
+// The common finance programs start each account with a record of the payee "Opening Balance"
+// whose category is the account itself; a file without account blocks names it as the other program
+// called it.
+bool CQIFImporter::IsOpeningBalance(const char* cursor) const {
+    std::string_view payee;
+    std::string account;
+    ReadRecordLines(cursor, [&](std::string_view line) {
+        if (line[0] == 'P') payee = ValueOf(line);
+        if (line[0] == 'L') account = TransferAccountName(ValueOf(line));
+    });
+    if (!EqualsNoCase(payee, "Opening Balance") || account.empty()) return false;
+    return !m_hasAccountBlocks || EqualsNoCase(account, m_ie.ActiveAccount()->Name());
 }
 
+void CQIFImporter::AddFieldProblem(std::string_view line) {
+    std::string_view value = ValueOf(line);
+    const char* text = line[0] == 'D'            ? "The date \"{}\" cannot be read."
+                       : StartsWithNumber(value) ? "The amount \"{}\" cannot be read."
+                                                 : "The amount \"{}\" is not a number.";
+    AddProblem(FKProblem::Kind::unreadableValue, line.data(), Quoting(text, value));
+}
 int CQIFImporter::ProcessField(std::string_view line, TRImport& record, bool& dated) {
     std::string_view value = ValueOf(line);
     switch (line[0]) {
@@ -312,7 +425,7 @@ int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
             AddProblem(FKProblem::Kind::incompleteRecord, start.data(), localized(kind.incompleteText));
             return kind.incompleteResult;
         }
-        if (!name.empty()) (m_ie.Accounts()->*kind.create)(name);
+        if (!name.empty() && !m_checking) (m_ie.Accounts()->*kind.create)(name);
     }
     return 0;
 }
@@ -333,5 +446,5 @@ CQIFImporter::AccountBlock CQIFImporter::ReadAccountBlock(const char* cursor) co
 }
 
 void CQIFImporter::SaveActiveAccount() {
-    if (m_ie.ActiveAccount()) m_ie.ActiveAccount()->Save();
+    if (m_ie.ActiveAccount() && !m_checking) m_ie.ActiveAccount()->Save();
 }

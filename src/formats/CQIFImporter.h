@@ -11,10 +11,14 @@
 
 // Imports a QIF file: account blocks, category and class lists, and transaction sections of the
 // active account. Results beside 0 and -1: -2 a transaction, -3 a category, -4 a class not ended by
-// "^" before the end of the data (an account block that is not is only logged). The first error of
-// the file is its result; a record that fails is not imported, nor are the records of its section
-// after it. Each failure of the result is also a problem (see Problems). The user is never asked
-// during the import: the chooser's answers for unknown account names come before it (AccountsToAsk).
+// "^" before the end of the data (an account block that is not is only logged). A transaction that
+// cannot be read is skipped and counted (Skipped), the others are imported; a file none of whose
+// transactions can be read gives -1. A failing file creates nothing: it is read once to check it
+// before anything is created. Every failure and skipped record is also a problem (see Problems). The
+// number format is the one in which all the file's amounts read (see GuessNumberFormat). A record
+// of the payee "Opening Balance" that names its own account sets that account's beginning balance.
+// The user is never asked during the import: the chooser's answers for unknown account names come
+// before it (AccountsToAsk).
 class CQIFImporter : public CImporter {
 public:
     int ProcessBytes(std::string_view bytes) override;
@@ -28,7 +32,8 @@ public:
     // The answers for account blocks that name no existing account.
     void SetAccountChooser(CSelectImportAccountDlg* chooser) { m_pAccountChooser = chooser; }
     // Makes the account of an account block active: the one answered for its name, else the existing
-    // one of that name; an account created for the answer takes the block's balance.
+    // one of that name; an account created for the answer takes the block's balance when the file gives
+    // it no transactions.
     int HandleNewAccountBlock(const std::string& name, std::optional<int64_t> balance);
 
 private:
@@ -42,12 +47,23 @@ private:
     };
     static const ListKind kCategoryList;
     static const ListKind kClassList;
+    // The balance of an account block, for the new account that it names.
+    struct BlockBalance {
+        CAccount* account;
+        int64_t balance;
+        bool used; // the file gives the account transactions
+    };
     struct AccountBlock {
         std::string name;
         std::optional<int64_t> balance;
         bool ended = false;
     };
 
+    int ProcessPass(const std::string& text, bool checking);
+    static std::vector<std::string_view> AmountTexts(const std::string& text);
+    void KeepBlockBalance(CAccount& account, int64_t balance);
+    void NoteActiveAccountUsed();
+    void ApplyBlockBalances();
     int ProcessSections(const char* data);
     // The section that `header` opens. Given the data, a first line that is no header starts a Bank
     // section there.
@@ -55,6 +71,10 @@ private:
     int ProcessAccountHeader(std::string_view header, const char* cursor);
     int ProcessBank(const char*& cursor);
     int ProcessTransaction(const char*& cursor, TRImport& record);
+    // Imports a record that was read, or sets the opening balance that it is.
+    void ImportRecord(const TRImport& record);
+    // Whether the record at the cursor is the active account's opening balance.
+    bool IsOpeningBalance(const char* cursor) const;
     int ProcessField(std::string_view line, TRImport& record, bool& dated);
     // The problem of a record whose field line failed.
     void AddFieldProblem(std::string_view line);
@@ -67,4 +87,8 @@ private:
     void SaveActiveAccount();
 
     CSelectImportAccountDlg* m_pAccountChooser = nullptr;
+    bool m_hasAccountBlocks = false;
+    bool m_openingBalance = false; // the record being read
+    int m_recordsRead = 0;
+    std::vector<BlockBalance> m_blockBalances;
 };

@@ -11,7 +11,6 @@ public:
     virtual ~CSelectImportAccountDlg() = default;
 
     // The account chosen for the block of that name, owned by the account list; null when the name
-    // was not asked. `created` tells whether the account was created for the answer and this is the
-    // first block that it takes.
+    // was not asked. `created` tells whether the account was created for the answer.
     virtual CAccount* GetAccount(const std::string& name, bool& created) = 0;
 };

@@ -12,8 +12,6 @@ CAccount* CSelectImportAccountShim::GetAccount(const std::string& name, bool& cr
                EqualsNoCase(question.proposedName, sanitized);
     });
     if (answer == _answers.end()) return nullptr;
-    bool first = std::find(_used.begin(), _used.end(), &*answer) == _used.end();
-    if (first) _used.push_back(&*answer);
-    created = first && answer->createdNewAccount;
+    created = answer->createdNewAccount;
     return _accounts.Wrap(answer->account);
 }

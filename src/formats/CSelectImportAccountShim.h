@@ -17,5 +17,4 @@ public:
 private:
     const std::vector<FKAccountQuestion>& _answers;
     CModelAccounts& _accounts;
-    std::vector<const FKAccountQuestion*> _used; // answers that took a block
 };

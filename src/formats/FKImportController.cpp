@@ -11,6 +11,7 @@
 #include "ZuTransaction.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <utility>
 
 namespace {
@@ -24,7 +25,9 @@ void applyFormats(CImporter& importer, const FKFileFormats& formats) {
 
 FKImportResult FKImportController::importCsv(const std::string& path, const FKFileFormats& formats) {
     if (!_chooser.createOrSelectAccount("") || !_chooser.account()) return {};
-    return runImport([&] { return importCsvFile(path, formats); });
+    FKImportResult result = runImport([&] { return importCsvFile(path, formats); });
+    if (result.code != 0 && _chooser.createdNewAccount()) removeUnusedAccount(_chooser.account());
+    return result;
 }
 
 std::vector<FKAccountQuestion> FKImportController::prepareQif(const std::string& path,
@@ -51,7 +54,13 @@ FKImportResult FKImportController::importPreparedQif(const std::vector<FKAccount
     bool cancelled = std::any_of(answers.begin(), answers.end(),
                                  [](const FKAccountQuestion& answer) { return !answer.account; });
     if (cancelled) return {};
-    return runImport([&] { return importQifFile(prepared, answers); });
+    FKImportResult result = runImport([&] { return importQifFile(prepared, answers); });
+    if (result.code != 0) {
+        for (const FKAccountQuestion& answer : answers) {
+            if (answer.createdNewAccount) removeUnusedAccount(answer.account);
+        }
+    }
+    return result;
 }
 
 FKImportResult FKImportController::importQif(const std::string& path, const FKFileFormats& formats) {
@@ -73,6 +82,30 @@ std::optional<std::string> FKImportController::alertMessage(const FKImportResult
     std::string message = localized("Import could not complete because of an error.");
     if (!result.problems.empty()) message += "\n" + result.problems.front().description();
     return message;
+}
+
+std::optional<std::string> FKImportController::noticeMessage(const FKImportResult& result) {
+    if (result.code != 0) return std::nullopt;
+    std::string message;
+    auto add = [&](const std::string& line) { message += (message.empty() ? "" : "\n") + line; };
+    if (const FKProblem* first = result.firstSkipped()) {
+        add(fmt::format(
+            fmt::runtime(localized(result.skipped == 1 ? "{} record could not be read and was skipped."
+                                                       : "{} records could not be read and were skipped.")),
+            result.skipped));
+        add(first->description());
+    }
+    for (const FKProblem& problem : result.problems) {
+        if (problem.kind == FKProblem::Kind::joinedSplits) add(problem.description());
+    }
+    if (message.empty()) return std::nullopt;
+    return message;
+}
+
+// An account made for a refused import leaves with it, as the rest of the file does.
+void FKImportController::removeUnusedAccount(const std::shared_ptr<FKDAccount>& account) {
+    if (!account || !account->transactions().empty()) return;
+    account->deleteAccount();
 }
 
 // The changes reach observers merged when the import ends, and the transactions are reloaded, also
@@ -102,9 +135,7 @@ FKImportResult FKImportController::importCsvFile(const std::string& path, const 
     int result = importer.ProcessFile(path);
     account->save();
     _document.selectAccount(account);
-    _document.updateClassesAndCategories();
-    transaction.commit();
-    return {result, importer.Problems()};
+    return finish(transaction, {result, importer.Problems(), importer.Skipped()});
 }
 
 // An exception rolls back the whole file.
@@ -128,7 +159,16 @@ FKImportResult FKImportController::importQifFile(const PreparedQif& prepared,
     if (chosen) _document.selectAccount(chosen);
     for (const auto& account : FKDAccount::accounts())
         account->save();
+    return finish(transaction, {result, importer.Problems(), importer.Skipped()});
+}
+
+// A refused file leaves nothing behind: no transaction, and no category, class or account made for it.
+FKImportResult FKImportController::finish(ZuTransaction& transaction, FKImportResult result) {
+    if (result.code != 0) {
+        transaction.rollback();
+        return result;
+    }
     _document.updateClassesAndCategories();
     transaction.commit();
-    return {result, importer.Problems()};
+    return result;
 }

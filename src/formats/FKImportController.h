@@ -7,6 +7,7 @@
 #include "FKImportResult.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 // transaction is open. Results are the importers' (0, -1, -128, -2 to -4) with their problems; an
 // exception of the model passes on after the held-back changes are delivered and the transactions
 // reloaded.
+class ZuTransaction;
+
 class FKImportController {
 public:
     FKImportController(FKImportDocument& document, FKAccountChooser& chooser)
@@ -37,6 +40,9 @@ public:
 
     // The alert to show after an import that ended so, if any: the failure and its first problem.
     static std::optional<std::string> alertMessage(const FKImportResult& result);
+    // What to tell after an import that succeeded but skipped records (how many, and the first one)
+    // or joined splits (each such record).
+    static std::optional<std::string> noticeMessage(const FKImportResult& result);
 
 private:
     // A QIF file read and looked over, waiting for its answers.
@@ -54,6 +60,9 @@ private:
     void ask(std::vector<FKAccountQuestion>& questions);
     // Runs the import in one change scope.
     FKImportResult runImport(const std::function<FKImportResult()>& import);
+    // Commits a successful import, rolls back any other.
+    FKImportResult finish(ZuTransaction& transaction, FKImportResult result);
+    void removeUnusedAccount(const std::shared_ptr<FKDAccount>& account);
 
     FKImportDocument& _document;
     FKAccountChooser& _chooser;

@@ -13,6 +13,7 @@ struct FKProblem {
         incompleteRecord, // the data ends inside a record
         unreadableValue,  // a field whose value cannot be read
         noAccount,        // transactions without an account to go into
+        joinedSplits,     // a record's splits beyond those a transaction holds, joined into its last
         differentPasswords,
         failed, // the operation failed on the way
     };

@@ -61,6 +61,7 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
          R"(The check number "99999999999" cannot be read.)"},
         {R"("3/7/2009","","","","","","","99999999999999999999")",
          R"(The amount "99999999999999999999" cannot be read.)"},
+        {R"("3/7/2009","","","","","","","abc")", R"(The amount "abc" is not a number.)"},
     };
     for (const auto& [line, problem] : bad) {
         CSVRun run;
@@ -69,6 +70,28 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
         EXPECT_TRUE(run.accounts.categories.empty()) << line;
         EXPECT_EQ(run.importer.Problems(),
                   (std::vector<FKProblem>{{FKProblem::Kind::unreadableValue, "", 2, problem}}));
+    }
+}
+
+// Banks' and other programs' CSV files have other columns.
+TEST(CSVImport, RefusesACsvFileOfAnotherShapeAtItsFirstLine) {
+    const std::string good = R"("3/7/2009","","Shop","Food","","","","-1")";
+    const std::tuple<std::string, int, std::string> files[] = {
+        {"date,amount,payee,notes\n2019-01-23,-10.00,Payee,Note\n", 1, "The line has 4 fields, not the 8"},
+        {"27/10/2010;description;payee;whatever;transfer;42.00\n", 1, "The line has one field, not the 8"},
+        {good + ",\n", 1, "The line has 9 fields, not the 8"},
+        {good + "\n" + R"("3/8/2009","","Shop","--SPLIT--","","","","-1")" + "\n\"\",\"Food\",\"-1\"\n", 3,
+         "The line has 3 fields, not the 8"},
+    };
+    for (const auto& [file, line, text] : files) {
+        CSVRun run;
+        EXPECT_EQ(run.Import(file), -1) << file;
+        EXPECT_TRUE(run.accounts.imported.empty()) << file;
+        ASSERT_EQ(run.importer.Problems().size(), 1u) << file;
+        const FKProblem& problem = run.importer.Problems()[0];
+        EXPECT_EQ(problem.kind, FKProblem::Kind::unreadableFile) << file;
+        EXPECT_EQ(problem.line, line) << file;
+        EXPECT_TRUE(problem.text.starts_with(text)) << problem.text;
     }
 }
 

@@ -112,7 +112,8 @@ TEST_F(FKImportControllerTest, AccountBlocksNameTheirAccountsAndOnlyANewOneTakes
     EXPECT_EQ(Count("Checking"), 1u);
     ASSERT_EQ(Count("Holiday"), 1u);
     EXPECT_DOUBLE_EQ(ModelDocument::account("Checking")->beginningBalance(), 7.0);
-    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0) << "the first block's";
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 0.0)
+        << "the balance of its block is what its transactions make up";
     EXPECT_TRUE(document.selected.empty());
     EXPECT_EQ(document.listUpdates, 1);
 }
@@ -182,7 +183,8 @@ TEST_F(FKImportControllerTest, EveryQuestionIsAskedBeforeTheImportAndOnceForEach
     EXPECT_EQ(result.code, 0);
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(Count("Holiday"), 2u);
-    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 250.0) << "the first block's";
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Holiday")->beginningBalance(), 0.0)
+        << "the balance of its block is what its transactions make up";
     EXPECT_EQ(Count("Savings"), 2u);
 }
 
@@ -228,7 +230,7 @@ TEST_F(FKImportControllerTest, ACsvImportGoesIntoTheChosenAccountWholeOrNotAtAll
     EXPECT_EQ(result.code, -1);
     ASSERT_EQ(result.problems.size(), 1u);
     EXPECT_EQ(result.problems[0].line, 2);
-    EXPECT_EQ(Count("Holiday"), 0u);
+    EXPECT_EQ(ModelDocument::account("Holiday"), nullptr) << "the account made for the file goes with it";
     EXPECT_EQ(FKDCategory::findFirstByName("Picnic"), nullptr);
 
     ASSERT_EQ(controller.importCsv(File("good.csv", good), {1, 1}).code, 0);
@@ -274,3 +276,119 @@ TEST(FKImportControllerAlert, FollowsOnlyResultsOtherThanSuccessAndCancelAndShow
         "Import could not complete because of an error.\na.qif: gone");
 }
 } // namespace
+
+namespace {
+// The account's register transactions, as their signed amounts.
+std::vector<double> Amounts(const std::string& name) {
+    std::vector<double> amounts;
+    for (const auto& transaction : ModelDocument::account(name)->transactions()) {
+        if (!transaction->deleted()) amounts.push_back(transaction->realAmount());
+    }
+    return amounts;
+}
+} // namespace
+
+// The common finance programs start each account block with its opening balance and write each
+// transfer in both accounts' blocks; the balance of a block is the account's as the program had it.
+TEST_F(FKImportControllerTest, OpeningBalancesSetTheBalanceAndATransferFromBothSidesComesOnce) {
+    chooser.pick = "Checking";
+    std::string file =
+        File("both.qif", "!Account\nNChecking\nTBank\nB105.00\n^\n!Type:Bank\nD1/1/2009\nT100.00\nCX\n"
+                         "POpening Balance\nL[Checking]\n^\nD1/2/2009\nT5.00\nPTransfer\nL[Savings ]\n^\n"
+                         "!Account\nNSavings\nTBank\nB45.00\n^\n!Type:Bank\nD1/1/2009\nT50.00\n"
+                         "POpening Balance\nL[ Savings]\n^\nD1/2/2009\nT-5.00\nC*\nMmoved\nPTransfer\n"
+                         "L[Checking]\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Checking")->beginningBalance(), 100.0);
+    EXPECT_DOUBLE_EQ(ModelDocument::account("Savings")->beginningBalance(), 50.0);
+    EXPECT_EQ(Amounts("Checking"), std::vector<double>{5.0});
+    EXPECT_EQ(Amounts("Savings"), std::vector<double>{-5.0});
+    auto savings = ModelDocument::account("Savings")->transactions().at(0);
+    EXPECT_EQ(savings->memo(), "moved") << "the second side's own memo and status";
+    EXPECT_EQ(savings->status(), FKDTransaction::kStatusCleared);
+    EXPECT_EQ(FKDAccount::findFirstByName("Savings "), nullptr);
+}
+
+// Each of three accounts writes the whole transaction as it sees it.
+TEST_F(FKImportControllerTest, AThreeWaySplitTransferFromEverySideComesOnce) {
+    std::string file =
+        File("split.qif",
+             "!Account\nNChecking\n^\n!Type:Bank\nD8/17/2009\nT-10\nS[Savings]\n$-5\nS[Travel]\n$-5\n^\n"
+             "!Account\nNSavings\n^\n!Type:Bank\nD8/17/2009\nT5\nS[Checking]\n$10\nS[Travel]\n$-5\n^\n"
+             "!Account\nNTravel\n^\n!Type:Bank\nD8/17/2009\nT5\nS[Checking]\n$10\nS[Savings]\n$-5\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    EXPECT_EQ(Amounts("Checking"), std::vector<double>{-10.0});
+    EXPECT_EQ(Amounts("Savings"), std::vector<double>{5.0});
+    EXPECT_EQ(Amounts("Travel"), std::vector<double>{5.0});
+}
+
+// The whole side first, then the split side, whose split takes the whole side over.
+TEST_F(FKImportControllerTest, ASplitTransferTakesOverTheWholeSideOfItsOtherAccount) {
+    std::string file =
+        File("split.qif", "!Account\nNSavings\n^\n!Type:Bank\nD1/1/2011\nT500\nL[Checking]\n^\n"
+                          "!Account\nNChecking\n^\n!Type:Bank\nD1/1/2011\nT-1000\nSInterest\n"
+                          "$-500\nS[Savings]\n$-500\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    EXPECT_EQ(Amounts("Checking"), std::vector<double>{-1000.0});
+    EXPECT_EQ(Amounts("Savings"), std::vector<double>{500.0});
+    auto checking = ModelDocument::account("Checking")->transactions().at(0);
+    auto savings = ModelDocument::account("Savings")->transactions().at(0);
+    EXPECT_EQ(checking->splitAtIndex(1)->transferTransaction(), savings);
+    EXPECT_EQ(savings->transferTransaction(), checking);
+    EXPECT_TRUE(savings->splitTransfer());
+    EXPECT_EQ(savings->splitTransferIndex(), 1);
+}
+
+TEST_F(FKImportControllerTest, ARefusedFileLeavesNothingBehind) {
+    chooser.pick = "Notes";
+    std::string file = File("notes.txt", "Simple text file like this\nwith a second line\n");
+    FKImportResult result = controller.importQif(file, kFormats);
+    EXPECT_EQ(result.code, -2);
+    EXPECT_EQ(FKDCategory::findFirstByName("imple text file like this"), nullptr);
+    EXPECT_EQ(ModelDocument::account("Notes"), nullptr) << "the account made for the file";
+    EXPECT_EQ(FKImportController::alertMessage(result),
+              "Import could not complete because of an error.\nnotes.txt, line 1: The transaction has no "
+              "closing line \"^\".");
+}
+
+TEST_F(FKImportControllerTest, ASkippedRecordIsToldWithTheLineOfTheFirst) {
+    chooser.pick = "Cash";
+    std::string file =
+        File("some.qif", "!Type:Bank\nD1/32/2009\nT-1\n^\nD1/2/2009\nTabc\n^\nD1/3/2009\nT-3\n^\n");
+    FKImportResult result = controller.importQif(file, kFormats);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.skipped, 2);
+    EXPECT_EQ(Amounts("Cash"), std::vector<double>{-3.0});
+    EXPECT_FALSE(FKImportController::alertMessage(result));
+    EXPECT_EQ(
+        FKImportController::noticeMessage(result),
+        "2 records could not be read and were skipped.\nsome.qif, line 2: The date \"1/32/2009\" cannot be "
+        "read.");
+}
+
+// Two transfers of one day and amount in one block are two transfers, not two sides of one.
+TEST_F(FKImportControllerTest, TwoLikeTransfersOfOneSideAreBothImported) {
+    chooser.pick = "Checking";
+    std::string file =
+        File("like.qif", "!Type:Bank\nD1/4/2012\nT1\nL[Savings]\n^\nD1/4/2012\nT1\nL[Savings]\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    EXPECT_EQ(Amounts("Checking"), (std::vector<double>{1.0, 1.0}));
+    EXPECT_EQ(Amounts("Savings"), (std::vector<double>{-1.0, -1.0}));
+}
+
+TEST_F(FKImportControllerTest, JoinedSplitsAreToldWithTheirRecordsLine) {
+    chooser.pick = "Cash";
+    std::string record = "D1/3/2009\nT-11\n";
+    for (int i = 0; i < 11; ++i)
+        record += "SFood\n$-1\n";
+    FKImportResult result = controller.importQif(File("many.qif", "!Type:Bank\n" + record + "^\n"), kFormats);
+    ASSERT_EQ(result.code, 0);
+    auto transaction = ModelDocument::account("Cash")->transactions().at(0);
+    EXPECT_DOUBLE_EQ(transaction->amount(), 11.0);
+    EXPECT_EQ(transaction->splits().size(), 10u);
+    EXPECT_DOUBLE_EQ(transaction->splitAtIndex(9)->amount(), 2.0);
+    EXPECT_EQ(
+        FKImportController::noticeMessage(result),
+        "many.qif, line 2: The transaction has 11 splits, more than 10: the splits from the 10th on are "
+        "joined into one.");
+}

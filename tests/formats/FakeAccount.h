@@ -11,6 +11,7 @@ class FakeAccount : public CAccount {
 public:
     explicit FakeAccount(std::string name) : name(std::move(name)) {}
 
+    std::string Name() const override { return name; }
     void SetBeginningBalance(int64_t hundredths) override { beginningBalance = hundredths; }
     void Save() override { ++saves; }
 

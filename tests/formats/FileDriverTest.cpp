@@ -91,13 +91,34 @@ TEST_F(FileDriverTest, AnExportKeepsToItsDateRange) {
         2);
 }
 
+// The file's amounts tell its number format, whatever the user's is.
+TEST_F(FileDriverTest, AQifExportWithDecimalCommasReimportsUnchanged) {
+    folder.write("in.qif", kMixedQif);
+    Expect("import-qif " + Path("one.db") + " " + Path("in.qif") + " Checking");
+    Expect("export-qif " + Path("one.db") + " Checking " + Path("one.qif") + " --number-format 1");
+    Expect("import-qif " + Path("two.db") + " " + Path("one.qif") + " Copy --number-format 0");
+    Expect("export-qif " + Path("two.db") + " Copy " + Path("two.qif") + " --number-format 1");
+    std::string exported = folder.read("one.qif");
+    EXPECT_NE(exported.find("T1234,56\r"), std::string::npos);
+    EXPECT_EQ(exported, folder.read("two.qif"));
+}
+
+TEST_F(FileDriverTest, AnImportThatSkippedRecordsNamesThem) {
+    folder.write("some.qif", "!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nTabc\n^\nD3/9/2009\nT-2\n^\n");
+    DriverRun run =
+        Run("import-qif " + Path("one.db") + " " + Path("some.qif") + " Checking --date-format 1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "skipped\t1\t6\nproblem\t6\tThe amount \"abc\" is not a number.\nresult\t0\n");
+}
+
 TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     folder.write("bad.qif", "!Type:Bank\nD2/30/2009\nT-1\n^\n");
     DriverRun run = Run("import-qif " + Path("one.db") + " " + Path("bad.qif") + " Checking --date-format 1");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "result\t-1\n");
     EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
-                          "bad.qif, line 2: The date \"2/30/2009\" cannot be read.\n");
+                          "bad.qif, line 2: No transaction of the file can be read; the first: The date "
+                          "\"2/30/2009\" cannot be read.\n");
 
     folder.write("bad.csv", "\"3/7/2009\",\"\",\"Shop\",\"\",\"\",\"\",\"\",\"\"\n");
     run = Run("import-csv " + Path("one.db") + " " + Path("bad.csv") + " Checking");

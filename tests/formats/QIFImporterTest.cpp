@@ -44,6 +44,10 @@ TEST(QIFImport, ReadsTheFieldsOfATransaction) {
         {"D3/7/2009\nT1\nL/Business", "2009-03-07 Deposit 1.00 L:/Business"},
         {"D3/7/2009\nT1\nL" + std::string(65, 'c') + "/Business", "2009-03-07 Deposit 1.00 L:/Business"},
         {"D3/7/2009\nT1\nL[Savings]", "2009-03-07 Deposit 1.00 L:[Savings]"},
+        {"D3/7/2009\nT1\nL[ Savings ]", "2009-03-07 Deposit 1.00 L:[Savings]"},
+        {"D3/7/2009\nT1\nL[  ]", "2009-03-07 Deposit 1.00"},
+        {"D3/7/2009\nT     30.00", "2009-03-07 Deposit 30.00"},
+        {"D3/7/2009\nT-5\nS\n$\t-5", "2009-03-07 Withdrawal 5.00 L:--split-- S: 5.00"},
         {"D3/7/2009\nT1\nL[Savings", "2009-03-07 Deposit 1.00"},
         {"D3/7/2009\nT1\nL[Bad:Name]", "2009-03-07 Deposit 1.00"},
         {"D3/7/2009\nT1\nL[]", "2009-03-07 Deposit 1.00"},
@@ -70,16 +74,29 @@ TEST(QIFImport, CreatesTheTransferAccountOnlyForAValidName) {
     EXPECT_EQ(run.accounts.accounts.size(), 2u);
 }
 
-TEST(QIFImport, IgnoresTheEleventhSplit) {
-    QIFRun run;
-    std::string lines = "!Type:Bank\nD3/7/2009\nT-11\n";
-    for (int i = 0; i < 11; ++i)
-        lines += "SCat" + std::to_string(i) + "\nE\n$-1\n";
-    ASSERT_EQ(run.Import(lines + "^\n"), 0);
-    const TRImport& record = run.accounts.imported.at(0).record;
-    EXPECT_EQ(record.splitCount, 10);
-    EXPECT_EQ(run.accounts.CategoryFullName(record.splits[9].category), "Cat9");
-    EXPECT_EQ(run.accounts.categories.size(), 10u);
+struct JoinCase {
+    std::string joined; // the category of the eleventh and twelfth splits
+    std::string tenth;  // what the tenth split shows
+};
+
+// The record keeps its total, and its ten splits add up to it.
+TEST(QIFImport, JoinsTheSplitsBeyondTheTenthIntoIt) {
+    const JoinCase cases[] = {{"Cat9", "S:Cat9 3.00"}, {"Other", "S: 3.00"}};
+    for (const JoinCase& c : cases) {
+        QIFRun run;
+        std::string lines = "!Type:Bank\nD3/7/2009\nT-12\n";
+        for (int i = 0; i < 12; ++i)
+            lines += "S" + (i < 10 ? "Cat" + std::to_string(i) : c.joined) + "\nE\n$-1\n";
+        ASSERT_EQ(run.Import(lines + "^\n"), 0) << c.joined;
+        const TRImport& record = run.accounts.imported.at(0).record;
+        EXPECT_EQ(record.splitCount, 10);
+        EXPECT_EQ(record.amount, 1200);
+        std::string summary = run.Imported().at(0);
+        EXPECT_TRUE(summary.ends_with("S:Cat8 1.00 " + c.tenth)) << summary;
+        ASSERT_EQ(run.importer.Problems().size(), 1u);
+        EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::joinedSplits);
+        EXPECT_EQ(run.importer.Problems()[0].line, 2);
+    }
 }
 
 // A record is emptied for the next one, the split begun without an amount included.
@@ -91,6 +108,44 @@ TEST(QIFImport, StartsEachRecordWithoutTheSplitsOfTheOneBefore) {
     EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 3.00 L:--split-- S:Food 3.00 E:lunch",
                                      "2009-03-07 Withdrawal 2.00 L:--split-- S:Home 1.00 S:Rent 1.00",
                                      "2009-03-07 Deposit 1.00"}));
+}
+
+struct NumberFormatCase {
+    std::string amounts; // T lines
+    int userFormat;
+    Lines imported;
+};
+
+// The file's amounts decide its number format; the user's decides only when both read them all.
+TEST(QIFImport, ReadsTheAmountsInTheNumberFormatOfTheFile) {
+    const NumberFormatCase cases[] = {
+        {"T1,234.56\nT-7.5", 1, {"Deposit 1234.56", "Withdrawal 7.50"}},
+        {"T1.234,56\nT-7,5", 0, {"Deposit 1234.56", "Withdrawal 7.50"}},
+        {"T1.234\nT2.345,67", 0, {"Deposit 1234.00", "Deposit 2345.67"}},
+        {"T1,234\nT2,345.67", 1, {"Deposit 1234.00", "Deposit 2345.67"}},
+        {"T12,345,678.90\nT$-1,000", 1, {"Deposit 12345678.90", "Withdrawal 1000.00"}},
+        // Our own exports in either format.
+        {"T-1234.56\nT.05\nT0", 1, {"Withdrawal 1234.56", "Deposit 0.05", "Withdrawal 0.00"}},
+        {"T-1234,56\nT,05\nT0", 0, {"Withdrawal 1234.56", "Deposit 0.05", "Withdrawal 0.00"}},
+        // Both read them all.
+        {"T100\nT1,234", 0, {"Deposit 100.00", "Deposit 1234.00"}},
+        {"T100\nT1,234", 1, {"Deposit 100.00", "Deposit 1.23"}},
+    };
+    for (const NumberFormatCase& c : cases) {
+        QIFRun run;
+        run.importer.State().SetNumberFormat(c.userFormat);
+        std::string text = "!Type:Bank\n";
+        for (size_t start = 0; start < c.amounts.size();) {
+            size_t end = std::min(c.amounts.find('\n', start), c.amounts.size());
+            text += "D3/7/2009\n" + c.amounts.substr(start, end - start) + "\n^\n";
+            start = end + 1;
+        }
+        EXPECT_EQ(run.Import(text), 0) << c.amounts;
+        Lines imported;
+        for (const std::string& line : run.Imported())
+            imported.push_back(line.substr(line.find(' ') + 1));
+        EXPECT_EQ(imported, c.imported) << c.amounts;
+    }
 }
 
 TEST(QIFImport, ReadsTheUsersDateAndNumberFormats) {
@@ -157,7 +212,7 @@ struct IncompleteCase {
 
 TEST(QIFImport, ReportsRecordsThatTheDataEndsIn) {
     const IncompleteCase cases[] = {
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nT-2\n", -2, 1},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD3/8/2009\nT-2\n", -2, 0},
         {"!Type:Bank\nD3/7/2009\nT-1\n^", 0, 1},
         {"!Type:Cat\nNFood\n^\nNFuel\n", -3, 0},
         {"!Type:Class\nNBusiness\n^\nNHome", -4, 0},
@@ -185,12 +240,17 @@ TEST(QIFImport, RejectsARecordWithoutAValidDate) {
     }
 }
 
-TEST(QIFImport, KeepsTheFirstErrorAndImportsLaterSections) {
+TEST(QIFImport, SkipsARecordThatCannotBeReadAndImportsTheOthers) {
     QIFRun run;
-    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT-1\n^\nDxx\nT-2\n^\nD3/9/2009\nT-3\n^\n"
-                         "!Type:Cash\nD3/10/2009\nT-4\n^\n"),
-              -1);
-    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00", "2009-03-10 Withdrawal 4.00"}));
+    EXPECT_EQ(run.Import("!Type:Bank\nD3/7/2009\nT-1\n^\nD1/32/2009\nT-2\n^\nD3/9/2009\nT-3\n^\n"
+                         "D3/9/2009\nTabc\n^\n!Type:Cash\nD3/10/2009\nT-4\n^\n"),
+              0);
+    EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00", "2009-03-09 Withdrawal 3.00",
+                                     "2009-03-10 Withdrawal 4.00"}));
+    EXPECT_EQ(run.importer.Skipped(), 2);
+    ASSERT_EQ(run.importer.Problems().size(), 2u);
+    EXPECT_EQ(run.importer.Problems()[0].line, 5);
+    EXPECT_EQ(run.importer.Problems()[1].text, "The amount \"abc\" is not a number.");
 }
 
 TEST(QIFImport, ImportsEachAccountBlockIntoItsAccount) {
@@ -246,7 +306,10 @@ TEST(QIFImport, GivesTheBlocksBalanceOnlyToAnAccountCreatedForIt) {
     creates.Create("House");
     second.importer.SetAccountChooser(&creates);
     EXPECT_EQ(second.Import(block), 0);
-    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, 100000);
+    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, std::nullopt)
+        << "the balance is what the account's transactions make up";
+    EXPECT_EQ(second.Import("!Account\nNHouse\nB1,000.00\n^\n"), 0);
+    EXPECT_EQ(second.accounts.Find("House")->beginningBalance, 100000) << "a block without transactions";
 }
 
 TEST(QIFImport, StopsAtABlockWithoutAnAccount) {
@@ -264,13 +327,45 @@ TEST(QIFImport, StopsAtABlockWithoutAnAccount) {
     EXPECT_EQ(run.importer.Problems()[0].text, "No account was chosen for the account \"House\".");
 }
 
-TEST(QIFImport, SkipsATransactionSectionBeforeTheFirstAccountBlock) {
+TEST(QIFImport, RefusesATransactionSectionBeforeTheFirstAccountBlock) {
     QIFRun run;
     run.importer.State().SetActiveAccount(nullptr);
     EXPECT_EQ(run.Import("!Type:Bank\nD1/1/2009\nT-1\n^\n!Account\nNChecking\n^\n"
                          "!Type:Bank\nD1/2/2009\nT-2\n^\n"),
               -1);
-    EXPECT_EQ(run.Imported(), (Lines{"2009-01-02 Withdrawal 2.00"}));
+    EXPECT_TRUE(run.Imported().empty());
+}
+
+// Blank lines after the last record, and an "!Account" line with nothing after it, end the file.
+TEST(QIFImport, EndsAtBlankLinesAndALastAccountLine) {
+    const std::string ends[] = {"   \n\t\n  ", "!Account\n", "!Account\n  \n\t"};
+    for (const std::string& end : ends) {
+        QIFRun run;
+        std::string text = "!Type:Bank\nD3/7/2009\nT-1\n^\n" + end;
+        EXPECT_TRUE(run.importer.AccountsToAsk(text).empty()) << end;
+        EXPECT_EQ(run.Import(text), 0) << end;
+        EXPECT_EQ(run.Imported(), (Lines{"2009-03-07 Withdrawal 1.00"})) << end;
+        EXPECT_TRUE(run.importer.Problems().empty()) << end;
+    }
+}
+
+// A file without account blocks names its account as the other program called it.
+TEST(QIFImport, TakesTheOpeningBalanceAsTheAccountsBeginningBalance) {
+    QIFRun run;
+    EXPECT_EQ(run.Import("!Type:Bank\nD1/1/1995\nT5,762.36\nCX\nPOpening Balance\nL[Compte courant]\n^\n"
+                         "D1/2/1995\nT-5\nPOpening Balance\nL[Other]\n^\n"),
+              0);
+    EXPECT_EQ(run.checking.beginningBalance, -500) << "the last one";
+    EXPECT_TRUE(run.Imported().empty());
+    EXPECT_EQ(run.accounts.accounts.size(), 1u) << "no transfer account";
+
+    // In a block, only the one that names the block's account.
+    QIFRun blocks;
+    EXPECT_EQ(blocks.Import("!Account\nNChecking\n^\n!Type:Bank\nD1/1/1995\nT100\nPOpening Balance\n"
+                            "L[checking]\n^\nD1/1/1995\nT7\nPOpening Balance\nL[Savings]\n^\n"),
+              0);
+    EXPECT_EQ(blocks.checking.beginningBalance, 10000);
+    EXPECT_EQ(blocks.Imported(), (Lines{"1995-01-01 Deposit 7.00 P:Opening Balance L:[Savings]"}));
 }
 
 TEST(QIFImport, FindsAccountBlocksBeforeTheLastLine) {
@@ -285,6 +380,7 @@ const char* const kNulProblem = "The file holds a NUL byte, which no text file d
 
 struct ProblemCase {
     std::string text;
+    int result;
     FKProblem::Kind kind;
     int line;
     std::string problem;
@@ -294,25 +390,28 @@ struct ProblemCase {
 TEST(QIFImport, GivesEachFailureAsAProblemOfItsFileAndLine) {
     using Kind = FKProblem::Kind;
     const ProblemCase cases[] = {
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD2/30/2009\nT-2\n^\n", Kind::unreadableValue, 5,
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nD2/30/2009\nT-2\n^\n", 0, Kind::unreadableValue, 5,
          "The date \"2/30/2009\" cannot be read."},
-        {"!Type:Bank\r\nD3/7/2009\r\nT-99999999999999999999\r\n^\r\n", Kind::unreadableValue, 3,
-         "The amount \"-99999999999999999999\" cannot be read."},
-        {"!Type:Bank\rPShop\rT-2\r^\r", Kind::unreadableValue, 2, "The transaction has no date."},
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\nD3/8/2009\nDxx\nT-2\n", Kind::incompleteRecord, 6,
+        {"!Type:Bank\r\nD3/7/2009\r\nT-99999999999999999999\r\n^\r\n", -1, Kind::unreadableFile, 3,
+         "No transaction of the file can be read; the first: The amount \"-99999999999999999999\" cannot be "
+         "read."},
+        {"!Type:Bank\rPShop\rT-2\r^\r", -1, Kind::unreadableFile, 2,
+         "No transaction of the file can be read; the first: The transaction has no date."},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\nD3/8/2009\nDxx\nT-2\n", -2, Kind::incompleteRecord, 6,
          "The transaction has no closing line \"^\"."},
-        {"!Type:Cat\nNFood\n^\nNFuel\n", Kind::incompleteRecord, 4,
+        {"!Type:Cat\nNFood\n^\nNFuel\n", -3, Kind::incompleteRecord, 4,
          "The category has no closing line \"^\"."},
-        {"!Type:Class\nNHome", Kind::incompleteRecord, 2, "The class has no closing line \"^\"."},
+        {"!Type:Class\nNHome", -4, Kind::incompleteRecord, 2, "The class has no closing line \"^\"."},
         // A NUL, between records or inside one, would have ended the import early with success.
-        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\0\nD3/8/2009\nT-2\n^\n"s, Kind::unreadableValue, 5, kNulProblem},
-        {"!Type:Bank\nD3/7/2009\nPSh\0op\nT-1\n^\n"s, Kind::unreadableValue, 3, kNulProblem},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\n\0\nD3/8/2009\nT-2\n^\n"s, -1, Kind::unreadableValue, 5,
+         kNulProblem},
+        {"!Type:Bank\nD3/7/2009\nPSh\0op\nT-1\n^\n"s, -1, Kind::unreadableValue, 3, kNulProblem},
     };
     for (const ProblemCase& c : cases) {
         QIFRun run;
         ScratchFolder folder;
         std::string path = folder.write("bank.qif", c.text);
-        EXPECT_NE(run.importer.ProcessFile(path), 0) << c.text;
+        EXPECT_EQ(run.importer.ProcessFile(path), c.result) << c.text;
         ASSERT_EQ(run.importer.Problems().size(), 1u) << c.text;
         EXPECT_EQ(run.importer.Problems()[0], (FKProblem{c.kind, path, c.line, c.problem})) << c.text;
     }

@@ -95,6 +95,16 @@ int reportResult(int result, const std::optional<std::string>& failure) {
     return result == 0 ? 0 : 1;
 }
 
+// What a successful import left out or changed: "skipped", the count and the first record's line; then
+// one "problem" line per record, with its line and text.
+void printSkipped(const FKImportResult& result) {
+    if (result.code != 0) return;
+    if (const FKProblem* first = result.firstSkipped())
+        std::printf("skipped\t%d\t%d\n", result.skipped, first->line);
+    for (const FKProblem& problem : result.problems)
+        std::printf("problem\t%d\t%s\n", problem.line, problem.text.c_str());
+}
+
 int importCommand(DriverArguments& args, bool qif) {
     const std::string& path = args.positional(0, "DB");
     const std::string& file = args.positional(1, "FILE");
@@ -109,6 +119,7 @@ int importCommand(DriverArguments& args, bool qif) {
     FKImportController controller(document, chooser);
     FKImportResult result =
         qif ? controller.importQif(file, defaults.formats()) : controller.importCsv(file, defaults.formats());
+    printSkipped(result);
     return reportResult(result.code, FKImportController::alertMessage(result));
 }
 
