@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QMenu;
 class QStackedWidget;
 
 // The application's main window: the open document's content, or a page saying that no database is
@@ -16,6 +17,13 @@ public:
     QAction* userGuideAction() const { return _userGuide; }
     QAction* aboutAction() const { return _about; }
     QStackedWidget* pages() const { return _pages; }
+    QMenu* fileMenu() const { return _file; }
+    QMenu* helpMenu() const { return _help; }
+
+    // Shows a document's content under the title of its user; the window does not own the content.
+    void showDocument(QWidget* content, const QString& userTitle);
+    // Back to the page saying that no database is open.
+    void showNoDocument();
 
 signals:
     void closing();
@@ -27,6 +35,9 @@ private:
     QWidget* makeNoDatabasePage();
 
     QStackedWidget* _pages;
+    QWidget* _noDatabasePage;
+    QMenu* _file;
+    QMenu* _help;
     QAction* _quit;
     QAction* _userGuide;
     QAction* _about;

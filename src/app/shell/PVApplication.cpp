@@ -2,11 +2,16 @@
 
 #include "FKApplicationWindow.h"
 #include "FKBundle.h"
+#include "FKDesktopDocument.h"
 #include "FKIcons.h"
+#include "FKOpenDocument.h"
+#include "FKUserDirectory.h"
+#include "FKiPhoneSyncController.h"
 #include "Log.h"
 #include "QtMainThread.h"
 #include "QtText.h"
 #include "UserAction.h"
+#include "UserDefaults.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -40,10 +45,38 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
 
 PVApplication::~PVApplication() {
     shutdown();
+    forgetDocument();
 }
 
 void PVApplication::start() {
     _window->show();
+    if (!_defaults.boolForKey(kFKShowSyncWizardKey)) return;
+    UserAction::run(_window.get(), [&] {
+        FKUserDirectory users = FKUserDirectory::read();
+        FKUserDirectory::User user = users.currentUser(_defaults);
+        openDatabase(FKUserDirectory::databasePath(user), toQString(users.title(user)));
+    });
+}
+
+FKDesktopDocument* PVApplication::document() const {
+    return _open ? _open->document.get() : nullptr;
+}
+
+void PVApplication::openDatabase(const std::string& path, const QString& userTitle) {
+    forgetDocument();
+    auto open = std::make_unique<FKOpenDocument>(path);
+    if (!open->lock.lockHeld() && !(open->lock.breakLock() && open->lock.tryLock()))
+        throw std::runtime_error("failed to lock database after breaking lock");
+    open->document = std::make_unique<FKDesktopDocument>(path);
+    if (!open->document->canMigrate()) return;
+    _open = std::move(open);
+    _window->showDocument(_open->document->content(), userTitle);
+    _open->document->promptIfScheduledTransactionsAreDue();
+}
+
+void PVApplication::forgetDocument() {
+    _open.reset();
+    if (_window) _window->showNoDocument();
 }
 
 void PVApplication::showHelp() {
