@@ -52,6 +52,18 @@ bool FKPasswordCrib::checkPasswordAgainstCrib(const std::string& password,
     return !password.empty() && cribForContext(FKBlowfishContext(password)) == *passwordCrib;
 }
 
+bool FKPasswordCrib::checkPasswordAgainstCrib(const std::string& password, const OtherCrib& passwordCrib) {
+    switch (passwordCrib.status) {
+    case OtherCrib::Status::NoCrib:
+        return checkPasswordAgainstCrib(password, std::nullopt);
+    case OtherCrib::Status::Crib:
+        return checkPasswordAgainstCrib(password, passwordCrib.crib);
+    case OtherCrib::Status::Unreadable:
+        break;
+    }
+    return false;
+}
+
 std::optional<FKPasswordCrib::Data> FKPasswordCrib::passwordCrib() {
     return FKDSetting::valueForName(kPasswordCribName);
 }

@@ -34,6 +34,8 @@ public:
     // No crib: only the empty password is right. A crib: the non-empty password that made it, exactly.
     static bool checkPasswordAgainstCrib(const std::string& password,
                                          const std::optional<Data>& passwordCrib);
+    // The same against another database's crib: an unreadable one admits no password at all.
+    static bool checkPasswordAgainstCrib(const std::string& password, const OtherCrib& passwordCrib);
 
     // The crib of the open (default) database; nothing when it has no password.
     static std::optional<Data> passwordCrib();

@@ -1,0 +1,54 @@
+#include "FKDocumentPassword.h"
+
+#include "FKDAccount.h"
+#include "FKDSetting.h"
+#include "FKLoginReencryption.h"
+#include "ZuTransaction.h"
+
+#include <strings.h>
+
+namespace {
+// After a rollback the records in memory still hold what the transaction wrote: read them again from
+// the file, and forget a crib setting made inside it, whose row the rollback took back.
+void rereadAccountsAndCrib(bool hadCrib) {
+    FKDAccount::accounts();
+    if (!hadCrib)
+        std::erase_if(FKDSetting::existingObjects(), [](const auto& entry) {
+            return strcasecmp(std::static_pointer_cast<FKDSetting>(entry.second)->name().c_str(),
+                              kPasswordCribName) == 0;
+        });
+    FKDSetting::valueForName(kPasswordCribName);
+}
+} // namespace
+
+FKDocumentPassword::Changed FKDocumentPassword::change(const Context& current, const std::string& oldPassword,
+                                                       const std::string& newPassword,
+                                                       const std::string& confirmation) {
+    Changed changed{FKPasswordCrib::Change::Done, nullptr};
+    bool hadCrib = FKPasswordCrib::hasPassword();
+    try {
+        ZuTransaction transaction;
+        changed.change =
+            FKPasswordCrib::changePassword(oldPassword, newPassword, confirmation, &changed.context);
+        if (changed.change == FKPasswordCrib::Change::Done)
+            FKLoginReencryption::reencrypt(current.get(), changed.context.get());
+        transaction.commit();
+    } catch (...) {
+        rereadAccountsAndCrib(hadCrib);
+        throw;
+    }
+    return changed;
+}
+
+FKDocumentPassword::Checked FKDocumentPassword::check(const std::string& password) {
+    Context context;
+    bool right = FKPasswordCrib::checkPassword(password, &context);
+    return {right, right ? context : nullptr};
+}
+
+std::optional<FKDocumentPassword::Context> FKDocumentPassword::openingContext(const Context& candidate) {
+    std::optional<FKPasswordCrib::Data> crib = FKPasswordCrib::passwordCrib();
+    if (!crib) return Context();
+    if (candidate && FKPasswordCrib::cribForContext(*candidate) == *crib) return candidate;
+    return std::nullopt;
+}
