@@ -44,7 +44,11 @@ TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
     QStringList menus;
     for (QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Help"}));
+#ifdef NDEBUG
+    EXPECT_EQ(menus, (QStringList{"&File", "&Sync", "&Help"}));
+#else
+    EXPECT_EQ(menus, (QStringList{"&File", "&Sync", "&Debug", "&Help"}));
+#endif
     EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
