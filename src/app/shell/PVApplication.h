@@ -103,11 +103,12 @@ public slots:
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();
+    // The conduit's notifications, from the bus: each waits until no sheet or alert is open.
+    void conduitStarting();
+    void conduitStopping();
 
 private:
     void connectMenus();
-    void conduitStarting();
-    void conduitStopping();
     void updateUserMenu();
     User currentUser();
     // Runs a slot that starts a user action, with its failures shown.
