@@ -3,13 +3,16 @@
 #include "FKConduitSyncWindow.h"
 #include "FKLockPolicy.h"
 #include "Log.h"
+#include "UserAction.h"
 
 #include <QTimer>
 
 FKLockWaiter::FKLockWaiter(FKLockPolicy& policy, FKConduitSyncWindow& syncWindow, QObject* parent)
     : QObject(parent), _policy(policy), _syncWindow(syncWindow), _retry(new QTimer(this)) {
     _retry->setInterval(kRetryIntervalMs);
-    connect(_retry, &QTimer::timeout, this, &FKLockWaiter::attempt);
+    // What held() sets off runs from the event loop here: its failure must stop short of it.
+    connect(_retry, &QTimer::timeout, this,
+            [this] { UserAction::run(_syncWindow.parentWidget(), [this] { attempt(); }); });
 }
 
 FKLockWaiter::~FKLockWaiter() = default;

@@ -10,7 +10,8 @@ class ZuLockFile;
 
 // Takes a database's lock: at once when it can; while the conduit holds it, with the sync window up and
 // a retry every 2.0 seconds from a timer, so that the application keeps answering meanwhile; a lock
-// that another program holds is refused. Never throws: every ending is one of the two signals.
+// that another program holds is refused. Every ending is one of the two signals; what a slot of held()
+// throws reaches the caller of wait(), or on a retry is shown as a failed user action.
 class FKLockWaiter : public QObject {
     Q_OBJECT
 public:
