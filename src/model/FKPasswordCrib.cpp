@@ -121,8 +121,9 @@ std::string FKPasswordCrib::refusalText(Change change) {
 }
 
 FKPasswordCrib::OtherCrib FKPasswordCrib::passwordCribAtPath(const std::string& path) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return {};
+    // An empty file opens as a new database, without a password.
+    std::error_code failed;
+    if (!std::filesystem::exists(path, failed) || std::filesystem::file_size(path, failed) == 0) return {};
     DefaultDatabaseRestorer restorer;
     try {
         ZuSqlite::setDefaultDatabase(ZuSqlite::open(path));

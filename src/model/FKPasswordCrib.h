@@ -55,6 +55,6 @@ public:
     // The alert text of a refused change.
     static std::string refusalText(Change change);
 
-    // A missing file has no crib; a file that cannot be read as a database is Unreadable.
+    // A missing or empty file has no crib; a file that cannot be read as a database is Unreadable.
     static OtherCrib passwordCribAtPath(const std::string& path);
 };

@@ -5,18 +5,10 @@
 #include "FKLoginReencryption.h"
 #include "ZuTransaction.h"
 
-#include <strings.h>
-
 namespace {
-// After a rollback the records in memory still hold what the transaction wrote: read them again from
-// the file, and forget a crib setting made inside it, whose row the rollback took back.
-void rereadAccountsAndCrib(bool hadCrib) {
+// After a rollback the records in memory still hold what the transaction wrote: read them again.
+void rereadAccountsAndCrib() {
     FKDAccount::accounts();
-    if (!hadCrib)
-        std::erase_if(FKDSetting::existingObjects(), [](const auto& entry) {
-            return strcasecmp(std::static_pointer_cast<FKDSetting>(entry.second)->name().c_str(),
-                              kPasswordCribName) == 0;
-        });
     FKDSetting::valueForName(kPasswordCribName);
 }
 } // namespace
@@ -25,7 +17,6 @@ FKDocumentPassword::Changed FKDocumentPassword::change(const Context& current, c
                                                        const std::string& newPassword,
                                                        const std::string& confirmation) {
     Changed changed{FKPasswordCrib::Change::Done, nullptr};
-    bool hadCrib = FKPasswordCrib::hasPassword();
     try {
         ZuTransaction transaction;
         changed.change =
@@ -34,7 +25,7 @@ FKDocumentPassword::Changed FKDocumentPassword::change(const Context& current, c
             FKLoginReencryption::reencrypt(current.get(), changed.context.get());
         transaction.commit();
     } catch (...) {
-        rereadAccountsAndCrib(hadCrib);
+        rereadAccountsAndCrib();
         throw;
     }
     return changed;
