@@ -2,16 +2,13 @@
 
 #include "FKDMigrationHandler.h"
 #include "FKDTransactionType.h"
+#include "LockHolderProcess.h"
 #include "ZuSqlite.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include <fcntl.h>
 #include <fstream>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 using PVApplicationOpeningTest = SessionFixture;
@@ -118,38 +115,9 @@ TEST_F(PVApplicationOpeningTest, QuitLeavesTheIncompatibleFileAsItWas) {
     EXPECT_EQ(application.document(), nullptr);
 }
 
-// A child process holds the lock's flock, as another program would; no conduit answers.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& lockPath) {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        _child = ::fork();
-        if (_child == 0) {
-            int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
-            ::flock(fd, LOCK_EX);
-            char byte = 1;
-            (void)!::write(ready[1], &byte, 1);
-            ::sleep(30);
-            ::_exit(0);
-        }
-        char byte;
-        (void)!::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~LockHolder() {
-        ::kill(_child, SIGKILL);
-        ::waitpid(_child, nullptr, 0);
-    }
-
-private:
-    pid_t _child;
-};
-
 TEST_F(PVApplicationOpeningTest, ALockThatAnotherProgramHoldsOpensNoDocument) {
     std::filesystem::create_directories(dataFolder());
-    LockHolder holder(standalonePath() + ".lock");
+    LockHolderProcess holder(standalonePath() + ".lock");
     PVApplication& application = start();
     QMessageBox* alert = modal();
     ASSERT_NE(alert, nullptr);

@@ -1,7 +1,7 @@
 #include "SessionFixture.h"
 
 #include "FKBlowfishContext.h"
-#include "FKDMigrationHandler.h"
+#include "FKConduitSyncWindow.h"
 #include "FKEnterPasswordWindow.h"
 #include "FKSessionController.h"
 #include "FKUsersMenu.h"
@@ -9,15 +9,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <fcntl.h>
-#include <fstream>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 using PVApplicationSessionTest = SessionFixture;
@@ -184,6 +179,25 @@ TEST_F(PVApplicationSessionTest, AReopenWithAContextThatDoesNotFitTheCribOpensNo
     application.session().reopen({"Ann", "0A1B"}, false, std::make_shared<FKBlowfishContext>("Secret"));
     ASSERT_NE(application.document(), nullptr);
     EXPECT_EQ(application.syncContext(), application.document()->blowfishContext());
+}
+
+// Closing the document under an open sheet would leave the sheet on a dead connection.
+TEST_F(PVApplicationSessionTest, AConduitStartDuringASheetWaitsForItsEnd) {
+    PVApplication& application = start();
+    FKDesktopDocument* document = application.document();
+    application.window().setPasswordAction()->trigger();
+    auto* sheet = application.window().findChild<QDialog*>("setPassword");
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    application.conduitStarting();
+    QTest::qWait(100);
+    EXPECT_EQ(application.document(), document);
+    EXPECT_TRUE(std::filesystem::exists(standalonePath() + ".lock"));
+    EXPECT_FALSE(application.syncWindow().isVisible());
+    sheet->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return application.document() == nullptr; }));
+    EXPECT_FALSE(std::filesystem::exists(standalonePath() + ".lock"));
+    EXPECT_TRUE(application.syncWindow().isVisible());
+    EXPECT_EQ(application.syncWindow().windowTitle(), "Synchronizing");
 }
 
 TEST_F(PVApplicationSessionTest, AtTheEndTheLockIsGoneAndTheDefaultDatabaseCleared) {

@@ -50,7 +50,10 @@ protected:
     }
 
     PVApplication& start() {
-        app = std::make_unique<PVApplication>(defaults, mainThread, [](const QUrl&) { return true; });
+        app = std::make_unique<PVApplication>(defaults, mainThread, [this](const QUrl&) {
+            ++documentsOpened;
+            return true;
+        });
         app->start();
         return *app;
     }
@@ -68,5 +71,7 @@ protected:
     ScratchFolder folder;
     UserDefaults defaults{folder.file("defaults.plist")};
     QtMainThread mainThread;
+    // The user guide and other files opened with their default application.
+    int documentsOpened = 0;
     std::unique_ptr<PVApplication> app;
 };
