@@ -13,7 +13,9 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentPlaceholder.h"
+#include "FKLoginReencryption.h"
 #include "FKNotificationBridge.h"
+#include "ZuTransaction.h"
 
 #include <QWidget>
 
@@ -62,6 +64,21 @@ int FKDesktopDocument::schemaVersion() const {
 
 const std::string& FKDesktopDocument::path() const {
     return _database->path();
+}
+
+void FKDesktopDocument::setBlowfishContext(Context context, bool updateAccounts) {
+    if (context == _blowfishContext) return;
+    if (updateAccounts) {
+        try {
+            ZuTransaction transaction;
+            FKLoginReencryption::reencrypt(_blowfishContext.get(), context.get());
+            transaction.commit();
+        } catch (...) {
+            FKDAccount::accounts(); // the accounts in memory as the rollback left the file
+            throw;
+        }
+    }
+    _blowfishContext = std::move(context);
 }
 
 QWidget* FKDesktopDocument::content() {
