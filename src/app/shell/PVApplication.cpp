@@ -59,9 +59,13 @@ FKUserDirectory::User toUser(const FKPasswordUser& user) {
 } // namespace
 
 PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener,
-                             int conduitPingTimeoutMs)
+                             int conduitPingTimeoutMs, Launcher launcher)
     : _defaults(defaults), _mainThread(mainThread),
       _opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl)),
+      _launcher(launcher ? std::move(launcher)
+                         : Launcher([](const QString& program, const QStringList& arguments) {
+                               return QProcess::startDetached(program, arguments);
+                           })),
       _guard(std::make_unique<FKWorkInProgress>(mainThread)),
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
@@ -212,7 +216,7 @@ void PVApplication::viewDatabase() {
     if (!open) return;
     QStringList arguments{"-e", "sqlite3", toQString(open->path())};
     logWarning("command: xterm " + toStdString(arguments.join(' ')));
-    if (!QProcess::startDetached("xterm", arguments)) alert(localized("The terminal could not be started."));
+    if (!_launcher("xterm", arguments)) alert(localized("The terminal could not be started."));
 }
 
 void PVApplication::conduitStarting() {

@@ -4,6 +4,7 @@
 #include "FKSessionView.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -35,9 +36,11 @@ class PVApplication : public QObject, public FKSessionView, public FKPasswordHos
 public:
     // Opens a file with the user's default application; whether it could.
     using Opener = std::function<bool(const QUrl&)>;
+    // Starts a program with its arguments, no shell between; whether it started.
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener = {},
-                  int conduitPingTimeoutMs = 10000);
+                  int conduitPingTimeoutMs = 10000, Launcher launcher = {});
     ~PVApplication() override;
 
     // Shows the main window and, once the first-run wizard was done, opens the current user's database
@@ -119,6 +122,7 @@ private:
     UserDefaults& _defaults;
     QtMainThread& _mainThread;
     Opener _opener;
+    Launcher _launcher;
     std::unique_ptr<FKWorkInProgress> _guard;
     std::unique_ptr<FKConduitBus> _bus;
     std::unique_ptr<FKLockPolicy> _lockPolicy;

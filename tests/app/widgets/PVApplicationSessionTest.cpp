@@ -200,6 +200,27 @@ TEST_F(PVApplicationSessionTest, AConduitStartDuringASheetWaitsForItsEnd) {
     EXPECT_EQ(application.syncWindow().windowTitle(), "Synchronizing");
 }
 
+#ifndef NDEBUG
+// A path with a blank and a quote stays one argument of the terminal's command.
+TEST_F(PVApplicationSessionTest, ViewDatabaseHandsThePathToTheTerminalAsOneArgument) {
+    addUsers({{"0A1B", "O'Brien; rm"}});
+    QString program;
+    QStringList arguments;
+    PVApplication application(defaults, mainThread, {}, 10000,
+                              [&](const QString& name, const QStringList& list) {
+                                  program = name;
+                                  arguments = list;
+                                  return true;
+                              });
+    application.start();
+    ASSERT_NE(application.document(), nullptr);
+    application.window().viewDatabaseAction()->trigger();
+    EXPECT_EQ(program, "xterm");
+    EXPECT_EQ(arguments,
+              (QStringList{"-e", "sqlite3", QString::fromStdString(userPath("O'Brien; rm", "0A1B"))}));
+}
+#endif
+
 TEST_F(PVApplicationSessionTest, AtTheEndTheLockIsGoneAndTheDefaultDatabaseCleared) {
     start();
     ASSERT_NE(ZuSqlite::defaultDatabase(), nullptr);
