@@ -143,6 +143,14 @@ const FKSessionView::Context& PVApplication::syncContext() const {
     return _syncController->blowfishContext();
 }
 
+void PVApplication::reopenDocumentFor(const User& user, bool askForPassword, const Context& context) {
+    _guard->whenIdle([this, user, askForPassword, context] {
+        updateUserMenu();
+        UserAction::run(_window.get(), [&] { _session->reopen(user, askForPassword, context); });
+        updateActions();
+    });
+}
+
 void PVApplication::unhideSetPasswordMenuItem() {
     _window->setSetPasswordShown(true);
 }

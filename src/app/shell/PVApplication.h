@@ -55,6 +55,9 @@ public:
     FKConduitSyncWindow& syncWindow() const { return *_syncWindow; }
     // The context the Wi-Fi sync uses; the open document's.
     const Context& syncContext() const;
+    // After a sync or the wizard, once no sheet or alert is open: the users menu again, then the user's
+    // database with the sync's context, through the password window when asked and protected.
+    void reopenDocumentFor(const User& user, bool askForPassword, const Context& context);
     // Shows Set Password once the first-run wizard is done.
     void unhideSetPasswordMenuItem();
     // The document's context and the sync controller's, together.

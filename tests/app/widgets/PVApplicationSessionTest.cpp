@@ -200,6 +200,24 @@ TEST_F(PVApplicationSessionTest, AConduitStartDuringASheetWaitsForItsEnd) {
     EXPECT_EQ(application.syncWindow().windowTitle(), "Synchronizing");
 }
 
+// A sync's reopen replaces the document: not under an open sheet.
+TEST_F(PVApplicationSessionTest, AReopenAfterASyncWaitsForTheOpenSheetAndListsTheNewUser) {
+    PVApplication& application = start();
+    ASSERT_EQ(openPath(), standalonePath());
+    application.window().setPasswordAction()->trigger();
+    auto* sheet = application.window().findChild<QDialog*>("setPassword");
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    addUsers({{"9F9F", "Bob"}});
+    application.reopenDocumentFor({"Bob", "9F9F"}, true, nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(openPath(), standalonePath());
+    sheet->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return openPath() == userPath("Bob", "9F9F"); }));
+    QStringList checked;
+    EXPECT_EQ(titles(*application.window().usersMenu(), &checked), QStringList{"Bob"});
+    EXPECT_EQ(checked, QStringList{"Bob"});
+}
+
 #ifndef NDEBUG
 // A path with a blank and a quote stays one argument of the terminal's command.
 TEST_F(PVApplicationSessionTest, ViewDatabaseHandsThePathToTheTerminalAsOneArgument) {
