@@ -122,6 +122,14 @@ void PVApplication::connectMenus() {
         connect(menu, &QMenu::aboutToShow, this, &PVApplication::updateActions);
 }
 
+// What closes or replaces the document waits until no sheet or alert is open; its failure is shown.
+void PVApplication::whenIdle(std::function<void()> task) {
+    _guard->whenIdle([this, task = std::move(task)] {
+        UserAction::run(_window.get(), task);
+        updateActions();
+    });
+}
+
 std::function<void()> PVApplication::guarded(void (PVApplication::*slot)()) {
     return [this, slot] { UserAction::run(_window.get(), [&] { (this->*slot)(); }); };
 }
@@ -144,10 +152,9 @@ const FKSessionView::Context& PVApplication::syncContext() const {
 }
 
 void PVApplication::reopenDocumentFor(const User& user, bool askForPassword, const Context& context) {
-    _guard->whenIdle([this, user, askForPassword, context] {
+    whenIdle([this, user, askForPassword, context] {
         updateUserMenu();
-        UserAction::run(_window.get(), [&] { _session->reopen(user, askForPassword, context); });
-        updateActions();
+        _session->reopen(user, askForPassword, context);
     });
 }
 
@@ -182,22 +189,16 @@ void PVApplication::updateUserMenu() {
     _window->usersMenu()->setUsers(entries, toQString(users.currentUser(_defaults).deviceId));
 }
 
-// Menu actions: what closes or replaces the document waits until no sheet or alert is open.
-
 void PVApplication::chooseUser(const QString& deviceId) {
-    _guard->whenIdle([this, deviceId] {
+    whenIdle([this, deviceId] {
         FKUserDirectory users = FKUserDirectory::read();
         _session->chooseUser(users.userForDevice(toStdString(deviceId)), users.currentUser(_defaults));
         updateUserMenu();
-        updateActions();
     });
 }
 
 void PVApplication::openCloseMainWindow() {
-    _guard->whenIdle([this] {
-        _session->openCloseMainWindow(currentUser());
-        updateActions();
-    });
+    whenIdle([this] { _session->openCloseMainWindow(currentUser()); });
 }
 
 void PVApplication::setOrChangePassword() {
@@ -228,19 +229,14 @@ void PVApplication::viewDatabase() {
 }
 
 void PVApplication::conduitStarting() {
-    _guard->whenIdle([this] {
-        _session->conduitStarting();
-        updateActions();
-    });
+    whenIdle([this] { _session->conduitStarting(); });
 }
 
 void PVApplication::conduitStopping() {
-    _guard->whenIdle([this] {
+    whenIdle([this] {
         _defaults.synchronize();
-        User user = FKUserDirectory::read().resolve(_defaults.stringForKey(kCurrentUserKey),
-                                                    _defaults.stringForKey(kCurrentiPhoneDeviceKey));
-        UserAction::run(_window.get(), [&] { _session->conduitStopping(user); });
-        updateActions();
+        _session->conduitStopping(FKUserDirectory::read().resolve(
+            _defaults.stringForKey(kCurrentUserKey), _defaults.stringForKey(kCurrentiPhoneDeviceKey)));
     });
 }
 

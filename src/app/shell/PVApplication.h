@@ -117,6 +117,7 @@ private:
     void connectMenus();
     void updateUserMenu();
     User currentUser();
+    void whenIdle(std::function<void()> task);
     // Runs a slot that starts a user action, with its failures shown.
     std::function<void()> guarded(void (PVApplication::*slot)());
     // Once the event loop ends: nothing may wait for the main thread any more.
