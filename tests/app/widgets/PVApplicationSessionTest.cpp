@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -198,6 +200,30 @@ TEST_F(PVApplicationSessionTest, AConduitStartDuringASheetWaitsForItsEnd) {
     EXPECT_FALSE(std::filesystem::exists(standalonePath() + ".lock"));
     EXPECT_TRUE(application.syncWindow().isVisible());
     EXPECT_EQ(application.syncWindow().windowTitle(), "Synchronizing");
+}
+
+// Set Password through the application's password operations: the document and the sync controller
+// take the new context, and the next open asks for the password.
+TEST_F(PVApplicationSessionTest, ASetPasswordProtectsTheDatabaseFromTheNextOpenOn) {
+    PVApplication& application = start();
+    application.window().setPasswordAction()->trigger();
+    auto* sheet = application.window().findChild<QDialog*>("setPassword");
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    sheet->findChild<QLineEdit*>("newPassword")->setText("ab");
+    sheet->findChild<QLineEdit*>("confirmNewPassword")->setText("ab");
+    sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(FKPasswordCrib::hasPassword());
+    ASSERT_NE(application.document()->blowfishContext(), nullptr);
+    EXPECT_EQ(application.syncContext(), application.document()->blowfishContext());
+
+    application.window().openCloseMainWindowAction()->trigger(); // closes
+    application.window().openCloseMainWindowAction()->trigger(); // asks
+    EXPECT_EQ(application.document(), nullptr);
+    ASSERT_TRUE(application.passwordWindow().isVisible());
+    application.passwordWindow().passwordField()->setText("ab");
+    application.passwordWindow().accept();
+    ASSERT_TRUE(processEventsUntil([&] { return application.document() != nullptr; }));
 }
 
 // A sync's reopen replaces the document: not under an open sheet.
