@@ -3,6 +3,7 @@
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
+#include "FKDNameComparison.h"
 #include "FKMoney.h"
 #include "FKRegister.h"
 #include "InternalInconsistencyException.h"
@@ -88,6 +89,60 @@ void FKTransactionDataSource::updateTransactions() {
 
 void FKTransactionDataSource::updateSortedArray() {
     _transactionsSorted = _transactions.array();
+    sortRows();
+}
+
+void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {
+    if (identifier == _sortIdentifier && ascending == _sortAscending) return;
+    _sortIdentifier = identifier;
+    _sortAscending = ascending;
+    updateSortedArray();
+}
+
+// Each row's key is read once; a stable sort of the keys keeps the date order among equal keys.
+template <class Key, class Compare> void FKTransactionDataSource::sortByKey(Key key, Compare compare) {
+    using K = decltype(key(*_transactionsSorted.front()));
+    std::vector<std::pair<K, FKDTransaction::Pointer>> keyed;
+    keyed.reserve(_transactionsSorted.size());
+    for (auto& transaction : _transactionsSorted)
+        keyed.emplace_back(key(*transaction), std::move(transaction));
+    bool ascending = _sortAscending;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        int result = compare(a, b);
+        return ascending ? result < 0 : result > 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        _transactionsSorted[i] = std::move(keyed[i].second);
+}
+
+void FKTransactionDataSource::sortRows() {
+    if (_sortIdentifier.empty() || _transactionsSorted.empty()) return;
+    auto byNumber = [](const auto& a, const auto& b) { return FKDCompareValues(a.first, b.first); };
+    if (_sortIdentifier == "date") {
+        // Rows of one day in balance order, so that their running balances follow each other.
+        sortByKey(
+            [](const FKDTransaction& t) {
+                return t.date() ? t.date()->timeIntervalSinceReferenceDate() : -1e300;
+            },
+            [](const auto& a, const auto& b) {
+                if (int result = FKDCompareValues(a.first, b.first)) return result;
+                return a.second->compareForBalanceOrder(*b.second);
+            });
+    } else if (_sortIdentifier == "realAmount") {
+        sortByKey([](const FKDTransaction& t) { return t.realAmount(); }, byNumber);
+    } else if (_sortIdentifier == "balance") {
+        const FKRegister* reg = _register;
+        sortByKey([reg](const FKDTransaction& t) { return reg ? reg->balanceAmountForTransaction(t) : 0.0; },
+                  byNumber);
+    } else if (_sortIdentifier == "statusImage") {
+        sortByKey([](const FKDTransaction& t) { return t.status(); }, byNumber);
+    } else {
+        const FKRegister* reg = _register;
+        const std::string& identifier = _sortIdentifier;
+        sortByKey(
+            [&](FKDTransaction& t) { return objectValueForIdentifier(identifier, t, reg).stringValue(); },
+            [](const auto& a, const auto& b) { return FKDCompareNames(a.first, b.first); });
+    }
 }
 
 Value FKTransactionDataSource::objectValueForIdentifier(const std::string& identifier,

@@ -24,10 +24,17 @@ public:
     explicit FKTransactionDataSource(const FKRegister* reg);
 
     void setAccount(const std::shared_ptr<FKDAccount>& account);
+    const std::shared_ptr<FKDAccount>& account() const { return _account; }
     void setFilterString(const std::string& text);
     void setFilterStatus(int status);
     void updateTransactions();
     void updateSortedArray();
+    // The table's order: a column's identifier ("date" in balance order, "realAmount", "balance" the
+    // running balance, "statusImage" the status, any other column by its text as names compare) and
+    // its direction. Stable; an empty identifier keeps the order by date alone.
+    void setSortOrder(const std::string& identifier, bool ascending);
+    const std::string& sortIdentifier() const { return _sortIdentifier; }
+    bool sortAscending() const { return _sortAscending; }
     // Told after the rows were rebuilt.
     void setDelegate(std::function<void()> arrayChanged) { _delegate = std::move(arrayChanged); }
 
@@ -43,12 +50,16 @@ public:
 private:
     static void readAccount(FKDAccount& account);
     Rows accountTransactions() const;
+    void sortRows();
+    template <class Key, class Compare> void sortByKey(Key key, Compare compare);
 
-    [[maybe_unused]] const FKRegister* _register; // kept for the table's cell values; nothing reads it yet
+    const FKRegister* _register;
     std::shared_ptr<FKDAccount> _account;
     ZuDynamicArray<FKDTransaction, FKAccountAndFilter> _transactions;
     Rows _transactionsSorted;
     std::string _filterString;
     int _status = FKAccountAndFilter::kAll;
+    std::string _sortIdentifier;
+    bool _sortAscending = true;
     std::function<void()> _delegate;
 };
