@@ -37,6 +37,8 @@ FKRegisterView::FKRegisterView(QWidget* parent)
     setSortingEnabled(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A new order shows no selection, as the rows moved under it.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { clearSelection(); });
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { _columnsMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
     for (auto [tag, title] : {std::pair{kPayeesMenu, tr("Payee")}, std::pair{kCategoriesMenu, tr("Category")},
@@ -69,10 +71,6 @@ void FKRegisterView::setRegisterModel(FKRegisterTableModel* model) {
         setColumnWidth(tag, kColumnWidths[tag]);
     }
     horizontalHeader()->setSortIndicator(FKRegisterColumns::kDate, Qt::AscendingOrder);
-    // A new order shows no selection, as the rows moved under it.
-    connect(
-        horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { clearSelection(); },
-        Qt::UniqueConnection);
     applyColumns();
 }
 
