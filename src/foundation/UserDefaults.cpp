@@ -9,17 +9,22 @@
 #include <fmt/format.h>
 
 namespace {
-Value::Dictionary readValues(const std::string& path) {
+// Nothing for a file that cannot be read; a missing file holds no values.
+std::optional<Value::Dictionary> readValues(const std::string& path) {
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return {};
+    if (!std::filesystem::exists(path, ignored)) return Value::Dictionary{};
     std::optional<Value> contents = PropertyList::readFile(path);
     if (contents && contents->dictionary()) return *contents->dictionary();
-    logWarning(fmt::format("The user defaults at {} could not be read; starting without them.", path));
-    return {};
+    return std::nullopt;
 }
 } // namespace
 
-UserDefaults::UserDefaults(std::string path) : _path(std::move(path)), _values(readValues(_path)) {}
+UserDefaults::UserDefaults(std::string path) : _path(std::move(path)) {
+    std::optional<Value::Dictionary> values = readValues(_path);
+    if (!values)
+        logWarning(fmt::format("The user defaults at {} could not be read; starting without them.", _path));
+    _values = values.value_or(Value::Dictionary{});
+}
 
 UserDefaults& UserDefaults::standardUserDefaults() {
     static UserDefaults defaults(defaultPath());
@@ -84,6 +89,17 @@ void UserDefaults::removeObject(const std::string& key) {
     Value::Dictionary values = _values;
     if (values.erase(key) == 0) return;
     store(std::move(values));
+}
+
+void UserDefaults::synchronize() {
+    std::optional<Value::Dictionary> values = readValues(_path);
+    if (!values) {
+        logWarning(
+            fmt::format("The user defaults at {} could not be read again; keeping the values held.", _path));
+        return;
+    }
+    std::lock_guard lock(_mutex);
+    _values = std::move(*values);
 }
 
 void UserDefaults::store(Value::Dictionary values) {

@@ -39,6 +39,9 @@ public:
     // property list cannot hold. A file that cannot be written is logged; the value holds for the run.
     void setObject(const Value& value, const std::string& key);
     void removeObject(const std::string& key);
+    // Takes the user's values from the file again: another program (the conduit) may have written it.
+    // A file that cannot be read keeps the values held.
+    void synchronize();
 
     const std::string& path() const { return _path; }
 

@@ -52,6 +52,18 @@ bool FKPasswordCrib::checkPasswordAgainstCrib(const std::string& password,
     return !password.empty() && cribForContext(FKBlowfishContext(password)) == *passwordCrib;
 }
 
+bool FKPasswordCrib::checkPasswordAgainstCrib(const std::string& password, const OtherCrib& passwordCrib) {
+    switch (passwordCrib.status) {
+    case OtherCrib::Status::NoCrib:
+        return checkPasswordAgainstCrib(password, std::nullopt);
+    case OtherCrib::Status::Crib:
+        return checkPasswordAgainstCrib(password, passwordCrib.crib);
+    case OtherCrib::Status::Unreadable:
+        break;
+    }
+    return false;
+}
+
 std::optional<FKPasswordCrib::Data> FKPasswordCrib::passwordCrib() {
     return FKDSetting::valueForName(kPasswordCribName);
 }
@@ -109,8 +121,9 @@ std::string FKPasswordCrib::refusalText(Change change) {
 }
 
 FKPasswordCrib::OtherCrib FKPasswordCrib::passwordCribAtPath(const std::string& path) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return {};
+    // An empty file opens as a new database, without a password.
+    std::error_code failed;
+    if (!std::filesystem::exists(path, failed) || std::filesystem::file_size(path, failed) == 0) return {};
     DefaultDatabaseRestorer restorer;
     try {
         ZuSqlite::setDefaultDatabase(ZuSqlite::open(path));

@@ -34,6 +34,8 @@ public:
     // No crib: only the empty password is right. A crib: the non-empty password that made it, exactly.
     static bool checkPasswordAgainstCrib(const std::string& password,
                                          const std::optional<Data>& passwordCrib);
+    // The same against another database's crib: an unreadable one admits no password at all.
+    static bool checkPasswordAgainstCrib(const std::string& password, const OtherCrib& passwordCrib);
 
     // The crib of the open (default) database; nothing when it has no password.
     static std::optional<Data> passwordCrib();
@@ -53,6 +55,6 @@ public:
     // The alert text of a refused change.
     static std::string refusalText(Change change);
 
-    // A missing file has no crib; a file that cannot be read as a database is Unreadable.
+    // A missing or empty file has no crib; a file that cannot be read as a database is Unreadable.
     static OtherCrib passwordCribAtPath(const std::string& path);
 };

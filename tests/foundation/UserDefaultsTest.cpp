@@ -181,3 +181,21 @@ TEST(UserDefaults, TheDriversFormatOptionsLeaveTheDefaultsFileAlone) {
     EXPECT_TRUE(WIFSIGNALED(killed));
     EXPECT_EQ(ScratchFolder::readFile(path), stored);
 }
+
+// The conduit writes "currentUser" into the file while the application runs.
+TEST(UserDefaults, SynchronizeTakesWhatAnotherProgramWroteAndKeepsValuesOverAnUnreadableFile) {
+    ScratchFolder folder;
+    std::string path = folder.file("defaults.plist");
+    UserDefaults defaults(path);
+    defaults.setObject("Ann", "CurrentIPhoneUser");
+    UserDefaults conduit(path);
+    conduit.setObject("Bob", "currentUser");
+    EXPECT_EQ(defaults.stringForKey("currentUser"), "");
+    defaults.synchronize();
+    EXPECT_EQ(defaults.stringForKey("currentUser"), "Bob");
+    EXPECT_EQ(defaults.stringForKey("CurrentIPhoneUser"), "Ann");
+
+    folder.write("defaults.plist", "not a property list");
+    defaults.synchronize();
+    EXPECT_EQ(defaults.stringForKey("currentUser"), "Bob");
+}

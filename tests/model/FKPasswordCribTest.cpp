@@ -149,7 +149,35 @@ TEST_F(FKPasswordCribStorageTest, AnotherDatabasesCribIsReadWithoutDisturbingThe
     EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(garbage).status, Status::Unreadable);
     const std::string empty = _scratch.file("empty.fkdatabase");
     std::ofstream{empty};
-    EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(empty).status, Status::Unreadable);
+    EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(empty).status, Status::NoCrib)
+        << "an empty file opens as a new database";
     EXPECT_EQ(ZuSqlite::defaultDatabase(), _scratch.database());
+}
+
+TEST(FKPasswordCribRulesTest, AnUnreadableCribAdmitsNoPassword) {
+    using Other = FKPasswordCrib::OtherCrib;
+    const Data crib = FKPasswordCrib::cribForContext(FKBlowfishContext("Secret"));
+    const struct {
+        Other crib;
+        const char* password;
+        bool right;
+    } cases[] = {
+        {{Other::Status::NoCrib, {}}, "", true},       {{Other::Status::NoCrib, {}}, "Secret", false},
+        {{Other::Status::Crib, crib}, "Secret", true}, {{Other::Status::Crib, crib}, "", false},
+        {{Other::Status::Unreadable, {}}, "", false},  {{Other::Status::Unreadable, {}}, "Secret", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FKPasswordCrib::checkPasswordAgainstCrib(c.password, c.crib), c.right)
+            << static_cast<int>(c.crib.status) << " '" << c.password << "'";
+}
+
+// The handheld makes its crib with a standard Blowfish: the crib must be what any other Blowfish makes.
+// The value was computed with `openssl enc -bf-ecb -nopad -K 30313233343536373839616263646566
+// -provider legacy -provider default` over the 40 bytes of kPasswordCrib.
+TEST(FKPasswordCribTest, CribEqualsOpensslsBlowfishOfTheText) {
+    const Data expected = {0x98, 0x80, 0x16, 0xa3, 0xed, 0xc1, 0x75, 0xc8, 0x6a, 0xc6, 0xb8, 0x21, 0x14, 0x09,
+                           0xf4, 0x93, 0x1e, 0xc0, 0x70, 0xbb, 0x2f, 0x3e, 0x22, 0x18, 0x36, 0x24, 0xf8, 0x2d,
+                           0x9e, 0xcf, 0x43, 0xe5, 0xb4, 0x8a, 0xd8, 0x52, 0x67, 0x07, 0x93, 0x6a};
+    EXPECT_EQ(FKPasswordCrib::cribForContext(FKBlowfishContext("0123456789abcdef")), expected);
 }
 } // namespace

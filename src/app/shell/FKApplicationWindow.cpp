@@ -1,5 +1,7 @@
 #include "FKApplicationWindow.h"
 
+#include "FKUsersMenu.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -7,27 +9,69 @@
 #include <QStackedWidget>
 
 FKApplicationWindow::FKApplicationWindow(QWidget* parent)
-    : QMainWindow(parent), _pages(new QStackedWidget(this)) {
+    : QMainWindow(parent), _pages(new QStackedWidget(this)), _noDatabasePage(makeNoDatabasePage()) {
     setWindowTitle(tr("Fenmark Desktop"));
     resize(900, 600);
-    _pages->addWidget(makeNoDatabasePage());
+    _pages->addWidget(_noDatabasePage);
     setCentralWidget(_pages);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    _quit = file->addAction(tr("&Quit"));
+    _file = menuBar()->addMenu(tr("&File"));
+    _users = new FKUsersMenu(_file);
+    _file->addMenu(_users);
+    _openCloseMainWindow = _file->addAction(tr("Open Main Window"));
+    _openCloseMainWindow->setObjectName("openCloseMainWindow");
+    _setPasswordSeparator = _file->addSeparator();
+    _setPassword = _file->addAction(tr("Set Password..."));
+    _setPassword->setObjectName("setOrChangePassword");
+    _file->addSeparator();
+    _quit = _file->addAction(tr("&Quit"));
     _quit->setObjectName("terminate");
     _quit->setShortcut(
         QKeySequence(Qt::CTRL | Qt::Key_Q)); // not every platform theme binds QKeySequence::Quit
     _quit->setMenuRole(QAction::QuitRole);
 
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    _userGuide = help->addAction(tr("Fenmark Desktop &User Guide"));
+    _sync = menuBar()->addMenu(tr("&Sync"));
+    _enterSyncMode = _sync->addAction(tr("Enter Sync Mode"));
+    _enterSyncMode->setObjectName("enterSyncMode");
+    _exitSyncMode = _sync->addAction(tr("Exit Sync Mode"));
+    _exitSyncMode->setObjectName("exitSyncMode");
+#ifndef NDEBUG
+    _viewDatabase = menuBar()->addMenu(tr("&Debug"))->addAction(tr("View Database"));
+    _viewDatabase->setObjectName("viewDatabase");
+#endif
+
+    _help = menuBar()->addMenu(tr("&Help"));
+    _userGuide = _help->addAction(tr("Fenmark Desktop &User Guide"));
     _userGuide->setObjectName("showHelp");
     _userGuide->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator();
-    _about = help->addAction(tr("&About Fenmark Desktop"));
+    _help->addSeparator();
+    _about = _help->addAction(tr("&About Fenmark Desktop"));
     _about->setObjectName("about");
     _about->setMenuRole(QAction::AboutRole);
+}
+
+void FKApplicationWindow::showDocument(QWidget* content, const QString& userTitle) {
+    if (_pages->indexOf(content) < 0) _pages->addWidget(content);
+    _pages->setCurrentWidget(content);
+    setWindowTitle(tr("%1 - Fenmark Desktop").arg(userTitle));
+}
+
+void FKApplicationWindow::setSetPasswordShown(bool shown) {
+    _setPasswordSeparator->setVisible(shown);
+    _setPassword->setVisible(shown);
+}
+
+std::vector<QMenu*> FKApplicationWindow::menus() const {
+    std::vector<QMenu*> menus;
+    for (QAction* item : menuBar()->actions())
+        if (item->menu()) menus.push_back(item->menu());
+    menus.push_back(_users);
+    return menus;
+}
+
+void FKApplicationWindow::showNoDocument() {
+    _pages->setCurrentWidget(_noDatabasePage);
+    setWindowTitle(tr("Fenmark Desktop"));
 }
 
 void FKApplicationWindow::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,11 @@
 
 #include <QMainWindow>
 
+#include <vector>
+
+class FKUsersMenu;
 class QAction;
+class QMenu;
 class QStackedWidget;
 
 // The application's main window: the open document's content, or a page saying that no database is
@@ -16,6 +20,25 @@ public:
     QAction* userGuideAction() const { return _userGuide; }
     QAction* aboutAction() const { return _about; }
     QStackedWidget* pages() const { return _pages; }
+    QMenu* fileMenu() const { return _file; }
+    QMenu* helpMenu() const { return _help; }
+    FKUsersMenu* usersMenu() const { return _users; }
+    QAction* openCloseMainWindowAction() const { return _openCloseMainWindow; }
+    QAction* setPasswordAction() const { return _setPassword; }
+    QAction* enterSyncModeAction() const { return _enterSyncMode; }
+    QAction* exitSyncModeAction() const { return _exitSyncMode; }
+    // Only in debug builds; nullptr otherwise.
+    QAction* viewDatabaseAction() const { return _viewDatabase; }
+    // Every menu of the menu bar, submenus too.
+    std::vector<QMenu*> menus() const;
+
+    // Set Password and its separator, hidden until the first-run wizard is done.
+    void setSetPasswordShown(bool shown);
+
+    // Shows a document's content under the title of its user; the window does not own the content.
+    void showDocument(QWidget* content, const QString& userTitle);
+    // Back to the page saying that no database is open.
+    void showNoDocument();
 
 signals:
     void closing();
@@ -27,6 +50,17 @@ private:
     QWidget* makeNoDatabasePage();
 
     QStackedWidget* _pages;
+    QWidget* _noDatabasePage;
+    QMenu* _file;
+    QMenu* _sync;
+    QMenu* _help;
+    FKUsersMenu* _users;
+    QAction* _openCloseMainWindow;
+    QAction* _setPasswordSeparator;
+    QAction* _setPassword;
+    QAction* _enterSyncMode;
+    QAction* _exitSyncMode;
+    QAction* _viewDatabase = nullptr;
     QAction* _quit;
     QAction* _userGuide;
     QAction* _about;

@@ -1,39 +1,139 @@
 #pragma once
 
+#include "FKPasswordHost.h"
+#include "FKSessionView.h"
+
 #include <QObject>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class FKApplicationWindow;
+class FKConduitBus;
+class FKConduitSyncWindow;
+class FKDesktopDocument;
+class FKEnterPasswordWindow;
+class FKLockPolicy;
+class FKLockWaiter;
+struct FKOpenDocument;
+class FKSessionController;
+class FKWorkInProgress;
+class FKiPhoneSyncController;
+class HeadlessSyncView;
+class PVSetPasswordController;
+class PVSetPasswordSheet;
 class QtMainThread;
 class UserDefaults;
 
-// The application object: owns the main window and answers the application's menu items.
-class PVApplication : public QObject {
+// The application object: owns the main window, the open document with its lock, the conduit's bus and
+// the password windows; it is the session's view (which user's database is open) and the password
+// windows' host, and answers the application's menu items.
+class PVApplication : public QObject, public FKSessionView, public FKPasswordHost {
     Q_OBJECT
 public:
     // Opens a file with the user's default application; whether it could.
     using Opener = std::function<bool(const QUrl&)>;
 
-    PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener = {});
+    PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener = {},
+                  int conduitPingTimeoutMs = 10000);
     ~PVApplication() override;
 
-    // Shows the main window.
+    // Shows the main window and, once the first-run wizard was done, opens the current user's database
+    // (after its password when it is protected).
     void start();
     FKApplicationWindow& window() const { return *_window; }
+    // The open document; nullptr when none is.
+    FKDesktopDocument* document() const;
+    FKSessionController& session() const { return *_session; }
+    FKWorkInProgress& workInProgress() const { return *_guard; }
+    FKEnterPasswordWindow& passwordWindow() const { return *_passwordWindow; }
+    FKConduitSyncWindow& syncWindow() const { return *_syncWindow; }
+    // The context the Wi-Fi sync uses; the open document's.
+    const Context& syncContext() const;
+    // Shows Set Password once the first-run wizard is done.
+    void unhideSetPasswordMenuItem();
+    // The document's context and the sync controller's, together.
+    void setDocumentContext(const Context& context);
+    // Enables the menu items that fit the state.
+    void updateActions();
+
+    // FKSessionView
+    std::string databasePath(const User& user) override;
+    bool isProtected(const User& user) override;
+    void askForPassword(const User& user, bool switching) override;
+    void takeLock(const std::string& path) override;
+    Opening openDocument(const std::string& path, int& schemaVersion) override;
+    bool applyContext(const Context& candidate) override;
+    Context documentContext() override;
+    void showDocument(const User& user) override;
+    void promptIfScheduledTransactionsAreDue() override;
+    void forgetDocument() override;
+    std::string moveAside(const std::string& path, int schemaVersion) override;
+    void askIncompatible(const std::string& path) override;
+    void alert(const std::string& message) override;
+    void alertAndTerminate(const std::string& message, const std::string& informative) override;
+    void terminate() override;
+    void showSyncWindow(bool shown) override;
+    void runAfter(double seconds, std::function<void()> task) override;
+
+    // FKPasswordHost
+    bool hasPassword() override;
+    FKPasswordCrib::Change setPassword(const std::string& oldPassword, const std::string& newPassword,
+                                       const std::string& confirmation) override;
+    bool checkPassword(const std::string& password, bool updateContext) override;
+    FKPasswordCrib::OtherCrib passwordCrib(const FKPasswordUser& user) override;
+    bool checkPasswordAgainstCrib(const std::string& password,
+                                  const std::optional<FKPasswordCrib::Data>& crib) override;
+    bool checkPassword(const FKPasswordUser& user, const std::string& password) override;
+    std::vector<FKPasswordUser> palmUsers() override;
+    void finishOpeningWithPassword(const std::optional<FKEnteredPassword>& entered, bool switching) override;
+
+signals:
+    // The application is to end; connected to the application's quit.
+    void terminating();
 
 public slots:
     void showHelp();
     void about();
+    void chooseUser(const QString& deviceId);
+    void openCloseMainWindow();
+    void setOrChangePassword();
+    void enterSyncMode();
+    void exitSyncMode();
+    void viewDatabase();
+    // The conduit's notifications, from the bus: each waits until no sheet or alert is open.
+    void conduitStarting();
+    void conduitStopping();
 
 private:
+    void connectMenus();
+    void updateUserMenu();
+    User currentUser();
+    // Runs a slot that starts a user action, with its failures shown.
+    std::function<void()> guarded(void (PVApplication::*slot)());
     // Once the event loop ends: nothing may wait for the main thread any more.
     void shutdown();
 
     UserDefaults& _defaults;
     QtMainThread& _mainThread;
     Opener _opener;
+    std::unique_ptr<FKWorkInProgress> _guard;
+    std::unique_ptr<FKConduitBus> _bus;
+    std::unique_ptr<FKLockPolicy> _lockPolicy;
+    std::unique_ptr<FKSessionController> _session;
+    // The Wi-Fi sync's front end, holding the password context a sync uses; its server and windows start
+    // with the Wi-Fi sync.
+    std::unique_ptr<HeadlessSyncView> _syncView;
+    std::unique_ptr<FKiPhoneSyncController> _syncController;
+    std::unique_ptr<PVSetPasswordController> _setPassword;
     std::unique_ptr<FKApplicationWindow> _window;
+    // Children of the main window.
+    FKConduitSyncWindow* _syncWindow;
+    FKEnterPasswordWindow* _passwordWindow;
+    PVSetPasswordSheet* _setPasswordSheet;
+    PVSetPasswordSheet* _changePasswordSheet;
+    std::unique_ptr<FKLockWaiter> _lockWaiter;
+    std::unique_ptr<FKOpenDocument> _open;
 };

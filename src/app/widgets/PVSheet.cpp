@@ -1,13 +1,19 @@
 #include "PVSheet.h"
 
+#include "FKDialogGuard.h"
 #include "PVPanelController.h"
 #include "UserAction.h"
 
 #include <QDialogButtonBox>
 
-PVSheet::PVSheet(QWidget* mainWindow, PVPanelController* delegate)
-    : QDialog(mainWindow), _delegate(delegate) {
+PVSheet::PVSheet(QWidget* mainWindow, PVPanelController* delegate, FKWorkInProgress* guard)
+    : QDialog(mainWindow), _delegate(delegate), _guard(guard) {
     setWindowModality(Qt::WindowModal);
+}
+
+void PVSheet::open() {
+    if (_guard) FKDialogGuard::holdUntilFinished(*this, *_guard);
+    QDialog::open();
 }
 
 void PVSheet::setMainWindow(QWidget* window) {

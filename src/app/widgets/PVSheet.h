@@ -4,14 +4,17 @@
 
 #include <QDialog>
 
+class FKWorkInProgress;
 class QDialogButtonBox;
 
 // The base of every sheet: a window-modal dialog on its main window, opened without a nested event
 // loop. OK asks the controller to close (it may refuse); Cancel, Esc and closing the window cancel.
+// Given the work-in-progress guard, an open sheet holds it until it finishes.
 class PVSheet : public QDialog, public PVPanelView {
     Q_OBJECT
 public:
-    explicit PVSheet(QWidget* mainWindow, PVPanelController* delegate = nullptr);
+    explicit PVSheet(QWidget* mainWindow, PVPanelController* delegate = nullptr,
+                     FKWorkInProgress* guard = nullptr);
 
     PVPanelController* delegate() const override { return _delegate; }
     void setDelegate(PVPanelController* delegate) { _delegate = delegate; }
@@ -26,8 +29,10 @@ public:
     QDialogButtonBox* makeButtonBox();
 
 public slots:
+    void open() override;
     void reject() override;
 
 private:
     PVPanelController* _delegate;
+    FKWorkInProgress* _guard;
 };

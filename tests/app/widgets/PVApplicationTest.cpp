@@ -1,6 +1,9 @@
 #include "PVApplication.h"
+#include "DocumentsFolder.h"
 #include "FKApplicationWindow.h"
 #include "FKBundle.h"
+#include "FKDesktopDocument.h"
+#include "FKDocumentDatabase.h"
 #include "QtMainThread.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
@@ -8,9 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 class PVApplicationTest : public ::testing::Test {
@@ -37,7 +44,11 @@ TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
     QStringList menus;
     for (QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Help"}));
+#ifdef NDEBUG
+    EXPECT_EQ(menus, (QStringList{"&File", "&Sync", "&Help"}));
+#else
+    EXPECT_EQ(menus, (QStringList{"&File", "&Sync", "&Debug", "&Help"}));
+#endif
     EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
@@ -70,5 +81,40 @@ TEST_F(PVApplicationTest, AboutShowsNameAndVersionWithoutBlocking) {
     EXPECT_TRUE(box->text().contains("Fenmark Desktop"));
     EXPECT_TRUE(box->text().contains("Version 0.1"));
     box->done(0);
+}
+} // namespace
+
+namespace {
+// Start-up once the first-run wizard was done, with a data folder of the test's own.
+class PVApplicationStartTest : public ::testing::Test {
+protected:
+    PVApplicationStartTest() {
+        std::filesystem::remove_all(dataFolder());
+        defaults.setObject(true, "FKShowSyncWizardKey");
+    }
+    ~PVApplicationStartTest() override { std::filesystem::remove_all(dataFolder()); }
+    static std::string dataFolder() { return DocumentsFolder::path() + "/Fenmark Desktop"; }
+
+    ScratchFolder folder;
+    UserDefaults defaults{folder.file("defaults.plist")};
+    QtMainThread mainThread;
+};
+
+TEST_F(PVApplicationStartTest, AnEmptyStandaloneFileStartsWithTheDefaultRecords) {
+    std::filesystem::create_directories(dataFolder());
+    std::string path = dataFolder() + "/Standalone.fkdatabase";
+    { std::ofstream(path, std::ios::binary); } // 0 bytes
+    PVApplication app(defaults, mainThread);
+    app.start();
+    FKDesktopDocument* document = app.document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->path(), path);
+    EXPECT_EQ(document->database().transactionTypes().size(), 7u);
+    EXPECT_EQ(document->database().currencies().size(), 42u);
+    auto* accounts = app.window().findChild<QListView*>("accountsList");
+    ASSERT_NE(accounts, nullptr);
+    EXPECT_EQ(accounts->model()->rowCount(), 4);
+    EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
+    EXPECT_EQ(app.window().windowTitle(), "Standalone - Fenmark Desktop");
 }
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Which application menu items are on. Without a document only the items that need none stay on: the
+// users menu, Open Main Window, About, the user guide and Quit, and Exit Sync Mode while in sync mode.
+class FKMenuValidation {
+public:
+    struct State {
+        bool documentOpen = false;
+        bool inSyncMode = false;
+        bool conduitAvailable = false; // there is a session bus
+    };
+
+    // `action` is the item's object name: the action's selector without its colon.
+    static bool isEnabled(const std::string& action, const State& state);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+class QMessageBox;
+class QWidget;
+
+// A warning with the single button "OK", opened window-modal over `window` without a nested event
+// loop; it deletes itself when it ends. The text is plain, since it may hold the user's own text.
+class FKOkAlert {
+public:
+    static QMessageBox* open(QWidget* window, const std::string& message);
+};
