@@ -107,6 +107,9 @@ void PVApplication::connectMenus() {
     on(_window->aboutAction(), &PVApplication::about);
     on(_window->openCloseMainWindowAction(), &PVApplication::openCloseMainWindow);
     on(_window->setPasswordAction(), &PVApplication::setOrChangePassword);
+    on(_window->preferencesAction(), &PVApplication::showPreferences);
+    on(_window->removeAccountAction(), &PVApplication::removeAccount);
+    on(_window->showIconsAction(), &PVApplication::showIcons);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -186,6 +189,19 @@ void PVApplication::openCloseMainWindow() {
         _session->openCloseMainWindow(currentUser());
         updateActions();
     });
+}
+
+void PVApplication::showPreferences() {
+    if (FKDesktopDocument* open = document())
+        FKDialogGuard::holdUntilFinished(open->showPreferences(), *_guard);
+}
+
+void PVApplication::removeAccount() {
+    if (FKDesktopDocument* open = document()) open->removeAccount();
+}
+
+void PVApplication::showIcons() {
+    if (FKDesktopDocument* open = document()) open->showIcons();
 }
 
 void PVApplication::setOrChangePassword() {
