@@ -152,7 +152,8 @@ void FKRegisterView::restoreSelection() {
         if (row >= 0)
             selection.select(_model->index(row, 0), _model->index(row, FKRegisterColumns::kCount - 1));
     }
-    int current = _model->rowOfIdentifier(std::exchange(_currentBeforeReset, -1));
+    qint64 currentIdentifier = std::exchange(_currentBeforeReset, -1);
+    int current = currentIdentifier < 0 ? -1 : _model->rowOfIdentifier(currentIdentifier);
     if (current >= 0)
         selectionModel()->setCurrentIndex(_model->index(current, 0), QItemSelectionModel::NoUpdate);
     if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
