@@ -13,6 +13,7 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
+#include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
 #include "FKPreferencesCenter.h"
@@ -20,6 +21,7 @@
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
 #include "UserDefaults.h"
+#include "ZuTransaction.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -80,6 +82,21 @@ int FKDesktopDocument::schemaVersion() const {
 
 const std::string& FKDesktopDocument::path() const {
     return _database->path();
+}
+
+void FKDesktopDocument::setBlowfishContext(Context context, bool updateAccounts) {
+    if (context == _blowfishContext) return;
+    if (updateAccounts) {
+        try {
+            ZuTransaction transaction;
+            FKLoginReencryption::reencrypt(_blowfishContext.get(), context.get());
+            transaction.commit();
+        } catch (...) {
+            FKDAccount::accounts(); // the accounts in memory as the rollback left the file
+            throw;
+        }
+    }
+    _blowfishContext = std::move(context);
 }
 
 QWidget* FKDesktopDocument::content() {

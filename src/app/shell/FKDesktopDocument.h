@@ -58,7 +58,10 @@ public:
     // Nothing without a password.
     const Context& blowfishContext() const { return _blowfishContext; }
     // Replaces the context; the stored logins stay as they are.
-    void setBlowfishContext(Context context) { _blowfishContext = std::move(context); }
+    void setBlowfishContext(Context context) { setBlowfishContext(std::move(context), false); }
+    // With `updateAccounts`, first stores every account's online login again under the new context (none:
+    // unencrypted, without its password), all in one database transaction. The same context does nothing.
+    void setBlowfishContext(Context context, bool updateAccounts);
 
     // After each opening; nothing is due until scheduled transactions exist.
     void promptIfScheduledTransactionsAreDue() {}
