@@ -4,10 +4,76 @@
 #include "UserDefaults.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 namespace {
 constexpr const char* kDefaultSymbol = "$";
 constexpr const char* kWholeUnitsSymbol = "¥";
+constexpr int64_t kMaxCents = 100'000'000'000'000'000; // beyond this a double loses cents
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text) {
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool takeSign(std::string_view& text) {
+    if (text.empty() || text.front() != '-') return false;
+    text = trimmed(text.substr(1));
+    return true;
+}
+
+// The currency symbol: whatever comes before the number that cannot be part of one.
+void skipSymbol(std::string_view& text) {
+    size_t end = 0;
+    while (end < text.size() && !isDigit(text[end]) && text[end] != '-' && text[end] != '.' &&
+           text[end] != ',' && !std::isspace(static_cast<unsigned char>(text[end])))
+        ++end;
+    text = trimmed(text.substr(end));
+}
+
+// Whole units with grouping only between groups of three: "1,234" but not "1,23" or "12,,345".
+std::optional<int64_t> wholeUnits(std::string_view digits, char grouping) {
+    int64_t units = 0;
+    size_t group = 0;
+    bool grouped = false;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        char c = digits[i];
+        if (c == grouping) {
+            if (group == 0 || (grouped && group != 3) || group > 3) return std::nullopt;
+            grouped = true;
+            group = 0;
+            continue;
+        }
+        if (!isDigit(c)) return std::nullopt;
+        ++group;
+        units = units * 10 + (c - '0');
+        if (units > kMaxCents / 100) return std::nullopt;
+    }
+    if (group == 0 && !digits.empty()) return std::nullopt; // a trailing separator
+    if (grouped && group != 3) return std::nullopt;
+    return units;
+}
+
+// Cents of the decimal digits, rounded half away from zero at the third digit.
+std::optional<int64_t> fractionCents(std::string_view digits) {
+    int64_t cents = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (!isDigit(digits[i])) return std::nullopt;
+        if (i < 2) cents = cents * 10 + (digits[i] - '0');
+    }
+    if (digits.size() == 1) cents *= 10;
+    if (digits.size() > 2 && digits[2] >= '5') ++cents;
+    return cents;
+}
 } // namespace
 
 FKMoneyFormatter::FKMoneyFormatter(std::string symbol, bool showDecimals, int numberFormat)
@@ -48,4 +114,23 @@ std::string FKMoneyFormatter::grouped(const std::string& digits) const {
         text += digits[i];
     }
     return text;
+}
+
+std::optional<double> FKMoneyFormatter::parse(std::string_view text, int numberFormat) {
+    char decimal = numberFormat == 1 ? ',' : '.';
+    char grouping = numberFormat == 1 ? '.' : ',';
+    text = trimmed(text);
+    bool negative = takeSign(text);
+    skipSymbol(text);
+    if (!negative) negative = takeSign(text);
+    if (text.empty()) return std::nullopt;
+    size_t point = text.find(decimal);
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    std::optional<int64_t> units = wholeUnits(whole, grouping);
+    std::optional<int64_t> cents = fractionCents(fraction);
+    if (!units || !cents) return std::nullopt;
+    int64_t total = *units * 100 + *cents;
+    return static_cast<double>(negative ? -total : total) / 100.0;
 }

@@ -3,7 +3,9 @@
 #include "FKMoneyDecimal.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class FKDCurrency;
 class UserDefaults;
@@ -27,6 +29,11 @@ public:
                                                  const UserDefaults& defaults);
 
     std::string stringFromDecimal(const FKDecimal& amount) const;
+    // An amount as people type it under the number format (0 "1,234.50", 1 "1.234,50"): blanks, an
+    // optional currency symbol before the number, a minus sign before or after the symbol, grouping
+    // separators only between groups of three digits. More decimals than cents round half away from
+    // zero. Nothing for any other text, so that a typo never becomes an amount of 0.
+    static std::optional<double> parse(std::string_view text, int numberFormat);
     const std::string& currencySymbol() const { return _symbol; }
     int decimals() const { return _decimals; }
     char decimalSeparator() const { return _decimalSeparator; }

@@ -15,7 +15,9 @@ class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
 // and status, kept current as transactions come, go and change account. Choosing an account reads what
-// its rows show; the filter then works on the records held in memory.
+// its rows show; the filter then works on the records held in memory. The account shown before stays
+// followed too, so that going back to it needs no new read or sort while no transaction changed
+// account in between.
 class FKTransactionDataSource {
 public:
     using Rows = std::vector<FKDTransaction::Pointer>;
@@ -24,16 +26,23 @@ public:
     explicit FKTransactionDataSource(const FKRegister* reg);
 
     void setAccount(const std::shared_ptr<FKDAccount>& account);
+    const std::shared_ptr<FKDAccount>& account() const { return _account; }
     void setFilterString(const std::string& text);
     void setFilterStatus(int status);
     void updateTransactions();
     void updateSortedArray();
+    // The table's order: a column's identifier ("date" in balance order, "realAmount", "balance" the
+    // running balance, "statusImage" the status, any other column by its text as names compare) and
+    // its direction. Stable; an empty identifier keeps the order by date alone.
+    void setSortOrder(const std::string& identifier, bool ascending);
+    const std::string& sortIdentifier() const { return _sortIdentifier; }
+    bool sortAscending() const { return _sortAscending; }
     // Told after the rows were rebuilt.
     void setDelegate(std::function<void()> arrayChanged) { _delegate = std::move(arrayChanged); }
 
     // By date, as long as no table orders them otherwise.
-    const Rows& transactions() const { return _transactionsSorted; }
-    size_t numberOfRows() const { return _transactionsSorted.size(); }
+    const Rows& transactions() const;
+    size_t numberOfRows() const { return transactions().size(); }
 
     // The value of a register column for a transaction; any other identifier is the transaction's own
     // value of that key. InternalInconsistencyException for an empty identifier.
@@ -41,14 +50,38 @@ public:
                                           const FKRegister* reg);
 
 private:
-    static void readAccount(FKDAccount& account);
-    Rows accountTransactions() const;
+    // One account's live rows and their order.
+    struct AccountRows {
+        AccountRows(FKTransactionDataSource& source, std::shared_ptr<FKDAccount> account);
 
-    [[maybe_unused]] const FKRegister* _register; // kept for the table's cell values; nothing reads it yet
+        std::shared_ptr<FKDAccount> account;
+        bool armed = false; // the live array reads the account only once its filter is set
+        ZuDynamicArray<FKDTransaction, FKAccountAndFilter> transactions;
+        std::string filterString;
+        int status = FKAccountAndFilter::kAll;
+        uint64_t moves = 0; // the data source's count of moves when the filter was last applied
+        Rows sorted;
+        bool sortedCurrent = false;
+    };
+    static constexpr size_t kFollowedAccounts = 2; // the one shown and the one before
+
+    static void readAccount(FKDAccount& account);
+    static Rows accountTransactions(const FKDAccount& account);
+    // The rows of the account, kept when they are still current, else made anew.
+    AccountRows& rowsFor(const std::shared_ptr<FKDAccount>& account, bool& current);
+    void arrayChanged(AccountRows& rows);
+    void sortRows(Rows& rows) const;
+    template <class Key, class Compare> void sortByKey(Rows& rows, Key key, Compare compare) const;
+
+    const FKRegister* _register;
     std::shared_ptr<FKDAccount> _account;
-    ZuDynamicArray<FKDTransaction, FKAccountAndFilter> _transactions;
-    Rows _transactionsSorted;
+    std::vector<std::unique_ptr<AccountRows>> _followed; // the shown account's last
+    AccountRows* _current = nullptr;
+    uint64_t _moves = 0; // transactions that changed account
+    ObserverToken _moveObserver;
     std::string _filterString;
     int _status = FKAccountAndFilter::kAll;
+    std::string _sortIdentifier;
+    bool _sortAscending = true;
     std::function<void()> _delegate;
 };

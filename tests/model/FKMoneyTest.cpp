@@ -2,6 +2,7 @@
 
 #include "FKDCurrency.h"
 #include "FKDMigrationHandler.h"
+#include "FKMoneyFormatter.h"
 #include "ScratchDatabase.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 class FKMoneyTest : public ::testing::Test {
@@ -103,6 +105,42 @@ TEST(FKMoneyFormatterTest, FormatsSymbolBlankSignAndGroupedDigits) {
             FKMoneyFormatter(c.symbol, c.decimals, c.numberFormat).stringFromDecimal(FKDecimal(c.amount)),
             c.text)
             << c.symbol << " " << c.amount;
+}
+
+TEST(FKMoneyFormatterTest, ParsesTypedAmountsAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        int numberFormat;
+        std::optional<double> amount;
+    };
+    const Case cases[] = {
+        {"1,234.50", 0, 1234.5},
+        {"-3", 0, -3.0},
+        {"$ 12", 0, 12.0},
+        {"1.234,50", 1, 1234.5},
+        {"1.005", 0, 1.01},
+        {"-1.005", 0, -1.01},
+        {"1.0049", 0, 1.0},
+        {"$ -3.00", 0, -3.0},
+        {"-$3", 0, -3.0},
+        {" 0.5 ", 0, 0.5},
+        {".25", 0, 0.25},
+        {"12.", 0, 12.0},
+        {"€ 1.234.567,89", 1, 1234567.89},
+        {"12a", 0, std::nullopt},
+        {"", 0, std::nullopt},
+        {"$", 0, std::nullopt},
+        {".", 0, std::nullopt},
+        {"1,23", 0, std::nullopt},
+        {"1234,567", 0, std::nullopt},
+        {"1,234,", 0, std::nullopt},
+        {"1.234,50", 0, std::nullopt},
+        {"--3", 0, std::nullopt},
+        {"1.2.3", 0, std::nullopt},
+        {"99999999999999999999", 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FKMoneyFormatter::parse(c.text, c.numberFormat), c.amount) << c.text;
 }
 
 TEST_F(FKMoneyTest, TheFormatterFollowsTheUserDefaults) {

@@ -46,6 +46,81 @@ TEST_F(FKTransactionDataSourceTest, RowsFollowNewTransactionsAndTellTheDelegate)
     EXPECT_GT(told, 0);
 }
 
+// The deposit was entered first, but the register counts the check first: under the date order the
+// running balances follow each other down the rows.
+TEST_F(FKTransactionDataSourceTest, TheDateOrderPutsOneDaysRowsInBalanceOrder) {
+    auto deposit = transaction(savings, this->deposit(), 50.0, kNow + 100);
+    auto check = transaction(savings, this->check(), 20.0, kNow + 100);
+    check->setCheckNumber(101);
+    check->save();
+    FKRegister reg;
+    FKTransactionDataSource source(&reg);
+    source.setAccount(savings);
+    ASSERT_EQ(source.transactions(), (FKTransactionDataSource::Rows{other, deposit, check}));
+    source.setSortOrder("date", true);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{other, check, deposit}));
+    double balance = 0.0;
+    for (const auto& row : source.transactions()) {
+        balance += row->realAmount();
+        EXPECT_DOUBLE_EQ(reg.balanceAmountForTransaction(*row), balance);
+    }
+    source.setSortOrder("date", false);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{deposit, check, other}));
+}
+
+TEST_F(FKTransactionDataSourceTest, SortsByEachKindOfKeyAndKeepsTheOrderOfTies) {
+    auto coffee = transaction(checking, withdrawal(), 700.0, kNow + 20);
+    rent->setPayeeName(std::string("landlord"));
+    coffee->setPayeeName(std::string("Cafe 10"));
+    pay->setPayeeName(std::string("cafe 9"));
+    pay->setStatus(FKDTransaction::kStatusCleared);
+    for (const auto& t : {rent, coffee, pay})
+        t->save();
+    FKRegister reg;
+    FKTransactionDataSource source(&reg);
+    source.setAccount(checking);
+    using Rows = FKTransactionDataSource::Rows;
+    struct Case {
+        const char* identifier;
+        bool ascending;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"realAmount", true, {rent, coffee, pay}},   // ties keep the date order
+        {"realAmount", false, {pay, rent, coffee}},  // and stay in it when descending
+        {"balance", true, {coffee, rent, pay}},      // -500, 200, 900
+        {"payeeName", true, {pay, coffee, rent}},    // digits by value, blind to case
+        {"statusImage", false, {pay, rent, coffee}}, // cleared first
+        {"", true, {pay, rent, coffee}},
+    };
+    for (const Case& c : cases) {
+        source.setSortOrder(c.identifier, c.ascending);
+        EXPECT_EQ(source.transactions(), c.rows) << c.identifier << " " << c.ascending;
+    }
+    source.setSortOrder("realAmount", true);
+    auto early = transaction(checking, deposit(), 1.0, kNow - 10);
+    EXPECT_EQ(source.transactions(), (Rows{rent, coffee, early, pay})) << "a new row is sorted in";
+}
+
+// The account shown before is followed meanwhile: what came, went or moved shows on the way back.
+TEST_F(FKTransactionDataSourceTest, GoingBackToAnAccountShowsWhatChangedMeanwhile) {
+    FKTransactionDataSource source(nullptr);
+    source.setAccount(checking);
+    source.setAccount(savings);
+    auto early = transaction(checking, withdrawal(), 1.0, kNow - 10);
+    source.setAccount(checking);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{early, pay, rent}));
+    source.setAccount(savings);
+    other->setAccount(checking);
+    other->save();
+    rent->deleteTransaction();
+    source.setAccount(checking);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{early, pay, other}));
+    source.setFilterString("rent");
+    source.setAccount(savings);
+    EXPECT_EQ(source.numberOfRows(), 0u);
+}
+
 TEST_F(FKTransactionDataSourceTest, CellValues) {
     FKRegister reg;
     auto value = [&](const std::string& key) {

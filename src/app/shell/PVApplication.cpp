@@ -111,6 +111,9 @@ void PVApplication::connectMenus() {
     on(_window->aboutAction(), &PVApplication::about);
     on(_window->openCloseMainWindowAction(), &PVApplication::openCloseMainWindow);
     on(_window->setPasswordAction(), &PVApplication::setOrChangePassword);
+    on(_window->preferencesAction(), &PVApplication::showPreferences);
+    on(_window->removeAccountAction(), &PVApplication::removeAccount);
+    on(_window->showIconsAction(), &PVApplication::showIcons);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -199,6 +202,19 @@ void PVApplication::chooseUser(const QString& deviceId) {
 
 void PVApplication::openCloseMainWindow() {
     whenIdle([this] { _session->openCloseMainWindow(currentUser()); });
+}
+
+void PVApplication::showPreferences() {
+    if (FKDesktopDocument* open = document())
+        FKDialogGuard::holdUntilFinished(open->showPreferences(), *_guard);
+}
+
+void PVApplication::removeAccount() {
+    if (FKDesktopDocument* open = document()) open->removeAccount();
+}
+
+void PVApplication::showIcons() {
+    if (FKDesktopDocument* open = document()) open->showIcons();
 }
 
 void PVApplication::setOrChangePassword() {

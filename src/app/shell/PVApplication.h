@@ -106,6 +106,10 @@ public slots:
     void chooseUser(const QString& deviceId);
     void openCloseMainWindow();
     void setOrChangePassword();
+    // Forwarded to the open document.
+    void showPreferences();
+    void removeAccount();
+    void showIcons();
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();

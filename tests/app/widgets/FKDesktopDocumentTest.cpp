@@ -9,8 +9,8 @@
 #include "ScratchFolder.h"
 #include "ZuSqlite.h"
 
-#include <QListView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +18,7 @@ TEST(FKDesktopDocumentTest, ANewFileShowsItsAccountsAndTheConnectionGoesLast) {
     ScratchFolder folder;
     auto document = std::make_unique<FKDesktopDocument>(folder.file("Ann.fkdatabase"));
     ASSERT_TRUE(document->canMigrate());
-    auto* accounts = document->content()->findChild<QListView*>("accountsList");
+    auto* accounts = document->content()->findChild<QTableView*>("accountsTable");
     ASSERT_NE(accounts, nullptr);
     EXPECT_EQ(accounts->model()->rowCount(), 4);
     EXPECT_EQ(document->content(), document->content());

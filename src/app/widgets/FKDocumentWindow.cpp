@@ -1,0 +1,135 @@
+#include "FKDocumentWindow.h"
+
+#include "FKColorText.h"
+#include "FKDAccount.h"
+#include "FKMainWindowModels.h"
+#include "FKPreferencesCenter.h"
+#include "PVAccountsController.h"
+#include "UserAction.h"
+#include "UserDefaults.h"
+#include "ZuChangeScope.h"
+#include "ui_MainWindow.h"
+
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+constexpr const char* kGradientKey = "gradient";
+
+// The colour the windows' gradient starts from, stored for the user who has none.
+void storeDefaultGradient(UserDefaults& defaults) {
+    if (FKColorText::colorForKey(defaults, kGradientKey)) return;
+    FKColorText::setColor(defaults, QColor::fromRgbF(0.6015625f, 0.66796875f, 0.71484375f, 1.0f).rgba(),
+                          kGradientKey);
+}
+} // namespace
+
+FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCenter& preferences,
+                                   UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), _ui(std::make_unique<Ui::MainWindow>()), _models(models) {
+    _ui->setupUi(this);
+    storeDefaultGradient(defaults);
+
+    RVGeneralTableView* accounts = _ui->accountsTable;
+    accounts->setModel(&models.accounts());
+    accounts->setPreferences(&preferences);
+    accounts->horizontalHeader()->hide();
+    accounts->horizontalHeader()->setStretchLastSection(true);
+    accounts->setSelectionMode(QAbstractItemView::SingleSelection);
+    accounts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _accountsController = new PVAccountsController(models.accounts(), *accounts->selectionModel(), this);
+    connect(accounts->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FKDocumentWindow::accountSelectionChanged);
+
+    _ui->accountBalance->setCaption(tr("Account:"));
+    _ui->accountBalance->setBalanceManager(&models.accountBalances());
+    _ui->masterBalance->setCaption(tr("All accounts:"));
+    _ui->masterBalance->setBalanceManager(&models.masterBalances());
+    connect(&preferences, &FKPreferencesCenter::preferencesChanged, _ui->accountBalance,
+            &FKBalanceDisplay::refresh);
+    connect(&preferences, &FKPreferencesCenter::preferencesChanged, _ui->masterBalance,
+            &FKBalanceDisplay::refresh);
+
+    FKRegisterView* transactions = _ui->transactionsTable;
+    transactions->setRegisterModel(&models.transactions());
+    transactions->setMenuSource(&models.database());
+    transactions->setPreferences(&preferences);
+    transactions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    transactions->setupRegisterColumns(defaults);
+
+    _ui->splitter->setStretchFactor(1, 1);
+    _ui->splitter->setSizes({220, 1020});
+    if (models.accounts().rowCount() > 0) selectAccount(models.accounts().accountAt(0));
+}
+
+FKDocumentWindow::~FKDocumentWindow() = default;
+
+void FKDocumentWindow::setActivePanel(int panel) {
+    if (panel == _activePanel) return;
+    _activePanel = panel;
+    if (panel < _ui->mainWindowTabView->count()) _ui->mainWindowTabView->setCurrentIndex(panel);
+    emit activePanelChanged(panel);
+}
+
+std::shared_ptr<FKDAccount> FKDocumentWindow::selectedAccount() const {
+    return _accountsController->selectedAccount();
+}
+
+void FKDocumentWindow::selectAccount(const std::shared_ptr<FKDAccount>& account) {
+    _accountsController->selectAccount(account);
+}
+
+QTabWidget* FKDocumentWindow::tabs() const {
+    return _ui->mainWindowTabView;
+}
+
+RVGeneralTableView* FKDocumentWindow::accountsTable() const {
+    return _ui->accountsTable;
+}
+
+FKRegisterView* FKDocumentWindow::transactionsTable() const {
+    return _ui->transactionsTable;
+}
+
+FKBalanceDisplay* FKDocumentWindow::accountBalance() const {
+    return _ui->accountBalance;
+}
+
+FKBalanceDisplay* FKDocumentWindow::masterBalance() const {
+    return _ui->masterBalance;
+}
+
+void FKDocumentWindow::accountSelectionChanged() {
+    _models.setAccount(selectedAccount());
+}
+
+void FKDocumentWindow::removeAccount() {
+    std::shared_ptr<FKDAccount> account = selectedAccount();
+    if (!account) return;
+    auto* alert =
+        new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
+                        tr("Are you sure you want to delete this account?"), QMessageBox::NoButton, this);
+    alert->setObjectName("removeAccountAlert");
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    QPushButton* remove = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
+    alert->setDefaultButton(cancel);
+    connect(alert, &QMessageBox::buttonClicked, this, [this, remove, account](QAbstractButton* button) {
+        if (button == remove) UserAction::run(this, [&] { deleteAccount(account); });
+    });
+    alert->open();
+}
+
+// The records' notifications wait until the account and everything in it are gone, also when the
+// deletion fails half-way.
+void FKDocumentWindow::deleteAccount(const std::shared_ptr<FKDAccount>& account) {
+    {
+        ZuChangeScope changes;
+        _ui->transactionsTable->scrollToTop();
+        _ui->transactionsTable->clearSelection();
+        account->deleteAccount();
+    }
+    if (!selectedAccount() && _models.accounts().rowCount() > 0)
+        selectAccount(_models.accounts().accountAt(0));
+}

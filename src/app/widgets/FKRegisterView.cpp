@@ -1,0 +1,166 @@
+#include "FKRegisterView.h"
+
+#include "FKDTransaction.h"
+#include "FKDocumentDatabase.h"
+#include "FKRegisterColumns.h"
+#include "FKRegisterTableModel.h"
+#include "QtText.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+namespace {
+struct MenuItem {
+    std::string title;
+    int64_t identifier;
+};
+
+// Titles made of user text: a single "&" would become a mnemonic.
+QString menuTitle(const std::string& text) {
+    return toQString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+template <class List, class Title> std::vector<MenuItem> itemsOf(const List& records, Title title) {
+    std::vector<MenuItem> items;
+    items.reserve(records.size());
+    for (const auto& record : records)
+        items.push_back({title(*record), record->identifier()});
+    return items;
+}
+
+// The form's columns, left to right, and their widths by tag.
+const std::vector<int> kFormOrder = {FKRegisterColumns::kStatusImage, FKRegisterColumns::kDate,
+                                     FKRegisterColumns::kType,        FKRegisterColumns::kPayeeName,
+                                     FKRegisterColumns::kCategory,    FKRegisterColumns::kTransactionClass,
+                                     FKRegisterColumns::kMemo,        FKRegisterColumns::kIcon,
+                                     FKRegisterColumns::kRealAmount,  FKRegisterColumns::kBalance};
+const int kColumnWidths[FKRegisterColumns::kCount] = {110, 116, 140, 90, 120, 44, 100, 140, 54, 110};
+} // namespace
+
+FKRegisterView::FKRegisterView(QWidget* parent)
+    : RVGeneralTableView(parent), _columns(std::make_unique<FKRegisterColumns>(kFormOrder)),
+      _columnsMenu(new QMenu(this)), _menu(new QMenu(this)) {
+    setSortingEnabled(true);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A new order shows no selection, as the rows moved under it.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { clearSelection(); });
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { _columnsMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
+    for (auto [tag, title] : {std::pair{kPayeesMenu, tr("Payee")}, std::pair{kCategoriesMenu, tr("Category")},
+                              std::pair{kClassesMenu, tr("Class")}}) {
+        QMenu* submenu = _menu->addMenu(title);
+        submenu->menuAction()->setData(tag);
+        connect(submenu, &QMenu::triggered, this, [this, tag = tag](QAction* action) {
+            emit menuItemChosen(tag, action->data().toLongLong());
+        });
+    }
+}
+
+FKRegisterView::~FKRegisterView() = default;
+
+void FKRegisterView::setRegisterModel(FKRegisterTableModel* model) {
+    if (_model) disconnect(_model, nullptr, this, nullptr);
+    _model = model;
+    setModel(model);
+    if (!model) return;
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &FKRegisterView::rememberSelection);
+    connect(model, &QAbstractItemModel::modelReset, this, &FKRegisterView::restoreSelection);
+    _columnsMenu->clear();
+    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
+        QAction* action = _columnsMenu->addAction(model->headerData(tag, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, tag] {
+            toggleColumnByTag(tag);
+            if (_defaults) FKRegisterColumns::saveColumnsPreference(*_defaults, currentlyEnabledColumns());
+        });
+        setColumnWidth(tag, kColumnWidths[tag]);
+    }
+    horizontalHeader()->setSortIndicator(FKRegisterColumns::kDate, Qt::AscendingOrder);
+    applyColumns();
+}
+
+void FKRegisterView::setupRegisterColumns(UserDefaults& defaults) {
+    _defaults = &defaults;
+    showColumns(FKRegisterColumns::storedColumns(defaults));
+}
+
+void FKRegisterView::toggleColumnByTag(int tag) {
+    _columns->toggleColumnByTag(tag);
+    applyColumns();
+}
+
+void FKRegisterView::showColumns(const std::optional<std::vector<int>>& tags) {
+    _columns->showColumns(tags);
+    applyColumns();
+}
+
+std::vector<int> FKRegisterView::currentlyEnabledColumns() const {
+    return _columns->currentlyEnabledColumns();
+}
+
+// The shown columns left to right in the order they were switched on; the hidden ones after them.
+void FKRegisterView::applyColumns() {
+    QHeaderView* header = horizontalHeader();
+    const std::vector<int>& shown = _columns->shown();
+    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
+        setColumnHidden(tag, !_columns->isShown(tag));
+        if (QAction* action = _columnsMenu->actions().value(tag)) action->setChecked(_columns->isShown(tag));
+    }
+    for (size_t place = 0; place < shown.size(); ++place)
+        header->moveSection(header->visualIndex(shown[place]), static_cast<int>(place));
+}
+
+QMenu* FKRegisterView::submenu(int tag) const {
+    for (QAction* action : _menu->actions())
+        if (action->menu() && action->data().toInt() == tag) return action->menu();
+    return nullptr;
+}
+
+QMenu* FKRegisterView::menuForRow(int row) {
+    if (row < 0) return nullptr;
+    for (int tag : {kPayeesMenu, kCategoriesMenu, kClassesMenu})
+        fillSubmenu(tag);
+    return _menu;
+}
+
+void FKRegisterView::fillSubmenu(int tag) {
+    QMenu* menu = submenu(tag);
+    menu->clear();
+    if (!_database) return;
+    std::vector<MenuItem> items;
+    if (tag == kPayeesMenu && _database->payees())
+        items = itemsOf(_database->payees()->array(), [](const FKDPayee& p) { return p.name(); });
+    else if (tag == kCategoriesMenu)
+        items = itemsOf(_database->categories(), [](const FKDCategory& c) { return c.fullName(); });
+    else if (tag == kClassesMenu)
+        items = itemsOf(_database->classes(), [](const FKDClass& c) { return c.name(); });
+    for (const MenuItem& item : items)
+        menu->addAction(menuTitle(item.title))->setData(QVariant::fromValue<qint64>(item.identifier));
+}
+
+void FKRegisterView::rememberSelection() {
+    _selectedBeforeReset.clear();
+    _currentBeforeReset = -1;
+    if (!selectionModel()) return;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        if (auto transaction = _model->transactionAt(index.row()))
+            _selectedBeforeReset << transaction->identifier();
+    if (auto transaction = _model->transactionAt(currentIndex().row()))
+        _currentBeforeReset = transaction->identifier();
+}
+
+// The same transactions, wherever the reload put them.
+void FKRegisterView::restoreSelection() {
+    QItemSelection selection;
+    for (qint64 identifier : std::exchange(_selectedBeforeReset, {})) {
+        int row = _model->rowOfIdentifier(identifier);
+        if (row >= 0)
+            selection.select(_model->index(row, 0), _model->index(row, FKRegisterColumns::kCount - 1));
+    }
+    qint64 currentIdentifier = std::exchange(_currentBeforeReset, -1);
+    int current = currentIdentifier < 0 ? -1 : _model->rowOfIdentifier(currentIdentifier);
+    if (current >= 0)
+        selectionModel()->setCurrentIndex(_model->index(current, 0), QItemSelectionModel::NoUpdate);
+    if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "RVGeneralTableView.h"
+
+#include <QList>
+
+class FKDocumentDatabase;
+class FKRegisterColumns;
+class FKRegisterTableModel;
+class UserDefaults;
+
+// The register table: the user's columns through the header's menu (item index = column tag), the
+// selection kept by identity across reloads, and a row menu whose payee, category and class
+// submenus (tags 1000, 1001, 1002) are filled anew each time it opens.
+class FKRegisterView : public RVGeneralTableView {
+    Q_OBJECT
+public:
+    enum MenuTag { kPayeesMenu = 1000, kCategoriesMenu = 1001, kClassesMenu = 1002 };
+
+    explicit FKRegisterView(QWidget* parent = nullptr);
+    ~FKRegisterView() override;
+
+    // Neither is owned. The table sorts by date until the user chooses another column.
+    void setRegisterModel(FKRegisterTableModel* model);
+    // The submenus' lists.
+    void setMenuSource(const FKDocumentDatabase* database) { _database = database; }
+    // Shows the stored columns and stores each change of them.
+    void setupRegisterColumns(UserDefaults& defaults);
+    void toggleColumnByTag(int tag);
+    // Every tag of the list shows, no other; nothing: all ten. Stores nothing.
+    void showColumns(const std::optional<std::vector<int>>& tags);
+    std::vector<int> currentlyEnabledColumns() const;
+    QMenu* columnsMenu() const { return _columnsMenu; }
+    QMenu* rowMenu() const { return _menu; }
+    QMenu* submenu(int tag) const;
+
+signals:
+    // An item of a submenu: its tag and the chosen record's identifier.
+    void menuItemChosen(int tag, qint64 identifier);
+
+protected:
+    QMenu* menuForRow(int row) override;
+
+private:
+    void rememberSelection();
+    void restoreSelection();
+    void applyColumns();
+    void fillSubmenu(int tag);
+
+    FKRegisterTableModel* _model = nullptr;
+    const FKDocumentDatabase* _database = nullptr;
+    UserDefaults* _defaults = nullptr;
+    std::unique_ptr<FKRegisterColumns> _columns;
+    QMenu* _columnsMenu;
+    QMenu* _menu;
+    QList<qint64> _selectedBeforeReset;
+    qint64 _currentBeforeReset = -1;
+};
