@@ -67,6 +67,9 @@ public:
     // A prepared statement of `sql` kept for reuse: reset with its parameters cleared, and back in the
     // cache once the returned handle goes. A statement in use is never handed out a second time.
     ZuCachedStatement cachedStatement(const std::string& sql);
+    // For a process about to end: closes the file, and leaves every record of the registries allocated
+    // to the end instead of freeing them one by one. The connection does nothing more after it.
+    void closeLeavingRecords();
     // Runs `sql` to completion, discarding its rows.
     void execute(const std::string& sql);
 

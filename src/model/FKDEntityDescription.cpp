@@ -47,6 +47,7 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
         ColumnInfo info{};
         info.column = c;
         columns.push_back(std::move(info));
+        columnNames.push_back(c.name);
     }
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string name = columns[i].column.name;

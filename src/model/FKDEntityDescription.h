@@ -35,6 +35,7 @@ struct FKDEntityDescription {
     std::string table;
     std::string plural;
     std::vector<ColumnInfo> columns;
+    std::vector<const char*> columnNames; // in column-list order, as rows are read by them
     std::vector<HasMany> hasMany;
     std::shared_ptr<FKDRecord> (*make)();
 

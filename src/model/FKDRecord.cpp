@@ -62,12 +62,12 @@ FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int i
         return d ? FKDField(*d) : FKDField();
     }
     case FKDColumnType::Text: {
-        auto s = statement.textValue(index);
-        return s ? FKDField(std::move(*s)) : FKDField();
+        auto s = statement.textView(index);
+        return s ? FKDField::fromText(*s) : FKDField();
     }
     case FKDColumnType::Blob: {
-        auto d = statement.dataValue(index);
-        return d ? FKDField(std::move(*d)) : FKDField();
+        auto d = statement.bytesView(index);
+        return d ? FKDField(*d) : FKDField();
     }
     case FKDColumnType::Identifier:
     case FKDColumnType::Reference:
@@ -148,11 +148,17 @@ void FKDRecord::post(const char* name, ZuSqlite& database) {
 
 // Reading
 
+const std::vector<int>& FKDRecord::columnIndexes(const FKDEntityDescription& entity,
+                                                 ZuSqliteStatement& statement) {
+    return statement.columnIndexes(&entity, entity.columnNames);
+}
+
 void FKDRecord::readRow(ZuSqliteStatement& statement) {
     const auto& entity = description();
+    const auto& indexes = columnIndexes(entity, statement);
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        int index = statement.selectIndexForProperty(info.column.name);
+        int index = indexes[i];
         if (info.column.type == FKDColumnType::Identifier)
             _identifier = statement.int64Value(index);
         else if (isReference(info))
@@ -164,7 +170,7 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
 
 // A reference is resolved once the record is in the identity map, so that a chain of references
 // leading back to this row finds this object.
-void FKDRecord::resolveReferences(bool remember) {
+void FKDRecord::resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database) {
     const auto& entity = description();
     auto sync = remember ? nullptr : ZuSqlite::syncDatabase();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
@@ -173,7 +179,7 @@ void FKDRecord::resolveReferences(bool remember) {
         auto& reference = referenceIn(static_cast<int>(i));
         if (reference.identifier == 0) continue;
         const auto& referenced = info.column.referenced();
-        auto record = remember ? find(referenced, reference.identifier)
+        auto record = remember ? findHeldOrRead(referenced, reference.identifier, database)
                                : (sync ? find(referenced, reference.identifier, sync) : nullptr);
         reference.record = record;
         // A link back to a detached record still being read would make an ownership cycle.
@@ -203,7 +209,7 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
     record->dropShortUids();
     FKDSyncReadScope::Entry* entry =
         memorise ? &FKDSyncReadScope::insert(entity, record->_identifier, record) : nullptr;
-    record->resolveReferences(false);
+    record->resolveReferences(false, nullptr);
     if (entry) entry->building = false;
     record->setHasModifiedData(false);
     return record;
@@ -211,21 +217,21 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
 
 void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
     const auto& entity = description();
+    const auto& indexes = columnIndexes(entity, statement);
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
         if (info.column.type == FKDColumnType::Identifier || isReference(info)) continue;
         if (static_cast<int>(i) == entity.modifiedColumn) continue;
-        setField(static_cast<int>(i),
-                 readField(statement, info.column.type, statement.selectIndexForProperty(info.column.name)));
+        setField(static_cast<int>(i), readField(statement, info.column.type, indexes[i]));
     }
-    setModified(statement.boolValue(statement.selectIndexForProperty("modified")));
+    setModified(statement.boolValue(indexes[entity.modifiedColumn]));
     setHasModifiedData(false);
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
                                                           ZuSqliteStatement& statement, bool remember) {
     if (!remember) return readDetached(entity, statement, false);
-    int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
+    int64_t identifier = statement.int64Value(columnIndexes(entity, statement)[entity.identifierColumn]);
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
@@ -239,7 +245,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     record->readRow(statement);
     existing[MakeKeyForIdentifier(identifier)] = record;
     if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
-    record->resolveReferences(true);
+    record->resolveReferences(true, database);
     record->setHasModifiedData(false);
     return record;
 }
@@ -265,7 +271,11 @@ FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const s
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, int64_t identifier) {
-    auto database = requireDefaultDatabase();
+    return findHeldOrRead(entity, identifier, requireDefaultDatabase());
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
+                                                     const std::shared_ptr<ZuSqlite>& database) {
     auto& existing = database->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end())
         return std::static_pointer_cast<FKDRecord>(it->second);

@@ -151,9 +151,16 @@ private:
     // A row of another file, outside every identity map; `memorise` keeps it for the open read scope.
     static std::shared_ptr<FKDRecord> readDetached(const FKDEntityDescription& entity,
                                                    ZuSqliteStatement& statement, bool memorise);
+    // Each column's index in the statement's rows, found once per statement.
+    static const std::vector<int>& columnIndexes(const FKDEntityDescription& entity,
+                                                 ZuSqliteStatement& statement);
     void readRow(ZuSqliteStatement& statement);
     void dropShortUids();
-    void resolveReferences(bool remember);
+    // `database` is the default database, for a record that is remembered.
+    void resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database);
+    // find on the default database, given.
+    static std::shared_ptr<FKDRecord> findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
+                                                     const std::shared_ptr<ZuSqlite>& database);
     void updateFromStatement(ZuSqliteStatement& statement);
     // The default database, which must be the record's own connection; a record without one yet (a
     // row of another file, a default record of a new file) takes it here, at its first write or

@@ -103,5 +103,72 @@ TEST_P(FKDRecordChildrenTest, AHeldChildKeepsItsUnsavedChangeWhenAnotherParentAs
     EXPECT_EQ(identifiersOf(owner->splits()), splitsOf.begin()->second);
 }
 
+// Each column as the plain read gives it, in the record's column list order.
+std::vector<Value> plainValues(const ZuSqliteStatement& row, const FKDEntityDescription& entity) {
+    std::vector<Value> values;
+    for (const auto& info : entity.columns) {
+        int index = row.selectIndexForProperty(info.column.name);
+        switch (info.column.type) {
+        case FKDColumnType::Integer:
+            values.emplace_back(row.intValue(index));
+            break;
+        case FKDColumnType::Flag:
+            values.emplace_back(row.boolValue(index));
+            break;
+        case FKDColumnType::Real:
+            values.emplace_back(row.doubleValue(index));
+            break;
+        case FKDColumnType::Date:
+            values.push_back(row.dateValue(index) ? Value(*row.dateValue(index)) : Value());
+            break;
+        case FKDColumnType::Text:
+            values.push_back(row.textValue(index) ? Value(*row.textValue(index)) : Value());
+            break;
+        case FKDColumnType::Blob:
+            values.push_back(row.dataValue(index) ? Value(*row.dataValue(index)) : Value());
+            break;
+        default:
+            values.emplace_back(row.int64Value(index));
+        }
+    }
+    return values;
+}
+
+template <class R> std::vector<Value> recordValues(const R& record) {
+    std::vector<Value> values;
+    for (size_t column = 0; column < R::entityDescription().columns.size(); ++column)
+        values.push_back(record.valueAt(static_cast<int>(column)));
+    return values;
+}
+
+// Records read by a select of the class's columns in the reverse order, whose column indexes differ
+// from those of the class's own texts, and by the class's own texts, hold what a plain read gives.
+template <class R> void expectRowsAsRead(const std::string& path) {
+    const auto& entity = R::entityDescription();
+    std::map<int64_t, std::vector<Value>> plain;
+    auto statement = ZuSqlite::openForReading(path)->createStatement("SELECT * FROM " + entity.table);
+    while (statement->step())
+        plain[statement->int64Value(statement->selectIndexForProperty("identifier"))] =
+            plainValues(*statement, entity);
+    std::string reversed;
+    for (auto name = entity.columnNames.rbegin(); name != entity.columnNames.rend(); ++name)
+        reversed += (reversed.empty() ? "" : ",") + std::string(*name);
+    for (const std::string& select :
+         {"SELECT " + reversed + " FROM " + entity.table, entity.allWithDeletedText}) {
+        FKDocumentDatabase document(path, FKDocumentDatabase::Intent::OpenExisting);
+        auto records = R::findAll(select);
+        ASSERT_EQ(records.size(), plain.size()) << select;
+        for (const auto& record : records)
+            EXPECT_EQ(recordValues(*record), plain[record->identifier()]) << select;
+    }
+}
+
+TEST_P(FKDRecordChildrenTest, RecordsHoldTheValuesOfAPlainReadWhateverTheColumnOrder) {
+    _document.reset();
+    expectRowsAsRead<FKDTransaction>(path());
+    expectRowsAsRead<FKDSplit>(path());
+    expectRowsAsRead<FKDAccount>(path());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FKDRecordChildrenTest, ::testing::Values(2u, 7u, 13u));
 } // namespace
