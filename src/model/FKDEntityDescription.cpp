@@ -61,8 +61,12 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
     numberParameters();
     nameProperties();
     buildTexts();
-    for (const auto& info : columns)
+    for (auto& info : columns) {
+        if (info.column.type == FKDColumnType::Identifier || info.column.type == FKDColumnType::Reference)
+            continue;
+        info.fieldSlot = static_cast<int>(initialFields.size());
         initialFields.push_back(initialField(info.column.type));
+    }
 }
 
 // Columns are numbered from 1 in order without the identifier, which takes the number right before

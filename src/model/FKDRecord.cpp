@@ -108,7 +108,7 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity)
     : _entity(&entity), _fields(entity.initialFields), _references(entity.referenceCount) {}
 
 Value::Data FKDRecord::dataAt(int column) const {
-    if (auto d = _fields[column].bytes()) return Value::Data(d->begin(), d->end());
+    if (auto d = field(column).bytes()) return Value::Data(d->begin(), d->end());
     return {};
 }
 
@@ -116,7 +116,7 @@ Value FKDRecord::valueAt(int column) const {
     const auto& info = description().columns[column];
     if (info.column.type == FKDColumnType::Identifier) return _identifier;
     if (isReference(info)) return referencedIdentifier(column);
-    return _fields[column].value();
+    return field(column).value();
 }
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
@@ -164,7 +164,7 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
         else if (isReference(info))
             referenceIn(static_cast<int>(i)) = {{}, nullptr, statement.int64Value(index)};
         else
-            _fields[i] = readField(statement, info.column.type, index);
+            field(static_cast<int>(i)) = readField(statement, info.column.type, index);
     }
 }
 
@@ -197,7 +197,8 @@ void FKDRecord::dropShortUids() {
         bool isUid =
             info.column.type == FKDColumnType::Blob && std::string_view(info.column.name).ends_with("uid");
         if (!isUid) continue;
-        if (auto d = _fields[i].bytes(); d && d->size() < 8) _fields[i] = FKDField();
+        if (auto d = field(static_cast<int>(i)).bytes(); d && d->size() < 8)
+            field(static_cast<int>(i)) = FKDField();
     }
 }
 
@@ -312,7 +313,7 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
     if (entity.uidColumn >= 0 && (uid == values.end() || uid->second.isNull())) {
         CUID fresh;
         UID_Create(fresh);
-        _fields[entity.uidColumn] = FKDField(std::span<const uint8_t>(fresh));
+        field(entity.uidColumn) = FKDField(std::span<const uint8_t>(fresh));
     }
     for (const auto& [key, value] : values) {
         if (value.isNull()) continue;
@@ -326,9 +327,9 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
         if (column < 0) continue;
         const auto& info = entity.columns[column];
         if (isReference(info)) continue;
-        _fields[column] = FKDField(typedValue(info.column.type, value));
+        field(column) = FKDField(typedValue(info.column.type, value));
         if (info.changeFlag >= 0 && !values.count(entity.columns[info.changeFlag].property))
-            _fields[info.changeFlag] = FKDField(true);
+            field(info.changeFlag) = FKDField(true);
     }
     setHasModifiedData(true);
 }
@@ -349,16 +350,16 @@ void FKDRecord::announce(std::string_view property) {
 }
 
 void FKDRecord::setField(int column, FKDField value) {
-    if (_fields[column] == value) return;
-    _fields[column] = std::move(value);
+    if (field(column) == value) return;
+    field(column) = std::move(value);
     markChanged(column);
     announce(description().columns[column].property);
 }
 
 void FKDRecord::markChanged(int column) {
     const auto& entity = description();
-    _fields[entity.modifiedColumn] = FKDField(true);
-    if (int flag = entity.columns[column].changeFlag; flag >= 0) _fields[flag] = FKDField(true);
+    field(entity.modifiedColumn) = FKDField(true);
+    if (int flag = entity.columns[column].changeFlag; flag >= 0) field(flag) = FKDField(true);
     setHasModifiedData(true);
 }
 
@@ -376,8 +377,8 @@ void FKDRecord::setDataAt(int column, const std::optional<Value::Data>& value) {
 
 void FKDRecord::setModified(bool value) {
     int column = description().modifiedColumn;
-    if (_fields[column].boolValue() == value) return;
-    _fields[column] = FKDField(value);
+    if (field(column).boolValue() == value) return;
+    field(column) = FKDField(value);
     setHasModifiedData(true);
 }
 
@@ -396,7 +397,7 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
 
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
     referenceIn(column) = {{}, nullptr, identifier};
-    _fields[description().modifiedColumn] = FKDField(true);
+    field(description().modifiedColumn) = FKDField(true);
     setHasModifiedData(true);
 }
 
@@ -506,7 +507,7 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
         else if (isReference(info))
             statement.bindInt64(referencedIdentifier(static_cast<int>(i)), info.parameter);
         else
-            bindField(statement, info.column.type, _fields[i], info.parameter);
+            bindField(statement, info.column.type, field(static_cast<int>(i)), info.parameter);
     }
 }
 
@@ -580,7 +581,7 @@ void FKDRecord::saveExisting() {
 void FKDRecord::updateDeletedFlag(bool deleted) {
     const auto& entity = description();
     auto statement = ownDatabase()->cachedStatement(entity.deletedFlagText);
-    _fields[entity.deletedColumn] = FKDField(deleted);
+    field(entity.deletedColumn) = FKDField(deleted);
     statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
     statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
     statement->step();

@@ -31,8 +31,8 @@ public:
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
     bool hasUnsavedChanges() const { return hasModifiedData(); }
-    bool deleted() const { return _fields[description().deletedColumn].boolValue(); }
-    bool modified() const { return _fields[description().modifiedColumn].boolValue(); }
+    bool deleted() const { return field(description().deletedColumn).boolValue(); }
+    bool modified() const { return field(description().modifiedColumn).boolValue(); }
     void setDeleted(bool value) { setField(description().deletedColumn, FKDField(value)); }
     // Stores the sync flag without announcing it.
     void setModified(bool value);
@@ -100,16 +100,16 @@ protected:
         return result;
     }
 
-    int intAt(int column) const { return static_cast<int>(_fields[column].intValue()); }
-    bool flagAt(int column) const { return _fields[column].boolValue(); }
-    double realAt(int column) const { return _fields[column].doubleValue(); }
-    std::optional<Date> dateAt(int column) const { return _fields[column].date(); }
-    std::string textAt(int column) const { return _fields[column].stringValue(); }
-    bool hasTextAt(int column) const { return _fields[column].text().has_value(); }
+    int intAt(int column) const { return static_cast<int>(field(column).intValue()); }
+    bool flagAt(int column) const { return field(column).boolValue(); }
+    double realAt(int column) const { return field(column).doubleValue(); }
+    std::optional<Date> dateAt(int column) const { return field(column).date(); }
+    std::string textAt(int column) const { return field(column).stringValue(); }
+    bool hasTextAt(int column) const { return field(column).text().has_value(); }
     Value::Data dataAt(int column) const;
     // The bytes without a copy; empty for none. Valid until the column changes.
     std::span<const uint8_t> bytesAt(int column) const {
-        return _fields[column].bytes().value_or(std::span<const uint8_t>());
+        return field(column).bytes().value_or(std::span<const uint8_t>());
     }
     // Tells the observers of the record's property on its connection; a record read from another
     // file (the handheld's) is no record of the open document, and nobody hears of it.
@@ -180,6 +180,10 @@ private:
             __builtin_prefetch(fields + offset);
         __builtin_prefetch(_references.data());
     }
+
+    // The value of a column that holds one: the identifier and the references are kept apart.
+    FKDField& field(int column) { return _fields[_entity->columns[column].fieldSlot]; }
+    const FKDField& field(int column) const { return _fields[_entity->columns[column].fieldSlot]; }
 
     const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;
