@@ -1,7 +1,9 @@
 // Importing a generated QIF file of 100,000 and of 200,000 transactions (with splits, categories and
 // transfers) into a new account of a new database, and exporting the 100,000 again as QIF, against
 // the absolute limits of the import and export and the growth from 100,000 to 200,000; the same
-// 100,000 transactions as CSV against the QIF import; and a QIF list of 8,000 new categories.
+// 100,000 transactions as CSV against the QIF import; a QIF list of 8,000 new categories; and the
+// 100,000 and 200,000 imported by whole `fkdriver import-qif` processes, which fail the run when they
+// miss their limits.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
@@ -15,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 // Every transaction files its own category; one in ten is split, one in seven a transfer.
@@ -89,6 +93,9 @@ private:
 };
 
 const FKFileFormats kFormats{1, 0};
+constexpr double kProcessLimitMs = 800;
+constexpr long kProcessPeakLimitMb = 150;
+constexpr double kGrowthLimit = 2.2;
 
 enum class Format { qif, csv };
 
@@ -119,6 +126,59 @@ double importOnceMilliseconds(const std::function<std::string()>& text, Format f
     return ms;
 }
 
+struct ProcessFigures {
+    double ms;
+    long peakMegabytes;
+    bool ok;
+};
+
+// Runs the driver with `arguments` and waits for it: whether it succeeded, and its peak resident
+// memory, which counts what this process held when it forked.
+bool runDriver(const std::vector<std::string>& arguments, const std::string& home, long* peakMegabytes) {
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("HOME", home.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(FKDRIVER_PATH)};
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(FKDRIVER_PATH, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (peakMegabytes) *peakMegabytes = usage.ru_maxrss / 1024;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The text is written by a child process, so that this one stays small for the driver it forks.
+void writeInChild(const std::string& path, const std::function<std::string()>& text) {
+    pid_t child = fork();
+    if (child == 0) {
+        std::ofstream(path, std::ios::binary) << text();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+// The QIF file imported by a whole `fkdriver import-qif` process into a new database file, as a user
+// runs it: its wall time and its peak resident memory.
+ProcessFigures importProcess(const std::function<std::string()>& text) {
+    ScratchFolder folder;
+    std::string qif = folder.file("in.qif"), database = folder.file("user.fkdatabase");
+    writeInChild(qif, text);
+    ProcessFigures figures{0, 0, runDriver({"new", database}, folder.path().string(), nullptr)};
+    figures.ms = bestMilliseconds(1, [&] {
+        figures.ok = runDriver({"import-qif", database, qif, "Imported"}, folder.path().string(),
+                               &figures.peakMegabytes) &&
+                     figures.ok;
+    });
+    if (!figures.ok) std::printf("fkdriver import-qif failed\n");
+    return figures;
+}
+
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -134,6 +194,24 @@ int main() {
     auto largeQif = [] { return generatedQif(200000); };
     auto csv = [] { return generatedCsv(100000); };
     auto categories = [] { return generatedCategoryList(8000); };
+    // First, while this process is small: a driver forked later would count its memory.
+    ProcessFigures process = importProcess(qif), largeProcess = importProcess(largeQif);
+    for (int run = 1; run < 5; ++run) {
+        auto again = importProcess(qif);
+        auto largeAgain = importProcess(largeQif);
+        process = {std::min(process.ms, again.ms), std::max(process.peakMegabytes, again.peakMegabytes),
+                   process.ok && again.ok};
+        largeProcess = {std::min(largeProcess.ms, largeAgain.ms), largeAgain.peakMegabytes,
+                        largeProcess.ok && largeAgain.ok};
+    }
+    bool ok = process.ok && largeProcess.ok && process.ms <= kProcessLimitMs &&
+              process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit;
+    std::printf("%-40s %9.1f ms   limit %.0f ms %s\n", "fkdriver import-qif 100,000, whole process",
+                process.ms, kProcessLimitMs, process.ms <= kProcessLimitMs ? "ok" : "OVER");
+    std::printf("%-40s %9ld MB   limit %ld MB %s\n", "peak memory of that process", process.peakMegabytes,
+                kProcessPeakLimitMb, process.peakMegabytes <= kProcessPeakLimitMb ? "ok" : "OVER");
+    report("fkdriver import-qif 200,000 against 100,000", largeProcess.ms, process.ms, kGrowthLimit);
+
     double small = importOnceMilliseconds(qif, Format::qif, true);
     long peak = peakMegabytes();
     double large = importOnceMilliseconds(largeQif, Format::qif);
@@ -153,5 +231,6 @@ int main() {
     report("import 100,000 as CSV against QIF", csvMs, small, 1.5);
     std::printf("%-40s %9.1f ms   limit 1000 ms %s\n", "import a list of 8,000 new categories", categoriesMs,
                 categoriesMs <= 1000 ? "ok" : "OVER");
-    return 0;
+
+    return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class ZuBase;
 class ZuSqliteStatement;
@@ -36,6 +37,7 @@ class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
 public:
     using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
     using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
+    using WeakObjects = std::vector<std::weak_ptr<ZuBase>>;
 
     // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection. A
     // file without write permission opens read-only (see readOnly()), even for root.
@@ -65,6 +67,9 @@ public:
     // A prepared statement of `sql` kept for reuse: reset with its parameters cleared, and back in the
     // cache once the returned handle goes. A statement in use is never handed out a second time.
     ZuCachedStatement cachedStatement(const std::string& sql);
+    // For a process about to end: closes the file, and leaves every record of the registries allocated
+    // to the end instead of freeing them one by one. The connection does nothing more after it.
+    void closeLeavingRecords();
     // Runs `sql` to completion, discarding its rows.
     void execute(const std::string& sql);
 
@@ -85,6 +90,9 @@ public:
 
     ObjectMap& existingObjectsForEntity(const std::string& entity) { return _existingObjects[entity]; }
     ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
+    // The entity's records read from their rows whose children are not read yet: the first that needs
+    // its children reads them for all of these in one query, as the table holds no index to look them up.
+    WeakObjects& unloadedParentsForEntity(const std::string& entity) { return _unloadedParents[entity]; }
     NotificationCenter& notificationCenterForEntity(const std::string& entity);
     // Property changes of the entity's records: named after the property, with the record as object.
     NotificationCenter& propertyCenterForEntity(const std::string& entity);
@@ -112,6 +120,7 @@ private:
     std::thread::id _thread;
     std::unordered_map<std::string, ObjectMap> _existingObjects;
     std::unordered_map<std::string, ObjectSet> _newObjects;
+    std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     std::unordered_map<std::string, NotificationCenter> _propertyCenters;
     ZuPendingChanges _pendingChanges;

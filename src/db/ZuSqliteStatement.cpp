@@ -128,15 +128,32 @@ int ZuSqliteStatement::selectIndexForProperty(std::string_view name) const {
     return it == _selectMapping.end() ? -1 : it->second;
 }
 
+const std::vector<int>& ZuSqliteStatement::columnIndexes(const void* key,
+                                                         std::span<const char* const> names) {
+    if (key != _indexesKey) {
+        _indexes.clear();
+        for (const char* name : names)
+            _indexes.push_back(selectIndexForProperty(name));
+        _indexesKey = key;
+    }
+    return _indexes;
+}
+
 bool ZuSqliteStatement::isNull(int index) const {
     return index < 0 || sqlite3_column_type(_statement, index) == SQLITE_NULL;
 }
 
 std::optional<std::string> ZuSqliteStatement::textValue(int index) const {
+    auto text = textView(index);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::optional<std::string_view> ZuSqliteStatement::textView(int index) const {
     if (isNull(index)) return std::nullopt;
     const unsigned char* text = sqlite3_column_text(_statement, index);
     assertThat(text != nullptr, "columnText != nil");
-    return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(_statement, index));
+    return std::string_view(reinterpret_cast<const char*>(text), sqlite3_column_bytes(_statement, index));
 }
 
 int ZuSqliteStatement::intValue(int index) const {
@@ -161,11 +178,17 @@ std::optional<Date> ZuSqliteStatement::dateValue(int index) const {
 }
 
 std::optional<std::vector<uint8_t>> ZuSqliteStatement::dataValue(int index) const {
+    auto bytes = bytesView(index);
+    if (!bytes) return std::nullopt;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
+}
+
+std::optional<std::span<const uint8_t>> ZuSqliteStatement::bytesView(int index) const {
     if (isNull(index)) return std::nullopt;
     const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(_statement, index));
     int length = sqlite3_column_bytes(_statement, index);
-    if (length == 0) return std::vector<uint8_t>();
-    return std::vector<uint8_t>(bytes, bytes + length);
+    if (length == 0) return std::span<const uint8_t>();
+    return std::span<const uint8_t>(bytes, static_cast<size_t>(length));
 }
 
 void ZuSqliteStatement::recycle() noexcept {

@@ -58,6 +58,9 @@ public:
 
     // The 0-based index of the result column of that name, or -1 when there is none.
     int selectIndexForProperty(std::string_view name) const;
+    // selectIndexForProperty of each name, found once per statement for the caller that `key` stands
+    // for: a record class reads every row of a statement by the same columns.
+    const std::vector<int>& columnIndexes(const void* key, std::span<const char* const> names);
 
     // Readers of the current row; index -1 and SQL NULL read as nothing, 0 or false.
     std::optional<std::string> textValue(int index) const;
@@ -67,6 +70,9 @@ public:
     bool boolValue(int index) const;
     std::optional<Date> dateValue(int index) const;
     std::optional<std::vector<uint8_t>> dataValue(int index) const;
+    // The text and the bytes without a copy, valid until the next step or reset.
+    std::optional<std::string_view> textView(int index) const;
+    std::optional<std::span<const uint8_t>> bytesView(int index) const;
 
 private:
     friend class ZuSqlite;
@@ -89,6 +95,8 @@ private:
     std::string _text;
     // Looked up for every column of every row read, by names that need no copy.
     TextKeyedMap<int> _selectMapping;
+    const void* _indexesKey = nullptr;
+    std::vector<int> _indexes;
     // The last step failed: finalize and reset repeat its error code, which was raised already.
     bool _stepFailed = false;
 };

@@ -47,6 +47,7 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
         ColumnInfo info{};
         info.column = c;
         columns.push_back(std::move(info));
+        columnNames.push_back(c.name);
     }
     for (size_t i = 0; i < columns.size(); ++i) {
         const std::string name = columns[i].column.name;
@@ -60,8 +61,12 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
     numberParameters();
     nameProperties();
     buildTexts();
-    for (const auto& info : columns)
+    for (auto& info : columns) {
+        if (info.column.type == FKDColumnType::Identifier || info.column.type == FKDColumnType::Reference)
+            continue;
+        info.fieldSlot = static_cast<int>(initialFields.size());
         initialFields.push_back(initialField(info.column.type));
+    }
 }
 
 // Columns are numbered from 1 in order without the identifier, which takes the number right before

@@ -23,6 +23,7 @@ struct FKDEntityDescription {
         std::string property;
         int changeFlag = -1;    // the account's per-column change flag
         int referenceSlot = -1; // a reference column's place among the record's references
+        int fieldSlot = -1;     // a value column's place among the record's fields
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
 
@@ -35,10 +36,11 @@ struct FKDEntityDescription {
     std::string table;
     std::string plural;
     std::vector<ColumnInfo> columns;
+    std::vector<const char*> columnNames; // in column-list order, as rows are read by them
     std::vector<HasMany> hasMany;
     std::shared_ptr<FKDRecord> (*make)();
 
-    // Each column's value in a new record.
+    // Each value column's value in a new record, by field slot.
     std::vector<FKDField> initialFields;
     int referenceCount = 0;
     int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;

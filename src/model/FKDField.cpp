@@ -9,6 +9,13 @@ FKDField::FKDField(std::string value) {
         setScalar(Kind::LongText, new std::string(std::move(value)));
 }
 
+FKDField FKDField::fromText(std::string_view value) {
+    if (value.size() > kInlineCapacity) return FKDField(std::string(value));
+    FKDField field;
+    field.setInline(Kind::ShortText, value.data(), value.size());
+    return field;
+}
+
 FKDField::FKDField(std::span<const uint8_t> data) {
     if (data.size() <= kInlineCapacity)
         setInline(Kind::ShortData, data.data(), data.size());

@@ -21,6 +21,8 @@ public:
     explicit FKDField(double value) noexcept { setScalar(Kind::Real, value); }
     explicit FKDField(Date value) noexcept { setScalar(Kind::Date, value); }
     explicit FKDField(std::string value);
+    // A text read where it lies, copied into the field.
+    static FKDField fromText(std::string_view value);
     explicit FKDField(std::span<const uint8_t> data);
     explicit FKDField(const Value::Data& data) : FKDField(std::span<const uint8_t>(data)) {}
     // Arrays and dictionaries are no column values: they become null.

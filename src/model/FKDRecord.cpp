@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 bool isReference(const FKDEntityDescription::ColumnInfo& info) {
@@ -61,12 +62,12 @@ FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int i
         return d ? FKDField(*d) : FKDField();
     }
     case FKDColumnType::Text: {
-        auto s = statement.textValue(index);
-        return s ? FKDField(std::move(*s)) : FKDField();
+        auto s = statement.textView(index);
+        return s ? FKDField::fromText(*s) : FKDField();
     }
     case FKDColumnType::Blob: {
-        auto d = statement.dataValue(index);
-        return d ? FKDField(std::move(*d)) : FKDField();
+        auto d = statement.bytesView(index);
+        return d ? FKDField(*d) : FKDField();
     }
     case FKDColumnType::Identifier:
     case FKDColumnType::Reference:
@@ -107,7 +108,7 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity)
     : _entity(&entity), _fields(entity.initialFields), _references(entity.referenceCount) {}
 
 Value::Data FKDRecord::dataAt(int column) const {
-    if (auto d = _fields[column].bytes()) return Value::Data(d->begin(), d->end());
+    if (auto d = field(column).bytes()) return Value::Data(d->begin(), d->end());
     return {};
 }
 
@@ -115,7 +116,7 @@ Value FKDRecord::valueAt(int column) const {
     const auto& info = description().columns[column];
     if (info.column.type == FKDColumnType::Identifier) return _identifier;
     if (isReference(info)) return referencedIdentifier(column);
-    return _fields[column].value();
+    return field(column).value();
 }
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
@@ -147,23 +148,29 @@ void FKDRecord::post(const char* name, ZuSqlite& database) {
 
 // Reading
 
+const std::vector<int>& FKDRecord::columnIndexes(const FKDEntityDescription& entity,
+                                                 ZuSqliteStatement& statement) {
+    return statement.columnIndexes(&entity, entity.columnNames);
+}
+
 void FKDRecord::readRow(ZuSqliteStatement& statement) {
     const auto& entity = description();
+    const auto& indexes = columnIndexes(entity, statement);
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
-        int index = statement.selectIndexForProperty(info.column.name);
+        int index = indexes[i];
         if (info.column.type == FKDColumnType::Identifier)
             _identifier = statement.int64Value(index);
         else if (isReference(info))
             referenceIn(static_cast<int>(i)) = {{}, nullptr, statement.int64Value(index)};
         else
-            _fields[i] = readField(statement, info.column.type, index);
+            field(static_cast<int>(i)) = readField(statement, info.column.type, index);
     }
 }
 
 // A reference is resolved once the record is in the identity map, so that a chain of references
 // leading back to this row finds this object.
-void FKDRecord::resolveReferences(bool remember) {
+void FKDRecord::resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database) {
     const auto& entity = description();
     auto sync = remember ? nullptr : ZuSqlite::syncDatabase();
     for (size_t i = 0; i < entity.columns.size(); ++i) {
@@ -172,7 +179,7 @@ void FKDRecord::resolveReferences(bool remember) {
         auto& reference = referenceIn(static_cast<int>(i));
         if (reference.identifier == 0) continue;
         const auto& referenced = info.column.referenced();
-        auto record = remember ? find(referenced, reference.identifier)
+        auto record = remember ? findHeldOrRead(referenced, reference.identifier, database)
                                : (sync ? find(referenced, reference.identifier, sync) : nullptr);
         reference.record = record;
         // A link back to a detached record still being read would make an ownership cycle.
@@ -190,7 +197,8 @@ void FKDRecord::dropShortUids() {
         bool isUid =
             info.column.type == FKDColumnType::Blob && std::string_view(info.column.name).ends_with("uid");
         if (!isUid) continue;
-        if (auto d = _fields[i].bytes(); d && d->size() < 8) _fields[i] = FKDField();
+        if (auto d = field(static_cast<int>(i)).bytes(); d && d->size() < 8)
+            field(static_cast<int>(i)) = FKDField();
     }
 }
 
@@ -202,7 +210,7 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
     record->dropShortUids();
     FKDSyncReadScope::Entry* entry =
         memorise ? &FKDSyncReadScope::insert(entity, record->_identifier, record) : nullptr;
-    record->resolveReferences(false);
+    record->resolveReferences(false, nullptr);
     if (entry) entry->building = false;
     record->setHasModifiedData(false);
     return record;
@@ -210,21 +218,21 @@ std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& e
 
 void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
     const auto& entity = description();
+    const auto& indexes = columnIndexes(entity, statement);
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
         if (info.column.type == FKDColumnType::Identifier || isReference(info)) continue;
         if (static_cast<int>(i) == entity.modifiedColumn) continue;
-        setField(static_cast<int>(i),
-                 readField(statement, info.column.type, statement.selectIndexForProperty(info.column.name)));
+        setField(static_cast<int>(i), readField(statement, info.column.type, indexes[i]));
     }
-    setModified(statement.boolValue(statement.selectIndexForProperty("modified")));
+    setModified(statement.boolValue(indexes[entity.modifiedColumn]));
     setHasModifiedData(false);
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
                                                           ZuSqliteStatement& statement, bool remember) {
     if (!remember) return readDetached(entity, statement, false);
-    int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
+    int64_t identifier = statement.int64Value(columnIndexes(entity, statement)[entity.identifierColumn]);
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
@@ -237,7 +245,8 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     record->_database = database;
     record->readRow(statement);
     existing[MakeKeyForIdentifier(identifier)] = record;
-    record->resolveReferences(true);
+    if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
+    record->resolveReferences(true, database);
     record->setHasModifiedData(false);
     return record;
 }
@@ -263,7 +272,11 @@ FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const s
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, int64_t identifier) {
-    auto database = requireDefaultDatabase();
+    return findHeldOrRead(entity, identifier, requireDefaultDatabase());
+}
+
+std::shared_ptr<FKDRecord> FKDRecord::findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
+                                                     const std::shared_ptr<ZuSqlite>& database) {
     auto& existing = database->existingObjectsForEntity(entity.entity);
     if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end())
         return std::static_pointer_cast<FKDRecord>(it->second);
@@ -300,7 +313,7 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
     if (entity.uidColumn >= 0 && (uid == values.end() || uid->second.isNull())) {
         CUID fresh;
         UID_Create(fresh);
-        _fields[entity.uidColumn] = FKDField(std::span<const uint8_t>(fresh));
+        field(entity.uidColumn) = FKDField(std::span<const uint8_t>(fresh));
     }
     for (const auto& [key, value] : values) {
         if (value.isNull()) continue;
@@ -314,9 +327,9 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
         if (column < 0) continue;
         const auto& info = entity.columns[column];
         if (isReference(info)) continue;
-        _fields[column] = FKDField(typedValue(info.column.type, value));
+        field(column) = FKDField(typedValue(info.column.type, value));
         if (info.changeFlag >= 0 && !values.count(entity.columns[info.changeFlag].property))
-            _fields[info.changeFlag] = FKDField(true);
+            field(info.changeFlag) = FKDField(true);
     }
     setHasModifiedData(true);
 }
@@ -337,16 +350,16 @@ void FKDRecord::announce(std::string_view property) {
 }
 
 void FKDRecord::setField(int column, FKDField value) {
-    if (_fields[column] == value) return;
-    _fields[column] = std::move(value);
+    if (field(column) == value) return;
+    field(column) = std::move(value);
     markChanged(column);
     announce(description().columns[column].property);
 }
 
 void FKDRecord::markChanged(int column) {
     const auto& entity = description();
-    _fields[entity.modifiedColumn] = FKDField(true);
-    if (int flag = entity.columns[column].changeFlag; flag >= 0) _fields[flag] = FKDField(true);
+    field(entity.modifiedColumn) = FKDField(true);
+    if (int flag = entity.columns[column].changeFlag; flag >= 0) field(flag) = FKDField(true);
     setHasModifiedData(true);
 }
 
@@ -364,8 +377,8 @@ void FKDRecord::setDataAt(int column, const std::optional<Value::Data>& value) {
 
 void FKDRecord::setModified(bool value) {
     int column = description().modifiedColumn;
-    if (_fields[column].boolValue() == value) return;
-    _fields[column] = FKDField(value);
+    if (field(column).boolValue() == value) return;
+    field(column) = FKDField(value);
     setHasModifiedData(true);
 }
 
@@ -384,7 +397,7 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
 
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
     referenceIn(column) = {{}, nullptr, identifier};
-    _fields[description().modifiedColumn] = FKDField(true);
+    field(description().modifiedColumn) = FKDField(true);
     setHasModifiedData(true);
 }
 
@@ -394,10 +407,8 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
     // A record without a row has no children in the file yet.
     if (!_children && newRecord()) _children.emplace();
     if (!_children) {
-        const auto& relation = description().hasMany.at(0);
-        const auto& child = relation.child();
-        int link = child.columnNamed(relation.linkColumn);
-        _children = select(child, child.columns[link].findBy, link, _identifier, ownDatabase(), true);
+        ownDatabase();
+        loadChildrenOf({std::static_pointer_cast<FKDRecord>(shared_from_this())});
     }
     return *_children;
 }
@@ -409,23 +420,52 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
     return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier, ownDatabase(), true);
 }
 
-// Every undeleted child row is stepped through, but only those of the waiting parents are read into
-// records; the rows come by identifier, the order of loadedChildren.
+// Every undeleted child row is stepped through once, for the parents given and for every other parent
+// of the class read from its row whose children are not read yet, so that one query serves them all;
+// the rows come by identifier, the order of loadedChildren. Parents with loaded children keep them as
+// they are. A child already held is refreshed from its row only for the parents given: the others did
+// not ask, and it may hold changes not saved yet.
 void FKDRecord::loadChildrenOf(const Records& parents) {
-    std::unordered_map<int64_t, Records> waiting;
+    if (parents.empty()) return;
+    struct Waiting {
+        std::shared_ptr<FKDRecord> parent;
+        bool asked;
+        Records children;
+    };
+    std::unordered_map<int64_t, Waiting> waiting;
     for (const auto& parent : parents)
-        if (!parent->_children && !parent->newRecord()) waiting[parent->_identifier];
+        if (!parent->_children && !parent->newRecord())
+            waiting.try_emplace(parent->_identifier, parent, true);
+    auto database = requireDefaultDatabase();
+    const auto& entity = parents.front()->description();
+    auto& existing = database->existingObjectsForEntity(entity.entity);
+    for (const auto& weak : std::exchange(database->unloadedParentsForEntity(entity.entity), {})) {
+        auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
+        if (!parent || parent->_children) continue;
+        // A removed record may have left its row id to another.
+        auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
+        if (held != existing.end() && held->second == parent)
+            waiting.try_emplace(parent->_identifier, parent, false);
+    }
     if (waiting.empty()) return;
-    const auto& relation = parents.front()->description().hasMany.at(0);
+    const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
-    auto statement = requireDefaultDatabase()->cachedStatement(child.allText);
+    auto& heldChildren = database->existingObjectsForEntity(child.entity);
+    auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
-    while (statement->step())
-        if (auto found = waiting.find(statement->int64Value(link)); found != waiting.end())
-            found->second.push_back(createWithStatement(child, *statement, true));
-    for (const auto& parent : parents)
-        if (auto found = waiting.find(parent->_identifier); found != waiting.end() && !parent->_children)
-            parent->_children = std::move(found->second);
+    int identifier = statement->selectIndexForProperty("identifier");
+    while (statement->step()) {
+        auto found = waiting.find(statement->int64Value(link));
+        if (found == waiting.end()) continue;
+        auto held = found->second.asked
+                        ? heldChildren.end()
+                        : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
+        found->second.children.push_back(held != heldChildren.end()
+                                             ? std::static_pointer_cast<FKDRecord>(held->second)
+                                             : createWithStatement(child, *statement, true));
+    }
+    for (auto& [key, entry] : waiting)
+        if (!entry.parent->_children) entry.parent->_children = std::move(entry.children);
 }
 
 void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
@@ -467,7 +507,7 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
         else if (isReference(info))
             statement.bindInt64(referencedIdentifier(static_cast<int>(i)), info.parameter);
         else
-            bindField(statement, info.column.type, _fields[i], info.parameter);
+            bindField(statement, info.column.type, field(static_cast<int>(i)), info.parameter);
     }
 }
 
@@ -541,7 +581,7 @@ void FKDRecord::saveExisting() {
 void FKDRecord::updateDeletedFlag(bool deleted) {
     const auto& entity = description();
     auto statement = ownDatabase()->cachedStatement(entity.deletedFlagText);
-    _fields[entity.deletedColumn] = FKDField(deleted);
+    field(entity.deletedColumn) = FKDField(deleted);
     statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
     statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
     statement->step();

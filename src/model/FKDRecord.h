@@ -31,8 +31,8 @@ public:
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
     bool hasUnsavedChanges() const { return hasModifiedData(); }
-    bool deleted() const { return _fields[description().deletedColumn].boolValue(); }
-    bool modified() const { return _fields[description().modifiedColumn].boolValue(); }
+    bool deleted() const { return field(description().deletedColumn).boolValue(); }
+    bool modified() const { return field(description().modifiedColumn).boolValue(); }
     void setDeleted(bool value) { setField(description().deletedColumn, FKDField(value)); }
     // Stores the sync flag without announcing it.
     void setModified(bool value);
@@ -100,16 +100,16 @@ protected:
         return result;
     }
 
-    int intAt(int column) const { return static_cast<int>(_fields[column].intValue()); }
-    bool flagAt(int column) const { return _fields[column].boolValue(); }
-    double realAt(int column) const { return _fields[column].doubleValue(); }
-    std::optional<Date> dateAt(int column) const { return _fields[column].date(); }
-    std::string textAt(int column) const { return _fields[column].stringValue(); }
-    bool hasTextAt(int column) const { return _fields[column].text().has_value(); }
+    int intAt(int column) const { return static_cast<int>(field(column).intValue()); }
+    bool flagAt(int column) const { return field(column).boolValue(); }
+    double realAt(int column) const { return field(column).doubleValue(); }
+    std::optional<Date> dateAt(int column) const { return field(column).date(); }
+    std::string textAt(int column) const { return field(column).stringValue(); }
+    bool hasTextAt(int column) const { return field(column).text().has_value(); }
     Value::Data dataAt(int column) const;
     // The bytes without a copy; empty for none. Valid until the column changes.
     std::span<const uint8_t> bytesAt(int column) const {
-        return _fields[column].bytes().value_or(std::span<const uint8_t>());
+        return field(column).bytes().value_or(std::span<const uint8_t>());
     }
     // Tells the observers of the record's property on its connection; a record read from another
     // file (the handheld's) is no record of the open document, and nobody hears of it.
@@ -131,8 +131,9 @@ protected:
     // The has-many children: loaded on first use and kept current; `withDeleted` reads anew.
     const Records& loadedChildren();
     Records loadedChildrenWithDeleted();
-    // The children of every parent (all of one class) whose children are not loaded yet, in one
-    // query; parents with loaded children keep them as they are.
+    // The children of every parent (all of one class) whose children are not loaded yet, with those
+    // of the other parents read whose children are not, in one query; parents with loaded children
+    // keep them as they are.
     static void loadChildrenOf(const Records& parents);
     // Brings every undeleted row of the class into the identity map in one query; the records held
     // already keep their values, which may not be saved yet.
@@ -150,9 +151,16 @@ private:
     // A row of another file, outside every identity map; `memorise` keeps it for the open read scope.
     static std::shared_ptr<FKDRecord> readDetached(const FKDEntityDescription& entity,
                                                    ZuSqliteStatement& statement, bool memorise);
+    // Each column's index in the statement's rows, found once per statement.
+    static const std::vector<int>& columnIndexes(const FKDEntityDescription& entity,
+                                                 ZuSqliteStatement& statement);
     void readRow(ZuSqliteStatement& statement);
     void dropShortUids();
-    void resolveReferences(bool remember);
+    // `database` is the default database, for a record that is remembered.
+    void resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database);
+    // find on the default database, given.
+    static std::shared_ptr<FKDRecord> findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
+                                                     const std::shared_ptr<ZuSqlite>& database);
     void updateFromStatement(ZuSqliteStatement& statement);
     // The default database, which must be the record's own connection; a record without one yet (a
     // row of another file, a default record of a new file) takes it here, at its first write or
@@ -172,6 +180,10 @@ private:
             __builtin_prefetch(fields + offset);
         __builtin_prefetch(_references.data());
     }
+
+    // The value of a column that holds one: the identifier and the references are kept apart.
+    FKDField& field(int column) { return _fields[_entity->columns[column].fieldSlot]; }
+    const FKDField& field(int column) const { return _fields[_entity->columns[column].fieldSlot]; }
 
     const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;

@@ -133,6 +133,13 @@ void FKDocumentDatabase::removeDuplicatedCurrencies() {
     _currencies = FKDCurrency::currencies();
 }
 
+void FKDocumentDatabase::closeDatabaseForExit() {
+    _payees.reset();
+    _register.reset();
+    if (_database) _database->closeLeavingRecords();
+    closeDatabase();
+}
+
 void FKDocumentDatabase::closeDatabase() {
     _payees.reset();
     _register.reset();

@@ -72,6 +72,9 @@ public:
 
     // Clears the default database when it is this document's, and lets the connection go.
     void closeDatabase();
+    // The same for a process about to end: the file is closed and its records are left allocated to
+    // the end, as freeing each of them costs a tenth of opening the file.
+    void closeDatabaseForExit();
 
 private:
     void migrate();

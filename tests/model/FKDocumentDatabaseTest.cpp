@@ -35,6 +35,25 @@ protected:
     ScratchFolder _folder;
 };
 
+// A process about to end closes the file and leaves its records as they are, instead of freeing them.
+TEST_F(FKDocumentDatabaseTest, ClosingForExitClosesTheFileAndLeavesTheRecords) {
+    std::weak_ptr<FKDAccount> account;
+    std::string name;
+    {
+        FKDocumentDatabase document(path());
+        auto connection = document.database();
+        account = FKDAccount::accounts().front();
+        name = account.lock()->name();
+        document.closeDatabaseForExit();
+        EXPECT_EQ(connection->rawDatabaseHandle(), nullptr);
+        EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+        EXPECT_EQ(document.database(), nullptr);
+    }
+    ASSERT_FALSE(account.expired());
+    EXPECT_EQ(account.lock()->name(), name);
+    EXPECT_EQ(column("SELECT name FROM accounts ORDER BY identifier").front(), name);
+}
+
 TEST_F(FKDocumentDatabaseTest, ANewFileGetsItsDefaultRecordsAndLists) {
     FKDocumentDatabase document(path());
     ASSERT_TRUE(document.canMigrate());

@@ -23,7 +23,7 @@ public:
 
 private:
     RunLoopMainThread _mainThread;
-    std::unique_ptr<FKDocumentDatabase> _document;
+    OpenedDocument _document;
 };
 
 // Tabs and line ends inside a value would break the line format.

@@ -29,9 +29,14 @@ void reportCannotOpen(const std::string& path, const std::optional<FKError>& err
                  reason.c_str());
 }
 
-std::unique_ptr<FKDocumentDatabase> openDocument(const std::string& path, FKDocumentDatabase::Intent intent) {
+void LeaveDocumentAtExit::operator()(FKDocumentDatabase* document) const {
+    document->closeDatabaseForExit();
+    delete document;
+}
+
+OpenedDocument openDocument(const std::string& path, FKDocumentDatabase::Intent intent) {
     if (intent == FKDocumentDatabase::Intent::OpenExisting && !requireDatabaseFile(path)) return nullptr;
-    auto document = std::make_unique<FKDocumentDatabase>(path, intent);
+    OpenedDocument document(new FKDocumentDatabase(path, intent));
     if (document->canMigrate()) return document;
     reportCannotOpen(path, document->migrationError(), document->schemaVersion(), document->foreign());
     return nullptr;

@@ -17,11 +17,16 @@ bool requireDatabaseFile(const std::string& path);
 // foreign file has a text of its own.
 void reportCannotOpen(const std::string& path, const std::optional<FKError>& error, int schemaVersion,
                       bool foreign);
+// Lets a document go as the driver's process, which ends after its command, can: the file closed,
+// the records left to the exit.
+struct LeaveDocumentAtExit {
+    void operator()(FKDocumentDatabase* document) const;
+};
+using OpenedDocument = std::unique_ptr<FKDocumentDatabase, LeaveDocumentAtExit>;
 // Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot. Only
 // CreateIfMissing makes a missing file.
-std::unique_ptr<FKDocumentDatabase>
-openDocument(const std::string& path,
-             FKDocumentDatabase::Intent intent = FKDocumentDatabase::Intent::OpenExisting);
+OpenedDocument openDocument(const std::string& path,
+                            FKDocumentDatabase::Intent intent = FKDocumentDatabase::Intent::OpenExisting);
 // The account of that name; nullptr, with the reason on standard error, when there is none.
 FKDAccount::Pointer requireAccount(const std::string& name);
 // The first (or last) instant of the local day that the option gives as YYYY-MM-DD; UsageError

@@ -1,0 +1,141 @@
+// Opening a generated household of 100,000 and of 500,000 transactions: every record read (the
+// splits and schedules too, as the register's rows and the upcoming list ask for them) and the
+// register built, against a plain prepared-statement read of every column of every row of every table
+// of the same file; the growth from 100,000 to 500,000; and the resident memory that the open document
+// holds per transaction. The run fails when a figure misses its limit.
+#include "BenchTimer.h"
+#include "FKDAccount.h"
+#include "FKDScheduledTransaction.h"
+#include "FKDocumentDatabase.h"
+#include "FKHouseholdGenerator.h"
+#include "ScratchFolder.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kSmall = 100000;
+constexpr int kLarge = 500000;
+constexpr int kAccounts = 10;
+constexpr double kPlainReadLimit = 1.3;
+constexpr double kGrowthLimit = 5.5;
+constexpr double kBytesPerTransactionLimit = 600;
+
+// In a child process, so that the generator's memory is never part of what the open document holds.
+void generate(const std::string& path, int transactions) {
+    pid_t child = fork();
+    if (child == 0) {
+        {
+            FKDocumentDatabase document(path);
+            FKHouseholdGenerator::generate(transactions, kAccounts, 1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+std::unique_ptr<FKDocumentDatabase> openAndReadAll(const std::string& path) {
+    auto document = std::make_unique<FKDocumentDatabase>(path, FKDocumentDatabase::Intent::OpenExisting);
+    for (const auto& account : document->accountRegister()->accounts())
+        account->loadTransactionSplits();
+    FKDScheduledTransaction::scheduledTransactions();
+    return document;
+}
+
+// Every column of every row of every table, each read as the type it holds; texts and blobs are
+// touched through their length.
+size_t plainRead(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<std::string> tables;
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &names, nullptr);
+    while (sqlite3_step(names) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    sqlite3_finalize(names);
+    size_t touched = 0;
+    for (const auto& table : tables) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &rows, nullptr);
+        int columns = sqlite3_column_count(rows);
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            for (int i = 0; i < columns; ++i)
+                switch (sqlite3_column_type(rows, i)) {
+                case SQLITE_INTEGER:
+                    touched += static_cast<size_t>(sqlite3_column_int64(rows, i)) & 1;
+                    break;
+                case SQLITE_FLOAT:
+                    touched += sqlite3_column_double(rows, i) > 0;
+                    break;
+                case SQLITE_TEXT:
+                    touched += sqlite3_column_text(rows, i) ? sqlite3_column_bytes(rows, i) : 0;
+                    break;
+                case SQLITE_BLOB:
+                    touched += sqlite3_column_blob(rows, i) ? sqlite3_column_bytes(rows, i) : 0;
+                    break;
+                default:
+                    break;
+                }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return touched;
+}
+
+long residentBytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The time of the open alone: the document is let go after the clock stops.
+double openMilliseconds(const std::string& path) {
+    std::unique_ptr<FKDocumentDatabase> document;
+    double ms = bestMilliseconds(1, [&] { document = openAndReadAll(path); });
+    return ms;
+}
+
+bool reportBytes(double bytes) {
+    bool ok = bytes <= kBytesPerTransactionLimit;
+    std::printf("%-40s %9.0f B    limit %.0f B %s\n", "resident memory per transaction held", bytes,
+                kBytesPerTransactionLimit, ok ? "ok" : "OVER");
+    return ok;
+}
+} // namespace
+
+int main() {
+    ScratchFolder folder;
+    std::string small = folder.file("small.fkdatabase"), large = folder.file("large.fkdatabase");
+    generate(small, kSmall);
+    generate(large, kLarge);
+
+    long before = residentBytes();
+    auto held = openAndReadAll(small);
+    double bytes = double(residentBytes() - before) / kSmall;
+    held.reset();
+
+    size_t touched = 0;
+    double open = 1e300, plain = 1e300, openLarge = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        plain = std::min(plain, bestMilliseconds(1, [&] { touched += plainRead(small); }));
+        open = std::min(open, openMilliseconds(small));
+        if (run < 2) openLarge = std::min(openLarge, openMilliseconds(large));
+    }
+
+    report("open 100,000 against a plain read", open, plain, kPlainReadLimit);
+    report("open 500,000 against 100,000", openLarge, open, kGrowthLimit);
+    bool ok = reportBytes(bytes);
+    ok = open <= plain * kPlainReadLimit && ok;
+    ok = openLarge <= open * kGrowthLimit && ok;
+    std::printf("(%zu values touched)\n", touched);
+    return ok ? 0 : 1;
+}
