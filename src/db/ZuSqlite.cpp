@@ -132,6 +132,7 @@ void ZuSqlite::applyConnectionSettings() {
 ZuSqlite::~ZuSqlite() {
     _existingObjects.clear();
     _newObjects.clear();
+    _unloadedParents.clear();
     _notificationCenters.clear();
     _propertyCenters.clear();
     _statementCache.clear();

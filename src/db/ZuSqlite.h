@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class ZuBase;
 class ZuSqliteStatement;
@@ -36,6 +37,7 @@ class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
 public:
     using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
     using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
+    using WeakObjects = std::vector<std::weak_ptr<ZuBase>>;
 
     // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection. A
     // file without write permission opens read-only (see readOnly()), even for root.
@@ -85,6 +87,9 @@ public:
 
     ObjectMap& existingObjectsForEntity(const std::string& entity) { return _existingObjects[entity]; }
     ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
+    // The entity's records read from their rows whose children are not read yet: the first that needs
+    // its children reads them for all of these in one query, as the table holds no index to look them up.
+    WeakObjects& unloadedParentsForEntity(const std::string& entity) { return _unloadedParents[entity]; }
     NotificationCenter& notificationCenterForEntity(const std::string& entity);
     // Property changes of the entity's records: named after the property, with the record as object.
     NotificationCenter& propertyCenterForEntity(const std::string& entity);
@@ -112,6 +117,7 @@ private:
     std::thread::id _thread;
     std::unordered_map<std::string, ObjectMap> _existingObjects;
     std::unordered_map<std::string, ObjectSet> _newObjects;
+    std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     std::unordered_map<std::string, NotificationCenter> _propertyCenters;
     ZuPendingChanges _pendingChanges;

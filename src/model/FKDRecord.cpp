@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 bool isReference(const FKDEntityDescription::ColumnInfo& info) {
@@ -237,6 +238,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     record->_database = database;
     record->readRow(statement);
     existing[MakeKeyForIdentifier(identifier)] = record;
+    if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
     record->resolveReferences(true);
     record->setHasModifiedData(false);
     return record;
@@ -394,10 +396,8 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
     // A record without a row has no children in the file yet.
     if (!_children && newRecord()) _children.emplace();
     if (!_children) {
-        const auto& relation = description().hasMany.at(0);
-        const auto& child = relation.child();
-        int link = child.columnNamed(relation.linkColumn);
-        _children = select(child, child.columns[link].findBy, link, _identifier, ownDatabase(), true);
+        ownDatabase();
+        loadChildrenOf({std::static_pointer_cast<FKDRecord>(shared_from_this())});
     }
     return *_children;
 }
@@ -409,23 +409,52 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
     return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier, ownDatabase(), true);
 }
 
-// Every undeleted child row is stepped through, but only those of the waiting parents are read into
-// records; the rows come by identifier, the order of loadedChildren.
+// Every undeleted child row is stepped through once, for the parents given and for every other parent
+// of the class read from its row whose children are not read yet, so that one query serves them all;
+// the rows come by identifier, the order of loadedChildren. Parents with loaded children keep them as
+// they are. A child already held is refreshed from its row only for the parents given: the others did
+// not ask, and it may hold changes not saved yet.
 void FKDRecord::loadChildrenOf(const Records& parents) {
-    std::unordered_map<int64_t, Records> waiting;
+    if (parents.empty()) return;
+    struct Waiting {
+        std::shared_ptr<FKDRecord> parent;
+        bool asked;
+        Records children;
+    };
+    std::unordered_map<int64_t, Waiting> waiting;
     for (const auto& parent : parents)
-        if (!parent->_children && !parent->newRecord()) waiting[parent->_identifier];
+        if (!parent->_children && !parent->newRecord())
+            waiting.try_emplace(parent->_identifier, parent, true);
+    auto database = requireDefaultDatabase();
+    const auto& entity = parents.front()->description();
+    auto& existing = database->existingObjectsForEntity(entity.entity);
+    for (const auto& weak : std::exchange(database->unloadedParentsForEntity(entity.entity), {})) {
+        auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
+        if (!parent || parent->_children) continue;
+        // A removed record may have left its row id to another.
+        auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
+        if (held != existing.end() && held->second == parent)
+            waiting.try_emplace(parent->_identifier, parent, false);
+    }
     if (waiting.empty()) return;
-    const auto& relation = parents.front()->description().hasMany.at(0);
+    const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
-    auto statement = requireDefaultDatabase()->cachedStatement(child.allText);
+    auto& heldChildren = database->existingObjectsForEntity(child.entity);
+    auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
-    while (statement->step())
-        if (auto found = waiting.find(statement->int64Value(link)); found != waiting.end())
-            found->second.push_back(createWithStatement(child, *statement, true));
-    for (const auto& parent : parents)
-        if (auto found = waiting.find(parent->_identifier); found != waiting.end() && !parent->_children)
-            parent->_children = std::move(found->second);
+    int identifier = statement->selectIndexForProperty("identifier");
+    while (statement->step()) {
+        auto found = waiting.find(statement->int64Value(link));
+        if (found == waiting.end()) continue;
+        auto held = found->second.asked
+                        ? heldChildren.end()
+                        : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
+        found->second.children.push_back(held != heldChildren.end()
+                                             ? std::static_pointer_cast<FKDRecord>(held->second)
+                                             : createWithStatement(child, *statement, true));
+    }
+    for (auto& [key, entry] : waiting)
+        if (!entry.parent->_children) entry.parent->_children = std::move(entry.children);
 }
 
 void FKDRecord::readUnheld(const FKDEntityDescription& entity) {

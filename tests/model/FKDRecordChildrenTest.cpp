@@ -1,0 +1,107 @@
+#include "FKDAccount.h"
+#include "FKDSplit.h"
+#include "FKDTransaction.h"
+#include "FKDocumentDatabase.h"
+#include "FKHouseholdGenerator.h"
+#include "ScratchFolder.h"
+#include "ZuSqliteStatement.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+
+namespace {
+using Identifiers = std::vector<int64_t>;
+
+// The children of every parent as a plain query reads them: undeleted rows, by identifier.
+std::map<int64_t, Identifiers> plainChildren(const std::string& table, const std::string& link) {
+    std::map<int64_t, Identifiers> children;
+    auto statement = ZuSqlite::defaultDatabase()->createStatement(
+        "SELECT " + link + ", identifier FROM " + table + " WHERE deleted = 0 ORDER BY identifier");
+    while (statement->step())
+        children[statement->int64Value(0)].push_back(statement->int64Value(1));
+    return children;
+}
+
+template <class List> Identifiers identifiersOf(const List& records) {
+    Identifiers identifiers;
+    for (const auto& record : records)
+        identifiers.push_back(record->identifier());
+    return identifiers;
+}
+
+int countStatements(unsigned, void* context, void*, void*) {
+    ++*static_cast<int*>(context);
+    return 0;
+}
+
+// A generated household, with a few splits deleted and one transaction moved to another account, so
+// that a batch that read deleted rows or went by the wrong link would show.
+class FKDRecordChildrenTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override {
+        {
+            FKDocumentDatabase document(path());
+            FKHouseholdGenerator::generate(1500, 4, GetParam());
+            auto& db = *document.database();
+            db.execute("UPDATE splits SET deleted = 1 WHERE identifier % 7 = 0");
+            db.execute("UPDATE transactions SET account_id = (SELECT max(identifier) FROM accounts) "
+                       "WHERE identifier = (SELECT min(identifier) FROM transactions WHERE deleted = 0)");
+        }
+        _document = std::make_unique<FKDocumentDatabase>(path(), FKDocumentDatabase::Intent::OpenExisting);
+    }
+    std::string path() const { return _folder.file("h.fkdatabase"); }
+
+    ScratchFolder _folder;
+    std::unique_ptr<FKDocumentDatabase> _document;
+};
+
+TEST_P(FKDRecordChildrenTest, BatchedChildrenAreThoseAPlainQueryReads) {
+    auto transactionsOf = plainChildren("transactions", "account_id");
+    auto splitsOf = plainChildren("splits", "transaction_id");
+    size_t split = 0;
+    for (const auto& account : FKDAccount::accounts()) {
+        auto transactions = account->transactions();
+        EXPECT_EQ(identifiersOf(transactions), transactionsOf[account->identifier()]) << account->name();
+        for (const auto& transaction : transactions) {
+            const Identifiers& expected = splitsOf[transaction->identifier()];
+            EXPECT_EQ(identifiersOf(transaction->splits()), expected);
+            EXPECT_EQ(transaction->hasSplits(), !expected.empty());
+            split += expected.size();
+        }
+    }
+    EXPECT_GT(split, 0u);
+}
+
+// Once any transaction's splits were read, every transaction held knows its own, splits or none.
+TEST_P(FKDRecordChildrenTest, OneReadOfTheSplitsServesEveryTransactionHeld) {
+    auto transactions = FKDTransaction::transactions();
+    ASSERT_GT(transactions.size(), 1000u);
+    transactions.front()->hasSplits();
+    int statements = 0;
+    sqlite3_trace_v2(_document->database()->rawDatabaseHandle(), SQLITE_TRACE_STMT, countStatements,
+                     &statements);
+    std::string shown;
+    for (const auto& transaction : transactions)
+        shown += transaction->categoryFullNameForDisplay();
+    sqlite3_trace_v2(_document->database()->rawDatabaseHandle(), 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 0);
+}
+
+// A split held with a change not saved yet keeps it when another transaction's read brings its row.
+TEST_P(FKDRecordChildrenTest, AHeldChildKeepsItsUnsavedChangeWhenAnotherParentAsked) {
+    auto splitsOf = plainChildren("splits", "transaction_id");
+    ASSERT_GE(splitsOf.size(), 2u);
+    auto split = FKDSplit::find(splitsOf.begin()->second.front());
+    split->setMemo(std::string("not saved"));
+    auto other = FKDTransaction::find(std::next(splitsOf.begin())->first);
+    auto owner = FKDTransaction::find(splitsOf.begin()->first);
+    other->splits();
+    EXPECT_EQ(split->memo(), "not saved");
+    EXPECT_TRUE(split->hasUnsavedChanges());
+    EXPECT_EQ(identifiersOf(owner->splits()), splitsOf.begin()->second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FKDRecordChildrenTest, ::testing::Values(2u, 7u, 13u));
+} // namespace
