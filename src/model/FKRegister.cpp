@@ -154,6 +154,12 @@ std::optional<FKMoney> FKRegister::runningBalanceForTransaction(const FKDTransac
     return std::nullopt;
 }
 
+std::vector<const FKDTransaction*> FKRegister::transactionsInBalanceOrder(const FKDAccount& account) const {
+    auto found = _rowsByAccount.find(account.identifier());
+    if (found == _rowsByAccount.end() || found->second.account.lock().get() != &account) return {};
+    return found->second.rows.transactions();
+}
+
 std::optional<std::string> FKRegister::balanceForTransaction(const FKDTransaction& transaction) const {
     auto money = runningBalanceForTransaction(transaction);
     return money ? std::optional(money->description()) : std::nullopt;

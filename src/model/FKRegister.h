@@ -44,6 +44,8 @@ public:
     // The account's balance after the transaction; nothing for a void one, a template, or one not
     // counted yet.
     std::optional<FKMoney> runningBalanceForTransaction(const FKDTransaction& transaction) const;
+    // The account's counted transactions in balance order, as of the last recomputation.
+    std::vector<const FKDTransaction*> transactionsInBalanceOrder(const FKDAccount& account) const;
     // The same as the register shows it, and as a double (0.0 for none).
     std::optional<std::string> balanceForTransaction(const FKDTransaction& transaction) const;
     double balanceAmountForTransaction(const FKDTransaction& transaction) const;

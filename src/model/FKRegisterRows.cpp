@@ -165,3 +165,11 @@ std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& tr
     if (place >= _running.size()) return std::nullopt; // added since
     return FKRegisterSum::value(_running[place], _decimals);
 }
+
+std::vector<const FKDTransaction*> FKRegisterRows::transactions() const {
+    std::vector<const FKDTransaction*> result;
+    result.reserve(_running.size());
+    for (size_t i = 0; i < _running.size() && i < _rows.size(); ++i)
+        if (!_rows[i].gone) result.push_back(_rows[i].transaction);
+    return result;
+}

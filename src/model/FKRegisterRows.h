@@ -30,6 +30,8 @@ public:
     FKDecimal clearedBalance() const { return FKRegisterSum::value(_cleared, _decimals); }
     // After the last recomputation; nothing for a transaction that did not count.
     std::optional<FKDecimal> runningBalance(const FKDTransaction& transaction) const;
+    // The counted transactions in balance order, as of the last recomputation.
+    std::vector<const FKDTransaction*> transactions() const;
 
 private:
     struct Row {
