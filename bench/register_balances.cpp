@@ -100,10 +100,21 @@ int main() {
     running.reserve(kTransactions);
     volatile double sink = 0.0;
     auto baseline = [&] { sink = sortAndSum(rows, running); };
-    bool ok = reportRecomputation("recompute every balance",
+    // A bulk change makes the register read every account's transactions again.
+    bool ok = reportRecomputation("recompute, every account read again",
                                   bestAlternating(
-                                      10, [&] { reg.updateBalances(); }, baseline),
-                                  kRecomputeLimitMs, kRecomputeRatio);
+                                      10,
+                                      [&] {
+                                          FKDTransaction::notificationCenter().post(
+                                              ZuChangedNotification, FKDTransaction::classObject());
+                                      },
+                                      baseline),
+                                  kReadAgainLimitMs, kReadAgainRatio);
+
+    ok &= reportRecomputation("recompute every balance",
+                              bestAlternating(
+                                  10, [&] { reg.updateBalances(); }, baseline),
+                              kRecomputeLimitMs, kRecomputeRatio);
     // A changed amount keeps the order; a changed date moves the row within its account.
     auto changed = reg.accounts().back()->transactions().front();
     double amount = changed->amount();
@@ -126,17 +137,6 @@ int main() {
                                   },
                                   baseline),
                               kRecomputeLimitMs, kRecomputeRatio);
-    // A bulk change makes the register read every account's transactions again.
-    ok &= reportRecomputation("recompute, every account read again",
-                              bestAlternating(
-                                  10,
-                                  [&] {
-                                      FKDTransaction::notificationCenter().post(
-                                          ZuChangedNotification, FKDTransaction::classObject());
-                                  },
-                                  baseline),
-                              kReadAgainLimitMs, kReadAgainRatio);
-
     auto account = reg.accounts().back();
     int number = 0;
     posts = 0;
