@@ -1,9 +1,10 @@
 // Importing a generated QIF file of 100,000 and of 200,000 transactions (with splits, categories and
-// transfers) into a new account of a new database, and exporting the 100,000 again as QIF, against
-// the absolute limits of the import and export and the growth from 100,000 to 200,000; the same
-// 100,000 transactions as CSV against the QIF import; a QIF list of 8,000 new categories; and the
-// 100,000 and 200,000 imported by whole `fkdriver import-qif` processes, which fail the run when they
-// miss their limits.
+// transfers) into a new account of a new database, against the absolute limits of the import and the
+// growth from 100,000 to 200,000; exporting the 100,000 again as QIF, in the process and as a whole
+// driver process against a plain prepared-statement read of the same rows plus writing the same
+// bytes; the same 100,000 transactions as CSV against the QIF import; a QIF list of 8,000 new
+// categories; and the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes. The run
+// fails when a figure misses its limit.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
@@ -16,6 +17,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <functional>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,8 +98,49 @@ const FKFileFormats kFormats{1, 0};
 constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
 constexpr double kGrowthLimit = 2.2;
+constexpr double kExportProcessRatio = 1.5;
+bool gOk = true;
+
+bool check(bool ok) {
+    gOk = gOk && ok;
+    return ok;
+}
+
+// Every column of the account's transactions and of their splits, each value read as its type.
+size_t plainRead(sqlite3* database, int64_t account) {
+    size_t values = 0;
+    for (const char* text :
+         {"SELECT * FROM transactions WHERE account_id = ?1 AND deleted = 0",
+          "SELECT s.* FROM splits s JOIN transactions t ON t.identifier = s.transaction_id "
+          "WHERE t.account_id = ?1 AND s.deleted = 0"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database, text, -1, &statement, nullptr);
+        sqlite3_bind_int64(statement, 1, account);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER:
+                    values += static_cast<size_t>(sqlite3_column_int64(statement, column) & 1);
+                    break;
+                case SQLITE_FLOAT:
+                    values += sqlite3_column_double(statement, column) > 0;
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB:
+                    values += sqlite3_column_blob(statement, column) != nullptr;
+                    values += static_cast<size_t>(sqlite3_column_bytes(statement, column));
+                    break;
+                default:
+                    break;
+                }
+        sqlite3_finalize(statement);
+    }
+    return values;
+}
 
 enum class Format { qif, csv };
+
+void measureExportProcess(ScratchFolder& folder, ZuSqlite& database, int64_t account);
 
 // The text is made afresh for each import and is gone before it begins, as the peak memory counts.
 double importOnceMilliseconds(const std::function<std::string()>& text, Format format,
@@ -121,7 +164,8 @@ double importOnceMilliseconds(const std::function<std::string()>& text, Format f
         FKExporter exporter(folder.file("out.qif"), false, imported);
         double exportMs = bestMilliseconds(3, [&] { result = exporter.exportTransactions(kFormats); });
         std::printf("%-40s %9.1f ms   limit 500 ms %s (result %d)\n", "export 100,000 transactions as QIF",
-                    exportMs, exportMs <= 500 ? "ok" : "OVER", result);
+                    exportMs, check(exportMs <= 500 && result == 0) ? "ok" : "OVER", result);
+        measureExportProcess(folder, *database.database(), chooser.account()->identifier());
     }
     return ms;
 }
@@ -138,6 +182,7 @@ bool runDriver(const std::vector<std::string>& arguments, const std::string& hom
     pid_t child = fork();
     if (child == 0) {
         setenv("HOME", home.c_str(), 1);
+        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
         std::vector<char*> argv{const_cast<char*>(FKDRIVER_PATH)};
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -150,6 +195,24 @@ bool runDriver(const std::vector<std::string>& arguments, const std::string& hom
     wait4(child, &status, 0, &usage);
     if (peakMegabytes) *peakMegabytes = usage.ru_maxrss / 1024;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// `fkdriver export-qif` as a whole process, against reading the same rows in a prepared statement
+// and writing the bytes it wrote.
+void measureExportProcess(ScratchFolder& folder, ZuSqlite& database, int64_t account) {
+    std::string out = folder.file("driver.qif");
+    std::vector<std::string> command{"export-qif", folder.file("user.fkdatabase"), "Imported", out};
+    bool ran = runDriver(command, folder.path().string(), nullptr);
+    std::string bytes = ScratchFolder::readFile(out);
+    volatile size_t sink = 0;
+    auto [process, plain] = bestAlternating(
+        5, [&] { ran = runDriver(command, folder.path().string(), nullptr) && ran; },
+        [&] {
+            sink = plainRead(database.rawDatabaseHandle(), account);
+            std::ofstream(folder.file("plain.qif"), std::ios::binary) << bytes;
+        });
+    report("export 100,000 as QIF, driver process", process, plain, kExportProcessRatio);
+    check(ran && process <= kExportProcessRatio * plain);
 }
 
 // The text is written by a child process, so that this one stays small for the driver it forks.
@@ -232,5 +295,5 @@ int main() {
     std::printf("%-40s %9.1f ms   limit 1000 ms %s\n", "import a list of 8,000 new categories", categoriesMs,
                 categoriesMs <= 1000 ? "ok" : "OVER");
 
-    return ok ? 0 : 1;
+    return ok && gOk ? 0 : 1;
 }

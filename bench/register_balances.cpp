@@ -1,6 +1,8 @@
 // The register on a generated household of 100,000 transactions in 10 accounts: recomputing every
-// balance, after a bulk change and after a change in one account, against a plain sort-and-sum of the
-// same rows; and entering one transaction (save, recomputation, notifications) against the limit.
+// balance, cleared balance and running balance, as it stands and after a change of one transaction,
+// against a plain sort-and-sum of the same rows; reading every account again after a bulk change; and
+// entering one transaction (save, recomputation, notifications) against the limit. The run fails when
+// a figure misses its limit.
 #include "BenchTimer.h"
 #include "FKDNameComparison.h"
 #include "FKDTransaction.h"
@@ -18,7 +20,10 @@
 namespace {
 constexpr int kTransactions = 100000;
 constexpr int kAccounts = 10;
-constexpr double kRecomputeLimitMs = 50.0;
+constexpr double kRecomputeLimitMs = 15.0;
+constexpr double kRecomputeRatio = 1.5;
+constexpr double kReadAgainLimitMs = 50.0;
+constexpr double kReadAgainRatio = 4.0;
 constexpr double kEnterLimitMs = 100.0;
 
 // What a balance needs of a transaction, copied out of the records beforehand; the tie-breaking keys
@@ -73,10 +78,11 @@ double sortAndSum(std::vector<PlainAccount> accounts, std::vector<double>& runni
     }
     return total;
 }
-void reportRecomputation(const char* what, double ms, double baselineMs) {
-    report(what, ms, baselineMs, 4.0);
-    std::printf("%-40s %9.1f ms   limit    %9.1f ms %s\n", "", ms, kRecomputeLimitMs,
-                ms <= kRecomputeLimitMs ? "ok" : "OVER");
+bool reportRecomputation(const char* what, std::pair<double, double> figures, double limitMs, double ratio) {
+    auto [ms, baselineMs] = figures;
+    report(what, ms, baselineMs, ratio);
+    std::printf("%-40s %9.1f ms   limit    %9.1f ms %s\n", "", ms, limitMs, ms <= limitMs ? "ok" : "OVER");
+    return ms <= limitMs && ms <= ratio * baselineMs;
 }
 } // namespace
 
@@ -95,25 +101,42 @@ int main() {
     volatile double sink = 0.0;
     auto baseline = [&] { sink = sortAndSum(rows, running); };
     // A bulk change makes the register read every account's transactions again.
-    auto [cold, coldPlain] = bestAlternating(
-        10,
-        [&] {
-            FKDTransaction::notificationCenter().post(ZuChangedNotification, FKDTransaction::classObject());
-        },
-        baseline);
-    reportRecomputation("recompute, every account read again", cold, coldPlain);
-    // After a change in one account the others keep the rows they read; every figure is summed anew.
+    bool ok = reportRecomputation("recompute, every account read again",
+                                  bestAlternating(
+                                      10,
+                                      [&] {
+                                          FKDTransaction::notificationCenter().post(
+                                              ZuChangedNotification, FKDTransaction::classObject());
+                                      },
+                                      baseline),
+                                  kReadAgainLimitMs, kReadAgainRatio);
+
+    ok &= reportRecomputation("recompute every balance",
+                              bestAlternating(
+                                  10, [&] { reg.updateBalances(); }, baseline),
+                              kRecomputeLimitMs, kRecomputeRatio);
+    // A changed amount keeps the order; a changed date moves the row within its account.
     auto changed = reg.accounts().back()->transactions().front();
     double amount = changed->amount();
-    auto [one, onePlain] = bestAlternating(
-        10,
-        [&] {
-            changed->setAmount(amount += 0.01);
-            reg.updateBalances();
-        },
-        baseline);
-    reportRecomputation("recompute, one account changed", one, onePlain);
-
+    ok &= reportRecomputation("recompute, one amount changed",
+                              bestAlternating(
+                                  10,
+                                  [&] {
+                                      changed->setAmount(amount += 0.01);
+                                      reg.updateBalances();
+                                  },
+                                  baseline),
+                              kRecomputeLimitMs, kRecomputeRatio);
+    Date date = *changed->date();
+    ok &= reportRecomputation("recompute, one date changed",
+                              bestAlternating(
+                                  10,
+                                  [&] {
+                                      changed->setDate(date = date.addingSeconds(86400.0 * 7));
+                                      reg.updateBalances();
+                                  },
+                                  baseline),
+                              kRecomputeLimitMs, kRecomputeRatio);
     auto account = reg.accounts().back();
     int number = 0;
     posts = 0;
@@ -127,5 +150,5 @@ int main() {
     std::printf("%-40s %9.1f ms   limit %9.1f ms %s (%d balance notifications per entry)\n",
                 "enter one transaction", enter, kEnterLimitMs, enter <= kEnterLimitMs ? "ok" : "OVER",
                 posts / 10);
-    return 0;
+    return ok && enter <= kEnterLimitMs ? 0 : 1;
 }

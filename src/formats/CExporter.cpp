@@ -11,7 +11,11 @@ int CExporter::Export(const std::string& path, MTransactionSource& source) {
     bool first = true;
     while (result == 0) {
         record.Clear();
-        if (!source.NextTransaction(record, kind)) break;
+        int next = source.NextTransaction(record, kind);
+        if (next <= 0) {
+            result = next;
+            break;
+        }
         if (kind != kRegisterTransaction) continue;
         if (first) result = WriteFileHeader(source.AccountTypeIndex());
         first = false;

@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <string>
 
-// The base of the file exporters: writes one transaction record at a time. Results: 0, or the system
-// error number of the first failed write.
+// The base of the file exporters: writes one transaction record at a time. Results: 0, -1 for a
+// transaction the source cannot put into a record, or the system error number of the first failed
+// write.
 class CExporter {
 public:
     // The transactions an export writes, in order.
     class MTransactionSource {
     public:
         virtual ~MTransactionSource() = default;
-        // Fills `record` with the next transaction and gives its kind (0 register transaction,
-        // 1 scheduled, 2 memorised template); false after the last.
-        virtual bool NextTransaction(TRecord& record, int& kind) = 0;
+        // Gives the next transaction's kind (0 register transaction, 1 scheduled, 2 memorised
+        // template) and, for a register transaction, fills `record` with it: 1, or 0 after the last,
+        // or -1 when the record cannot hold the transaction (the source tells why).
+        virtual int NextTransaction(TRecord& record, int& kind) = 0;
         // The type index of the exported transactions' account.
         virtual int AccountTypeIndex() = 0;
     };
@@ -25,7 +27,8 @@ public:
 
     virtual int ProcessTransaction(const TRecord& record) = 0;
     // Writes the source's register transactions to the file at `path`, replacing it once all are
-    // written; templates are left out. A failed export leaves an existing file unchanged.
+    // written; templates are left out. A failed export writes nothing and leaves an existing file
+    // unchanged.
     int Export(const std::string& path, MTransactionSource& source);
 
     CImporterExporter& State() { return m_ie; }

@@ -4,8 +4,12 @@
 #include "CModelAccounts.h"
 #include "CQIFExporter.h"
 #include "FKDSplit.h"
+#include "FormatLimits.h"
+#include "LocalCalendar.h"
 #include "RecordConversions.h"
 
+#include <cmath>
+#include <fmt/format.h>
 #include <unordered_map>
 
 namespace {
@@ -20,31 +24,65 @@ SplitsByTransaction splitsByTransaction() {
     return splits;
 }
 
+// A record holds hundredths in 64 bits, and its splits add up beside the amount: an amount beyond
+// what an import reads back (infinite, not a number, or merged from a phone uncapped) would be cut
+// into a wrong number.
+bool FitsRecord(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) * 100.0 <= static_cast<double>(kMaxAmount);
+}
+
+std::string Describe(const FKDTransaction& transaction) {
+    std::string date;
+    if (auto day = transaction.date()) {
+        auto c = LocalCalendar::components(*day);
+        date = fmt::format(" of {:04}-{:02}-{:02}", c.year, c.month, c.day);
+    }
+    return fmt::format("The transaction{} to \"{}\" (number {})", date, transaction.payeeName(),
+                       transaction.identifier());
+}
+
 // The transactions of a list, in order; the account type of the first names the QIF header.
 class TransactionListSource : public CExporter::MTransactionSource {
 public:
     explicit TransactionListSource(const FKDAccount::TransactionList& transactions)
         : _transactions(transactions), _splits(splitsByTransaction()) {}
 
-    bool NextTransaction(TRecord& record, int& kind) override {
-        if (_next == _transactions.size()) return false;
+    int NextTransaction(TRecord& record, int& kind) override {
+        if (_next == _transactions.size()) return 0;
         const FKDTransaction& transaction = *_transactions[_next++];
-        auto splits = _splits.find(transaction.identifier());
-        CopyTo(transaction, splits == _splits.end() ? kNoSplits : splits->second, record);
         kind = transaction.kind();
-        return true;
+        if (kind != FKDTransaction::kKindRegister) return 1;
+        auto found = _splits.find(transaction.identifier());
+        const auto& splits = found == _splits.end() ? kNoSplits : found->second;
+        if (auto amount = UnwritableAmount(transaction, splits)) {
+            _failure = fmt::format("{} cannot be exported: its amount {} does not fit the file's record.",
+                                   Describe(transaction), *amount);
+            return -1;
+        }
+        CopyTo(transaction, splits, record);
+        return 1;
     }
     int AccountTypeIndex() override {
         auto account = _transactions.empty() ? nullptr : _transactions.front()->account();
         return account ? account->typeIndex() : 0;
     }
+    const std::optional<std::string>& Failure() const { return _failure; }
 
 private:
+    static std::optional<double> UnwritableAmount(const FKDTransaction& transaction,
+                                                  const FKDTransaction::SplitList& splits) {
+        if (!FitsRecord(transaction.amount())) return transaction.amount();
+        for (const auto& split : splits)
+            if (!FitsRecord(split->amount())) return split->amount();
+        return std::nullopt;
+    }
+
     static inline const FKDTransaction::SplitList kNoSplits;
 
     const FKDAccount::TransactionList& _transactions;
     SplitsByTransaction _splits;
     size_t _next = 0;
+    std::optional<std::string> _failure;
 };
 } // namespace
 
@@ -63,5 +101,7 @@ int FKExporter::doExport(CExporter& exporter, const FKFileFormats& formats) {
     exporter.State().SetDateFormat(formats.dateFormat);
     exporter.State().SetNumberFormat(formats.numberFormat);
     TransactionListSource source(_transactions);
-    return exporter.Export(_path, source);
+    int result = exporter.Export(_path, source);
+    _failure = source.Failure();
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "FKDAccount.h"
 #include "FKFileFormats.h"
 
+#include <optional>
 #include <string>
 
 class CExporter;
@@ -14,8 +15,11 @@ public:
     FKExporter(std::string path, bool useCsv, FKDAccount::TransactionList transactions)
         : _path(std::move(path)), _useCsv(useCsv), _transactions(std::move(transactions)) {}
 
-    // 0, or the system error number of the failed write; a failed export leaves the file unchanged.
+    // 0; -1 for a transaction whose amount the file's record cannot hold (failure() says which); or
+    // the system error number of the failed write. A failed export leaves the file unchanged.
     int exportTransactions(const FKFileFormats& formats);
+    // Why the last export failed, when it was not a write.
+    const std::optional<std::string>& failure() const { return _failure; }
 
 private:
     int doExport(CExporter& exporter, const FKFileFormats& formats);
@@ -23,4 +27,5 @@ private:
     std::string _path;
     bool _useCsv;
     FKDAccount::TransactionList _transactions;
+    std::optional<std::string> _failure;
 };

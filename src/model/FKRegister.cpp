@@ -1,22 +1,13 @@
 #include "FKRegister.h"
 
-#include "FKDNameComparison.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_set>
 
 namespace {
-uint64_t leadingBytes(std::span<const uint8_t> uid) {
-    uint64_t lead = 0;
-    for (size_t i = 0; i < sizeof lead; ++i)
-        lead = lead << 8 | (i < uid.size() ? uid[i] : 0);
-    return lead;
-}
-
 // Found with or without a value; an unsaved record has none yet.
 template <class Map> auto lookUp(const Map& map, int64_t identifier) -> const typename Map::mapped_type* {
     auto found = map.find(identifier);
@@ -49,7 +40,7 @@ void FKRegister::observe() {
                 if (n.object == FKDTransaction::classObject() || n.name == ZuResetNotification)
                     forgetRows();
                 else
-                    transactionChanged(n); // a deletion changes no announced value
+                    transactionChanged(n); // a deletion or a save changes no announced value
                 updateBalances();
             }));
         _observers.push_back(
@@ -61,8 +52,8 @@ void FKRegister::observe() {
     }
 }
 
-// Only what a row holds or is ordered by makes its account's rows stale: a memo or a payee does not,
-// and an import sets many of those, which then reach no observer at all.
+// Only what a row holds or is ordered by changes its row: a memo or a payee does not, and an import
+// sets many of those, which then reach no observer at all.
 void FKRegister::observeChanges() {
     for (const char* property :
          {"date", "amount", "status", "kind", "type", "specific", "uid", "account", "deleted"})
@@ -78,86 +69,23 @@ void FKRegister::updateBalances() {
     _accountClearedBalances.clear();
     _counted.clear();
     forgetClosedAccounts();
+    std::vector<AccountRows*> counted;
+    for (const auto& account : _accountsArray.array())
+        counted.push_back(&rowsOf(*account));
+    const auto& ranks = _names.ranks();
     FKMoney master;
     FKMoney masterCleared;
-    for (const auto& account : _accountsArray.array())
-        updateAccount(*account, master, masterCleared);
+    for (size_t i = 0; i < counted.size(); ++i)
+        updateAccount(*_accountsArray.array()[i], *counted[i], ranks, master, masterCleared);
     storeMasterBalance(master);
     storeMasterClearedBalance(masterCleared);
     postBalancesChanged();
 }
 
-// Templates and void transactions never count, so they are left out before sorting; the order of
-// the others is the same as in the full list.
-void FKRegister::readRows(FKDAccount& account, AccountRows& cached) {
-    auto& rows = cached.rows;
-    rows.clear();
-    FKDRecord::forEach(account.transactionRecords(), [&](const std::shared_ptr<FKDRecord>& record) {
-        auto transaction = static_cast<const FKDTransaction*>(record.get());
-        int status = transaction->status();
-        if (transaction->kind() != FKDTransaction::kKindRegister || status == FKDTransaction::kStatusVoid)
-            return;
-        auto date = transaction->date();
-        auto uid = transaction->uidBytes();
-        rows.push_back(
-            {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-             transaction, transaction->type().get(), transaction->identifier(), transaction->realAmount(),
-             leadingBytes(uid), static_cast<uint32_t>(rows.size()), !uid.empty(),
-             status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled});
-    });
-    sortRows(rows);
-    cached.places.resize(rows.size());
-    for (uint32_t place = 0; place < rows.size(); ++place)
-        cached.places[rows[place].order] = {rows[place].identifier, place};
-    if (!std::is_sorted(cached.places.begin(), cached.places.end()))
-        std::sort(cached.places.begin(), cached.places.end());
-}
-
-// The uids' byte order, a missing uid first. Their leading bytes, read with the row, mostly decide
-// it: the records themselves lie all over memory.
-bool FKRegister::uidOrder(const Row& a, const Row& b) {
-    if (a.hasUid != b.hasUid) return b.hasUid;
-    if (a.uidLead != b.uidLead) return a.uidLead < b.uidLead;
-    auto x = a.transaction->uidBytes(), y = b.transaction->uidBytes();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-}
-
-// Dates differ far more often than not: only rows of one date are ordered by the rest of the
-// balance order, with its keys read once per row.
-void FKRegister::sortRows(std::vector<Row>& rows) {
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
-    std::vector<Keyed> keyed;
-    for (auto run = rows.begin(); run != rows.end();) {
-        auto end = std::find_if(run, rows.end(), [&](const Row& row) { return row.date != run->date; });
-        if (end - run > 1) sortSameDay(run, end, keyed);
-        run = end;
-    }
-}
-
-// Rows of one type that carries no check number have equal names: their uids alone order them.
-void FKRegister::sortSameDay(std::vector<Row>::iterator begin, std::vector<Row>::iterator end,
-                             std::vector<Keyed>& keyed) {
-    keyed.clear();
-    bool oneName = true;
-    for (auto row = begin; row != end; ++row) {
-        keyed.push_back({{}, *row});
-        oneName = oneName && row->type == begin->type && !(row->type && row->type->checkType());
-    }
-    if (!oneName)
-        for (auto& key : keyed)
-            key.name = key.row.transaction->typeNameOrCheckNumber();
-    std::sort(keyed.begin(), keyed.end(), [oneName](const Keyed& a, const Keyed& b) {
-        if (!oneName)
-            if (int order = FKDCompareNames(a.name, b.name)) return order < 0;
-        return uidOrder(a.row, b.row);
-    });
-    std::transform(keyed.begin(), keyed.end(), begin, [](const Keyed& k) { return k.row; });
-}
-
 FKRegister::AccountRows& FKRegister::rowsOf(const FKDAccount& account) {
     AccountRows& cached = _rowsByAccount[account.identifier()];
     if (!cached.current || cached.account.lock().get() != &account) {
-        readRows(const_cast<FKDAccount&>(account), cached);
+        cached.rows.read(account, _names);
         cached.account = std::static_pointer_cast<const FKDAccount>(account.shared_from_this());
         cached.current = true;
     }
@@ -165,33 +93,26 @@ FKRegister::AccountRows& FKRegister::rowsOf(const FKDAccount& account) {
 }
 
 // Every value a transaction changes is announced, also when a row read again refreshes it; inside a
-// change scope the announcements come merged at its end. A transaction that moves leaves rows behind in its
-// old account too.
+// change scope the announcements come merged at its end. A transaction that moves leaves its row
+// behind in its old account, which drops it.
 void FKRegister::transactionChanged(const Notification& notification) {
-    auto transaction = static_cast<const FKDTransaction*>(static_cast<const FKDRecord*>(notification.object));
-    if (auto account = transaction->account())
-        if (auto found = _rowsByAccount.find(account->identifier()); found != _rowsByAccount.end())
-            found->second.current = false;
-    if (notification.name != "account") return;
-    for (auto& [identifier, cached] : _rowsByAccount)
-        if (cached.current && cached.holds(*transaction)) cached.current = false;
-}
-
-// Found by identifier, so that setting the account of each new transaction costs no search through
-// every row. A row read while its transaction had no identifier yet still has none.
-bool FKRegister::AccountRows::holds(const FKDTransaction& transaction) const {
-    for (int64_t identifier : {transaction.identifier(), FKDRecord::kNewRecordMarker}) {
-        auto first = std::lower_bound(places.begin(), places.end(), std::pair(identifier, uint32_t(0)));
-        for (auto place = first; place != places.end() && place->first == identifier; ++place)
-            if (rows[place->second].transaction == &transaction) return true;
+    auto& transaction =
+        *static_cast<const FKDTransaction*>(static_cast<const FKDRecord*>(notification.object));
+    auto account = transaction.account();
+    bool counts = transaction.kind() == FKDTransaction::kKindRegister &&
+                  transaction.status() != FKDTransaction::kStatusVoid && !transaction.deleted();
+    for (auto& [identifier, cached] : _rowsByAccount) {
+        if (!cached.current) continue;
+        bool home = account && cached.account.lock() == account;
+        if (home || cached.rows.holds(transaction)) cached.rows.update(transaction, home && counts, _names);
     }
-    return false;
 }
 
 // The rows stay until they are read again: running balances are asked for in between.
 void FKRegister::forgetRows() {
     for (auto& [identifier, cached] : _rowsByAccount)
         cached.current = false;
+    _names.clear();
 }
 
 void FKRegister::forgetClosedAccounts() {
@@ -201,20 +122,13 @@ void FKRegister::forgetClosedAccounts() {
     std::erase_if(_rowsByAccount, [&](const auto& entry) { return !open.count(entry.first); });
 }
 
-void FKRegister::updateAccount(const FKDAccount& account, FKMoney& master, FKMoney& masterCleared) {
-    AccountRows& cached = rowsOf(account);
+void FKRegister::updateAccount(const FKDAccount& account, AccountRows& cached,
+                               const std::vector<uint32_t>& ranks, FKMoney& master, FKMoney& masterCleared) {
     cached.currency = account.currency();
-    cached.running.clear();
-    FKRegisterSum balance(account.beginningBalance());
-    FKRegisterSum cleared(account.beginningBalance());
-    for (const Row& row : cached.rows) {
-        balance.add(row.amount);
-        cached.running.push_back(balance);
-        if (row.cleared) cleared.add(row.amount);
-    }
+    cached.rows.recompute(account.beginningBalance(), ranks);
     _counted.push_back(&cached);
-    FKMoney balanceMoney(balance.decimal(), account.currency());
-    FKMoney clearedMoney(cleared.decimal(), account.currency());
+    FKMoney balanceMoney(cached.rows.balance(), account.currency());
+    FKMoney clearedMoney(cached.rows.clearedBalance(), account.currency());
     if (account.includeInMasterBalance()) {
         master.add(balanceMoney);
         masterCleared.add(clearedMoney);
@@ -234,13 +148,16 @@ std::optional<FKMoney> FKRegister::clearedBalanceForAccount(const FKDAccount& ac
 }
 
 std::optional<FKMoney> FKRegister::runningBalanceForTransaction(const FKDTransaction& transaction) const {
-    for (const AccountRows* counted : _counted) {
-        auto found = std::lower_bound(counted->places.begin(), counted->places.end(),
-                                      std::pair(transaction.identifier(), uint32_t(0)));
-        if (found != counted->places.end() && found->first == transaction.identifier())
-            return FKMoney(counted->running[found->second].decimal(), counted->currency);
-    }
+    for (const AccountRows* counted : _counted)
+        if (auto balance = counted->rows.runningBalance(transaction))
+            return FKMoney(*balance, counted->currency);
     return std::nullopt;
+}
+
+std::vector<const FKDTransaction*> FKRegister::transactionsInBalanceOrder(const FKDAccount& account) const {
+    auto found = _rowsByAccount.find(account.identifier());
+    if (found == _rowsByAccount.end() || found->second.account.lock().get() != &account) return {};
+    return found->second.rows.transactions();
 }
 
 std::optional<std::string> FKRegister::balanceForTransaction(const FKDTransaction& transaction) const {

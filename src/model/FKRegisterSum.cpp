@@ -1,7 +1,6 @@
 #include "FKRegisterSum.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 // Below this size neighbouring cents are distinct doubles, so a double that reads back from whole
@@ -9,19 +8,30 @@ namespace {
 // overflowing.
 constexpr double kCentsLimit = 1e13;
 constexpr int64_t kSumLimit = 100'000'000'000'000'000;
+} // namespace
 
-std::optional<int64_t> wholeCents(double amount) {
+std::optional<int64_t> FKRegisterSum::wholeCents(double amount) {
     if (!(std::fabs(amount) < kCentsLimit)) return std::nullopt;
     double cents = std::nearbyint(amount * 100.0);
     if (cents / 100.0 != amount) return std::nullopt;
     return static_cast<int64_t>(cents);
 }
-} // namespace
 
-void FKRegisterSum::add(double amount) {
-    auto cents = wholeCents(amount);
-    if (cents && std::llabs(_cents + *cents) < kSumLimit)
-        _cents += *cents;
-    else
-        _decimal += DecimalNumberFromDouble(amount);
+FKDecimal FKRegisterSum::value(Mark mark, const Decimals& decimals) {
+    FKDecimal cents = FKDecimal(mark.cents) / 100;
+    return mark.decimal ? decimals[mark.decimal] + cents : cents;
+}
+
+FKRegisterSum::FKRegisterSum(double start, Decimals& decimals) : _decimals(decimals) {
+    if (_decimals.empty()) _decimals.emplace_back(0);
+    add(start, wholeCents(start));
+}
+
+void FKRegisterSum::add(double amount, std::optional<int64_t> cents) {
+    if (cents && std::llabs(_mark.cents + *cents) < kSumLimit) {
+        _mark.cents += *cents;
+        return;
+    }
+    _decimals.push_back(_decimals[_mark.decimal] + DecimalNumberFromDouble(amount));
+    _mark.decimal = static_cast<uint32_t>(_decimals.size() - 1);
 }

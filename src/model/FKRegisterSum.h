@@ -3,18 +3,36 @@
 #include "FKMoneyDecimal.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // A running balance, exact as decimal money. Amounts are doubles that almost always hold whole cents:
 // those add up in integer cents, which costs next to nothing; the others (converted amounts, say)
-// add up in a decimal beside them.
+// add up in a decimal beside them. The decimals a sum has passed through are kept in a list that
+// several sums may share, so that a balance as it stood after any row is two numbers.
 class FKRegisterSum {
 public:
-    explicit FKRegisterSum(double start) { add(start); }
+    // A sum as it stood: its cents and the place of its decimal part in the list (0: none).
+    struct Mark {
+        int64_t cents;
+        uint32_t decimal;
+    };
+    using Decimals = std::vector<FKDecimal>;
 
-    void add(double amount);
-    FKDecimal decimal() const { return _decimal + FKDecimal(_cents) / 100; }
+    // The amount in whole cents, when the double is exactly that decimal and small enough to add.
+    static std::optional<int64_t> wholeCents(double amount);
+    // The value of a mark taken from a sum over `decimals`.
+    static FKDecimal value(Mark mark, const Decimals& decimals);
+
+    // `decimals` outlives the sum; its first entry is zero.
+    FKRegisterSum(double start, Decimals& decimals);
+
+    // `cents` is wholeCents(amount), worked out beforehand.
+    void add(double amount, std::optional<int64_t> cents);
+    Mark mark() const { return _mark; }
+    FKDecimal decimal() const { return value(_mark, _decimals); }
 
 private:
-    int64_t _cents = 0;
-    FKDecimal _decimal = 0;
+    Mark _mark{0, 0};
+    Decimals& _decimals;
 };

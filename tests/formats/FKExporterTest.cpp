@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -54,6 +56,35 @@ TEST_F(FKExporterTest, LeavesOutTemplatesAndKeepsToTheDateRange) {
     EXPECT_EQ(model.folder.read("out"), "\"3/7/2009\",\"\",\"Shop\",\"Food\",\"\",\"\",\"\",\"-12.50\"\r");
     ASSERT_EQ(Export(false, {schedule}), 0);
     EXPECT_EQ(model.folder.read("out"), "");
+}
+
+// Cut into 64-bit hundredths these would come out as wrong numbers; the export fails instead, names
+// the transaction and writes nothing.
+TEST_F(FKExporterTest, AnAmountTheRecordCannotHoldFailsTheExport) {
+    const double kUnwritable[] = {1e20, -1e18, std::numeric_limits<double>::infinity(), std::nan("")};
+    auto shop = Shop(7);
+    auto account = ModelDocument::account("Checking");
+    for (bool csv : {false, true}) {
+        for (double amount : kUnwritable) {
+            model.folder.write("out", "before");
+            shop->setAmount(amount);
+            FKExporter exporter(path, csv, account->transactions());
+            EXPECT_EQ(exporter.exportTransactions({1, 0}), -1) << amount;
+            EXPECT_EQ(model.folder.read("out"), "before");
+            ASSERT_TRUE(exporter.failure());
+            EXPECT_NE(exporter.failure()->find("2009-03-07 to \"Shop\" (number " +
+                                               std::to_string(shop->identifier())),
+                      std::string::npos)
+                << *exporter.failure();
+        }
+        shop->setAmount(9e14); // the largest amounts still fit
+        ASSERT_EQ(Export(csv, account->transactions()), 0);
+        EXPECT_NE(model.folder.read("out").find("-900000000000000.00"), std::string::npos);
+    }
+    shop->setAmount(12.5);
+    shop->updateSplitAtIndex(2, nullptr, nullptr, std::nullopt, 1e19);
+    shop->save();
+    EXPECT_EQ(Export(false, account->transactions()), -1);
 }
 
 TEST_F(FKExporterTest, AFailedWriteReportsTheSystemError) {

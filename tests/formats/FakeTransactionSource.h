@@ -16,10 +16,10 @@ public:
 
     void Add(const TRecord& record, int kind) { _records.emplace_back(record, kind); }
 
-    bool NextTransaction(TRecord& record, int& kind) override {
-        if (_next == _records.size()) return false;
+    int NextTransaction(TRecord& record, int& kind) override {
+        if (_next == _records.size()) return 0;
         std::tie(record, kind) = _records[_next++];
-        return true;
+        return 1;
     }
     int AccountTypeIndex() override { return _accountTypeIndex; }
 

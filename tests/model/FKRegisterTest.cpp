@@ -3,6 +3,7 @@
 #include "InternalInconsistencyException.h"
 #include "MoneyModelTest.h"
 #include "ZuChangeScope.h"
+#include "ZuTransaction.h"
 
 #include <map>
 
@@ -131,6 +132,34 @@ TEST_F(FKRegisterTest, AmountsThatAreNotWholeCentsStayExact) {
     transaction(odd, deposit(), 0.2);
     FKRegister reg;
     EXPECT_EQ(reg.balanceForAccount(*odd)->amount(), FKDecimal("0.675"));
+}
+
+// Whole cents add up as integers until the sum would grow too large for them, and amounts beyond
+// that size, or below a cent, add up in decimals beside them; every running balance stays exact.
+TEST_F(FKRegisterTest, CentsAndDecimalsAddUpExactly) {
+    const std::vector<std::vector<double>> kCases = {
+        {0.1, 0.2, 0.3, 12.34},
+        {0.125, 5.0, 0.005, -3.33},
+        std::vector<double>(120, 9e12), // past the integer cents' limit
+        {2e13, 0.01, -2e13, 0.01},
+    };
+    for (const auto& amounts : kCases) {
+        auto odd = accountWith("Odd", dollar, 0.5);
+        std::vector<FKDTransaction::Pointer> rows;
+        {
+            ZuTransaction writes;
+            for (size_t i = 0; i < amounts.size(); ++i)
+                rows.push_back(transaction(odd, deposit(), amounts[i], kNow + kDay * static_cast<double>(i)));
+        }
+        FKRegister reg;
+        FKDecimal sum = DecimalNumberFromDouble(0.5);
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            sum += DecimalNumberFromDouble(amounts[i]);
+            EXPECT_EQ(reg.runningBalanceForTransaction(*rows[i])->amount(), sum) << amounts[i];
+        }
+        EXPECT_EQ(reg.balanceForAccount(*odd)->amount(), sum);
+        odd->deleteAccount();
+    }
 }
 
 TEST_F(FKRegisterTest, EveryRecomputationPostsOnce) {

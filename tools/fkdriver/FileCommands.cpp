@@ -151,8 +151,8 @@ int exportCommand(DriverArguments& args, bool csv) {
     FKExporter exporter(file, csv,
                         range ? account->transactionsInDateRange(*range) : account->transactions());
     int result = exporter.exportTransactions(defaults.formats());
-    return reportResult(result,
-                        result == 0 ? std::nullopt : std::optional(std::string(std::strerror(result))));
+    if (result == 0 || exporter.failure()) return reportResult(result, exporter.failure());
+    return reportResult(result, std::string(std::strerror(result)));
 }
 
 std::string exportUsage() {

@@ -7,13 +7,13 @@
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
 #include "FKRegister.h"
-#include "FKTransactionDataSource.h"
 #include "LocalCalendar.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 int positiveOption(DriverArguments& args, const char* name, long long limit) {
@@ -69,6 +69,24 @@ void printRow(FKDTransaction& transaction, const FKRegister& reg) {
                 running ? plainAmount(running->amount()).c_str() : "");
 }
 
+// The register's rows in the order it keeps them, and the void ones, which it does not count, placed
+// among them by the same order.
+std::vector<const FKDTransaction*> rowsInBalanceOrder(FKDAccount& account, const FKRegister& reg) {
+    auto ordered = [](const FKDTransaction* a, const FKDTransaction* b) {
+        return a->compareForBalanceOrder(*b) < 0;
+    };
+    auto counted = reg.transactionsInBalanceOrder(account);
+    std::vector<const FKDTransaction*> others;
+    for (const auto& transaction : account.transactions())
+        if (transaction->kind() == FKDTransaction::kKindRegister && transaction->isVoid())
+            others.push_back(transaction.get());
+    std::stable_sort(others.begin(), others.end(), ordered);
+    std::vector<const FKDTransaction*> result;
+    std::merge(counted.begin(), counted.end(), others.begin(), others.end(), std::back_inserter(result),
+               ordered);
+    return result;
+}
+
 int registerCommand(DriverArguments& args) {
     const std::string& path = args.positional(0, "DB");
     const std::string& name = args.positional(1, "ACCOUNT");
@@ -77,13 +95,8 @@ int registerCommand(DriverArguments& args) {
     if (!document) return 1;
     auto account = requireAccount(name);
     if (!account) return 1;
-    FKTransactionDataSource source(document->accountRegister());
-    source.setAccount(account);
-    auto rows = source.transactions();
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a->compareForBalanceOrder(*b) < 0; });
-    for (const auto& transaction : rows)
-        printRow(*transaction, *document->accountRegister());
+    for (const FKDTransaction* transaction : rowsInBalanceOrder(*account, *document->accountRegister()))
+        printRow(const_cast<FKDTransaction&>(*transaction), *document->accountRegister());
     return 0;
 }
 

@@ -1,0 +1,175 @@
+#include "FKRegisterRows.h"
+
+#include "FKDAccount.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
+#include "FKRegisterNames.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+
+namespace {
+uint64_t leadingBytes(std::span<const uint8_t> uid) {
+    uint64_t lead = 0;
+    for (size_t i = 0; i < sizeof lead; ++i)
+        lead = lead << 8 | (i < uid.size() ? uid[i] : 0);
+    return lead;
+}
+} // namespace
+
+void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
+    _rows.clear();
+    FKDRecord::forEach(
+        const_cast<FKDAccount&>(account).transactionRecords(), [&](const std::shared_ptr<FKDRecord>& record) {
+            auto& transaction = static_cast<const FKDTransaction&>(*record);
+            if (transaction.kind() == FKDTransaction::kKindRegister &&
+                transaction.status() != FKDTransaction::kStatusVoid)
+                _rows.push_back(rowOf(transaction, names, static_cast<uint32_t>(_rows.size())));
+        });
+    _indexed = 0;
+    _readOrder = true;
+    _keysChanged = true;
+    _dropped = false;
+}
+
+FKRegisterRows::Row FKRegisterRows::rowOf(const FKDTransaction& transaction, FKRegisterNames& names,
+                                          uint32_t order) {
+    auto date = transaction.date();
+    auto uid = transaction.uidBytes();
+    auto type = transaction.type();
+    double amount = type && type->debitType() ? -transaction.amount() : transaction.amount();
+    int status = transaction.status();
+    auto cents = FKRegisterSum::wholeCents(amount);
+    return {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
+            leadingBytes(uid),
+            &transaction,
+            transaction.identifier(),
+            amount,
+            cents.value_or(0),
+            names.idOf(transaction, type.get()),
+            order,
+            cents.has_value(),
+            !uid.empty(),
+            status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled,
+            false};
+}
+
+// A uid longer than eight bytes is told by its leading bytes alone; the sort reads the rest.
+bool FKRegisterRows::sameKeys(const Row& a, const Row& b) {
+    return a.date == b.date && a.name == b.name && a.uidLead == b.uidLead && a.hasUid == b.hasUid;
+}
+
+void FKRegisterRows::update(const FKDTransaction& transaction, bool counts, FKRegisterNames& names) {
+    Row* row = find(transaction);
+    if (!counts) {
+        if (row) row->gone = _dropped = true;
+        return;
+    }
+    if (!row) row = foundAnywhere(transaction);
+    Row fresh = rowOf(transaction, names, row ? row->order : 0);
+    if (!row) {
+        _rows.push_back(fresh);
+        _keysChanged = true;
+        _readOrder = false;
+        return;
+    }
+    _keysChanged = _keysChanged || !sameKeys(*row, fresh) || transaction.uidBytes().size() > sizeof(uint64_t);
+    _renumbered = _renumbered || row->identifier != fresh.identifier;
+    *row = fresh;
+}
+
+bool FKRegisterRows::holds(const FKDTransaction& transaction) const {
+    return found(transaction) != nullptr;
+}
+
+FKRegisterRows::Row* FKRegisterRows::find(const FKDTransaction& transaction) {
+    return const_cast<Row*>(found(transaction));
+}
+
+const FKRegisterRows::Row* FKRegisterRows::found(const FKDTransaction& transaction) const {
+    auto end = _places.begin() + static_cast<std::ptrdiff_t>(_indexed);
+    for (int64_t identifier : {transaction.identifier(), FKDRecord::kNewRecordMarker})
+        for (auto place = std::lower_bound(_places.begin(), end, std::pair(identifier, uint32_t(0)));
+             place != end && place->first == identifier; ++place)
+            if (_rows[place->second].transaction == &transaction)
+                return _rows[place->second].gone ? nullptr : &_rows[place->second];
+    for (size_t i = _indexed; i < _rows.size(); ++i)
+        if (_rows[i].transaction == &transaction && !_rows[i].gone) return &_rows[i];
+    return nullptr;
+}
+
+// A row whose identifier changed otherwise than by its first save (a merge writes rows under others).
+FKRegisterRows::Row* FKRegisterRows::foundAnywhere(const FKDTransaction& transaction) {
+    auto row = std::find_if(_rows.begin(), _rows.end(),
+                            [&](const Row& r) { return r.transaction == &transaction && !r.gone; });
+    return row == _rows.end() ? nullptr : &*row;
+}
+
+void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32_t>& ranks) {
+    if (_dropped) {
+        std::erase_if(_rows, [](const Row& row) { return row.gone; });
+        _readOrder = false;
+    }
+    bool moved = _dropped || _indexed != _rows.size();
+    if (_keysChanged) {
+        auto before = [&](const Row& a, const Row& b) {
+            if (a.date != b.date) return a.date < b.date;
+            if (a.name != b.name && ranks[a.name] != ranks[b.name]) return ranks[a.name] < ranks[b.name];
+            return uidOrder(a, b);
+        };
+        if (!std::is_sorted(_rows.begin(), _rows.end(), before)) {
+            std::sort(_rows.begin(), _rows.end(), before);
+            moved = true;
+        }
+    }
+    if (moved || _renumbered) index();
+    _keysChanged = _dropped = _renumbered = false;
+    _decimals.clear();
+    FKRegisterSum balance(beginningBalance, _decimals);
+    FKRegisterSum cleared(beginningBalance, _decimals);
+    _running.resize(_rows.size());
+    for (size_t i = 0; i < _rows.size(); ++i) {
+        const Row& row = _rows[i];
+        auto cents = row.wholeCents ? std::optional(row.cents) : std::nullopt;
+        balance.add(row.amount, cents);
+        _running[i] = balance.mark();
+        if (row.cleared) cleared.add(row.amount, cents);
+    }
+    _balance = balance.mark();
+    _cleared = cleared.mark();
+}
+
+// The uids' byte order, a missing uid first. Their leading bytes, read with the row, mostly decide
+// it: the records themselves lie all over memory.
+bool FKRegisterRows::uidOrder(const Row& a, const Row& b) {
+    if (a.hasUid != b.hasUid) return b.hasUid;
+    if (a.uidLead != b.uidLead) return a.uidLead < b.uidLead;
+    auto x = a.transaction->uidBytes(), y = b.transaction->uidBytes();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+}
+
+// The list read is by identifier, mostly.
+void FKRegisterRows::index() {
+    _places.resize(_rows.size());
+    for (size_t i = 0; i < _rows.size(); ++i)
+        _places[_readOrder ? _rows[i].order : i] = {_rows[i].identifier, static_cast<uint32_t>(i)};
+    if (!std::is_sorted(_places.begin(), _places.end())) std::sort(_places.begin(), _places.end());
+    _indexed = _rows.size();
+}
+
+std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& transaction) const {
+    const Row* row = found(transaction);
+    if (!row) return std::nullopt;
+    auto place = static_cast<size_t>(row - _rows.data());
+    if (place >= _running.size()) return std::nullopt; // added since
+    return FKRegisterSum::value(_running[place], _decimals);
+}
+
+std::vector<const FKDTransaction*> FKRegisterRows::transactions() const {
+    std::vector<const FKDTransaction*> result;
+    result.reserve(_running.size());
+    for (size_t i = 0; i < _running.size() && i < _rows.size(); ++i)
+        if (!_rows[i].gone) result.push_back(_rows[i].transaction);
+    return result;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "FKMoneyDecimal.h"
+#include "FKRegisterSum.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class FKDAccount;
+class FKDTransaction;
+class FKRegisterNames;
+
+// One account's counted transactions (register transactions that are not void) as compact rows: the
+// keys of the balance order and the amounts in cents. They are read from the records once and then
+// kept current one transaction at a time, so that a recomputation reads no record and converts no
+// amount: it sorts where a change broke the order and sums every row from the beginning balance.
+class FKRegisterRows {
+public:
+    // Reads the account's counted transactions afresh.
+    void read(const FKDAccount& account, FKRegisterNames& names);
+    // Brings the transaction's row up to date: kept, added or dropped as `counts` says.
+    void update(const FKDTransaction& transaction, bool counts, FKRegisterNames& names);
+    bool holds(const FKDTransaction& transaction) const;
+    // `ranks` are the names' ranks (FKRegisterNames::ranks).
+    void recompute(double beginningBalance, const std::vector<uint32_t>& ranks);
+
+    FKDecimal balance() const { return FKRegisterSum::value(_balance, _decimals); }
+    FKDecimal clearedBalance() const { return FKRegisterSum::value(_cleared, _decimals); }
+    // After the last recomputation; nothing for a transaction that did not count.
+    std::optional<FKDecimal> runningBalance(const FKDTransaction& transaction) const;
+    // The counted transactions in balance order, as of the last recomputation.
+    std::vector<const FKDTransaction*> transactions() const;
+
+private:
+    struct Row {
+        double date;      // -infinity for none, which sorts first as in the balance order
+        uint64_t uidLead; // the uid's first eight bytes as a number, which mostly decides its order
+        const FKDTransaction* transaction;
+        int64_t identifier;
+        double amount;  // signed, in the account's currency
+        int64_t cents;  // the amount in whole cents, when it is that
+        uint32_t name;  // the type name or check number, in the register's names
+        uint32_t order; // the place in the account's list when read: records made in turn lie in turn
+        bool wholeCents;
+        bool hasUid;
+        bool cleared;
+        bool gone; // no longer counts; dropped at the next recomputation
+    };
+
+    static Row rowOf(const FKDTransaction& transaction, FKRegisterNames& names, uint32_t order);
+    static bool sameKeys(const Row& a, const Row& b);
+    static bool uidOrder(const Row& a, const Row& b);
+    Row* find(const FKDTransaction& transaction);
+    const Row* found(const FKDTransaction& transaction) const;
+    Row* foundAnywhere(const FKDTransaction& transaction);
+    void index();
+
+    std::vector<Row> _rows;
+    // Each row's identifier and place, by identifier, for the rows before `_indexed`; later rows were
+    // added since. A row saved since still stands under the new record's marker.
+    std::vector<std::pair<int64_t, uint32_t>> _places;
+    size_t _indexed = 0;
+    bool _readOrder = false; // the rows' orders are their places in the list read last
+    bool _keysChanged = false;
+    bool _renumbered = false; // a row's identifier changed
+    bool _dropped = false;
+    std::vector<FKRegisterSum::Mark> _running; // the balance after each row
+    FKRegisterSum::Mark _balance{0, 0};
+    FKRegisterSum::Mark _cleared{0, 0};
+    FKRegisterSum::Decimals _decimals;
+};
