@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-// A list window that remembers what it was told and answers the delete question as set.
-class FakeListView : public FKListView {
+// A list window that remembers what it was told and answers the delete question as set; `Base` is
+// the list view interface of a window that adds to it.
+template <class Base = FKListView> class FakeListViewOf : public Base {
 public:
     void reloadData() override { ++reloads; }
     std::vector<size_t> selectedRows() const override { return selected; }
@@ -21,10 +22,16 @@ public:
         asked = message;
         if (answerDelete) onDelete();
     }
+    void showAlert(const std::string& message, const std::string& informative) override {
+        alerts.push_back(informative.empty() ? message : message + " / " + informative);
+    }
 
     std::vector<size_t> selected;
     std::pair<size_t, int> edited{SIZE_MAX, -1};
     int reloads = 0, stops = 0;
     bool editEnabled = false, deleteEnabled = false, answerDelete = false;
     std::string asked;
+    std::vector<std::string> alerts;
 };
+
+using FakeListView = FakeListViewOf<>;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "FKListView.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The currencies window: the list and the base-currency pop-up.
+class PVEditCurrenciesView : public FKListView {
+public:
+    // Symbol and currency number of each item, in order; the item of `selectedId` is shown.
+    virtual void setBaseCurrencyItems(const std::vector<std::pair<std::string, int>>& items,
+                                      int selectedId) = 0;
+    // Asks `message` with the default button "Cancel" and the button "OK"; one of the two runs.
+    virtual void confirm(const std::string& message, std::function<void()> onOk,
+                         std::function<void()> onCancel) = 0;
+};
