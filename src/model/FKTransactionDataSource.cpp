@@ -24,26 +24,68 @@ Value textOrNull(const std::optional<std::string>& text) {
 }
 } // namespace
 
+FKTransactionDataSource::AccountRows::AccountRows(FKTransactionDataSource& source,
+                                                  std::shared_ptr<FKDAccount> shown)
+    : account(std::move(shown)),
+      transactions([this] { return armed ? accountTransactions(*account) : Rows(); },
+                   [](const FKDTransaction& a, const FKDTransaction& b) { return a.compareByDate(b); },
+                   "date") {
+    transactions.setIncludeSelector(matchesAccountAndFilter, "account", true);
+    transactions.setDelegate([this, &source] { source.arrayChanged(*this); });
+}
+
 FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
-    : _register(reg),
-      _transactions([this] { return accountTransactions(); },
-                    [](const FKDTransaction& a, const FKDTransaction& b) { return a.compareByDate(b); },
-                    "date") {
-    _transactions.setIncludeSelector(matchesAccountAndFilter, "account", true);
-    // A transaction that comes has its splits read with the change, not on the next keystroke.
-    _transactions.setDelegate([this] {
-        if (_account) _account->loadTransactionSplits();
-        updateSortedArray();
-        if (_delegate) _delegate();
-    });
-    updateTransactions();
+    : _register(reg), _moveObserver(FKDTransaction::propertyCenter().addObserver(
+                          "account", nullptr, [this](const Notification&) { ++_moves; })) {}
+
+const FKTransactionDataSource::Rows& FKTransactionDataSource::transactions() const {
+    static const Rows none;
+    return _current ? _current->sorted : none;
 }
 
 void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& account) {
     if (account == _account) return;
     _account = account;
-    if (_account) readAccount(*_account);
-    updateTransactions();
+    if (!_account) {
+        _current = nullptr;
+        return;
+    }
+    bool current = false;
+    _current = &rowsFor(account, current);
+    if (!current) {
+        readAccount(*_account);
+        updateTransactions();
+        return;
+    }
+    // A transaction that came meanwhile has its splits read before the filter looks.
+    _account->loadTransactionSplits();
+    if (!_current->sortedCurrent) updateSortedArray();
+}
+
+FKTransactionDataSource::AccountRows&
+FKTransactionDataSource::rowsFor(const std::shared_ptr<FKDAccount>& account, bool& current) {
+    auto it = std::find_if(_followed.begin(), _followed.end(),
+                           [&](const auto& rows) { return rows->account == account; });
+    if (it != _followed.end()) {
+        std::unique_ptr<AccountRows> rows = std::move(*it);
+        _followed.erase(it);
+        current = rows->armed && rows->moves == _moves && rows->filterString == _filterString &&
+                  rows->status == _status;
+        _followed.push_back(std::move(rows));
+    } else {
+        if (_followed.size() >= kFollowedAccounts) _followed.erase(_followed.begin());
+        _followed.push_back(std::make_unique<AccountRows>(*this, account));
+    }
+    return *_followed.back();
+}
+
+// A followed account that is not shown sorts its rows when it is shown again.
+void FKTransactionDataSource::arrayChanged(AccountRows& rows) {
+    rows.sortedCurrent = false;
+    if (&rows != _current) return;
+    _account->loadTransactionSplits();
+    updateSortedArray();
+    if (_delegate) _delegate();
 }
 
 // What the rows show and the filter reads, one query for each kind of record, so that neither a
@@ -57,12 +99,12 @@ void FKTransactionDataSource::readAccount(FKDAccount& account) {
 // The account's saved transactions, held in memory once read, in the order of their rows in the
 // file, so that rows of one date keep the order a read of the whole table gave them. A transaction
 // that came into the account with its splits unread has them read now, before the filter looks.
-FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions() const {
-    if (!_account) return {};
-    _account->loadTransactionSplits();
+FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const FKDAccount& shown) {
+    auto& account = const_cast<FKDAccount&>(shown);
+    account.loadTransactionSplits();
     Rows rows;
-    rows.reserve(_account->transactionRecords().size());
-    for (const auto& record : _account->transactionRecords())
+    rows.reserve(account.transactionRecords().size());
+    for (const auto& record : account.transactionRecords())
         if (!record->newRecord()) rows.push_back(std::static_pointer_cast<FKDTransaction>(record));
     auto byIdentifier = [](const auto& a, const auto& b) { return a->identifier() < b->identifier(); };
     if (!std::is_sorted(rows.begin(), rows.end(), byIdentifier))
@@ -82,29 +124,40 @@ void FKTransactionDataSource::setFilterStatus(int status) {
     updateTransactions();
 }
 
+// The live array tells its delegate of the new contents, which sorts the rows.
 void FKTransactionDataSource::updateTransactions() {
-    _transactions.setIncludeObject(std::make_shared<FKAccountAndFilter>(_filterString, _account, _status));
-    updateSortedArray();
+    if (!_current) return;
+    _current->armed = true;
+    _current->filterString = _filterString;
+    _current->status = _status;
+    _current->moves = _moves;
+    _current->transactions.setIncludeObject(
+        std::make_shared<FKAccountAndFilter>(_filterString, _account, _status));
 }
 
 void FKTransactionDataSource::updateSortedArray() {
-    _transactionsSorted = _transactions.array();
-    sortRows();
+    if (!_current) return;
+    _current->sorted = _current->transactions.array();
+    sortRows(_current->sorted);
+    _current->sortedCurrent = true;
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {
     if (identifier == _sortIdentifier && ascending == _sortAscending) return;
     _sortIdentifier = identifier;
     _sortAscending = ascending;
+    for (const auto& rows : _followed)
+        rows->sortedCurrent = false;
     updateSortedArray();
 }
 
 // Each row's key is read once; a stable sort of the keys keeps the date order among equal keys.
-template <class Key, class Compare> void FKTransactionDataSource::sortByKey(Key key, Compare compare) {
-    using K = decltype(key(*_transactionsSorted.front()));
+template <class Key, class Compare>
+void FKTransactionDataSource::sortByKey(Rows& rows, Key key, Compare compare) const {
+    using K = decltype(key(*rows.front()));
     std::vector<std::pair<K, FKDTransaction::Pointer>> keyed;
-    keyed.reserve(_transactionsSorted.size());
-    for (auto& transaction : _transactionsSorted)
+    keyed.reserve(rows.size());
+    for (auto& transaction : rows)
         keyed.emplace_back(key(*transaction), std::move(transaction));
     bool ascending = _sortAscending;
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
@@ -112,15 +165,16 @@ template <class Key, class Compare> void FKTransactionDataSource::sortByKey(Key 
         return ascending ? result < 0 : result > 0;
     });
     for (size_t i = 0; i < keyed.size(); ++i)
-        _transactionsSorted[i] = std::move(keyed[i].second);
+        rows[i] = std::move(keyed[i].second);
 }
 
-void FKTransactionDataSource::sortRows() {
-    if (_sortIdentifier.empty() || _transactionsSorted.empty()) return;
+void FKTransactionDataSource::sortRows(Rows& rows) const {
+    if (_sortIdentifier.empty() || rows.empty()) return;
     auto byNumber = [](const auto& a, const auto& b) { return FKDCompareValues(a.first, b.first); };
     if (_sortIdentifier == "date") {
         // Rows of one day in balance order, so that their running balances follow each other.
         sortByKey(
+            rows,
             [](const FKDTransaction& t) {
                 return t.date() ? t.date()->timeIntervalSinceReferenceDate() : -1e300;
             },
@@ -129,17 +183,21 @@ void FKTransactionDataSource::sortRows() {
                 return a.second->compareForBalanceOrder(*b.second);
             });
     } else if (_sortIdentifier == "realAmount") {
-        sortByKey([](const FKDTransaction& t) { return t.realAmount(); }, byNumber);
+        sortByKey(
+            rows, [](const FKDTransaction& t) { return t.realAmount(); }, byNumber);
     } else if (_sortIdentifier == "balance") {
         const FKRegister* reg = _register;
-        sortByKey([reg](const FKDTransaction& t) { return reg ? reg->balanceAmountForTransaction(t) : 0.0; },
-                  byNumber);
+        sortByKey(
+            rows, [reg](const FKDTransaction& t) { return reg ? reg->balanceAmountForTransaction(t) : 0.0; },
+            byNumber);
     } else if (_sortIdentifier == "statusImage") {
-        sortByKey([](const FKDTransaction& t) { return t.status(); }, byNumber);
+        sortByKey(
+            rows, [](const FKDTransaction& t) { return t.status(); }, byNumber);
     } else {
         const FKRegister* reg = _register;
         const std::string& identifier = _sortIdentifier;
         sortByKey(
+            rows,
             [&](FKDTransaction& t) { return objectValueForIdentifier(identifier, t, reg).stringValue(); },
             [](const auto& a, const auto& b) { return FKDCompareNames(a.first, b.first); });
     }

@@ -15,7 +15,9 @@ class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
 // and status, kept current as transactions come, go and change account. Choosing an account reads what
-// its rows show; the filter then works on the records held in memory.
+// its rows show; the filter then works on the records held in memory. The account shown before stays
+// followed too, so that going back to it needs no new read or sort while no transaction changed
+// account in between.
 class FKTransactionDataSource {
 public:
     using Rows = std::vector<FKDTransaction::Pointer>;
@@ -39,8 +41,8 @@ public:
     void setDelegate(std::function<void()> arrayChanged) { _delegate = std::move(arrayChanged); }
 
     // By date, as long as no table orders them otherwise.
-    const Rows& transactions() const { return _transactionsSorted; }
-    size_t numberOfRows() const { return _transactionsSorted.size(); }
+    const Rows& transactions() const;
+    size_t numberOfRows() const { return transactions().size(); }
 
     // The value of a register column for a transaction; any other identifier is the transaction's own
     // value of that key. InternalInconsistencyException for an empty identifier.
@@ -48,15 +50,35 @@ public:
                                           const FKRegister* reg);
 
 private:
+    // One account's live rows and their order.
+    struct AccountRows {
+        AccountRows(FKTransactionDataSource& source, std::shared_ptr<FKDAccount> account);
+
+        std::shared_ptr<FKDAccount> account;
+        bool armed = false; // the live array reads the account only once its filter is set
+        ZuDynamicArray<FKDTransaction, FKAccountAndFilter> transactions;
+        std::string filterString;
+        int status = FKAccountAndFilter::kAll;
+        uint64_t moves = 0; // the data source's count of moves when the filter was last applied
+        Rows sorted;
+        bool sortedCurrent = false;
+    };
+    static constexpr size_t kFollowedAccounts = 2; // the one shown and the one before
+
     static void readAccount(FKDAccount& account);
-    Rows accountTransactions() const;
-    void sortRows();
-    template <class Key, class Compare> void sortByKey(Key key, Compare compare);
+    static Rows accountTransactions(const FKDAccount& account);
+    // The rows of the account, kept when they are still current, else made anew.
+    AccountRows& rowsFor(const std::shared_ptr<FKDAccount>& account, bool& current);
+    void arrayChanged(AccountRows& rows);
+    void sortRows(Rows& rows) const;
+    template <class Key, class Compare> void sortByKey(Rows& rows, Key key, Compare compare) const;
 
     const FKRegister* _register;
     std::shared_ptr<FKDAccount> _account;
-    ZuDynamicArray<FKDTransaction, FKAccountAndFilter> _transactions;
-    Rows _transactionsSorted;
+    std::vector<std::unique_ptr<AccountRows>> _followed; // the shown account's last
+    AccountRows* _current = nullptr;
+    uint64_t _moves = 0; // transactions that changed account
+    ObserverToken _moveObserver;
     std::string _filterString;
     int _status = FKAccountAndFilter::kAll;
     std::string _sortIdentifier;

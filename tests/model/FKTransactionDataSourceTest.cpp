@@ -102,6 +102,25 @@ TEST_F(FKTransactionDataSourceTest, SortsByEachKindOfKeyAndKeepsTheOrderOfTies) 
     EXPECT_EQ(source.transactions(), (Rows{rent, coffee, early, pay})) << "a new row is sorted in";
 }
 
+// The account shown before is followed meanwhile: what came, went or moved shows on the way back.
+TEST_F(FKTransactionDataSourceTest, GoingBackToAnAccountShowsWhatChangedMeanwhile) {
+    FKTransactionDataSource source(nullptr);
+    source.setAccount(checking);
+    source.setAccount(savings);
+    auto early = transaction(checking, withdrawal(), 1.0, kNow - 10);
+    source.setAccount(checking);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{early, pay, rent}));
+    source.setAccount(savings);
+    other->setAccount(checking);
+    other->save();
+    rent->deleteTransaction();
+    source.setAccount(checking);
+    EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{early, pay, other}));
+    source.setFilterString("rent");
+    source.setAccount(savings);
+    EXPECT_EQ(source.numberOfRows(), 0u);
+}
+
 TEST_F(FKTransactionDataSourceTest, CellValues) {
     FKRegister reg;
     auto value = [&](const std::string& key) {

@@ -33,8 +33,8 @@ public:
     static std::optional<std::vector<int>> storedColumns(const UserDefaults& defaults);
     static void saveColumnsPreference(UserDefaults& defaults, std::vector<int> tags);
 
-    // None shown at first.
-    FKRegisterColumns() = default;
+    // The columns of the form, left to right; all of them show at first.
+    explicit FKRegisterColumns(std::vector<int> shown = {}) : _shown(std::move(shown)) {}
 
     // The shown tags, left to right.
     const std::vector<int>& shown() const { return _shown; }

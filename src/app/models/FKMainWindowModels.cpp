@@ -10,9 +10,10 @@ FKRegister& registerOf(const FKDocumentDatabase& database) {
 }
 } // namespace
 
-FKMainWindowModels::FKMainWindowModels(FKDocumentDatabase& database)
-    : _database(database), _transactions(&registerOf(database)),
-      _accountBalances(registerOf(database), nullptr), _masterBalances(registerOf(database), nullptr) {}
+FKMainWindowModels::FKMainWindowModels(FKDocumentDatabase& database, FKBalanceManager& accountBalances,
+                                       FKBalanceManager& masterBalances)
+    : _database(database), _transactions(&registerOf(database)), _accountBalances(accountBalances),
+      _masterBalances(masterBalances) {}
 
 void FKMainWindowModels::setAccount(const FKDAccount::Pointer& account) {
     _accountBalances.setAccount(account);

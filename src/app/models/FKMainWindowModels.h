@@ -7,11 +7,13 @@
 class FKDocumentDatabase;
 
 // What the main window shows of an open database: the accounts, the selected account's register,
-// and the figures of the two balance displays (the selected account's and the master balance). The
-// document owns it, beside its database, and lets it go before the database.
+// and the figures of the two balance displays (the selected account's and the master balance, kept
+// by the document). The document owns it, beside its database, and lets it go before the database.
 class FKMainWindowModels {
 public:
-    explicit FKMainWindowModels(FKDocumentDatabase& database);
+    // None is owned.
+    FKMainWindowModels(FKDocumentDatabase& database, FKBalanceManager& accountBalances,
+                       FKBalanceManager& masterBalances);
 
     FKDocumentDatabase& database() const { return _database; }
     FKAccountsModel& accounts() { return _accounts; }
@@ -26,6 +28,6 @@ private:
     FKDocumentDatabase& _database;
     FKAccountsModel _accounts;
     FKRegisterTableModel _transactions;
-    FKBalanceManager _accountBalances;
-    FKBalanceManager _masterBalances;
+    FKBalanceManager& _accountBalances;
+    FKBalanceManager& _masterBalances;
 };

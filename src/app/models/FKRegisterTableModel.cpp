@@ -153,6 +153,11 @@ void FKRegisterTableModel::setAccount(const std::shared_ptr<FKDAccount>& account
     reload();
 }
 
+void FKRegisterTableModel::updateTransactions() {
+    _rows->source.updateTransactions();
+    reload();
+}
+
 const std::shared_ptr<FKDAccount>& FKRegisterTableModel::account() const {
     return _rows->source.account();
 }

@@ -34,6 +34,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setAccount(const std::shared_ptr<FKDAccount>& account);
+    // Reads the account's transactions anew, as after an import.
+    void updateTransactions();
     const std::shared_ptr<FKDAccount>& account() const;
     FKTransactionDataSource& dataSource() const;
     // Nothing for a row out of range.

@@ -20,6 +20,9 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _file->addMenu(_users);
     _openCloseMainWindow = _file->addAction(tr("Open Main Window"));
     _openCloseMainWindow->setObjectName("openCloseMainWindow");
+    _preferences = _file->addAction(tr("Preferences..."));
+    _preferences->setObjectName("showPreferences");
+    _preferences->setMenuRole(QAction::PreferencesRole);
     _setPasswordSeparator = _file->addSeparator();
     _setPassword = _file->addAction(tr("Set Password..."));
     _setPassword->setObjectName("setOrChangePassword");
@@ -29,6 +32,12 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _quit->setShortcut(
         QKeySequence(Qt::CTRL | Qt::Key_Q)); // not every platform theme binds QKeySequence::Quit
     _quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* account = menuBar()->addMenu(tr("&Account"));
+    _removeAccount = account->addAction(tr("Delete Account..."));
+    _removeAccount->setObjectName("removeAccount");
+    _showIcons = account->addAction(tr("Show Icons"));
+    _showIcons->setObjectName("showIcons");
 
     _sync = menuBar()->addMenu(tr("&Sync"));
     _enterSyncMode = _sync->addAction(tr("Enter Sync Mode"));

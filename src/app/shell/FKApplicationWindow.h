@@ -25,6 +25,9 @@ public:
     FKUsersMenu* usersMenu() const { return _users; }
     QAction* openCloseMainWindowAction() const { return _openCloseMainWindow; }
     QAction* setPasswordAction() const { return _setPassword; }
+    QAction* preferencesAction() const { return _preferences; }
+    QAction* removeAccountAction() const { return _removeAccount; }
+    QAction* showIconsAction() const { return _showIcons; }
     QAction* enterSyncModeAction() const { return _enterSyncMode; }
     QAction* exitSyncModeAction() const { return _exitSyncMode; }
     // Only in debug builds; nullptr otherwise.
@@ -58,6 +61,9 @@ private:
     QAction* _openCloseMainWindow;
     QAction* _setPasswordSeparator;
     QAction* _setPassword;
+    QAction* _preferences;
+    QAction* _removeAccount;
+    QAction* _showIcons;
     QAction* _enterSyncMode;
     QAction* _exitSyncMode;
     QAction* _viewDatabase = nullptr;

@@ -12,9 +12,19 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
-#include "FKDocumentPlaceholder.h"
+#include "FKDocumentWindow.h"
+#include "FKLoginReencryption.h"
+#include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
+#include "FKPreferencesCenter.h"
+#include "PVIconsWindow.h"
+#include "PVPreferencesController.h"
+#include "PVPreferencesSheet.h"
+#include "UserDefaults.h"
+#include "ZuTransaction.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 
 FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
@@ -31,11 +41,21 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
                                  FKDSplit::kEntityName, FKDTransaction::kEntityName,
                                  FKDTransactionType::kEntityName},
         &accountRegister);
+    _models = std::make_unique<FKMainWindowModels>(*_database, *_accountBalances, *_masterBalances);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    _preferences = std::make_unique<FKPreferencesCenter>(defaults);
+    _preferences->setBalancesUpdater([&accountRegister] { accountRegister.updateBalances(); });
+    _preferencesController = std::make_unique<PVPreferencesController>(
+        defaults, [this] { _preferences->updateForPrefs(); },
+        QApplication::palette().color(QPalette::AlternateBase).rgba());
 }
 
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
+    delete _preferencesSheet;
+    _iconWindow.reset();
     delete _content;
+    _models.reset();
     _notifications.reset();
     _accountBalances.reset();
     _masterBalances.reset();
@@ -64,6 +84,21 @@ const std::string& FKDesktopDocument::path() const {
     return _database->path();
 }
 
+void FKDesktopDocument::setBlowfishContext(Context context, bool updateAccounts) {
+    if (context == _blowfishContext) return;
+    if (updateAccounts) {
+        try {
+            ZuTransaction transaction;
+            FKLoginReencryption::reencrypt(_blowfishContext.get(), context.get());
+            transaction.commit();
+        } catch (...) {
+            FKDAccount::accounts(); // the accounts in memory as the rollback left the file
+            throw;
+        }
+    }
+    _blowfishContext = std::move(context);
+}
+
 QWidget* FKDesktopDocument::content() {
     if (!_content) _content = makeContent();
     return _content;
@@ -71,5 +106,39 @@ QWidget* FKDesktopDocument::content() {
 
 // The one place that decides what the document shows.
 QWidget* FKDesktopDocument::makeContent() {
-    return new FKDocumentPlaceholder(*this);
+    return new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+}
+
+FKDocumentWindow& FKDesktopDocument::window() {
+    return *static_cast<FKDocumentWindow*>(content());
+}
+
+void FKDesktopDocument::removeAccount() {
+    window().removeAccount();
+}
+
+QDialog& FKDesktopDocument::showPreferences() {
+    if (!_preferencesSheet)
+        _preferencesSheet = new PVPreferencesSheet(window().window(), *_preferencesController);
+    _preferencesController->showPanel();
+    return *_preferencesSheet;
+}
+
+// Parentless, so that it takes typing while a sheet is up.
+void FKDesktopDocument::showIcons() {
+    if (!_iconWindow) _iconWindow = std::make_unique<PVIconsWindow>();
+    _iconWindow->showIcons();
+}
+
+void FKDesktopDocument::updateTransactions() {
+    _models->transactions().updateTransactions();
+}
+
+void FKDesktopDocument::updateClassesAndCategories() {
+    _database->updateClasses();
+    _database->updateCategories();
+}
+
+void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {
+    window().selectAccount(account);
 }

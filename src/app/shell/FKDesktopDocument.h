@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FKImportDocument.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -11,13 +13,20 @@
 class FKBalanceManager;
 class FKBlowfishContext;
 class FKDocumentDatabase;
+class FKDocumentWindow;
+class FKMainWindowModels;
 class FKNotificationBridge;
+class FKPreferencesCenter;
+class PVIconsWindow;
+class PVPreferencesController;
+class PVPreferencesSheet;
+class QDialog;
 class QWidget;
 
 // One open user database: its connection and lists, the balance managers, the password context with
 // which the stored online logins are encrypted, and the content the main window shows. Built anew for
 // every opening; nothing of it outlives the connection.
-class FKDesktopDocument : public QObject {
+class FKDesktopDocument : public QObject, public FKImportDocument {
     Q_OBJECT
 public:
     using Context = std::shared_ptr<FKBlowfishContext>;
@@ -49,18 +58,40 @@ public:
     // Nothing without a password.
     const Context& blowfishContext() const { return _blowfishContext; }
     // Replaces the context; the stored logins stay as they are.
-    void setBlowfishContext(Context context) { _blowfishContext = std::move(context); }
+    void setBlowfishContext(Context context) { setBlowfishContext(std::move(context), false); }
+    // With `updateAccounts`, first stores every account's online login again under the new context (none:
+    // unencrypted, without its password), all in one database transaction. The same context does nothing.
+    void setBlowfishContext(Context context, bool updateAccounts);
 
     // After each opening; nothing is due until scheduled transactions exist.
     void promptIfScheduledTransactionsAreDue() {}
 
+    // The main window's models and the display preferences its tables follow.
+    FKMainWindowModels& models() const { return *_models; }
+    FKPreferencesCenter& preferences() const { return *_preferences; }
+    // Account ▸ Delete Account…, the preferences sheet and the icon window.
+    void removeAccount();
+    // The sheet it opened.
+    QDialog& showPreferences();
+    void showIcons();
+
+    void updateTransactions() override;
+    void updateClassesAndCategories() override;
+    void selectAccount(const std::shared_ptr<FKDAccount>& account) override;
+
 private:
     QWidget* makeContent();
+    FKDocumentWindow& window();
 
     std::unique_ptr<FKDocumentDatabase> _database;
     std::unique_ptr<FKBalanceManager> _accountBalances;
     std::unique_ptr<FKBalanceManager> _masterBalances;
     std::unique_ptr<FKNotificationBridge> _notifications;
+    std::unique_ptr<FKMainWindowModels> _models;
+    std::unique_ptr<FKPreferencesCenter> _preferences;
+    std::unique_ptr<PVPreferencesController> _preferencesController;
+    std::unique_ptr<PVIconsWindow> _iconWindow;
+    QPointer<PVPreferencesSheet> _preferencesSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;
 };

@@ -59,9 +59,13 @@ FKUserDirectory::User toUser(const FKPasswordUser& user) {
 } // namespace
 
 PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener,
-                             int conduitPingTimeoutMs)
+                             int conduitPingTimeoutMs, Launcher launcher)
     : _defaults(defaults), _mainThread(mainThread),
       _opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl)),
+      _launcher(launcher ? std::move(launcher)
+                         : Launcher([](const QString& program, const QStringList& arguments) {
+                               return QProcess::startDetached(program, arguments);
+                           })),
       _guard(std::make_unique<FKWorkInProgress>(mainThread)),
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
@@ -107,6 +111,9 @@ void PVApplication::connectMenus() {
     on(_window->aboutAction(), &PVApplication::about);
     on(_window->openCloseMainWindowAction(), &PVApplication::openCloseMainWindow);
     on(_window->setPasswordAction(), &PVApplication::setOrChangePassword);
+    on(_window->preferencesAction(), &PVApplication::showPreferences);
+    on(_window->removeAccountAction(), &PVApplication::removeAccount);
+    on(_window->showIconsAction(), &PVApplication::showIcons);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -116,6 +123,14 @@ void PVApplication::connectMenus() {
     // Shortcuts bypass the menus: the items follow each change of state too.
     for (QMenu* menu : _window->menus())
         connect(menu, &QMenu::aboutToShow, this, &PVApplication::updateActions);
+}
+
+// What closes or replaces the document waits until no sheet or alert is open; its failure is shown.
+void PVApplication::whenIdle(std::function<void()> task) {
+    _guard->whenIdle([this, task = std::move(task)] {
+        UserAction::run(_window.get(), task);
+        updateActions();
+    });
 }
 
 std::function<void()> PVApplication::guarded(void (PVApplication::*slot)()) {
@@ -137,6 +152,13 @@ FKDesktopDocument* PVApplication::document() const {
 
 const FKSessionView::Context& PVApplication::syncContext() const {
     return _syncController->blowfishContext();
+}
+
+void PVApplication::reopenDocumentFor(const User& user, bool askForPassword, const Context& context) {
+    whenIdle([this, user, askForPassword, context] {
+        updateUserMenu();
+        _session->reopen(user, askForPassword, context);
+    });
 }
 
 void PVApplication::unhideSetPasswordMenuItem() {
@@ -170,22 +192,29 @@ void PVApplication::updateUserMenu() {
     _window->usersMenu()->setUsers(entries, toQString(users.currentUser(_defaults).deviceId));
 }
 
-// Menu actions: what closes or replaces the document waits until no sheet or alert is open.
-
 void PVApplication::chooseUser(const QString& deviceId) {
-    _guard->whenIdle([this, deviceId] {
+    whenIdle([this, deviceId] {
         FKUserDirectory users = FKUserDirectory::read();
         _session->chooseUser(users.userForDevice(toStdString(deviceId)), users.currentUser(_defaults));
         updateUserMenu();
-        updateActions();
     });
 }
 
 void PVApplication::openCloseMainWindow() {
-    _guard->whenIdle([this] {
-        _session->openCloseMainWindow(currentUser());
-        updateActions();
-    });
+    whenIdle([this] { _session->openCloseMainWindow(currentUser()); });
+}
+
+void PVApplication::showPreferences() {
+    if (FKDesktopDocument* open = document())
+        FKDialogGuard::holdUntilFinished(open->showPreferences(), *_guard);
+}
+
+void PVApplication::removeAccount() {
+    if (FKDesktopDocument* open = document()) open->removeAccount();
+}
+
+void PVApplication::showIcons() {
+    if (FKDesktopDocument* open = document()) open->showIcons();
 }
 
 void PVApplication::setOrChangePassword() {
@@ -212,23 +241,18 @@ void PVApplication::viewDatabase() {
     if (!open) return;
     QStringList arguments{"-e", "sqlite3", toQString(open->path())};
     logWarning("command: xterm " + toStdString(arguments.join(' ')));
-    if (!QProcess::startDetached("xterm", arguments)) alert(localized("The terminal could not be started."));
+    if (!_launcher("xterm", arguments)) alert(localized("The terminal could not be started."));
 }
 
 void PVApplication::conduitStarting() {
-    _guard->whenIdle([this] {
-        _session->conduitStarting();
-        updateActions();
-    });
+    whenIdle([this] { _session->conduitStarting(); });
 }
 
 void PVApplication::conduitStopping() {
-    _guard->whenIdle([this] {
+    whenIdle([this] {
         _defaults.synchronize();
-        User user = FKUserDirectory::read().resolve(_defaults.stringForKey(kCurrentUserKey),
-                                                    _defaults.stringForKey(kCurrentiPhoneDeviceKey));
-        UserAction::run(_window.get(), [&] { _session->conduitStopping(user); });
-        updateActions();
+        _session->conduitStopping(FKUserDirectory::read().resolve(
+            _defaults.stringForKey(kCurrentUserKey), _defaults.stringForKey(kCurrentiPhoneDeviceKey)));
     });
 }
 

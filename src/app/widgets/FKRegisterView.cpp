@@ -28,11 +28,17 @@ template <class List, class Title> std::vector<MenuItem> itemsOf(const List& rec
     return items;
 }
 
-const int kColumnWidths[FKRegisterColumns::kCount] = {100, 100, 170, 100, 84, 44, 150, 170, 50, 100};
+// The form's columns, left to right, and their widths by tag.
+const std::vector<int> kFormOrder = {FKRegisterColumns::kStatusImage, FKRegisterColumns::kDate,
+                                     FKRegisterColumns::kType,        FKRegisterColumns::kPayeeName,
+                                     FKRegisterColumns::kCategory,    FKRegisterColumns::kTransactionClass,
+                                     FKRegisterColumns::kMemo,        FKRegisterColumns::kIcon,
+                                     FKRegisterColumns::kRealAmount,  FKRegisterColumns::kBalance};
+const int kColumnWidths[FKRegisterColumns::kCount] = {110, 116, 140, 90, 120, 44, 100, 140, 54, 110};
 } // namespace
 
 FKRegisterView::FKRegisterView(QWidget* parent)
-    : RVGeneralTableView(parent), _columns(std::make_unique<FKRegisterColumns>()),
+    : RVGeneralTableView(parent), _columns(std::make_unique<FKRegisterColumns>(kFormOrder)),
       _columnsMenu(new QMenu(this)), _menu(new QMenu(this)) {
     setSortingEnabled(true);
     horizontalHeader()->setSectionsMovable(true);
@@ -152,7 +158,8 @@ void FKRegisterView::restoreSelection() {
         if (row >= 0)
             selection.select(_model->index(row, 0), _model->index(row, FKRegisterColumns::kCount - 1));
     }
-    int current = _model->rowOfIdentifier(std::exchange(_currentBeforeReset, -1));
+    qint64 currentIdentifier = std::exchange(_currentBeforeReset, -1);
+    int current = currentIdentifier < 0 ? -1 : _model->rowOfIdentifier(currentIdentifier);
     if (current >= 0)
         selectionModel()->setCurrentIndex(_model->index(current, 0), QItemSelectionModel::NoUpdate);
     if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);

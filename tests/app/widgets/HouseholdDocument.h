@@ -16,10 +16,14 @@ struct HouseholdDocument {
     explicit HouseholdDocument(int transactions, int accounts = 3)
         : database(std::make_unique<FKDocumentDatabase>(folder.file("household.fkdatabase"))) {
         FKHouseholdGenerator::generate(transactions, accounts, 7);
-        models = std::make_unique<FKMainWindowModels>(*database);
+        accountBalances = std::make_unique<FKBalanceManager>(*database->accountRegister(), nullptr);
+        masterBalances = std::make_unique<FKBalanceManager>(*database->accountRegister(), nullptr);
+        models = std::make_unique<FKMainWindowModels>(*database, *accountBalances, *masterBalances);
     }
     ~HouseholdDocument() {
         models.reset();
+        accountBalances.reset();
+        masterBalances.reset();
         database.reset();
     }
 
@@ -27,6 +31,8 @@ struct HouseholdDocument {
     UserDefaults defaults{folder.file("defaults.plist")};
     FKPreferencesCenter preferences{defaults};
     std::unique_ptr<FKDocumentDatabase> database;
+    std::unique_ptr<FKBalanceManager> accountBalances;
+    std::unique_ptr<FKBalanceManager> masterBalances;
     std::unique_ptr<FKMainWindowModels> models;
 };
 

@@ -11,9 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,9 +45,9 @@ TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
     for (QAction* menu : window.menuBar()->actions())
         menus << menu->text();
 #ifdef NDEBUG
-    EXPECT_EQ(menus, (QStringList{"&File", "&Sync", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Account", "&Sync", "&Help"}));
 #else
-    EXPECT_EQ(menus, (QStringList{"&File", "&Sync", "&Debug", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Account", "&Sync", "&Debug", "&Help"}));
 #endif
     EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -111,7 +111,7 @@ TEST_F(PVApplicationStartTest, AnEmptyStandaloneFileStartsWithTheDefaultRecords)
     EXPECT_EQ(document->path(), path);
     EXPECT_EQ(document->database().transactionTypes().size(), 7u);
     EXPECT_EQ(document->database().currencies().size(), 42u);
-    auto* accounts = app.window().findChild<QListView*>("accountsList");
+    auto* accounts = app.window().findChild<QTableView*>("accountsTable");
     ASSERT_NE(accounts, nullptr);
     EXPECT_EQ(accounts->model()->rowCount(), 4);
     EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
