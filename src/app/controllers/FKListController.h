@@ -19,7 +19,7 @@ public:
 
     // The view is not owned; the window calls awakeFromNib once it is set.
     void setView(FKListView* view) { _view = view; }
-    void awakeFromNib() { updateButtons(); }
+    virtual void awakeFromNib() { updateButtons(); }
 
     void updateList(bool reload);
     size_t numberOfRows();

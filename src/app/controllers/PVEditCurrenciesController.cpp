@@ -1,6 +1,7 @@
 #include "PVEditCurrenciesController.h"
 
 #include "FKDCurrency.h"
+#include "FKListView.h"
 #include "Localized.h"
 #include "PVEditCurrenciesView.h"
 
@@ -9,11 +10,6 @@ FKDCurrency& currencyOf(FKDRecord& record) {
     return static_cast<FKDCurrency&>(record);
 }
 } // namespace
-
-void PVEditCurrenciesController::setView(PVEditCurrenciesView* view) {
-    _currenciesView = view;
-    FKListController::setView(view);
-}
 
 void PVEditCurrenciesController::awakeFromNib() {
     FKListController::awakeFromNib();
@@ -27,10 +23,10 @@ void PVEditCurrenciesController::didUpdateList() {
 void PVEditCurrenciesController::add() {
     if (FKDCurrency::canAddCurrency()) {
         FKListController::add();
-    } else if (_currenciesView) {
+    } else if (view()) {
         stopEditing();
-        _currenciesView->selectRows({});
-        _currenciesView->showAlert(
+        view()->selectRows({});
+        view()->showAlert(
             localized("Cannot Add Currency"),
             localized(
                 "Cannot add a new currency because the maximum number of currencies has been reached."));
@@ -41,7 +37,7 @@ void PVEditCurrenciesController::deleteSelected() {
     for (const Pointer& record : selectedObjects()) {
         if (currencyOf(*record).isInUse()) {
             stopEditing();
-            _currenciesView->showAlert(localized("You can't delete a currency that is in use."));
+            view()->showAlert(localized("You can't delete a currency that is in use."));
             return;
         }
     }
@@ -87,6 +83,6 @@ bool PVEditCurrenciesController::validateValue(FKDRecord& record, const std::str
     std::optional<FKError> error;
     if (key == "symbol") error = currency.validateSymbol(value.stringValue());
     if (key == "conversion") error = currency.validateConversion(value.doubleValue());
-    if (error && _currenciesView) _currenciesView->showAlert(error->description);
+    if (error && view()) view()->showAlert(error->description);
     return !error;
 }

@@ -8,8 +8,9 @@ class PVEditCurrenciesView;
 // chosen by its number, so the pop-up's order may change under it.
 class PVEditCurrenciesController : public FKListController {
 public:
-    void setView(PVEditCurrenciesView* view);
-    void awakeFromNib();
+    // Not owned; set before awakeFromNib.
+    void setCurrenciesView(PVEditCurrenciesView* view) { _currenciesView = view; }
+    void awakeFromNib() override;
 
     void add() override;
     void deleteSelected() override;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "FKListView.h"
-
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The currencies window: the list and the base-currency pop-up.
-class PVEditCurrenciesView : public FKListView {
+// What the currencies window adds to its list: the base-currency pop-up and its question.
+class PVEditCurrenciesView {
 public:
+    virtual ~PVEditCurrenciesView() = default;
+
     // Symbol and currency number of each item, in order; the item of `selectedId` is shown.
     virtual void setBaseCurrencyItems(const std::vector<std::pair<std::string, int>>& items,
                                       int selectedId) = 0;

@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
-// A list window that remembers what it was told and answers the delete question as set; `Base` is
-// the list view interface of a window that adds to it.
-template <class Base = FKListView> class FakeListViewOf : public Base {
+// A list window that remembers what it was told and answers the delete question as set.
+class FakeListView : public FKListView {
 public:
     void reloadData() override { ++reloads; }
     std::vector<size_t> selectedRows() const override { return selected; }
@@ -33,5 +32,3 @@ public:
     std::string asked;
     std::vector<std::string> alerts;
 };
-
-using FakeListView = FakeListViewOf<>;

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-class FakeCurrenciesView : public FakeListViewOf<PVEditCurrenciesView> {
+class FakeCurrenciesView : public FakeListView, public PVEditCurrenciesView {
 public:
     void setBaseCurrencyItems(const std::vector<std::pair<std::string, int>>& items,
                               int selectedId) override {
@@ -50,6 +50,7 @@ protected:
     }
     void showCurrencies() {
         _currencies.setView(&_currenciesView);
+        _currencies.setCurrenciesView(&_currenciesView);
         _currencies.awakeFromNib();
     }
     template <class V> void select(V& view, size_t row) { view.selectRows({row}); }
