@@ -9,8 +9,8 @@
 #include "ScratchFolder.h"
 #include "ZuSqlite.h"
 
-#include <QTableView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "FKIconGridView.h"
 #include "FKSingleEditTableView.h"
+#include "PVGradientTableView.h"
 #include "PVIconsController.h"
 #include "PVIconsWindow.h"
 #include "PVTextFieldWithPasteHack.h"
@@ -76,6 +77,26 @@ TEST_F(RVGeneralTableViewTest, ARightClickOutsideTheSelectionSelectsThatRowAlone
     EXPECT_EQ(selectedRows(), (QList<int>{2, 3, 4}));
     rightClick(7);
     EXPECT_EQ(selectedRows(), (QList<int>{7}));
+}
+
+TEST(PVGradientTableViewTest, ARightClickSelectsTheRowAloneAndTheGradientFillsTheBackground) {
+    QStandardItemModel model(5, 1);
+    PVGradientTableView view;
+    view.setModel(&model);
+    view.resize(300, 300);
+    view.show();
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.selectionModel()->select(QItemSelection(model.index(0, 0), model.index(3, 0)),
+                                  QItemSelectionModel::Select);
+    QPoint pos(5, view.rowViewportPosition(2) + 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view.viewport(), &event);
+    ASSERT_EQ(view.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view.selectionModel()->selectedRows().front().row(), 2);
+    QImage image = view.viewport()->grab().toImage();
+    QColor top = image.pixelColor(image.width() - 2, 1);
+    EXPECT_LT(top.blue(), 200); // green at the top, white further down
+    EXPECT_GT(top.green(), top.blue());
 }
 
 TEST(FKSingleEditTableViewTest, ReturnAndTabEndEditingWithoutOpeningTheNextCell) {
