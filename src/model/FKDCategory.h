@@ -74,6 +74,6 @@ public:
     static std::optional<FKError> validateName(const std::string& name);
     std::optional<FKError> validateParent(const Pointer& parent) const;
 
-private:
+    // A new category of that name under the parent (none: top level), saved.
     static Pointer createSaved(const std::string& name, const Pointer& parent);
 };

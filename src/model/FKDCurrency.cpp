@@ -61,6 +61,10 @@ void moveLoaded(const std::set<int64_t>& removed, const FKDCurrency::Pointer& ke
         move(object);
 }
 
+constexpr const char* kInUse =
+    "SELECT 1 FROM accounts WHERE deleted = 0 AND currency_id = ?1 UNION ALL "
+    "SELECT 1 FROM transactions WHERE deleted = 0 AND original_currency_id = ?1 LIMIT 1";
+
 bool isValidRate(double rate) {
     return rate > 0.0 && std::isfinite(rate);
 }
@@ -117,6 +121,13 @@ void FKDCurrency::becomeBase() {
     setConversion(1.0);
     save();
     setBaseCurrencyId(currencyId());
+}
+
+bool FKDCurrency::isInUse() const {
+    if (isBase()) return true;
+    auto statement = requireDefaultDatabase()->cachedStatement(kInUse);
+    statement->bindInt64(identifier(), 1);
+    return statement->step();
 }
 
 std::optional<FKError> FKDCurrency::validateSymbol(const std::optional<std::string>& symbol) const {

@@ -36,6 +36,8 @@ public:
     // Rate 1.0, saved, and the base number becomes this currency's.
     void becomeBase();
     int tag() const { return currencyId(); }
+    // The base currency, or the saved currency of an account or the original currency of a transaction.
+    bool isInUse() const;
 
     // The validations of the currency editor: nothing when the value is acceptable, else the error.
     std::optional<FKError> validateSymbol(const std::optional<std::string>& symbol) const;

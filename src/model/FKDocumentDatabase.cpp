@@ -3,6 +3,8 @@
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
 #include "FKDNameComparison.h"
+#include "FKDTransaction.h"
+#include "InternalInconsistencyException.h"
 #include "Localized.h"
 #include "ZuException.h"
 #include "ZuSqlite.h"
@@ -145,4 +147,43 @@ void FKDocumentDatabase::closeDatabase() {
     _register.reset();
     if (_database && ZuSqlite::defaultDatabase() == _database) ZuSqlite::setDefaultDatabase(nullptr);
     _database.reset();
+}
+
+FKDCategory::Pointer FKDocumentDatabase::createCategory(const std::string& name,
+                                                        const FKDCategory::Pointer& parent) {
+    FKDCategory::Pointer category = FKDCategory::createSaved(name, parent);
+    updateCategories();
+    return category;
+}
+
+void FKDocumentDatabase::setParent(const FKDCategory::Pointer& parent, const FKDCategory::Pointer& category) {
+    assertThat(parent != category, "a category cannot be its own parent");
+    category->safeSetParent(parent);
+    category->save();
+    updateCategories();
+}
+
+void FKDocumentDatabase::deleteCategory(const FKDCategory::Pointer& category) {
+    category->deleteRecord();
+    for (const auto& transaction : FKDTransaction::transactions())
+        transaction->forgetCategory(category);
+    updateCategories();
+}
+
+void FKDocumentDatabase::deleteClass(const FKDClass::Pointer& transactionClass) {
+    transactionClass->deleteRecord();
+    for (const auto& transaction : FKDTransaction::transactions())
+        transaction->forgetTransactionClass(transactionClass);
+    updateClasses();
+}
+
+void FKDocumentDatabase::deleteTransactionType(const FKDTransactionType::Pointer& type) {
+    type->deleteRecord();
+    for (const auto& transaction : FKDTransaction::transactions())
+        transaction->forgetTransactionType(type);
+    updateTransactionTypes();
+}
+
+void FKDocumentDatabase::removeTopLevelCategory(const FKDCategory::Pointer& category) {
+    std::erase(_categoriesTree, category);
 }

@@ -70,6 +70,18 @@ public:
     void updateClasses() { _classes = FKDClass::classes(); }
     void updateCategories();
 
+    // The list editors' changes: each is saved at once and its list rebuilt.
+    FKDCategory::Pointer createCategory(const std::string& name, const FKDCategory::Pointer& parent);
+    // No parent makes the category top-level; the category itself as parent is a programming error.
+    void setParent(const FKDCategory::Pointer& parent, const FKDCategory::Pointer& category);
+    // A deleted record is forgotten by every transaction, template, memorised transaction and split;
+    // a transaction of a deleted type becomes a Withdrawal or a Deposit.
+    void deleteCategory(const FKDCategory::Pointer& category);
+    void deleteClass(const FKDClass::Pointer& transactionClass);
+    void deleteTransactionType(const FKDTransactionType::Pointer& type);
+    // Takes the category out of the top level without touching the file.
+    void removeTopLevelCategory(const FKDCategory::Pointer& category);
+
     // Clears the default database when it is this document's, and lets the connection go.
     void closeDatabase();
     // The same for a process about to end: the file is closed and its records are left allocated to

@@ -10,6 +10,7 @@ void FKListController::updateList(bool reload) {
     _items = createList();
     _listed = true;
     if (reload && _view) _view->reloadData();
+    didUpdateList();
 }
 
 size_t FKListController::numberOfRows() {

@@ -3,6 +3,7 @@
 #include "FKDRecord.h"
 #include "Value.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ public:
 
     // The view is not owned; the window calls awakeFromNib once it is set.
     void setView(FKListView* view) { _view = view; }
-    void awakeFromNib() { updateButtons(); }
+    virtual void awakeFromNib() { updateButtons(); }
 
     void updateList(bool reload);
     size_t numberOfRows();
@@ -29,16 +30,16 @@ public:
     void setObjectValue(const Value& value, const std::string& identifier, size_t row);
 
     void selectionDidChange() { updateButtons(); }
-    void windowDidResignKey() { stopEditing(); }
+    virtual void windowDidResignKey() { stopEditing(); }
 
     FKDRecord::Records selectedObjects();
     // Selects the record's row alone; deselects all when it is not listed.
     void selectObject(const Pointer& record);
 
-    void edit();
-    void add();
+    virtual void edit();
+    virtual void add();
     // Asks first; only Delete deletes.
-    void deleteSelected();
+    virtual void deleteSelected();
 
     // The question for deleting `count` records.
     static std::string deleteMessage(size_t count);
@@ -49,18 +50,26 @@ protected:
     // A new unsaved record.
     virtual Pointer createNewObject() { return nullptr; }
     virtual void doDelete(FKDRecord& record) { record.deleteRecord(); }
+    // After every rebuild of the list.
+    virtual void didUpdateList() {}
     // Whether `value` may go under `key` of `record`; a subclass that refuses tells the user why.
     virtual bool validateValue(FKDRecord& /*record*/, const std::string& /*key*/, const Value& /*value*/) {
         return true;
     }
 
     const FKDRecord::Records& items() const { return _items; }
+    FKListView* view() const { return _view; }
+    void stopEditing();
+    // The records in the order `compare` (negative, zero or positive) gives them.
+    template <class List, class Compare> static FKDRecord::Records sorted(List list, Compare compare) {
+        std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return compare(*a, *b) < 0; });
+        return {list.begin(), list.end()};
+    }
 
 private:
     // Builds the list on first demand.
     void ensureList();
     void updateButtons();
-    void stopEditing();
     void deleteRecords(const FKDRecord::Records& records);
 
     FKListView* _view = nullptr;

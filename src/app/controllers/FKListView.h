@@ -13,4 +13,6 @@ public:
     // Asks `message` with the default button "Cancel" and the button "Delete"; calls `onDelete`
     // only when the answer is Delete.
     virtual void confirmDelete(const std::string& message, std::function<void()> onDelete) = 0;
+    // A refusal with the button "OK", window-modal on the list window.
+    virtual void showAlert(const std::string& message, const std::string& informative = {}) = 0;
 };

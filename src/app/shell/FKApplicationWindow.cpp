@@ -39,6 +39,14 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _showIcons = account->addAction(tr("Show Icons"));
     _showIcons->setObjectName("showIcons");
 
+    QMenu* lists = menuBar()->addMenu(tr("&Lists"));
+    _showClasses = lists->addAction(tr("Classes"));
+    _showClasses->setObjectName("showClasses");
+    _showCurrencies = lists->addAction(tr("Currencies"));
+    _showCurrencies->setObjectName("showCurrencies");
+    _showTransactionTypes = lists->addAction(tr("Transaction Types"));
+    _showTransactionTypes->setObjectName("showTransactionTypes");
+
     _sync = menuBar()->addMenu(tr("&Sync"));
     _enterSyncMode = _sync->addAction(tr("Enter Sync Mode"));
     _enterSyncMode->setObjectName("enterSyncMode");

@@ -28,6 +28,9 @@ public:
     QAction* preferencesAction() const { return _preferences; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
+    QAction* showClassesAction() const { return _showClasses; }
+    QAction* showCurrenciesAction() const { return _showCurrencies; }
+    QAction* showTransactionTypesAction() const { return _showTransactionTypes; }
     QAction* enterSyncModeAction() const { return _enterSyncMode; }
     QAction* exitSyncModeAction() const { return _exitSyncMode; }
     // Only in debug builds; nullptr otherwise.
@@ -64,6 +67,9 @@ private:
     QAction* _preferences;
     QAction* _removeAccount;
     QAction* _showIcons;
+    QAction* _showClasses;
+    QAction* _showCurrencies;
+    QAction* _showTransactionTypes;
     QAction* _enterSyncMode;
     QAction* _exitSyncMode;
     QAction* _viewDatabase = nullptr;

@@ -13,6 +13,7 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
+#include "FKListWindows.h"
 #include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
@@ -54,6 +55,7 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 FKDesktopDocument::~FKDesktopDocument() {
     delete _preferencesSheet;
     _iconWindow.reset();
+    _listWindows.reset();
     delete _content;
     _models.reset();
     _notifications.reset();
@@ -125,6 +127,11 @@ QDialog& FKDesktopDocument::showPreferences() {
 }
 
 // Parentless, so that it takes typing while a sheet is up.
+FKListWindows& FKDesktopDocument::listWindows() {
+    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database);
+    return *_listWindows;
+}
+
 void FKDesktopDocument::showIcons() {
     if (!_iconWindow) _iconWindow = std::make_unique<PVIconsWindow>();
     _iconWindow->showIcons();

@@ -11,6 +11,7 @@
 
 // Core types stay out of this header: Qt's moc cannot read the core's C++20 headers.
 class FKBalanceManager;
+class FKListWindows;
 class FKBlowfishContext;
 class FKDocumentDatabase;
 class FKDocumentWindow;
@@ -74,6 +75,8 @@ public:
     // The sheet it opened.
     QDialog& showPreferences();
     void showIcons();
+    // The list windows of classes, currencies and transaction types.
+    FKListWindows& listWindows();
 
     void updateTransactions() override;
     void updateClassesAndCategories() override;
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<FKPreferencesCenter> _preferences;
     std::unique_ptr<PVPreferencesController> _preferencesController;
     std::unique_ptr<PVIconsWindow> _iconWindow;
+    std::unique_ptr<FKListWindows> _listWindows;
     QPointer<PVPreferencesSheet> _preferencesSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;

@@ -12,6 +12,7 @@
 #include "FKEnterPasswordController.h"
 #include "FKEnterPasswordWindow.h"
 #include "FKIcons.h"
+#include "FKListWindows.h"
 #include "FKLockPolicy.h"
 #include "FKLockWaiter.h"
 #include "FKMenuValidation.h"
@@ -114,6 +115,9 @@ void PVApplication::connectMenus() {
     on(_window->preferencesAction(), &PVApplication::showPreferences);
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
+    on(_window->showClassesAction(), &PVApplication::showClasses);
+    on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
+    on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -215,6 +219,18 @@ void PVApplication::removeAccount() {
 
 void PVApplication::showIcons() {
     if (FKDesktopDocument* open = document()) open->showIcons();
+}
+
+void PVApplication::showClasses() {
+    if (FKDesktopDocument* open = document()) open->listWindows().showClasses();
+}
+
+void PVApplication::showCurrencies() {
+    if (FKDesktopDocument* open = document()) open->listWindows().showCurrencies();
+}
+
+void PVApplication::showTransactionTypes() {
+    if (FKDesktopDocument* open = document()) open->listWindows().showTransactionTypes();
 }
 
 void PVApplication::setOrChangePassword() {

@@ -110,6 +110,9 @@ public slots:
     void showPreferences();
     void removeAccount();
     void showIcons();
+    void showClasses();
+    void showCurrencies();
+    void showTransactionTypes();
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();

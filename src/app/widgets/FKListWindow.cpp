@@ -1,6 +1,7 @@
 #include "FKListWindow.h"
 
 #include "FKListController.h"
+#include "FKOkAlert.h"
 #include "QtText.h"
 #include "UserAction.h"
 
@@ -104,6 +105,11 @@ void FKListWindow::confirmDelete(const std::string& message, std::function<void(
         if (alert->clickedButton() == remove) UserAction::run(this, onDelete);
     });
     alert->open();
+}
+
+void FKListWindow::showAlert(const std::string& message, const std::string& informative) {
+    QMessageBox* alert = FKOkAlert::open(this, message);
+    alert->setInformativeText(toQString(informative));
 }
 
 void FKListWindow::changeEvent(QEvent* event) {

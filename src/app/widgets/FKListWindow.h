@@ -25,6 +25,7 @@ public:
     void setEditEnabled(bool enabled) override;
     void setDeleteEnabled(bool enabled) override;
     void confirmDelete(const std::string& message, std::function<void()> onDelete) override;
+    void showAlert(const std::string& message, const std::string& informative) override;
 
     QTableView* table() const { return _table; }
     FKListTableModel* model() const { return _model; }

@@ -21,10 +21,14 @@ public:
         asked = message;
         if (answerDelete) onDelete();
     }
+    void showAlert(const std::string& message, const std::string& informative) override {
+        alerts.push_back(informative.empty() ? message : message + " / " + informative);
+    }
 
     std::vector<size_t> selected;
     std::pair<size_t, int> edited{SIZE_MAX, -1};
     int reloads = 0, stops = 0;
     bool editEnabled = false, deleteEnabled = false, answerDelete = false;
     std::string asked;
+    std::vector<std::string> alerts;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FKDCategory.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class FKDocumentDatabase;
+class PVEditCategoriesView;
+
+// The category tree: the top-level categories by name with their children by name, and the edits of
+// the selected one. Every change is saved at once.
+class PVEditCategoriesController {
+public:
+    explicit PVEditCategoriesController(FKDocumentDatabase& document) : _document(document) {}
+
+    // The view is not owned.
+    void setView(PVEditCategoriesView* view) { _view = view; }
+    // Takes the tree and sets the controls.
+    void awakeFromNib();
+
+    // The outline: 0 is the root.
+    size_t numberOfChildren(int64_t identifier);
+    int64_t child(int64_t identifier, size_t index);
+    // 0 for a top-level category.
+    int64_t parentOf(int64_t identifier);
+    FKDCategory::Pointer category(int64_t identifier) const;
+
+    void selectionDidChange() { updateControls(); }
+    void add();
+    void deleteSelected();
+    // -1 makes the selected category top-level.
+    void setParent(int64_t parent);
+    // Refused, with the reason shown, when it is no valid name.
+    void setName(const std::string& name);
+    void setIconFromIndex(int iconIndex);
+    // Takes the document's tree anew.
+    void reloadData();
+    void windowDidResignKey();
+
+    // nullopt for a valid category name, else the reason.
+    static std::optional<std::string> nameRefusal(const std::string& name);
+
+private:
+    FKDCategory::Pointer selected() const;
+    FKDCategory::List childrenOf(int64_t identifier);
+    void updateControls();
+    void updateParentPopup(const FKDCategory& category);
+    void selectAndShow(const FKDCategory::Pointer& category);
+
+    FKDocumentDatabase& _document;
+    PVEditCategoriesView* _view = nullptr;
+    FKDCategory::List _tree;
+};

@@ -1,0 +1,54 @@
+#include "FKListWindows.h"
+
+#include "FKListWindow.h"
+#include "PVEditClassesController.h"
+#include "PVEditCurrenciesController.h"
+#include "PVEditCurrenciesWindow.h"
+#include "PVEditTransactionTypesController.h"
+
+FKListWindows::FKListWindows(FKDocumentDatabase& document) : _document(document) {}
+
+FKListWindows::~FKListWindows() {
+    _classesWindow.reset();
+    _currenciesWindow.reset();
+    _typesWindow.reset();
+}
+
+void FKListWindows::bringToFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+FKListWindow& FKListWindows::showClasses() {
+    if (!_classesWindow) {
+        _classes = std::make_unique<PVEditClassesController>(_document);
+        _classesWindow = std::make_unique<FKListWindow>(
+            *_classes, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+        _classesWindow->setObjectName("classesWindow");
+        _classesWindow->setWindowTitle(QObject::tr("Classes"));
+    }
+    bringToFront(*_classesWindow);
+    return *_classesWindow;
+}
+
+PVEditCurrenciesWindow& FKListWindows::showCurrencies() {
+    if (!_currenciesWindow) {
+        _currencies = std::make_unique<PVEditCurrenciesController>();
+        _currenciesWindow = std::make_unique<PVEditCurrenciesWindow>(*_currencies);
+    }
+    bringToFront(*_currenciesWindow);
+    return *_currenciesWindow;
+}
+
+FKListWindow& FKListWindows::showTransactionTypes() {
+    if (!_typesWindow) {
+        _types = std::make_unique<PVEditTransactionTypesController>(_document);
+        _typesWindow = std::make_unique<FKListWindow>(
+            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+        _typesWindow->setObjectName("transactionTypesWindow");
+        _typesWindow->setWindowTitle(QObject::tr("Transaction Types"));
+    }
+    bringToFront(*_typesWindow);
+    return *_typesWindow;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+class FKDocumentDatabase;
+class FKListWindow;
+class PVEditClassesController;
+class PVEditCurrenciesController;
+class PVEditCurrenciesWindow;
+class PVEditTransactionTypesController;
+class QWidget;
+
+// The document's list windows of classes, currencies and transaction types with their controllers,
+// each made when first shown. Parentless, so that they take typing while a sheet covers the main window.
+class FKListWindows {
+public:
+    explicit FKListWindows(FKDocumentDatabase& document);
+    // The windows go before their controllers.
+    ~FKListWindows();
+    FKListWindows(const FKListWindows&) = delete;
+    FKListWindows& operator=(const FKListWindows&) = delete;
+
+    FKListWindow& showClasses();
+    PVEditCurrenciesWindow& showCurrencies();
+    FKListWindow& showTransactionTypes();
+
+private:
+    static void bringToFront(QWidget& window);
+
+    FKDocumentDatabase& _document;
+    std::unique_ptr<PVEditClassesController> _classes;
+    std::unique_ptr<FKListWindow> _classesWindow;
+    std::unique_ptr<PVEditCurrenciesController> _currencies;
+    std::unique_ptr<PVEditCurrenciesWindow> _currenciesWindow;
+    std::unique_ptr<PVEditTransactionTypesController> _types;
+    std::unique_ptr<FKListWindow> _typesWindow;
+};
