@@ -19,14 +19,15 @@
 #include <utility>
 
 namespace {
-// Puts the document's connection back as the default database, however the merge ends.
+// Puts the document's connection back as the default database, however the merge ends; a document
+// forgotten meanwhile leaves none.
 class DefaultDatabaseKeeper {
 public:
     DefaultDatabaseKeeper() : _kept(ZuSqlite::defaultDatabase()) {}
-    ~DefaultDatabaseKeeper() { ZuSqlite::setDefaultDatabase(_kept); }
+    ~DefaultDatabaseKeeper() { ZuSqlite::setDefaultDatabase(_kept.lock()); }
 
 private:
-    std::shared_ptr<ZuSqlite> _kept;
+    std::weak_ptr<ZuSqlite> _kept;
 };
 
 // SQLite counts the commits to a file in its header (in the rollback journal modes we use).
