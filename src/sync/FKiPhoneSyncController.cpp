@@ -146,8 +146,8 @@ int FKiPhoneSyncController::runMerge(HandheldDatabase handheld, int mode, std::o
     HandheldUsersList::registerHandheld(user.name, user.deviceId);
     setCurrentDataBasePath(SyncDataFolder::databasePath(user.name, user.deviceId));
     SyncDataFolder::createUserFolder(user.name, user.deviceId); // where the lock file goes
-    DesktopDatabaseLock lock(mCurrentDataBasePath);
-    if (!lock.held()) {
+    std::optional<DesktopDatabaseLock> lock;
+    if (!takeLock(mCurrentDataBasePath, lock)) {
         return fail(kMergeFailed, {FKProblem::Kind::failed, mCurrentDataBasePath, 0,
                                    localized("The database is in use by another program.")});
     }
@@ -195,12 +195,19 @@ void FKiPhoneSyncController::SyncHasCancelled() {
 
 // Another writer may have saved since the merge; it must not lose that to the backup's rename.
 void FKiPhoneSyncController::revertLocked() {
-    DesktopDatabaseLock lock(mCurrentDataBasePath);
-    if (lock.held() && fileChangeCounter(mCurrentDataBasePath) == _mergedFileCounter)
+    std::optional<DesktopDatabaseLock> lock;
+    if (takeLock(mCurrentDataBasePath, lock) && fileChangeCounter(mCurrentDataBasePath) == _mergedFileCounter)
         revertDatabase();
     else
         logWarning("The merged database stays: another program is using or has changed " +
                    mCurrentDataBasePath);
+}
+
+bool FKiPhoneSyncController::takeLock(const std::string& path,
+                                      std::optional<DesktopDatabaseLock>& lock) const {
+    if (_view.documentHoldsLock(path)) return true;
+    lock.emplace(path);
+    return lock->held();
 }
 
 void FKiPhoneSyncController::backupDataBase(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopDatabaseLock.h"
 #include "FKBlowfishContext.h"
 #include "FKProblem.h"
 #include "HandheldDatabase.h"
@@ -64,6 +65,8 @@ private:
     int runMerge(HandheldDatabase handheld, int mode, std::optional<SyncedUser>& synced);
     int mergeLocked(HandheldDatabase handheld, int mode);
     void revertLocked();
+    // Whether this process may replace the file: the document's lock, or one taken into `lock`.
+    bool takeLock(const std::string& path, std::optional<DesktopDatabaseLock>& lock) const;
     int fail(int result, FKProblem problem);
     bool needsQuestion(const SyncedUser& user) const;
     void recordSyncedUser(const SyncedUser& user);

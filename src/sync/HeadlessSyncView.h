@@ -18,6 +18,7 @@ public:
     }
     bool documentBusy() const override { return false; }
     void syncRefused() override {}
+    bool documentHoldsLock(const std::string&) const override { return false; }
     void forgetDocument() override {}
     void reopenDocument(const std::string&, const std::string&, bool,
                         const std::shared_ptr<FKBlowfishContext>&) override {}

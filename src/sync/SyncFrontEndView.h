@@ -29,6 +29,8 @@ public:
     virtual bool documentBusy() const = 0;
     // A sync was turned away because the desktop was busy; the user learns why.
     virtual void syncRefused() = 0;
+    // The open document is that file and holds its lock for this process, which keeps others out.
+    virtual bool documentHoldsLock(const std::string& databasePath) const = 0;
     // The open document lets go of its file, which the sync is about to replace.
     virtual void forgetDocument() = 0;
     // Opens that user's database, through the password window when asked and protected, and gives the

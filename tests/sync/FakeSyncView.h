@@ -43,6 +43,7 @@ public:
     }
     bool documentBusy() const override { return busy; }
     void syncRefused() override { ++refusals; }
+    bool documentHoldsLock(const std::string&) const override { return false; }
     void forgetDocument() override {
         ++forgotten;
         onForget();

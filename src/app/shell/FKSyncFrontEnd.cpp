@@ -109,6 +109,10 @@ void FKSyncFrontEnd::syncRefused() {
     _notice->show();
 }
 
+bool FKSyncFrontEnd::documentHoldsLock(const std::string& databasePath) const {
+    return !databasePath.empty() && _hooks.documentPath() == databasePath;
+}
+
 void FKSyncFrontEnd::forgetDocument() {
     _hooks.forgetDocument();
 }

@@ -26,6 +26,8 @@ public:
     // What the application does for the sync.
     struct Hooks {
         std::function<void()> forgetDocument;
+        // The open document's path; empty without one.
+        std::function<std::string()> documentPath;
         std::function<void(const std::string& name, const std::string& deviceId, bool askForPassword,
                            const std::shared_ptr<FKBlowfishContext>& context)>
             reopenDocument;
@@ -63,6 +65,7 @@ public:
                         std::function<void(bool)> answer) override;
     bool documentBusy() const override;
     void syncRefused() override;
+    bool documentHoldsLock(const std::string& databasePath) const override;
     void forgetDocument() override;
     void reopenDocument(const std::string& name, const std::string& deviceId, bool askForPassword,
                         const std::shared_ptr<FKBlowfishContext>& context) override;

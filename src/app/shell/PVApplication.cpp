@@ -124,6 +124,10 @@ std::function<void()> PVApplication::guarded(void (PVApplication::*slot)()) {
 void PVApplication::makeSyncFrontEnd() {
     FKSyncFrontEnd::Hooks hooks;
     hooks.forgetDocument = [this] { forgetDocument(); };
+    hooks.documentPath = [this] {
+        FKDesktopDocument* open = document();
+        return open ? open->path() : std::string();
+    };
     hooks.reopenDocument = [this](const std::string& name, const std::string& deviceId, bool ask,
                                   const Context& context) {
         UserAction::run(_window.get(), [&] {
