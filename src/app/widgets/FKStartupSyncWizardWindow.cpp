@@ -18,9 +18,10 @@ constexpr int kStepPointSize = 12;
 FKStartupSyncWizardWindow::FKStartupSyncWizardWindow(UserDefaults& defaults, QWidget* parent)
     : QWidget(parent, Qt::Window), _controller(std::make_unique<FKStartupSyncWizardController>(defaults)),
       _pages(new QStackedWidget(this)), _userName(new QLabel(this)),
-      _userNameFormat(tr("The phone of %1 is synchronised with this desktop.")), _failure(new QLabel(this)),
-      _back(new QPushButton(tr("Back"), this)), _next(new QPushButton(tr("Next"), this)),
-      _cancel(new QPushButton(tr("Cancel"), this)) {
+      _userNameFormat(tr("The phone of %1 is synchronised with this desktop. Press Finish to open its "
+                         "accounts.")),
+      _failure(new QLabel(this)), _back(new QPushButton(tr("Back"), this)),
+      _next(new QPushButton(tr("Next"), this)), _cancel(new QPushButton(tr("Cancel"), this)) {
     setObjectName("syncWizard");
     setWindowTitle(tr("Fenmark Setup"));
     auto* steps = new QVBoxLayout;
@@ -42,7 +43,7 @@ FKStartupSyncWizardWindow::FKStartupSyncWizardWindow(UserDefaults& defaults, QWi
                                   "finds this desktop on the local network; this page moves on by itself "
                                   "when the sync is over."),
                                _failure));
-    _pages->addWidget(makePage(tr("Done"), tr("Press Finish to open your phone's accounts."), _userName));
+    _pages->addWidget(makePage(tr("Done"), QString(), _userName));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* button : {_back, _next, _cancel})
@@ -81,9 +82,11 @@ QWidget* FKStartupSyncWizardWindow::makePage(const QString& heading, const QStri
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     title->setFont(bold);
     column->addWidget(title);
-    auto* body = new QLabel(text, page);
-    body->setWordWrap(true);
-    column->addWidget(body);
+    if (!text.isEmpty()) {
+        auto* body = new QLabel(text, page);
+        body->setWordWrap(true);
+        column->addWidget(body);
+    }
     if (extra) column->addWidget(extra);
     column->addStretch();
     return page;

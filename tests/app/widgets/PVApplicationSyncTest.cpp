@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <future>
@@ -53,6 +54,33 @@ std::string exchange(uint16_t port, const std::string& database, std::future<voi
     if (reply + phone->receive(11) != "RecieveSyncedDatabase") return "silent";
     return "merged:" + phone->receiveDatabase();
 }
+
+// Saves what the widget shows to $FENMARK_SHOTS/<name>.png, for a person to look at.
+void shot(QWidget& widget, const char* name) {
+    if (const char* folder = std::getenv("FENMARK_SHOTS"))
+        widget.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+QPushButton* button(QWidget& window, const QString& text) {
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+// Notes the text of a label each time it is painted, and whether on the GUI thread.
+class PaintedTexts : public QObject {
+public:
+    std::vector<QString> texts;
+    bool offGuiThread = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        offGuiThread |= QThread::currentThread() != qApp->thread();
+        QString text = static_cast<QLabel*>(watched)->text();
+        if (!text.isEmpty() && (texts.empty() || texts.back() != text)) texts.push_back(text);
+        return false;
+    }
+};
 
 class PVApplicationSyncTest : public SessionFixture {
 protected:
@@ -130,6 +158,8 @@ TEST_F(PVApplicationSyncTest, TheNextSyncsModeReplacesTheDesktopFileAndTheGroupS
 
 TEST_F(PVApplicationSyncTest, ThePhoneHeldMidExchangeShowsTheProgressDialog) {
     std::string path = startWithAnn();
+    PaintedTexts painted;
+    frontEnd().progressDialog().findChild<QLabel*>()->installEventFilter(&painted);
     std::promise<void> asked, release;
     std::future<void> askedFuture = asked.get_future(), held = release.get_future();
     std::string database = phoneDatabase(kJob);
@@ -142,10 +172,15 @@ TEST_F(PVApplicationSyncTest, ThePhoneHeldMidExchangeShowsTheProgressDialog) {
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(progress.status(), "Starting Sync...");
-    if (const char* shot = std::getenv("FENMARK_SHOT_PROGRESS")) progress.grab().save(shot);
+    shot(progress, "progress-held");
     release.set_value();
     EXPECT_EQ(turnUntilReady(phone).substr(0, 7), "merged:");
     EXPECT_TRUE(processEventsUntil([&] { return !progress.isVisible(); }));
+    // Each status is drawn as it comes, while the main thread is busy with the merge.
+    EXPECT_EQ(painted.texts,
+              (std::vector<QString>{"Starting Sync...", "Getting data from handheld",
+                                    "Comparing data with desktop", "Writing updated data to handheld"}));
+    EXPECT_FALSE(painted.offGuiThread);
     EXPECT_TRUE(processEventsUntil([&] { return openPath() == path; }));
     EXPECT_EQ(documentValue("SELECT name FROM classes"), "Job");
 }
@@ -203,7 +238,11 @@ TEST_F(PVApplicationWizardTest, TheFirstSyncEndsTheWizardAndFinishOpensTheUsersD
     EXPECT_TRUE(wizard().isVisible());
     EXPECT_EQ(app->document(), nullptr);
     EXPECT_FALSE(frontEnd().syncMenuItem()->isVisible());
-    wizard().controller().goNext();
+    shot(wizard(), "wizard-page1");
+    button(wizard(), "Next")->click();
+    EXPECT_EQ(wizard().controller().page(), 2);
+    EXPECT_FALSE(button(wizard(), "Next")->isEnabled());
+    shot(wizard(), "wizard-page2");
     // Random bytes from the phone: still page 2, the key not set.
     std::mt19937 random(29);
     std::string junk(10000, '\0');
@@ -213,16 +252,15 @@ TEST_F(PVApplicationWizardTest, TheFirstSyncEndsTheWizardAndFinishOpensTheUsersD
     EXPECT_TRUE(processEventsUntil([&] { return !wizard().controller().failure().empty(); }));
     EXPECT_EQ(wizard().controller().page(), 2);
     EXPECT_FALSE(keyOnDisk());
+    shot(wizard(), "wizard-page2-failed");
     EXPECT_EQ(sync(phoneDatabase(kJob)).substr(0, 7), "merged:");
     EXPECT_FALSE(frontEnd().progressDialog().isVisible());
     ASSERT_TRUE(processEventsUntil([&] { return wizard().controller().page() == 3; }));
     EXPECT_TRUE(wizard().findChild<QLabel*>("userName")->text().contains("Ann"));
     EXPECT_TRUE(keyOnDisk());
     EXPECT_EQ(app->document(), nullptr);
-    if (const char* shot = std::getenv("FENMARK_SHOT_WIZARD")) wizard().grab().save(shot);
-    QPushButton* finish = nullptr;
-    for (QPushButton* button : wizard().findChildren<QPushButton*>())
-        if (button->text() == "Finish") finish = button;
+    shot(wizard(), "wizard-page3");
+    QPushButton* finish = button(wizard(), "Finish");
     ASSERT_NE(finish, nullptr);
     finish->click();
     EXPECT_TRUE(processEventsUntil([&] { return openPath() == userPath("Ann", "0A1B"); }));
@@ -249,7 +287,7 @@ TEST_F(PVApplicationSyncTest, TheSyncWindowShowsTheAddressAndTheDefaultMode) {
     EXPECT_EQ(window->nextMode(), 1);
     window->findChild<QGroupBox*>("defaultMode")->findChildren<QAbstractButton*>()[2]->click();
     EXPECT_EQ(defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey), 2);
-    if (const char* shot = std::getenv("FENMARK_SHOT_SYNC")) window->grab().save(shot);
+    shot(*window, "sync-window");
     window->close();
     EXPECT_EQ(defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey), 2);
 }
