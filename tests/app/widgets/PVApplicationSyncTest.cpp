@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -268,11 +269,16 @@ TEST_F(PVApplicationWizardTest, TheFirstSyncEndsTheWizardAndFinishOpensTheUsersD
     EXPECT_TRUE(app->window().setPasswordAction()->isVisible());
 }
 
-TEST_F(PVApplicationWizardTest, TheSyncWindowWaitsForTheWizard) {
+TEST_F(PVApplicationWizardTest, TheSyncWindowWaitsForTheWizardAndCancelQuits) {
     start();
     frontEnd().showSyncPreferenceWindow();
     EXPECT_EQ(frontEnd().syncWindow(), nullptr);
     EXPECT_EQ(frontEnd().chosenSyncMode(), std::nullopt);
+    QSignalSpy terminating(app.get(), &PVApplication::terminating);
+    button(wizard(), "Next")->click();
+    button(wizard(), "Cancel")->click();
+    EXPECT_EQ(terminating.count(), 1);
+    EXPECT_FALSE(keyOnDisk());
 }
 
 TEST_F(PVApplicationSyncTest, TheSyncWindowShowsTheAddressAndTheDefaultMode) {
