@@ -2,8 +2,13 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QButtonGroup;
-class QLabel;
+class QGroupBox;
+namespace Ui {
+class SyncWindow;
+}
 
 // "Wi-Fi Sync": the desktop's address for the phone, the mode of the next sync and the default mode
 // (0 merge, 1 the phone's data replaces the desktop's, 2 the desktop's replaces the phone's).
@@ -11,6 +16,7 @@ class FKSyncWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FKSyncWindow(QWidget* parent = nullptr);
+    ~FKSyncWindow() override;
 
     void showAddress(const QString& address);
     int nextMode() const;
@@ -27,9 +33,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QButtonGroup* modeGroup(const QString& title, const QString& name);
+    QButtonGroup* modeGroup(QGroupBox* box);
 
-    QLabel* _address;
+    std::unique_ptr<Ui::SyncWindow> _form;
     QButtonGroup* _next;
     QButtonGroup* _default;
 };
