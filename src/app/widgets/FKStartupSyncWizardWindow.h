@@ -6,12 +6,13 @@
 
 class FKStartupSyncWizardController;
 class QLabel;
-class QPushButton;
-class QStackedWidget;
 class UserDefaults;
+namespace Ui {
+class SyncWizard;
+}
 
-// "Fenmark Setup": the first-run wizard over its controller. Three pages beside the list of steps, the
-// current step bold; the phone's first sync moves it to the last page.
+// "Fenmark Setup": the first-run wizard over its controller and its form, SyncWizard.ui. Three pages
+// beside the list of steps, the current step bold; the phone's first sync moves it to the last page.
 class FKStartupSyncWizardWindow : public QWidget {
     Q_OBJECT
 public:
@@ -33,18 +34,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* makePage(const QString& heading, const QString& text, QLabel* extra = nullptr);
     void finish();
     void refresh();
 
+    std::unique_ptr<Ui::SyncWizard> _form;
     std::unique_ptr<FKStartupSyncWizardController> _controller;
-    QStackedWidget* _pages;
     QLabel* _steps[3];
-    QLabel* _userName;
+    // The form's name line is a format for the user's name.
     QString _userNameFormat;
-    QLabel* _failure;
-    QPushButton* _back;
-    QPushButton* _next;
-    QPushButton* _cancel;
     bool _ended = false;
 };
