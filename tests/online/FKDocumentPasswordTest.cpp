@@ -54,12 +54,17 @@ protected:
 };
 
 TEST_F(FKDocumentPasswordTest, AChangeReencryptsEveryLoginUnderTheNewPassword) {
+    _accounts.back()->setOnlineLogin({});
+    _accounts.back()->save();
     FKDocumentPassword::Changed changed =
         FKDocumentPassword::change(_old, "old password", "new password", "new password");
     ASSERT_EQ(changed.change, Change::Done);
     ASSERT_NE(changed.context, nullptr);
     EXPECT_TRUE(FKPasswordCrib::checkPassword("new password"));
-    for (const auto& account : FKDAccount::accounts()) {
+    EXPECT_TRUE(storedLogins()[_accounts.back()->identifier()].empty())
+        << "an account without a login keeps none";
+    _accounts.pop_back();
+    for (const auto& account : _accounts) {
         ASSERT_EQ(account->onlineLogin().size(), FKOnlineLogin::kEncryptedLength);
         std::optional<FKOnlineLogin> read = login(*account, changed.context.get());
         ASSERT_TRUE(read);

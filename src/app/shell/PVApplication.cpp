@@ -60,9 +60,13 @@ FKUserDirectory::User toUser(const FKPasswordUser& user) {
 } // namespace
 
 PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener,
-                             int conduitPingTimeoutMs, SyncPorts syncPorts)
+                             int conduitPingTimeoutMs, Launcher launcher, SyncPorts syncPorts)
     : _defaults(defaults), _mainThread(mainThread),
       _opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl)),
+      _launcher(launcher ? std::move(launcher)
+                         : Launcher([](const QString& program, const QStringList& arguments) {
+                               return QProcess::startDetached(program, arguments);
+                           })),
       _guard(std::make_unique<FKWorkInProgress>(mainThread)),
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
@@ -117,6 +121,14 @@ void PVApplication::connectMenus() {
         connect(menu, &QMenu::aboutToShow, this, &PVApplication::updateActions);
 }
 
+// What closes or replaces the document waits until no sheet or alert is open; its failure is shown.
+void PVApplication::whenIdle(std::function<void()> task) {
+    _guard->whenIdle([this, task = std::move(task)] {
+        UserAction::run(_window.get(), task);
+        updateActions();
+    });
+}
+
 std::function<void()> PVApplication::guarded(void (PVApplication::*slot)()) {
     return [this, slot] { UserAction::run(_window.get(), [&] { (this->*slot)(); }); };
 }
@@ -130,11 +142,7 @@ void PVApplication::makeSyncFrontEnd() {
     };
     hooks.reopenDocument = [this](const std::string& name, const std::string& deviceId, bool ask,
                                   const Context& context) {
-        UserAction::run(_window.get(), [&] {
-            _session->reopen(FKUserDirectory::read().resolve(name, deviceId), ask, context);
-        });
-        updateUserMenu();
-        updateActions();
+        reopenDocumentFor(FKUserDirectory::read().resolve(name, deviceId), ask, context);
     };
     hooks.wizardCompleted = [this] { unhideSetPasswordMenuItem(); };
     hooks.terminate = [this] { terminate(); };
@@ -170,6 +178,13 @@ const FKSessionView::Context& PVApplication::syncContext() const {
     return _syncController->blowfishContext();
 }
 
+void PVApplication::reopenDocumentFor(const User& user, bool askForPassword, const Context& context) {
+    whenIdle([this, user, askForPassword, context] {
+        updateUserMenu();
+        _session->reopen(user, askForPassword, context);
+    });
+}
+
 void PVApplication::unhideSetPasswordMenuItem() {
     _window->setSetPasswordShown(true);
 }
@@ -201,22 +216,16 @@ void PVApplication::updateUserMenu() {
     _window->usersMenu()->setUsers(entries, toQString(users.currentUser(_defaults).deviceId));
 }
 
-// Menu actions: what closes or replaces the document waits until no sheet or alert is open.
-
 void PVApplication::chooseUser(const QString& deviceId) {
-    _guard->whenIdle([this, deviceId] {
+    whenIdle([this, deviceId] {
         FKUserDirectory users = FKUserDirectory::read();
         _session->chooseUser(users.userForDevice(toStdString(deviceId)), users.currentUser(_defaults));
         updateUserMenu();
-        updateActions();
     });
 }
 
 void PVApplication::openCloseMainWindow() {
-    _guard->whenIdle([this] {
-        _session->openCloseMainWindow(currentUser());
-        updateActions();
-    });
+    whenIdle([this] { _session->openCloseMainWindow(currentUser()); });
 }
 
 void PVApplication::setOrChangePassword() {
@@ -243,23 +252,18 @@ void PVApplication::viewDatabase() {
     if (!open) return;
     QStringList arguments{"-e", "sqlite3", toQString(open->path())};
     logWarning("command: xterm " + toStdString(arguments.join(' ')));
-    if (!QProcess::startDetached("xterm", arguments)) alert(localized("The terminal could not be started."));
+    if (!_launcher("xterm", arguments)) alert(localized("The terminal could not be started."));
 }
 
 void PVApplication::conduitStarting() {
-    _guard->whenIdle([this] {
-        _session->conduitStarting();
-        updateActions();
-    });
+    whenIdle([this] { _session->conduitStarting(); });
 }
 
 void PVApplication::conduitStopping() {
-    _guard->whenIdle([this] {
+    whenIdle([this] {
         _defaults.synchronize();
-        User user = FKUserDirectory::read().resolve(_defaults.stringForKey(kCurrentUserKey),
-                                                    _defaults.stringForKey(kCurrentiPhoneDeviceKey));
-        UserAction::run(_window.get(), [&] { _session->conduitStopping(user); });
-        updateActions();
+        _session->conduitStopping(FKUserDirectory::read().resolve(
+            _defaults.stringForKey(kCurrentUserKey), _defaults.stringForKey(kCurrentiPhoneDeviceKey)));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "FKSessionView.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -44,11 +45,13 @@ class PVApplication : public QObject, public FKSessionView, public FKPasswordHos
 public:
     // Opens a file with the user's default application; whether it could.
     using Opener = std::function<bool(const QUrl&)>;
+    // Starts a program with its arguments, no shell between; whether it started.
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     using SyncPorts = FKSyncPorts;
 
     PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener = {},
-                  int conduitPingTimeoutMs = 10000, SyncPorts syncPorts = {});
+                  int conduitPingTimeoutMs = 10000, Launcher launcher = {}, SyncPorts syncPorts = {});
     ~PVApplication() override;
 
     // Starts the Wi-Fi sync server, shows the main window and, once the first-run wizard was done, opens
@@ -67,6 +70,9 @@ public:
     FKConduitSyncWindow& syncWindow() const { return *_syncWindow; }
     // The context the Wi-Fi sync uses; the open document's.
     const Context& syncContext() const;
+    // After a sync or the wizard, once no sheet or alert is open: the users menu again, then the user's
+    // database with the sync's context, through the password window when asked and protected.
+    void reopenDocumentFor(const User& user, bool askForPassword, const Context& context);
     // Shows Set Password once the first-run wizard is done.
     void unhideSetPasswordMenuItem();
     // The document's context and the sync controller's, together.
@@ -126,6 +132,7 @@ private:
     void connectMenus();
     void updateUserMenu();
     User currentUser();
+    void whenIdle(std::function<void()> task);
     // Runs a slot that starts a user action, with its failures shown.
     std::function<void()> guarded(void (PVApplication::*slot)());
     // Once the event loop ends: nothing may wait for the main thread any more.
@@ -136,6 +143,7 @@ private:
     UserDefaults& _defaults;
     QtMainThread& _mainThread;
     Opener _opener;
+    Launcher _launcher;
     std::unique_ptr<FKWorkInProgress> _guard;
     std::unique_ptr<FKConduitBus> _bus;
     std::unique_ptr<FKLockPolicy> _lockPolicy;

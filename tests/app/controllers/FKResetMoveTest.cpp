@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +25,7 @@ TEST(FKResetMove, TheFileGoesBesideItselfUnderItsVersionNeverOverAnOlderOne) {
     EXPECT_EQ(FKResetMove::moveAside(path, 17).destination, folder.file("Ann_17_3.fkdatabase"));
 }
 
-TEST(FKResetMove, EverySuffixTakenOrAFolderThatRefusesLeavesTheFileWithAnError) {
+TEST(FKResetMove, EverySuffixTakenLeavesTheFileWithAnError) {
     ScratchFolder folder;
     std::string path = folder.write("Bob.fkdatabase", "v16");
     for (int attempt = 1; attempt <= FKResetMove::kLastSuffix; ++attempt)
@@ -33,15 +34,26 @@ TEST(FKResetMove, EverySuffixTakenOrAFolderThatRefusesLeavesTheFileWithAnError) 
     EXPECT_EQ(full.destination, "");
     EXPECT_NE(full.error.find("could not be renamed"), std::string::npos);
     EXPECT_EQ(folder.read("Bob.fkdatabase"), "v16");
+}
 
-    if (::geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+// Root writes into any folder: the move then runs in a child process as nobody.
+TEST(FKResetMove, AFolderThatRefusesLeavesTheFileWithAnError) {
     ScratchFolder readOnly;
     std::string locked = readOnly.write("Ann.fkdatabase", "v17");
-    ASSERT_EQ(::chmod(readOnly.path().c_str(), 0500), 0);
-    FKResetMove::Result refused = FKResetMove::moveAside(locked, 17);
+    ASSERT_EQ(::chmod(readOnly.path().c_str(), 0555), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+        FKResetMove::Result refused = FKResetMove::moveAside(locked, 17);
+        ::_exit(refused.destination.empty() && refused.error.find("Permission denied") != std::string::npos
+                    ? 0
+                    : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::chmod(readOnly.path().c_str(), 0700);
-    EXPECT_EQ(refused.destination, "");
-    EXPECT_NE(refused.error.find("Permission denied"), std::string::npos) << refused.error;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(readOnly.names(), std::vector<std::string>{"Ann.fkdatabase"});
+    EXPECT_EQ(readOnly.read("Ann.fkdatabase"), "v17");
 }
 } // namespace

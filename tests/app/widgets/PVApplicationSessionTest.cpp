@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -199,6 +201,71 @@ TEST_F(PVApplicationSessionTest, AConduitStartDuringASheetWaitsForItsEnd) {
     EXPECT_TRUE(application.syncWindow().isVisible());
     EXPECT_EQ(application.syncWindow().windowTitle(), "Synchronizing");
 }
+
+// Set Password through the application's password operations: the document and the sync controller
+// take the new context, and the next open asks for the password.
+TEST_F(PVApplicationSessionTest, ASetPasswordProtectsTheDatabaseFromTheNextOpenOn) {
+    PVApplication& application = start();
+    application.window().setPasswordAction()->trigger();
+    auto* sheet = application.window().findChild<QDialog*>("setPassword");
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    sheet->findChild<QLineEdit*>("newPassword")->setText("ab");
+    sheet->findChild<QLineEdit*>("confirmNewPassword")->setText("ab");
+    sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(FKPasswordCrib::hasPassword());
+    ASSERT_NE(application.document()->blowfishContext(), nullptr);
+    EXPECT_EQ(application.syncContext(), application.document()->blowfishContext());
+
+    application.window().openCloseMainWindowAction()->trigger(); // closes
+    application.window().openCloseMainWindowAction()->trigger(); // asks
+    EXPECT_EQ(application.document(), nullptr);
+    ASSERT_TRUE(application.passwordWindow().isVisible());
+    application.passwordWindow().passwordField()->setText("ab");
+    application.passwordWindow().accept();
+    ASSERT_TRUE(processEventsUntil([&] { return application.document() != nullptr; }));
+}
+
+// A sync's reopen replaces the document: not under an open sheet.
+TEST_F(PVApplicationSessionTest, AReopenAfterASyncWaitsForTheOpenSheetAndListsTheNewUser) {
+    PVApplication& application = start();
+    ASSERT_EQ(openPath(), standalonePath());
+    application.window().setPasswordAction()->trigger();
+    auto* sheet = application.window().findChild<QDialog*>("setPassword");
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    addUsers({{"9F9F", "Bob"}});
+    application.reopenDocumentFor({"Bob", "9F9F"}, true, nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(openPath(), standalonePath());
+    sheet->reject();
+    ASSERT_TRUE(processEventsUntil([&] { return openPath() == userPath("Bob", "9F9F"); }));
+    QStringList checked;
+    EXPECT_EQ(titles(*application.window().usersMenu(), &checked), QStringList{"Bob"});
+    EXPECT_EQ(checked, QStringList{"Bob"});
+}
+
+#ifndef NDEBUG
+// A path with a blank and a quote stays one argument of the terminal's command.
+TEST_F(PVApplicationSessionTest, ViewDatabaseHandsThePathToTheTerminalAsOneArgument) {
+    addUsers({{"0A1B", "O'Brien; rm"}});
+    QString program;
+    QStringList arguments;
+    PVApplication application(
+        defaults, mainThread, {}, 10000,
+        [&](const QString& name, const QStringList& list) {
+            program = name;
+            arguments = list;
+            return true;
+        },
+        kTestSyncPorts);
+    application.start();
+    ASSERT_NE(application.document(), nullptr);
+    application.window().viewDatabaseAction()->trigger();
+    EXPECT_EQ(program, "xterm");
+    EXPECT_EQ(arguments,
+              (QStringList{"-e", "sqlite3", QString::fromStdString(userPath("O'Brien; rm", "0A1B"))}));
+}
+#endif
 
 TEST_F(PVApplicationSessionTest, AtTheEndTheLockIsGoneAndTheDefaultDatabaseCleared) {
     start();

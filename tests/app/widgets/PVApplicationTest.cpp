@@ -28,12 +28,15 @@ protected:
     QtMainThread mainThread;
     std::vector<QUrl> opened;
     bool openerWorks = true;
-    PVApplication app{defaults, mainThread,
+    PVApplication app{defaults,
+                      mainThread,
                       [this](const QUrl& url) {
                           opened.push_back(url);
                           return openerWorks;
                       },
-                      10000, kTestSyncPorts};
+                      10000,
+                      {},
+                      kTestSyncPorts};
 };
 
 TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
@@ -107,7 +110,7 @@ TEST_F(PVApplicationStartTest, AnEmptyStandaloneFileStartsWithTheDefaultRecords)
     std::filesystem::create_directories(dataFolder());
     std::string path = dataFolder() + "/Standalone.fkdatabase";
     { std::ofstream(path, std::ios::binary); } // 0 bytes
-    PVApplication app(defaults, mainThread, {}, 10000, kTestSyncPorts);
+    PVApplication app(defaults, mainThread, {}, 10000, {}, kTestSyncPorts);
     app.start();
     FKDesktopDocument* document = app.document();
     ASSERT_NE(document, nullptr);

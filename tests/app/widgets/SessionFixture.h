@@ -57,7 +57,7 @@ protected:
                 ++documentsOpened;
                 return true;
             },
-            10000, kTestSyncPorts);
+            10000, PVApplication::Launcher(), kTestSyncPorts);
         app->start();
         return *app;
     }
