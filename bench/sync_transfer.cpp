@@ -24,7 +24,7 @@ constexpr double kLimitMs = 2000;
 class PassThroughFrontEnd : public SyncServerDelegate {
 public:
     void connectionReceived() override {}
-    int databaseReceived(const std::string&) override { return 0; }
+    void databaseReceived(const std::string&, Reply reply) override { reply(0); }
     void SyncHasCancelled() override {}
 };
 

@@ -16,16 +16,18 @@
 #include <array>
 #include <exception>
 #include <fstream>
+#include <utility>
 
 namespace {
-// Puts the document's connection back as the default database, however the merge ends.
+// Puts the document's connection back as the default database, however the merge ends; a document
+// forgotten meanwhile leaves none.
 class DefaultDatabaseKeeper {
 public:
     DefaultDatabaseKeeper() : _kept(ZuSqlite::defaultDatabase()) {}
-    ~DefaultDatabaseKeeper() { ZuSqlite::setDefaultDatabase(_kept); }
+    ~DefaultDatabaseKeeper() { ZuSqlite::setDefaultDatabase(_kept.lock()); }
 
 private:
-    std::shared_ptr<ZuSqlite> _kept;
+    std::weak_ptr<ZuSqlite> _kept;
 };
 
 // SQLite counts the commits to a file in its header (in the rollback journal modes we use).
@@ -69,33 +71,64 @@ bool FKiPhoneSyncController::wizardFinished() const {
 
 void FKiPhoneSyncController::connectionReceived() {
     _mergedFileCounter.reset();
+    _desktopTouched = false;
+    _lastResult = kNotADatabase;
     if (mIsReading) return;
     mIsReading = true;
-    if (wizardFinished()) {
+    if (wizardFinished() && !_view.documentBusy()) {
+        _progressShown = true;
         _view.showSyncProgress();
         updateSyncProgressStatus(0);
     }
 }
 
-int FKiPhoneSyncController::databaseReceived(const std::string& databasePath) {
-    updateSyncProgressStatus(1);
+// A merge under an open sheet or import would write beside the document's own transaction: the phone
+// is turned away before anything is read, backed up or registered.
+void FKiPhoneSyncController::databaseReceived(const std::string& databasePath, Reply reply) {
     _problem.reset();
-    std::optional<SyncedUser> synced;
-    int result = mergeReceivedDatabase(databasePath, syncMode(), synced);
+    if (_view.documentBusy()) {
+        _view.syncRefused();
+        return finishReceiving(kDesktopBusy, std::nullopt, reply);
+    }
+    updateSyncProgressStatus(1);
+    auto handheld = HandheldDatabase::open(databasePath);
+    if (!handheld) {
+        fail(kNotADatabase, {FKProblem::Kind::unreadableFile, "", 0,
+                             localized("The database received from the phone could not be read.")});
+        return finishReceiving(kNotADatabase, std::nullopt, reply);
+    }
+    updateSyncProgressStatus(2);
+    SyncedUser user{handheld->name(), handheld->deviceId()};
+    int mode = syncMode();
+    auto merge = [this, mode, reply,
+                  held = std::make_shared<HandheldDatabase>(std::move(*handheld))](bool allowed) {
+        std::optional<SyncedUser> synced;
+        int result = allowed ? mergeReceivedDatabase(std::move(*held), mode, synced) : kDeviceRefused;
+        finishReceiving(result, synced, reply);
+    };
+    if (needsQuestion(user))
+        _view.allowNewDevice(user.name, user.deviceId, std::move(merge));
+    else
+        merge(true);
+}
+
+void FKiPhoneSyncController::finishReceiving(int result, const std::optional<SyncedUser>& synced,
+                                             const Reply& reply) {
     updateSyncProgressStatus(4);
+    _lastResult = result;
     if (synced && (result == SyncLogicClass::kMerged || result == SyncLogicClass::kDesktopCreated))
         recordSyncedUser(*synced);
     _mainThread.post([this] { dismissSyncProgress(); });
-    return result;
+    reply(result);
 }
 
 // A failure reads as "SyncFailed" to the phone.
-int FKiPhoneSyncController::mergeReceivedDatabase(const std::string& databasePath, int mode,
+int FKiPhoneSyncController::mergeReceivedDatabase(HandheldDatabase handheld, int mode,
                                                   std::optional<SyncedUser>& synced) {
     DefaultDatabaseKeeper keeper;
     _mergedFileCounter.reset();
     try {
-        return runMerge(databasePath, mode, synced);
+        return runMerge(std::move(handheld), mode, synced);
     } catch (const std::exception& error) {
         std::string text = localized("The handheld database could not be merged: ") + error.what();
         logWarning(text);
@@ -108,25 +141,17 @@ int FKiPhoneSyncController::fail(int result, FKProblem problem) {
     return result;
 }
 
-int FKiPhoneSyncController::runMerge(const std::string& databasePath, int mode,
-                                     std::optional<SyncedUser>& synced) {
-    auto handheld = HandheldDatabase::open(databasePath);
-    if (!handheld) {
-        return fail(kNotADatabase, {FKProblem::Kind::unreadableFile, "", 0,
-                                    localized("The database received from the phone could not be read.")});
-    }
-    updateSyncProgressStatus(2);
-    SyncedUser user{handheld->name(), handheld->deviceId()};
-    if (!mayMerge(user)) return kDeviceRefused;
+int FKiPhoneSyncController::runMerge(HandheldDatabase handheld, int mode, std::optional<SyncedUser>& synced) {
+    SyncedUser user{handheld.name(), handheld.deviceId()};
     HandheldUsersList::registerHandheld(user.name, user.deviceId);
     setCurrentDataBasePath(SyncDataFolder::databasePath(user.name, user.deviceId));
     SyncDataFolder::createUserFolder(user.name, user.deviceId); // where the lock file goes
-    DesktopDatabaseLock lock(mCurrentDataBasePath);
-    if (!lock.held()) {
+    std::optional<DesktopDatabaseLock> lock;
+    if (!takeLock(mCurrentDataBasePath, lock)) {
         return fail(kMergeFailed, {FKProblem::Kind::failed, mCurrentDataBasePath, 0,
                                    localized("The database is in use by another program.")});
     }
-    int result = mergeLocked(std::move(*handheld), mode);
+    int result = mergeLocked(std::move(handheld), mode);
     synced = user;
     if (result != SyncLogicClass::kPasswordsDiffer) return result;
     return fail(result, {FKProblem::Kind::differentPasswords, mCurrentDataBasePath, 0,
@@ -138,7 +163,7 @@ int FKiPhoneSyncController::runMerge(const std::string& databasePath, int mode,
 // only a file that the merge did change gets its backup back.
 int FKiPhoneSyncController::mergeLocked(HandheldDatabase handheld, int mode) {
     backupDataBase(mCurrentDataBasePath);
-    SyncLogicClass logic(std::move(handheld), mCurrentDataBasePath);
+    SyncLogicClass logic(std::move(handheld), mCurrentDataBasePath, [this] { _view.forgetDocument(); });
     try {
         int result = logic.merge(mode);
         if (logic.desktopChanged()) _mergedFileCounter = fileChangeCounter(mCurrentDataBasePath);
@@ -150,12 +175,12 @@ int FKiPhoneSyncController::mergeLocked(HandheldDatabase handheld, int mode) {
 }
 
 // The first-run wizard's sync is the user's own choice of phone.
-bool FKiPhoneSyncController::mayMerge(const SyncedUser& user) {
-    if (HandheldUsersList::contains(user.deviceId) || !wizardFinished()) return true;
-    return _view.allowNewDevice(user.name, user.deviceId);
+bool FKiPhoneSyncController::needsQuestion(const SyncedUser& user) const {
+    return wizardFinished() && !HandheldUsersList::contains(user.deviceId);
 }
 
 void FKiPhoneSyncController::recordSyncedUser(const SyncedUser& user) {
+    _desktopTouched = true;
     mshouldAskForPass = _defaults.stringForKey(kCurrentiPhoneDeviceKey) != user.deviceId;
     _defaults.setObject(user.name, kCurrentiPhoneUserKey);
     _defaults.setObject(user.deviceId, kCurrentiPhoneDeviceKey);
@@ -170,34 +195,48 @@ void FKiPhoneSyncController::SyncHasCancelled() {
 
 // Another writer may have saved since the merge; it must not lose that to the backup's rename.
 void FKiPhoneSyncController::revertLocked() {
-    DesktopDatabaseLock lock(mCurrentDataBasePath);
-    if (lock.held() && fileChangeCounter(mCurrentDataBasePath) == _mergedFileCounter)
+    std::optional<DesktopDatabaseLock> lock;
+    if (takeLock(mCurrentDataBasePath, lock) && fileChangeCounter(mCurrentDataBasePath) == _mergedFileCounter)
         revertDatabase();
     else
         logWarning("The merged database stays: another program is using or has changed " +
                    mCurrentDataBasePath);
 }
 
+bool FKiPhoneSyncController::takeLock(const std::string& path,
+                                      std::optional<DesktopDatabaseLock>& lock) const {
+    if (_view.documentHoldsLock(path)) return true;
+    lock.emplace(path);
+    return lock->held();
+}
+
 void FKiPhoneSyncController::backupDataBase(const std::string& path) {
+    _desktopTouched = true;
     SyncDatabaseBackup::backupDataBase(path);
 }
 
+// The backup is renamed over the file: the document must not keep the file it replaces.
 void FKiPhoneSyncController::revertDatabase() {
-    if (!mCurrentDataBasePath.empty()) SyncDatabaseBackup::revertDatabase(mCurrentDataBasePath);
+    if (mCurrentDataBasePath.empty() || !SyncDatabaseBackup::hasBackup(mCurrentDataBasePath)) return;
+    _view.forgetDocument();
+    _desktopTouched = true;
+    SyncDatabaseBackup::revertDatabase(mCurrentDataBasePath);
 }
 
 void FKiPhoneSyncController::updateSyncProgressStatus(int status) {
-    if (mIsReading && wizardFinished()) _view.showSyncStatus(statusText(status));
+    if (_progressShown) _view.showSyncStatus(statusText(status));
 }
 
 void FKiPhoneSyncController::dismissSyncProgress() {
     _view.dismissSyncProgress();
     mIsReading = false;
+    _progressShown = false;
     std::string name = _defaults.stringForKey(kCurrentiPhoneUserKey);
-    if (wizardFinished())
+    if (!wizardFinished())
+        _view.wizardSyncFinished(name, _lastResult == SyncLogicClass::kMerged ||
+                                           _lastResult == SyncLogicClass::kDesktopCreated);
+    else if (std::exchange(_desktopTouched, false))
         _view.reopenDocument(name, _defaults.stringForKey(kCurrentiPhoneDeviceKey), mshouldAskForPass,
                              _blowfishContext);
-    else
-        _view.wizardSyncFinished(name);
     _view.resetSyncMode(static_cast<int>(_defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey)));
 }

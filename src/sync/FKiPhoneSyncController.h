@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopDatabaseLock.h"
 #include "FKBlowfishContext.h"
 #include "FKProblem.h"
 #include "HandheldDatabase.h"
@@ -23,16 +24,17 @@ inline constexpr const char* kFKShowSyncWizardKey = "FKShowSyncWizardKey";
 // on the main thread, records the synced handheld user and has that user's database reopened.
 class FKiPhoneSyncController : public SyncServerDelegate {
 public:
-    // Results beyond the merge's own: the merge failed (the phone hears "SyncFailed"), and the user
-    // refused a new device (the exchange ends without a word).
+    // Results beyond the merge's own, all of which the phone hears as "SyncFailed": the file is no
+    // handheld database, the merge failed, the user refused a new device, the desktop was busy.
     static constexpr int kNotADatabase = -2;
     static constexpr int kMergeFailed = kNotADatabase;
-    static constexpr int kDeviceRefused = -3;
+    static constexpr int kDeviceRefused = kNotADatabase;
+    static constexpr int kDesktopBusy = kNotADatabase;
 
     FKiPhoneSyncController(SyncFrontEndView& view, UserDefaults& defaults, MainThread& mainThread);
 
     void connectionReceived() override;
-    int databaseReceived(const std::string& databasePath) override;
+    void databaseReceived(const std::string& databasePath, Reply reply) override;
     // Why the last received database was not merged: none after a merge, and none when the user
     // refused the device.
     const std::optional<FKProblem>& problem() const { return _problem; }
@@ -58,12 +60,15 @@ private:
         std::string name, deviceId;
     };
 
-    int mergeReceivedDatabase(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
-    int runMerge(const std::string& databasePath, int mode, std::optional<SyncedUser>& synced);
+    void finishReceiving(int result, const std::optional<SyncedUser>& synced, const Reply& reply);
+    int mergeReceivedDatabase(HandheldDatabase handheld, int mode, std::optional<SyncedUser>& synced);
+    int runMerge(HandheldDatabase handheld, int mode, std::optional<SyncedUser>& synced);
     int mergeLocked(HandheldDatabase handheld, int mode);
     void revertLocked();
+    // Whether this process may replace the file: the document's lock, or one taken into `lock`.
+    bool takeLock(const std::string& path, std::optional<DesktopDatabaseLock>& lock) const;
     int fail(int result, FKProblem problem);
-    bool mayMerge(const SyncedUser& user);
+    bool needsQuestion(const SyncedUser& user) const;
     void recordSyncedUser(const SyncedUser& user);
     void updateSyncProgressStatus(int status);
     void dismissSyncProgress();
@@ -75,7 +80,14 @@ private:
     std::shared_ptr<FKBlowfishContext> _blowfishContext;
     std::string mCurrentDataBasePath;
     bool mIsReading = false;
+    // The progress window is up: neither during the first-run wizard nor for a refused sync.
+    bool _progressShown = false;
     bool mshouldAskForPass = false;
+    // This exchange backed the desktop file up or changed the current user: the document is reopened
+    // after it, and only then (a reopen closes the user's windows).
+    bool _desktopTouched = false;
+    // The last result of this exchange; the wizard learns whether its sync went through.
+    int _lastResult = kNotADatabase;
     // Set when this exchange's merge changed the desktop file: SQLite's change counter of the file just
     // after, so that a cancel puts the backup back only over the file as the merge left it.
     std::optional<uint32_t> _mergedFileCounter;

@@ -3,6 +3,7 @@
 #include "MainThreadHandOver.h"
 #include "SyncServerDelegate.h"
 
+#include <memory>
 #include <string>
 
 // Runs the delegate's operations on the main thread for the server's threads. Unlike a plain
@@ -13,6 +14,7 @@ public:
     explicit HNDelegateCalls(SyncServerDelegate& delegate);
 
     void connectionReceived();
+    // Waits for the delegate's reply, which may come after the call has returned.
     int databaseReceived(const std::string& databasePath);
     void SyncHasCancelled();
     // Ends every wait (which throws HNServerStopping) and drops every operation not yet started; returns once
@@ -20,6 +22,10 @@ public:
     void stop();
 
 private:
+    struct Replies;
+
     SyncServerDelegate& _delegate;
     MainThreadHandOver _handOver;
+    // Shared with the reply callbacks, which may outlive this object in a view's open question.
+    std::shared_ptr<Replies> _replies;
 };

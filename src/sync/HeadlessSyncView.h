@@ -3,7 +3,7 @@
 #include "SyncFrontEndView.h"
 
 // The sync front end without windows, as a command line runs it: a fixed mode, a fixed answer about
-// new devices, and nothing to show or reopen.
+// new devices, never busy, and nothing to show or reopen.
 class HeadlessSyncView : public SyncFrontEndView {
 public:
     HeadlessSyncView(int mode, bool allowNewDevices) : _mode(mode), _allowNewDevices(allowNewDevices) {}
@@ -13,10 +13,16 @@ public:
     void showSyncProgress() override {}
     void showSyncStatus(const std::string&) override {}
     void dismissSyncProgress() override {}
-    bool allowNewDevice(const std::string&, const std::string&) override { return _allowNewDevices; }
+    void allowNewDevice(const std::string&, const std::string&, std::function<void(bool)> answer) override {
+        answer(_allowNewDevices);
+    }
+    bool documentBusy() const override { return false; }
+    void syncRefused() override {}
+    bool documentHoldsLock(const std::string&) const override { return false; }
+    void forgetDocument() override {}
     void reopenDocument(const std::string&, const std::string&, bool,
                         const std::shared_ptr<FKBlowfishContext>&) override {}
-    void wizardSyncFinished(const std::string&) override {}
+    void wizardSyncFinished(const std::string&, bool) override {}
 
 private:
     int _mode;

@@ -29,9 +29,13 @@ void SyncDatabaseBackup::backupDataBase(const std::string& databasePath) {
         std::filesystem::remove(backup);
 }
 
+bool SyncDatabaseBackup::hasBackup(const std::string& databasePath) {
+    return SyncFileOperations::exists(backupPath(databasePath));
+}
+
 void SyncDatabaseBackup::revertDatabase(const std::string& databasePath) {
+    if (!hasBackup(databasePath)) return;
     std::string backup = backupPath(databasePath);
-    if (!SyncFileOperations::exists(backup)) return;
     AtomicFile::makePrivateDirectory(std::filesystem::path(databasePath).parent_path().string());
     SyncFileOperations::move(backup, databasePath);
 }

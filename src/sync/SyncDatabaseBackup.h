@@ -8,6 +8,7 @@ class SyncDatabaseBackup {
 public:
     // Replaces the backup of that database with a copy of it; without a database file, leaves none.
     static void backupDataBase(const std::string& databasePath);
+    static bool hasBackup(const std::string& databasePath);
     // Puts the backup of that database in its place; without a backup, changes nothing.
     static void revertDatabase(const std::string& databasePath);
 

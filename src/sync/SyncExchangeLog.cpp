@@ -8,10 +8,11 @@ void SyncExchangeLog::connectionReceived() {
     _frontEnd.connectionReceived();
 }
 
-int SyncExchangeLog::databaseReceived(const std::string& databasePath) {
-    int result = _frontEnd.databaseReceived(databasePath);
-    std::fprintf(_output, "sync: result %d (%s)\n", result, describe(result));
-    return result;
+void SyncExchangeLog::databaseReceived(const std::string& databasePath, Reply reply) {
+    _frontEnd.databaseReceived(databasePath, [output = _output, reply = std::move(reply)](int result) {
+        std::fprintf(output, "sync: result %d (%s)\n", result, describe(result));
+        reply(result);
+    });
 }
 
 void SyncExchangeLog::SyncHasCancelled() {
@@ -28,9 +29,7 @@ const char* SyncExchangeLog::describe(int result) {
     case SyncLogicClass::kPasswordsDiffer:
         return "the passwords differ";
     case FKiPhoneSyncController::kNotADatabase:
-        return "not a database";
-    case FKiPhoneSyncController::kDeviceRefused:
-        return "new device refused";
+        return "refused, or not a database";
     default:
         return "ended without a merge";
     }

@@ -11,7 +11,7 @@ public:
     SyncExchangeLog(SyncServerDelegate& frontEnd, std::FILE* output) : _frontEnd(frontEnd), _output(output) {}
 
     void connectionReceived() override;
-    int databaseReceived(const std::string& databasePath) override;
+    void databaseReceived(const std::string& databasePath, Reply reply) override;
     void SyncHasCancelled() override;
 
     // What a result code of the front end means, for the log.

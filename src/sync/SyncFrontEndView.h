@@ -2,6 +2,7 @@
 
 #include "FKBlowfishContext.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,23 @@ public:
     virtual void showSyncProgress() = 0;
     virtual void showSyncStatus(const std::string& text) = 0;
     virtual void dismissSyncProgress() = 0;
-    // Whether a phone that never synchronised with this desktop may do so.
-    virtual bool allowNewDevice(const std::string& name, const std::string& deviceId) = 0;
+    // Whether a phone that never synchronised with this desktop may do so. The view answers once, at
+    // once or later on the main thread, while the phone waits.
+    virtual void allowNewDevice(const std::string& name, const std::string& deviceId,
+                                std::function<void(bool allowed)> answer) = 0;
+    // A window or an import is open on the desktop: a sync now would write under it.
+    virtual bool documentBusy() const = 0;
+    // A sync was turned away because the desktop was busy; the user learns why.
+    virtual void syncRefused() = 0;
+    // The open document is that file and holds its lock for this process, which keeps others out.
+    virtual bool documentHoldsLock(const std::string& databasePath) const = 0;
+    // The open document lets go of its file, which the sync is about to replace.
+    virtual void forgetDocument() = 0;
     // Opens that user's database, through the password window when asked and protected, and gives the
     // document the password context.
     virtual void reopenDocument(const std::string& name, const std::string& deviceId, bool askForPassword,
                                 const std::shared_ptr<FKBlowfishContext>& context) = 0;
-    // While the first-run wizard is open, it learns of the synced user instead.
-    virtual void wizardSyncFinished(const std::string& name) = 0;
+    // While the first-run wizard is open, it learns of the sync instead: `synced` when the phone's
+    // database was merged or became the user's.
+    virtual void wizardSyncFinished(const std::string& name, bool synced) = 0;
 };

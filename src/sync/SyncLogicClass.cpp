@@ -53,8 +53,10 @@ void mergeTable(Description entity, int keyColumn, SyncMergeContext& context) {
 }
 } // namespace
 
-SyncLogicClass::SyncLogicClass(HandheldDatabase handheld, std::string desktopDBPath)
-    : _handheld(std::move(handheld)), _desktopDBPath(std::move(desktopDBPath)) {
+SyncLogicClass::SyncLogicClass(HandheldDatabase handheld, std::string desktopDBPath,
+                               std::function<void()> beforeReplacing)
+    : _handheld(std::move(handheld)), _desktopDBPath(std::move(desktopDBPath)),
+      _beforeReplacing(std::move(beforeReplacing)) {
     ZuSqlite::setSyncDatabase(_handheld.connection());
 }
 
@@ -105,6 +107,7 @@ void SyncLogicClass::replaceDesktopWithHandheld() {
         handheld.execute("ROLLBACK");
         throw;
     }
+    _beforeReplacing();
     SyncFileOperations::copy(handheld.path(), _desktopDBPath);
     _desktopChanged = true;
 }

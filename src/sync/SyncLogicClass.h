@@ -2,6 +2,7 @@
 
 #include "HandheldDatabase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,10 @@ public:
     static constexpr int kDesktopCreated = 4;
     static constexpr int kPasswordsDiffer = -1;
 
-    SyncLogicClass(HandheldDatabase handheld, std::string desktopDBPath);
+    // `beforeReplacing` runs just before the desktop file is replaced by another (mode 1), so that
+    // whoever has it open can let go of it first.
+    SyncLogicClass(
+        HandheldDatabase handheld, std::string desktopDBPath, std::function<void()> beforeReplacing = [] {});
     ~SyncLogicClass();
     SyncLogicClass(const SyncLogicClass&) = delete;
     SyncLogicClass& operator=(const SyncLogicClass&) = delete;
@@ -49,5 +53,6 @@ private:
     HandheldDatabase _handheld;
     std::shared_ptr<ZuSqlite> _desktopDataBase;
     std::string _desktopDBPath;
+    std::function<void()> _beforeReplacing;
     bool _desktopChanged = false;
 };

@@ -1,20 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // What the Wi-Fi sync server asks of the sync front end. The server calls every operation on the main
 // thread.
 class SyncServerDelegate {
 public:
+    // Takes the merge's result code (0 merged, 4 desktop made from the handheld, -1 the passwords
+    // differ, -2 refused or not a database, anything else ends the exchange without a word).
+    using Reply = std::function<void(int result)>;
+
     virtual ~SyncServerDelegate() = default;
 
     // A phone has connected and an exchange begins; the server waits until it returns.
     virtual void connectionReceived() = 0;
-    // The phone's database has arrived whole at `databasePath`; the server waits until it returns.
-    // Answers the merge's result code (0 merged, 4 desktop made from the handheld, -1 the passwords
-    // differ, -2 not a database, anything else ends the exchange without a word). On 0 and 4 the file
-    // at `databasePath` is what goes back to the phone.
-    virtual int databaseReceived(const std::string& databasePath) = 0;
+    // The phone's database has arrived whole at `databasePath`. The delegate calls `reply` once, on the
+    // main thread, during this call or later (after asking the user); the server waits for it. On 0
+    // and 4 the file at `databasePath` is what goes back to the phone.
+    virtual void databaseReceived(const std::string& databasePath, Reply reply) = 0;
     // The phone sent "SyncHasToStop". Queued: the server does not wait for it.
     virtual void SyncHasCancelled() = 0;
 };

@@ -9,9 +9,11 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 namespace fs = std::filesystem;
@@ -182,7 +184,7 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesSchemaObjectsOfThePhonesOwn) {
 
 TEST_F(FKiPhoneSyncControllerTest, AsksAboutANewDeviceAndARefusedOneWritesNothing) {
     handheld("");
-    EXPECT_EQ(receive(), -3);
+    EXPECT_EQ(receive(), -2);
     EXPECT_EQ(view.askedAboutDevices, std::vector<std::string>{"Ann|0A1B"});
     EXPECT_EQ(filesMade(), std::vector<std::string>{});
 }
@@ -192,7 +194,7 @@ TEST_F(FKiPhoneSyncControllerTest, TheFirstRunWizardsSyncNeedsNoQuestion) {
     handheld("");
     EXPECT_EQ(receive(), 4);
     EXPECT_EQ(view.askedAboutDevices, std::vector<std::string>{});
-    EXPECT_EQ(view.wizardUsers, std::vector<std::string>{"Ann"});
+    EXPECT_EQ(view.wizardUsers, std::vector<std::string>{"Ann|synced"});
 }
 
 TEST_F(FKiPhoneSyncControllerTest, ARenamedDeviceTakesItsDatabaseAlong) {
@@ -395,5 +397,107 @@ TEST_F(FKiPhoneSyncControllerTest, TheModesDecideWhichSideWins) {
         EXPECT_EQ(ScratchFolder::readFile(receivedPath()), ScratchFolder::readFile(path)) << c.mode;
         fs::remove(path);
     }
+}
+// The phone waits while the question is open; nothing is written before the answer.
+TEST_F(FKiPhoneSyncControllerTest, TheNewDeviceQuestionIsAnsweredWhileThePhoneWaits) {
+    view.holdsQuestion = true;
+    for (bool allowed : {false, true}) {
+        handheld(
+            "INSERT INTO classes (identifier, uid, name, deleted, modified) VALUES (1, X'01', 'Job', 0, 1);");
+        controller.connectionReceived();
+        EXPECT_EQ(receiveLater(), std::nullopt) << allowed;
+        EXPECT_EQ(filesMade(), std::vector<std::string>{}) << allowed;
+        ASSERT_TRUE(view.pendingAnswer);
+        std::exchange(view.pendingAnswer, nullptr)(allowed);
+        mainThread.runPending();
+        EXPECT_EQ(replied, allowed ? 4 : -2) << allowed;
+    }
+    EXPECT_EQ(SqlFile(SyncDataFolder::databasePath("Ann", "0A1B")).value("SELECT name FROM classes"), "Job");
+    EXPECT_EQ(view.reopened, std::vector<std::string>{"Ann|0A1B|ask"});
+}
+
+// A merge beside a sheet's or an import's open transaction would lose the document's work.
+TEST_F(FKiPhoneSyncControllerTest, ABusyDesktopRefusesTheSyncAndTouchesNothing) {
+    std::string path = classRenamedOnThePhone();
+    std::string before = ScratchFolder::readFile(path);
+    std::string usersBefore = ScratchFolder::readFile(SyncDataFolder::usersListPath());
+    view.busy = true;
+    for (int mode : {0, 1}) {
+        controller.connectionReceived();
+        EXPECT_EQ(receive(mode), -2) << mode;
+    }
+    EXPECT_EQ(view.refusals, 2);
+    EXPECT_EQ(view.progressShown, 0);
+    EXPECT_EQ(view.statuses, std::vector<std::string>{});
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+    EXPECT_EQ(ScratchFolder::readFile(SyncDataFolder::usersListPath()), usersBefore);
+    EXPECT_EQ(view.reopened, std::vector<std::string>{});
+    EXPECT_EQ(view.forgotten, 0);
+    view.busy = false;
+    EXPECT_EQ(receive(), 0);
+}
+
+// Reopening closes the user's windows: only a sync that backed up or changed the user reopens.
+TEST_F(FKiPhoneSyncControllerTest, OnlyASyncThatTouchedTheDesktopReopens) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int result;
+        size_t reopens;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", [this] { std::ofstream(receivedPath()) << "junk"; }, -2, 0},
+        {"a refused device", [this] { handheld("", "Bob", "0B0B"); }, -2, 0},
+        {"busy", [this] { view.busy = true; }, -2, 0},
+        {"a merge", [this] { view.busy = false; }, 0, 1},
+    };
+    classRenamedOnThePhone();
+    for (const Case& c : cases) {
+        handheld("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                 "VALUES (3, X'0100000000000001', 'Job', 0, 1);");
+        c.make();
+        view.reopened.clear();
+        controller.connectionReceived();
+        EXPECT_EQ(receive(), c.result) << c.what;
+        EXPECT_EQ(view.reopened.size(), c.reopens) << c.what;
+    }
+}
+
+// The document's connection would keep the unlinked file and write into it.
+TEST_F(FKiPhoneSyncControllerTest, TheDocumentLetsGoBeforeItsFileIsReplaced) {
+    std::string path = classRenamedOnThePhone();
+    auto inode = [&] {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_ino;
+    };
+    ino_t before = inode();
+    std::vector<ino_t> atForget;
+    view.onForget = [&] { atForget.push_back(inode()); };
+    controller.connectionReceived();
+    ASSERT_EQ(receive(SyncLogicClass::kHandheldReplacesDesktop), 4);
+    EXPECT_EQ(atForget, std::vector<ino_t>{before});
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
+    // A cancel puts the backup back over the file: forgotten again first.
+    ino_t merged = inode();
+    controller.SyncHasCancelled();
+    mainThread.runPending();
+    EXPECT_EQ(atForget, (std::vector<ino_t>{before, merged}));
+    EXPECT_EQ(view.reopened, (std::vector<std::string>{"Ann|0A1B|ask", "Ann|0A1B|ask"}));
+}
+
+// A failed first sync must not finish the wizard; the next good one does.
+TEST_F(FKiPhoneSyncControllerTest, TheWizardLearnsWhetherItsSyncWentThrough) {
+    defaults.setObject(false, kFKShowSyncWizardKey);
+    std::ofstream(receivedPath()) << std::string(10000, '\x5a');
+    controller.connectionReceived();
+    EXPECT_EQ(receive(), -2);
+    handheld("");
+    controller.connectionReceived();
+    EXPECT_EQ(receive(), 4);
+    EXPECT_EQ(view.wizardUsers, (std::vector<std::string>{"|failed", "Ann|synced"}));
+    EXPECT_EQ(view.progressShown, 0);
+    EXPECT_EQ(view.reopened, std::vector<std::string>{});
 }
 } // namespace

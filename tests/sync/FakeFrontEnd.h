@@ -21,12 +21,12 @@ public:
 
     void connectionReceived() override { note("connectionReceived"); }
 
-    int databaseReceived(const std::string& databasePath) override {
+    void databaseReceived(const std::string& databasePath, Reply reply) override {
         note("databaseReceived");
         std::ifstream in(databasePath, std::ios::binary);
         receivedDatabase.assign(std::istreambuf_iterator<char>(in), {});
         std::ofstream(databasePath, std::ios::binary | std::ios::trunc) << mergedDatabase;
-        return result;
+        reply(result);
     }
 
     void SyncHasCancelled() override { note("SyncHasCancelled"); }

@@ -29,7 +29,7 @@ TEST_F(MergeCommandTest, RunsTheFrontEndsMergeAndPrintsItsResult) {
 
     Run refused = merge("");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.output, "result\t-3\ndatabase\t\n");
+    EXPECT_EQ(refused.output, "result\t-2\ndatabase\t\n");
 
     Run first = merge("--allow-new-device");
     EXPECT_EQ(first.exitCode, 0);

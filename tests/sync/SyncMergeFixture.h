@@ -1,19 +1,18 @@
 #pragma once
 
 #include "EnvironmentScope.h"
-#include "FKDMigrationHandler.h"
 #include "FKiPhoneSyncController.h"
 #include "FakeSyncView.h"
-#include "HandheldUsersList.h"
 #include "RunLoopMainThread.h"
 #include "ScratchFolder.h"
-#include "SqlFile.h"
 #include "SyncDataFolder.h"
+#include "SyncDatabaseBuilders.h"
 #include "UserDefaults.h"
 #include "ZuSqlite.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 // A home folder of the test's own, a front end on this thread, and the handheld and desktop
@@ -29,44 +28,33 @@ protected:
     }
     ~SyncMergeFixture() override { MainThread::install(nullptr); }
 
-    // A database of that schema version (18 is the phone's) holding the rows of `sql`.
     static void makeDatabase(const std::string& path, int version, const std::string& sql) {
-        {
-            auto database = ZuSqlite::create(path);
-            ZuSqlite::setDefaultDatabase(database);
-            FKDMigrationHandler::migrateTo(version);
-            ZuSqlite::setDefaultDatabase(nullptr);
-        }
-        if (!sql.empty()) SqlFile(path).exec(sql);
+        SyncDatabaseBuilders::makeDatabase(path, version, sql);
     }
     static std::string deviceSettings(const std::string& name, const std::string& deviceId) {
-        return "INSERT INTO settings (name, value, deleted, modified) VALUES ('HHDeviceName', CAST('" + name +
-               "' AS BLOB), 0, 0), ('HHDeviceUniqueSerial', CAST('" + deviceId + "' AS BLOB), 0, 0);";
+        return SyncDatabaseBuilders::deviceSettings(name, deviceId);
     }
-
     // The file as the phone sends it.
     std::string handheld(const std::string& sql, const std::string& name = "Ann",
                          const std::string& device = "0A1B") {
-        std::filesystem::remove(receivedPath());
-        makeDatabase(receivedPath(), 18, deviceSettings(name, device) + sql);
+        SyncDatabaseBuilders::handheld(receivedPath(), sql, name, device);
         return receivedPath();
     }
-    // The user's desktop database from an earlier sync, with the device in the users list.
     std::string desktop(const std::string& sql, const std::string& name = "Ann",
                         const std::string& device = "0A1B") {
-        SyncDataFolder::createUserFolder(name, device);
-        std::string path = SyncDataFolder::databasePath(name, device);
-        makeDatabase(path, 19, sql);
-        HandheldUsersList::registerHandheld(name, device);
-        return path;
+        return SyncDatabaseBuilders::desktop(sql, name, device);
     }
     std::string receivedPath() const { return folder.file("received/FenmarkDatabase.db"); }
-    int receive(int mode = 0) {
+    // The result the phone is answered with; nothing while the view has not answered.
+    std::optional<int> receiveLater(int mode = 0) {
         view.mode = mode;
-        int result = controller.databaseReceived(receivedPath());
+        replied.reset();
+        controller.databaseReceived(receivedPath(), [this](int result) { replied = result; });
         mainThread.runPending();
-        return result;
+        return replied;
     }
+    int receive(int mode = 0) { return receiveLater(mode).value_or(kNoReply); }
+    static constexpr int kNoReply = 99;
 
     ScratchFolder folder;
     EnvironmentScope home, documents;
@@ -74,4 +62,5 @@ protected:
     UserDefaults defaults;
     FakeSyncView view;
     FKiPhoneSyncController controller;
+    std::optional<int> replied;
 };

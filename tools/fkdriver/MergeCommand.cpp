@@ -19,7 +19,9 @@ int mergeCommand(DriverArguments& args) {
 
     std::string received = PrivateTempFolder::shared().path() + "/FenmarkDatabase.db";
     SyncFileOperations::copy(handheld, received);
-    int result = controller.databaseReceived(received);
+    // The driver's view answers at once.
+    int result = FKiPhoneSyncController::kNotADatabase;
+    controller.databaseReceived(received, [&result](int replied) { result = replied; });
     frontEnd.mainThread().runPending();
     std::printf("result\t%d\ndatabase\t%s\n", result, controller.currentDataBasePath().c_str());
     bool merged = result == SyncLogicClass::kMerged || result == SyncLogicClass::kDesktopCreated;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 bool FKMenuValidation::isEnabled(const std::string& action, const State& state) {
-    static constexpr std::array<std::string_view, 5> kAlwaysOn{"chooseUser", "openCloseMainWindow", "about",
-                                                               "showHelp", "terminate"};
+    static constexpr std::array<std::string_view, 6> kAlwaysOn{
+        "chooseUser", "openCloseMainWindow", "about", "showHelp", "terminate", "showSyncPreferenceWindow"};
     for (std::string_view always : kAlwaysOn)
         if (action == always) return true;
     if (action == "exitSyncMode") return state.conduitAvailable && state.inSyncMode;

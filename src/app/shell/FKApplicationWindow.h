@@ -22,6 +22,7 @@ public:
     QStackedWidget* pages() const { return _pages; }
     QMenu* fileMenu() const { return _file; }
     QMenu* helpMenu() const { return _help; }
+    QMenu* syncMenu() const { return _sync; }
     FKUsersMenu* usersMenu() const { return _users; }
     QAction* openCloseMainWindowAction() const { return _openCloseMainWindow; }
     QAction* setPasswordAction() const { return _setPassword; }

@@ -19,11 +19,12 @@
 #include "FKOpenDocument.h"
 #include "FKResetMove.h"
 #include "FKSessionController.h"
+#include "FKSyncFrontEnd.h"
 #include "FKUserDirectory.h"
 #include "FKUsersMenu.h"
 #include "FKWorkInProgress.h"
 #include "FKiPhoneSyncController.h"
-#include "HeadlessSyncView.h"
+#include "HNServer.h"
 #include "Localized.h"
 #include "Log.h"
 #include "PVSetPasswordController.h"
@@ -60,7 +61,7 @@ FKUserDirectory::User toUser(const FKPasswordUser& user) {
 } // namespace
 
 PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener,
-                             int conduitPingTimeoutMs, Launcher launcher)
+                             int conduitPingTimeoutMs, Launcher launcher, SyncPorts syncPorts)
     : _defaults(defaults), _mainThread(mainThread),
       _opener(opener ? std::move(opener) : Opener(&QDesktopServices::openUrl)),
       _launcher(launcher ? std::move(launcher)
@@ -71,16 +72,14 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
       _session(std::make_unique<FKSessionController>(*this)),
-      _syncView(std::make_unique<HeadlessSyncView>(
-          static_cast<int>(defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey)), false)),
-      _syncController(std::make_unique<FKiPhoneSyncController>(*_syncView, defaults, mainThread)),
       _setPassword(std::make_unique<PVSetPasswordController>(*this)),
       _window(std::make_unique<FKApplicationWindow>()), _syncWindow(new FKConduitSyncWindow(_window.get())),
       _passwordWindow(new FKEnterPasswordWindow(*this, _window.get())),
       _setPasswordSheet(new PVSetPasswordSheet(_window.get(), *_setPassword, PVSetPasswordSheet::Kind::Set)),
       _changePasswordSheet(
           new PVSetPasswordSheet(_window.get(), *_setPassword, PVSetPasswordSheet::Kind::Change)),
-      _lockWaiter(std::make_unique<FKLockWaiter>(*_lockPolicy, *_syncWindow)) {
+      _lockWaiter(std::make_unique<FKLockWaiter>(*_lockPolicy, *_syncWindow)), _syncPorts(syncPorts) {
+    makeSyncFrontEnd();
     QCoreApplication::setApplicationName(tr("Fenmark Desktop"));
     QCoreApplication::setApplicationVersion(FENMARK_VERSION);
     QGuiApplication::setWindowIcon(FKIcons::imageNamed("fenmark"));
@@ -141,12 +140,40 @@ std::function<void()> PVApplication::guarded(void (PVApplication::*slot)()) {
     return [this, slot] { UserAction::run(_window.get(), [&] { (this->*slot)(); }); };
 }
 
+void PVApplication::makeSyncFrontEnd() {
+    FKSyncFrontEnd::Hooks hooks;
+    hooks.forgetDocument = [this] { forgetDocument(); };
+    hooks.documentPath = [this] {
+        FKDesktopDocument* open = document();
+        return open ? open->path() : std::string();
+    };
+    hooks.reopenDocument = [this](const std::string& name, const std::string& deviceId, bool ask,
+                                  const Context& context) {
+        reopenDocumentFor(FKUserDirectory::read().resolve(name, deviceId), ask, context);
+    };
+    hooks.wizardCompleted = [this] { unhideSetPasswordMenuItem(); };
+    hooks.terminate = [this] { terminate(); };
+    _syncView = std::make_unique<FKSyncFrontEnd>(*_guard, _defaults, _window.get(), _window->syncMenu(),
+                                                 std::move(hooks));
+    _syncController = std::make_unique<FKiPhoneSyncController>(*_syncView, _defaults, _mainThread);
+}
+
+void PVApplication::startServer() {
+    HNServer::Options options;
+    options.discoveryPort = _syncPorts.discovery;
+    options.staticPort = _syncPorts.listening;
+    options.publishService = _syncPorts.publishService;
+    _server = std::make_unique<HNServer>(*_syncController, options);
+}
+
 void PVApplication::start() {
+    startServer();
     _window->show();
     bool wizardDone = _defaults.boolForKey(kFKShowSyncWizardKey);
     _window->setSetPasswordShown(wizardDone);
     updateUserMenu();
     UserAction::run(_window.get(), [&] { _session->start(wizardDone, currentUser()); });
+    if (!wizardDone) _syncView->showSyncSetupWizard();
     updateActions();
 }
 
@@ -486,6 +513,7 @@ void PVApplication::about() {
 
 // At the end nothing is open: the lock is gone and the default database cleared.
 void PVApplication::shutdown() {
+    _server.reset();
     _mainThread.stop();
     if (_lockWaiter) forgetDocument();
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,13 +21,21 @@ class FKLockPolicy;
 class FKLockWaiter;
 struct FKOpenDocument;
 class FKSessionController;
+class FKSyncFrontEnd;
 class FKWorkInProgress;
 class FKiPhoneSyncController;
-class HeadlessSyncView;
+class HNServer;
 class PVSetPasswordController;
 class PVSetPasswordSheet;
 class QtMainThread;
 class UserDefaults;
+
+// Where the Wi-Fi sync server listens: the protocol's ports, or the system's choice (0) in tests.
+struct FKSyncPorts {
+    uint16_t discovery = 4997;
+    uint16_t listening = 6675;
+    bool publishService = true;
+};
 
 // The application object: owns the main window, the open document with its lock, the conduit's bus and
 // the password windows; it is the session's view (which user's database is open) and the password
@@ -39,13 +48,19 @@ public:
     // Starts a program with its arguments, no shell between; whether it started.
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
+    using SyncPorts = FKSyncPorts;
+
     PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener = {},
-                  int conduitPingTimeoutMs = 10000, Launcher launcher = {});
+                  int conduitPingTimeoutMs = 10000, Launcher launcher = {}, SyncPorts syncPorts = {});
     ~PVApplication() override;
 
-    // Shows the main window and, once the first-run wizard was done, opens the current user's database
-    // (after its password when it is protected).
+    // Starts the Wi-Fi sync server, shows the main window and, once the first-run wizard was done, opens
+    // the current user's database (after its password when it is protected); else shows the wizard.
     void start();
+    FKSyncFrontEnd& syncFrontEnd() const { return *_syncView; }
+    FKiPhoneSyncController& syncController() const { return *_syncController; }
+    // nullptr before start and after shutdown.
+    HNServer* syncServer() const { return _server.get(); }
     FKApplicationWindow& window() const { return *_window; }
     // The open document; nullptr when none is.
     FKDesktopDocument* document() const;
@@ -129,6 +144,8 @@ private:
     std::function<void()> guarded(void (PVApplication::*slot)());
     // Once the event loop ends: nothing may wait for the main thread any more.
     void shutdown();
+    void startServer();
+    void makeSyncFrontEnd();
 
     UserDefaults& _defaults;
     QtMainThread& _mainThread;
@@ -140,7 +157,7 @@ private:
     std::unique_ptr<FKSessionController> _session;
     // The Wi-Fi sync's front end, holding the password context a sync uses; its server and windows start
     // with the Wi-Fi sync.
-    std::unique_ptr<HeadlessSyncView> _syncView;
+    std::unique_ptr<FKSyncFrontEnd> _syncView;
     std::unique_ptr<FKiPhoneSyncController> _syncController;
     std::unique_ptr<PVSetPasswordController> _setPassword;
     std::unique_ptr<FKApplicationWindow> _window;
@@ -151,4 +168,7 @@ private:
     PVSetPasswordSheet* _changePasswordSheet;
     std::unique_ptr<FKLockWaiter> _lockWaiter;
     std::unique_ptr<FKOpenDocument> _open;
+    SyncPorts _syncPorts;
+    // Last: it goes first, before the front end it calls.
+    std::unique_ptr<HNServer> _server;
 };

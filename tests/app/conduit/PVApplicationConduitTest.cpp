@@ -104,7 +104,7 @@ TEST(NoSessionBus, TheApplicationStartsWithItsConduitActionsOff) {
     UserDefaults defaults(folder.file("defaults.plist"));
     defaults.setObject(true, "FKShowSyncWizardKey");
     QtMainThread mainThread;
-    PVApplication application(defaults, mainThread);
+    PVApplication application(defaults, mainThread, {}, 10000, {}, kTestSyncPorts);
     application.start();
     ASSERT_NE(application.document(), nullptr);
     EXPECT_FALSE(application.window().enterSyncModeAction()->isEnabled());

@@ -6,17 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <utility>
 
 namespace {
 class IdleFrontEnd : public SyncServerDelegate {
 public:
     void connectionReceived() override {}
-    int databaseReceived(const std::string&) override {
+    void databaseReceived(const std::string&, Reply reply) override {
         ++merges;
-        return 0;
+        if (holdsReply)
+            held = std::move(reply);
+        else
+            reply(0);
     }
     void SyncHasCancelled() override {}
     int merges = 0;
+    bool holdsReply = false;
+    Reply held;
 };
 
 // The Qt main thread is busy (say, in a sheet's slot) when the server stops: the server thread's
@@ -32,6 +38,30 @@ TEST(HNDelegateCallsTest, ABlockedDatabaseReceivedEndsWhenTheServerStops) {
     EXPECT_THROW(serverThread.get(), HNServerStopping);
     QCoreApplication::processEvents();
     EXPECT_EQ(frontEnd.merges, 0);
+}
+
+// The reply comes after the call, as from a question the user answers later; a server stop still
+// ends the wait, and a late reply then goes nowhere.
+TEST(HNDelegateCallsTest, ALateReplyIsWaitedForAndAStopEndsTheWait) {
+    IdleFrontEnd frontEnd;
+    frontEnd.holdsReply = true;
+    HNDelegateCalls calls(frontEnd);
+    for (bool stops : {false, true}) {
+        auto serverThread =
+            std::async(std::launch::async, [&] { return calls.databaseReceived("/tmp/none.db"); });
+        ASSERT_TRUE(processEventsUntil([&] { return bool(frontEnd.held); }));
+        ASSERT_EQ(serverThread.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        if (stops) {
+            calls.stop();
+            ASSERT_EQ(serverThread.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+            EXPECT_THROW(serverThread.get(), HNServerStopping);
+            std::exchange(frontEnd.held, nullptr)(4);
+        } else {
+            std::exchange(frontEnd.held, nullptr)(4);
+            ASSERT_EQ(serverThread.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+            EXPECT_EQ(serverThread.get(), 4);
+        }
+    }
 }
 
 TEST(HNDelegateCallsTest, DatabaseReceivedRunsOnTheQtMainThread) {

@@ -250,12 +250,14 @@ TEST_F(PVApplicationSessionTest, ViewDatabaseHandsThePathToTheTerminalAsOneArgum
     addUsers({{"0A1B", "O'Brien; rm"}});
     QString program;
     QStringList arguments;
-    PVApplication application(defaults, mainThread, {}, 10000,
-                              [&](const QString& name, const QStringList& list) {
-                                  program = name;
-                                  arguments = list;
-                                  return true;
-                              });
+    PVApplication application(
+        defaults, mainThread, {}, 10000,
+        [&](const QString& name, const QStringList& list) {
+            program = name;
+            arguments = list;
+            return true;
+        },
+        kTestSyncPorts);
     application.start();
     ASSERT_NE(application.document(), nullptr);
     application.window().viewDatabaseAction()->trigger();

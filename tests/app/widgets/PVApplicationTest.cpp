@@ -6,6 +6,7 @@
 #include "FKDocumentDatabase.h"
 #include "QtMainThread.h"
 #include "ScratchFolder.h"
+#include "TestSyncPorts.h"
 #include "UserDefaults.h"
 
 #include <QAction>
@@ -27,10 +28,15 @@ protected:
     QtMainThread mainThread;
     std::vector<QUrl> opened;
     bool openerWorks = true;
-    PVApplication app{defaults, mainThread, [this](const QUrl& url) {
+    PVApplication app{defaults,
+                      mainThread,
+                      [this](const QUrl& url) {
                           opened.push_back(url);
                           return openerWorks;
-                      }};
+                      },
+                      10000,
+                      {},
+                      kTestSyncPorts};
 };
 
 TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
@@ -104,7 +110,7 @@ TEST_F(PVApplicationStartTest, AnEmptyStandaloneFileStartsWithTheDefaultRecords)
     std::filesystem::create_directories(dataFolder());
     std::string path = dataFolder() + "/Standalone.fkdatabase";
     { std::ofstream(path, std::ios::binary); } // 0 bytes
-    PVApplication app(defaults, mainThread);
+    PVApplication app(defaults, mainThread, {}, 10000, {}, kTestSyncPorts);
     app.start();
     FKDesktopDocument* document = app.document();
     ASSERT_NE(document, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../TestSyncPorts.h"
 #include "DocumentsFolder.h"
 #include "FKApplicationWindow.h"
 #include "FKDesktopDocument.h"
@@ -50,10 +51,13 @@ protected:
     }
 
     PVApplication& start() {
-        app = std::make_unique<PVApplication>(defaults, mainThread, [this](const QUrl&) {
-            ++documentsOpened;
-            return true;
-        });
+        app = std::make_unique<PVApplication>(
+            defaults, mainThread,
+            [this](const QUrl&) {
+                ++documentsOpened;
+                return true;
+            },
+            10000, PVApplication::Launcher(), kTestSyncPorts);
         app->start();
         return *app;
     }

@@ -1,0 +1,127 @@
+#include "FKSyncFrontEnd.h"
+
+#include "FKStartupSyncWizardWindow.h"
+#include "FKSyncProgressDialog.h"
+#include "FKSyncWindow.h"
+#include "FKWorkInProgress.h"
+#include "FKiPhoneSyncController.h"
+#include "QtText.h"
+#include "SyncIPAddress.h"
+#include "UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+FKSyncFrontEnd::FKSyncFrontEnd(FKWorkInProgress& guard, UserDefaults& defaults, QWidget* window,
+                               QMenu* syncMenu, Hooks hooks)
+    : _guard(guard), _defaults(defaults), _window(window), _hooks(std::move(hooks)),
+      _separator(syncMenu->addSeparator()),
+      _menuItem(syncMenu->addAction(QCoreApplication::translate("FKSyncFrontEnd", "Wi-Fi Sync…"))),
+      _progress(new FKSyncProgressDialog(window)) {
+    _menuItem->setObjectName("showSyncPreferenceWindow");
+    QObject::connect(_menuItem, &QAction::triggered, _progress, [this] { showSyncPreferenceWindow(); });
+    setMenuItemShown(_defaults.boolForKey(kFKShowSyncWizardKey));
+}
+
+FKSyncFrontEnd::~FKSyncFrontEnd() {
+    delete _wizard;
+}
+
+void FKSyncFrontEnd::setMenuItemShown(bool shown) {
+    _separator->setVisible(shown);
+    _menuItem->setVisible(shown);
+}
+
+void FKSyncFrontEnd::showSyncPreferenceWindow() {
+    if (!_defaults.boolForKey(kFKShowSyncWizardKey)) return;
+    if (!_syncWindow) {
+        _syncWindow = new FKSyncWindow(_window);
+        _syncWindow->resetModes(static_cast<int>(_defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey)));
+        QObject::connect(_syncWindow, &FKSyncWindow::defaultModeChosen, _syncWindow,
+                         [this](int mode) { _defaults.setObject(mode, FKSelectedSyncModeUserDefaultsKey); });
+    }
+    _syncWindow->showAddress(toQString(SyncIPAddress::currentIPAddress()));
+    _syncWindow->bringToFront();
+}
+
+void FKSyncFrontEnd::showSyncSetupWizard() {
+    if (!_wizard) {
+        _wizard = new FKStartupSyncWizardWindow(_defaults);
+        QObject::connect(_wizard, &FKStartupSyncWizardWindow::cancelled, _progress,
+                         [this] { _hooks.terminate(); });
+        QObject::connect(_wizard, &FKStartupSyncWizardWindow::completed, _progress,
+                         [this] { wizardFinished(); });
+    }
+    _wizard->showCentred();
+}
+
+// The synced user's database opens, through the password window when it has a password.
+void FKSyncFrontEnd::wizardFinished() {
+    setMenuItemShown(true);
+    _hooks.wizardCompleted();
+    _hooks.reopenDocument(_defaults.stringForKey(kCurrentiPhoneUserKey),
+                          _defaults.stringForKey(kCurrentiPhoneDeviceKey), true, nullptr);
+}
+
+std::optional<int> FKSyncFrontEnd::chosenSyncMode() const {
+    if (!_syncWindow || _syncWindow->nextMode() < 0) return std::nullopt;
+    return _syncWindow->nextMode();
+}
+
+void FKSyncFrontEnd::resetSyncMode(int mode) {
+    if (_syncWindow) _syncWindow->resetModes(mode);
+}
+
+void FKSyncFrontEnd::showSyncProgress() {
+    _progress->start();
+}
+
+void FKSyncFrontEnd::showSyncStatus(const std::string& text) {
+    _progress->showStatus(toQString(text));
+}
+
+void FKSyncFrontEnd::dismissSyncProgress() {
+    _progress->hide();
+}
+
+void FKSyncFrontEnd::allowNewDevice(const std::string& name, const std::string& deviceId,
+                                    std::function<void(bool)> answer) {
+    _progress->askAboutDevice(toQString(name), toQString(deviceId), std::move(answer));
+}
+
+bool FKSyncFrontEnd::documentBusy() const {
+    return _guard.busy();
+}
+
+// Not modal, shown with show(): the notice holds no guard and leaves the user's sheet in front.
+void FKSyncFrontEnd::syncRefused() {
+    if (!_notice) {
+        _notice = new QMessageBox(
+            QMessageBox::Information, QCoreApplication::translate("FKSyncFrontEnd", "Wi-Fi Sync"),
+            QCoreApplication::translate("FKSyncFrontEnd",
+                                        "A phone tried to sync while a window or an import was "
+                                        "open here. Finish it, then sync again from the phone."),
+            QMessageBox::Ok, _window, Qt::Dialog);
+        _notice->setObjectName("syncRefusedNotice");
+        _notice->setWindowModality(Qt::NonModal);
+    }
+    _notice->show();
+}
+
+bool FKSyncFrontEnd::documentHoldsLock(const std::string& databasePath) const {
+    return !databasePath.empty() && _hooks.documentPath() == databasePath;
+}
+
+void FKSyncFrontEnd::forgetDocument() {
+    _hooks.forgetDocument();
+}
+
+void FKSyncFrontEnd::reopenDocument(const std::string& name, const std::string& deviceId, bool askForPassword,
+                                    const std::shared_ptr<FKBlowfishContext>& context) {
+    _hooks.reopenDocument(name, deviceId, askForPassword, context);
+}
+
+void FKSyncFrontEnd::wizardSyncFinished(const std::string& name, bool synced) {
+    if (_wizard) _wizard->syncFinished(toQString(name), synced);
+}

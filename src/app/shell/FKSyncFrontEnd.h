@@ -1,0 +1,89 @@
+#pragma once
+
+#include "SyncFrontEndView.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class FKStartupSyncWizardWindow;
+class FKSyncProgressDialog;
+class FKSyncWindow;
+class FKWorkInProgress;
+class QAction;
+class QMenu;
+class QMessageBox;
+class QWidget;
+class UserDefaults;
+
+// The sync front end's windows: the progress dialog, the Wi-Fi Sync window (made on first show), the
+// notice of a refused sync and the first-run wizard. None of them holds the work-in-progress guard:
+// a sync must see a sheet or an import as busy, never its own windows.
+class FKSyncFrontEnd : public SyncFrontEndView {
+public:
+    // What the application does for the sync.
+    struct Hooks {
+        std::function<void()> forgetDocument;
+        // The open document's path; empty without one.
+        std::function<std::string()> documentPath;
+        std::function<void(const std::string& name, const std::string& deviceId, bool askForPassword,
+                           const std::shared_ptr<FKBlowfishContext>& context)>
+            reopenDocument;
+        // The wizard finished: Set Password shows.
+        std::function<void()> wizardCompleted;
+        std::function<void()> terminate;
+    };
+
+    // The Wi-Fi Sync item and its separator go at the end of `syncMenu`, hidden until the wizard is done.
+    FKSyncFrontEnd(FKWorkInProgress& guard, UserDefaults& defaults, QWidget* window, QMenu* syncMenu,
+                   Hooks hooks);
+    ~FKSyncFrontEnd() override;
+    FKSyncFrontEnd(const FKSyncFrontEnd&) = delete;
+    FKSyncFrontEnd& operator=(const FKSyncFrontEnd&) = delete;
+
+    // Wi-Fi Sync…: the address and the modes, once the wizard is done.
+    void showSyncPreferenceWindow();
+    // The first-run wizard, centred; no database opens before its first sync.
+    void showSyncSetupWizard();
+
+    QAction* syncMenuItem() const { return _menuItem; }
+    FKSyncWindow* syncWindow() const { return _syncWindow; }
+    FKSyncProgressDialog& progressDialog() const { return *_progress; }
+    FKStartupSyncWizardWindow* wizard() const { return _wizard; }
+    // The notice of the last refused sync; nullptr before one.
+    QMessageBox* refusalNotice() const { return _notice; }
+
+    // SyncFrontEndView
+    std::optional<int> chosenSyncMode() const override;
+    void resetSyncMode(int mode) override;
+    void showSyncProgress() override;
+    void showSyncStatus(const std::string& text) override;
+    void dismissSyncProgress() override;
+    void allowNewDevice(const std::string& name, const std::string& deviceId,
+                        std::function<void(bool)> answer) override;
+    bool documentBusy() const override;
+    void syncRefused() override;
+    bool documentHoldsLock(const std::string& databasePath) const override;
+    void forgetDocument() override;
+    void reopenDocument(const std::string& name, const std::string& deviceId, bool askForPassword,
+                        const std::shared_ptr<FKBlowfishContext>& context) override;
+    void wizardSyncFinished(const std::string& name, bool synced) override;
+
+private:
+    void setMenuItemShown(bool shown);
+    void wizardFinished();
+
+    FKWorkInProgress& _guard;
+    UserDefaults& _defaults;
+    QWidget* _window;
+    Hooks _hooks;
+    QAction* _separator;
+    QAction* _menuItem;
+    // Children of the main window.
+    FKSyncProgressDialog* _progress;
+    FKSyncWindow* _syncWindow = nullptr;
+    FKStartupSyncWizardWindow* _wizard = nullptr;
+    QMessageBox* _notice = nullptr;
+};

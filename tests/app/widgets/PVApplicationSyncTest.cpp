@@ -1,0 +1,300 @@
+#include "AskedPhone.h"
+#include "FKApplicationWindow.h"
+#include "FKDesktopDocument.h"
+#include "FKDocumentDatabase.h"
+#include "FKStartupSyncWizardController.h"
+#include "FKStartupSyncWizardWindow.h"
+#include "FKSyncFrontEnd.h"
+#include "FKSyncProgressDialog.h"
+#include "FKSyncWindow.h"
+#include "FKWorkInProgress.h"
+#include "FKiPhoneSyncController.h"
+#include "HNServer.h"
+#include "SessionFixture.h"
+#include "SyncDatabaseBuilders.h"
+#include "ZuSqlite.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <chrono>
+#include <future>
+#include <random>
+#include <sys/stat.h>
+
+namespace {
+using namespace std::chrono_literals;
+
+constexpr const char* kJob = "INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                             "VALUES (1, X'0100000000000001', 'Job', 0, 1);";
+constexpr const char* kWork = "INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                              "VALUES (1, X'0100000000000001', 'Work', 0, 0);";
+
+// The phone's whole exchange: "merged" and the database it got back, or the failure it heard.
+std::string exchange(uint16_t port, const std::string& database, std::future<void>* hold = nullptr,
+                     std::promise<void>* asked = nullptr) {
+    auto phone = askedPhone(port);
+    if (!phone) return "never asked";
+    if (asked) asked->set_value();
+    if (hold) hold->wait_for(20s);
+    phone->sendDatabase(database);
+    std::string reply = phone->receive(10);
+    if (reply == "SyncFailed") {
+        phone->send("OK");
+        std::string code = phone->receive(8);
+        phone->send("OK");
+        return reply + "|" + code + "|" + phone->receive(13);
+    }
+    if (reply + phone->receive(11) != "RecieveSyncedDatabase") return "silent";
+    return "merged:" + phone->receiveDatabase();
+}
+
+// Saves what the widget shows to $FENMARK_SHOTS/<name>.png, for a person to look at.
+void shot(QWidget& widget, const char* name) {
+    if (const char* folder = std::getenv("FENMARK_SHOTS"))
+        widget.grab().save(QString("%1/%2.png").arg(folder, name));
+}
+
+QPushButton* button(QWidget& window, const QString& text) {
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+// Notes the text of a label each time it is painted, and whether on the GUI thread.
+class PaintedTexts : public QObject {
+public:
+    std::vector<QString> texts;
+    bool offGuiThread = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        offGuiThread |= QThread::currentThread() != qApp->thread();
+        QString text = static_cast<QLabel*>(watched)->text();
+        if (!text.isEmpty() && (texts.empty() || texts.back() != text)) texts.push_back(text);
+        return false;
+    }
+};
+
+class PVApplicationSyncTest : public SessionFixture {
+protected:
+    // The database the phone sends, made with plain SQL.
+    std::string phoneDatabase(const std::string& sql, const std::string& name = "Ann",
+                              const std::string& device = "0A1B") {
+        SyncDatabaseBuilders::handheld(folder.file("phone.db"), sql, name, device);
+        return ScratchFolder::readFile(folder.file("phone.db"));
+    }
+    // Ann's desktop database, the current user's, open in the application.
+    std::string startWithAnn(const std::string& sql = kWork) {
+        std::string path = SyncDatabaseBuilders::desktop(sql);
+        defaults.setObject("Ann", kCurrentiPhoneUserKey);
+        defaults.setObject("0A1B", kCurrentiPhoneDeviceKey);
+        start();
+        EXPECT_TRUE(processEventsUntil([&] { return openPath() == path; }));
+        return path;
+    }
+    uint16_t port() const { return app->syncServer()->staticPort(); }
+    // Turns the event loop while the phone runs, for at most 20 s.
+    template <class Result> Result turnUntilReady(std::future<Result>& phone) {
+        for (int slice = 0; slice < 2000 && phone.wait_for(0s) != std::future_status::ready; ++slice)
+            QTest::qWait(10);
+        QTest::qWait(50);
+        return phone.wait_for(0s) == std::future_status::ready ? phone.get() : Result();
+    }
+    std::string sync(const std::string& database) {
+        auto phone =
+            std::async(std::launch::async, [port = port(), database] { return exchange(port, database); });
+        return turnUntilReady(phone);
+    }
+    // A value of the open document's own connection.
+    std::string documentValue(const std::string& sql) {
+        std::string value;
+        sqlite3_exec(
+            app->document()->database().database()->rawDatabaseHandle(), sql.c_str(),
+            [](void* out, int, char** columns, char**) {
+                *static_cast<std::string*>(out) = columns[0] ? columns[0] : "NULL";
+                return 0;
+            },
+            &value, nullptr);
+        return value;
+    }
+    FKSyncFrontEnd& frontEnd() { return app->syncFrontEnd(); }
+    // A value of the database the phone got back ("merged:" and its bytes).
+    std::string returnedValue(const std::string& returned, const std::string& sql) {
+        if (!returned.starts_with("merged:")) return "not merged: " + returned.substr(0, 40);
+        return SqlFile(folder.write("returned.db", returned.substr(7))).value(sql);
+    }
+};
+
+TEST_F(PVApplicationSyncTest, WithoutTheSyncWindowTheDefaultModeIsUsed) {
+    defaults.setObject(2, FKSelectedSyncModeUserDefaultsKey);
+    std::string path = startWithAnn();
+    EXPECT_EQ(returnedValue(sync(phoneDatabase(kJob)), "SELECT name FROM classes"), "Work");
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Work");
+}
+
+TEST_F(PVApplicationSyncTest, TheNextSyncsModeReplacesTheDesktopFileAndTheGroupShowsTheDefaultAgain) {
+    std::string path = startWithAnn();
+    frontEnd().showSyncPreferenceWindow();
+    FKSyncWindow* window = frontEnd().syncWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->defaultMode(), 0);
+    window->findChild<QGroupBox*>("nextSync")->findChildren<QAbstractButton*>()[1]->click();
+    EXPECT_EQ(frontEnd().chosenSyncMode(), 1);
+    std::string returned = sync(phoneDatabase(kJob));
+    EXPECT_EQ(returnedValue(returned, "SELECT group_concat(name || modified) FROM classes"), "Job0");
+    EXPECT_EQ(SqlFile(path).value("SELECT group_concat(name || modified) FROM classes"), "Job0");
+    EXPECT_TRUE(processEventsUntil([&] { return window->nextMode() == 0; }));
+    // The reopened document reads the phone's data, not the file it had open before.
+    ASSERT_TRUE(processEventsUntil([&] { return app->document() != nullptr; }));
+    EXPECT_EQ(documentValue("SELECT name FROM classes"), "Job");
+}
+
+TEST_F(PVApplicationSyncTest, ThePhoneHeldMidExchangeShowsTheProgressDialog) {
+    std::string path = startWithAnn();
+    PaintedTexts painted;
+    frontEnd().progressDialog().findChild<QLabel*>()->installEventFilter(&painted);
+    std::promise<void> asked, release;
+    std::future<void> askedFuture = asked.get_future(), held = release.get_future();
+    std::string database = phoneDatabase(kJob);
+    auto phone = std::async(std::launch::async,
+                            [&, port = port()] { return exchange(port, database, &held, &asked); });
+    for (int slice = 0; slice < 2000 && askedFuture.wait_for(0s) != std::future_status::ready; ++slice)
+        QTest::qWait(10);
+    QTest::qWait(50);
+    FKSyncProgressDialog& progress = frontEnd().progressDialog();
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(progress.status(), "Starting Sync...");
+    shot(progress, "progress-held");
+    release.set_value();
+    EXPECT_EQ(turnUntilReady(phone).substr(0, 7), "merged:");
+    EXPECT_TRUE(processEventsUntil([&] { return !progress.isVisible(); }));
+    // Each status is drawn as it comes, while the main thread is busy with the merge.
+    EXPECT_EQ(painted.texts,
+              (std::vector<QString>{"Starting Sync...", "Getting data from handheld",
+                                    "Comparing data with desktop", "Writing updated data to handheld"}));
+    EXPECT_FALSE(painted.offGuiThread);
+    EXPECT_TRUE(processEventsUntil([&] { return openPath() == path; }));
+    EXPECT_EQ(documentValue("SELECT name FROM classes"), "Job");
+}
+
+// A merge under an open sheet would write beside its transaction: the phone is turned away.
+TEST_F(PVApplicationSyncTest, ASyncDuringAnOpenSheetIsRefusedAndTheNextOneMerges) {
+    std::string path = startWithAnn();
+    std::string before = ScratchFolder::readFile(path);
+    app->setOrChangePassword();
+    QDialog* sheet = modal<QDialog>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sync(phoneDatabase(kJob)), "SyncFailed|00000007|EndConnection");
+    ASSERT_NE(frontEnd().refusalNotice(), nullptr);
+    EXPECT_TRUE(frontEnd().refusalNotice()->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), sheet);
+    EXPECT_FALSE(frontEnd().progressDialog().isVisible());
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+    sheet->done(0);
+    ASSERT_TRUE(processEventsUntil([&] { return !app->workInProgress().busy(); }));
+    EXPECT_EQ(sync(phoneDatabase(kJob)).substr(0, 7), "merged:");
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
+}
+
+TEST_F(PVApplicationSyncTest, TheNewDeviceQuestionWaitsOnTheProgressDialog) {
+    std::string path = startWithAnn();
+    for (bool allowed : {false, true}) {
+        std::string database = phoneDatabase(kJob, "Bob", "0B0B");
+        auto phone =
+            std::async(std::launch::async, [port = port(), database] { return exchange(port, database); });
+        QMessageBox* question = modal<QMessageBox>();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->objectName(), "newDeviceAlert");
+        EXPECT_EQ(question->parentWidget(), &frontEnd().progressDialog());
+        EXPECT_EQ(question->defaultButton()->text(), "Don't Allow");
+        EXPECT_EQ(phone.wait_for(0s), std::future_status::timeout);
+        for (QAbstractButton* button : question->buttons())
+            if (button->text() == (allowed ? "Allow" : "Don't Allow")) button->click();
+        std::string heard = turnUntilReady(phone);
+        EXPECT_EQ(heard.substr(0, 10), allowed ? "merged:" + heard.substr(7, 3) : "SyncFailed") << allowed;
+        EXPECT_EQ(std::filesystem::exists(userPath("Bob", "0B0B")), allowed);
+    }
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Work");
+}
+
+class PVApplicationWizardTest : public PVApplicationSyncTest {
+protected:
+    PVApplicationWizardTest() { defaults.setObject(false, kFKShowSyncWizardKey); }
+    FKStartupSyncWizardWindow& wizard() { return *frontEnd().wizard(); }
+    bool keyOnDisk() { return UserDefaults(defaults.path()).boolForKey(kFKShowSyncWizardKey); }
+};
+
+TEST_F(PVApplicationWizardTest, TheFirstSyncEndsTheWizardAndFinishOpensTheUsersDatabase) {
+    start();
+    ASSERT_NE(frontEnd().wizard(), nullptr);
+    EXPECT_TRUE(wizard().isVisible());
+    EXPECT_EQ(app->document(), nullptr);
+    EXPECT_FALSE(frontEnd().syncMenuItem()->isVisible());
+    shot(wizard(), "wizard-page1");
+    button(wizard(), "Next")->click();
+    EXPECT_EQ(wizard().controller().page(), 2);
+    EXPECT_FALSE(button(wizard(), "Next")->isEnabled());
+    shot(wizard(), "wizard-page2");
+    // Random bytes from the phone: still page 2, the key not set.
+    std::mt19937 random(29);
+    std::string junk(10000, '\0');
+    for (char& byte : junk)
+        byte = static_cast<char>(random());
+    EXPECT_EQ(sync(junk), "SyncFailed|00000007|EndConnection");
+    EXPECT_TRUE(processEventsUntil([&] { return !wizard().controller().failure().empty(); }));
+    EXPECT_EQ(wizard().controller().page(), 2);
+    EXPECT_FALSE(keyOnDisk());
+    shot(wizard(), "wizard-page2-failed");
+    EXPECT_EQ(sync(phoneDatabase(kJob)).substr(0, 7), "merged:");
+    EXPECT_FALSE(frontEnd().progressDialog().isVisible());
+    ASSERT_TRUE(processEventsUntil([&] { return wizard().controller().page() == 3; }));
+    EXPECT_TRUE(wizard().findChild<QLabel*>("userName")->text().contains("Ann"));
+    EXPECT_TRUE(keyOnDisk());
+    EXPECT_EQ(app->document(), nullptr);
+    shot(wizard(), "wizard-page3");
+    QPushButton* finish = button(wizard(), "Finish");
+    ASSERT_NE(finish, nullptr);
+    finish->click();
+    EXPECT_TRUE(processEventsUntil([&] { return openPath() == userPath("Ann", "0A1B"); }));
+    EXPECT_TRUE(frontEnd().syncMenuItem()->isVisible());
+    EXPECT_TRUE(app->window().setPasswordAction()->isVisible());
+}
+
+TEST_F(PVApplicationWizardTest, TheSyncWindowWaitsForTheWizardAndCancelQuits) {
+    start();
+    frontEnd().showSyncPreferenceWindow();
+    EXPECT_EQ(frontEnd().syncWindow(), nullptr);
+    EXPECT_EQ(frontEnd().chosenSyncMode(), std::nullopt);
+    QSignalSpy terminating(app.get(), &PVApplication::terminating);
+    button(wizard(), "Next")->click();
+    button(wizard(), "Cancel")->click();
+    EXPECT_EQ(terminating.count(), 1);
+    EXPECT_FALSE(keyOnDisk());
+}
+
+TEST_F(PVApplicationSyncTest, TheSyncWindowShowsTheAddressAndTheDefaultMode) {
+    defaults.setObject(1, FKSelectedSyncModeUserDefaultsKey);
+    startWithAnn();
+    frontEnd().showSyncPreferenceWindow();
+    FKSyncWindow* window = frontEnd().syncWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>("ipAddress")->text().startsWith("Desktop IP Address - "));
+    EXPECT_EQ(window->defaultMode(), 1);
+    EXPECT_EQ(window->nextMode(), 1);
+    window->findChild<QGroupBox*>("defaultMode")->findChildren<QAbstractButton*>()[2]->click();
+    EXPECT_EQ(defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey), 2);
+    shot(*window, "sync-window");
+    window->close();
+    EXPECT_EQ(defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey), 2);
+}
+} // namespace
