@@ -100,6 +100,11 @@ void FKSessionController::incompatibleAnswered(bool reset) {
     open(_user, _context);
 }
 
+void FKSessionController::forgetDocument() {
+    ++_request;
+    closeAnd(_state == State::FirstRun || _state == State::SyncMode ? _state : State::NoDocument);
+}
+
 void FKSessionController::conduitStarting() {
     if (_state == State::FirstRun) return;
     _contextWhileSyncing = _view.documentContext();

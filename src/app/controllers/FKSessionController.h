@@ -51,6 +51,10 @@ public:
     void lockRefused(const std::string& message);
     void incompatibleAnswered(bool reset);
 
+    // A sync is about to replace the file: the document closes and, outside the first run and the
+    // conduit, the session holds none until a reopen opens one.
+    void forgetDocument();
+
     // The conduit starts: the document's context is kept, the document closed and the lock let go.
     void conduitStarting();
     // The conduit stopped: the database of the user it synchronised opens with the kept context.

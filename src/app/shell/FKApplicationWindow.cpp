@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 
 FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     : QMainWindow(parent), _pages(new QStackedWidget(this)), _noDatabasePage(makeNoDatabasePage()) {
     setWindowTitle(tr("Fenmark Desktop"));
-    resize(900, 600);
+    // Room for the register's ten columns beside the accounts, within the screen.
+    resize(QSize(1280, 800).boundedTo(screen()->availableSize()));
     _pages->addWidget(_noDatabasePage);
     setCentralWidget(_pages);
 

@@ -142,7 +142,7 @@ std::function<void()> PVApplication::guarded(void (PVApplication::*slot)()) {
 
 void PVApplication::makeSyncFrontEnd() {
     FKSyncFrontEnd::Hooks hooks;
-    hooks.forgetDocument = [this] { forgetDocument(); };
+    hooks.forgetDocument = [this] { _session->forgetDocument(); };
     hooks.documentPath = [this] {
         FKDesktopDocument* open = document();
         return open ? open->path() : std::string();

@@ -6,8 +6,10 @@
 #include "FKRegisterTableModel.h"
 #include "QtText.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 struct MenuItem {
@@ -34,7 +36,12 @@ const std::vector<int> kFormOrder = {FKRegisterColumns::kStatusImage, FKRegister
                                      FKRegisterColumns::kCategory,    FKRegisterColumns::kTransactionClass,
                                      FKRegisterColumns::kMemo,        FKRegisterColumns::kIcon,
                                      FKRegisterColumns::kRealAmount,  FKRegisterColumns::kBalance};
-const int kColumnWidths[FKRegisterColumns::kCount] = {110, 116, 140, 90, 120, 44, 100, 140, 54, 110};
+
+// The widest text each fixed column is sized for, by tag; Payee and Memo take the room left.
+const char* const kWidestTexts[FKRegisterColumns::kCount] = {
+    "-$ 99,999.99", "-$ 99,999.99", "Income:Interest", "Business", "30 May 2026", "", "", "", "",
+    "Withdrawal"};
+constexpr int kCellPadding = 8;
 } // namespace
 
 FKRegisterView::FKRegisterView(QWidget* parent)
@@ -74,8 +81,8 @@ void FKRegisterView::setRegisterModel(FKRegisterTableModel* model) {
             toggleColumnByTag(tag);
             if (_defaults) FKRegisterColumns::saveColumnsPreference(*_defaults, currentlyEnabledColumns());
         });
-        setColumnWidth(tag, kColumnWidths[tag]);
     }
+    fitColumns();
     horizontalHeader()->setSortIndicator(FKRegisterColumns::kDate, Qt::AscendingOrder);
     applyColumns();
 }
@@ -97,6 +104,28 @@ void FKRegisterView::showColumns(const std::optional<std::vector<int>>& tags) {
 
 std::vector<int> FKRegisterView::currentlyEnabledColumns() const {
     return _columns->currentlyEnabledColumns();
+}
+
+void FKRegisterView::changeEvent(QEvent* event) {
+    RVGeneralTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitColumns();
+}
+
+// Widths from the fonts, so that dates and money show whole at any font size; the status and split
+// images take a row's height.
+void FKRegisterView::fitColumns() {
+    if (!_model) return;
+    QHeaderView* header = horizontalHeader();
+    QFontMetrics cells(font()), titles(header->font());
+    int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
+        bool stretches = tag == FKRegisterColumns::kPayeeName || tag == FKRegisterColumns::kMemo;
+        header->setSectionResizeMode(tag, stretches ? QHeaderView::Stretch : QHeaderView::Interactive);
+        int text = std::max(cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[tag])),
+                            verticalHeader()->defaultSectionSize());
+        int title = titles.horizontalAdvance(_model->headerData(tag, Qt::Horizontal).toString()) + margins;
+        setColumnWidth(tag, std::max(text, title) + kCellPadding);
+    }
 }
 
 // The shown columns left to right in the order they were switched on; the hidden ones after them.

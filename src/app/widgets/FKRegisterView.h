@@ -40,11 +40,13 @@ signals:
 
 protected:
     QMenu* menuForRow(int row) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rememberSelection();
     void restoreSelection();
     void applyColumns();
+    void fitColumns();
     void fillSubmenu(int tag);
 
     FKRegisterTableModel* _model = nullptr;

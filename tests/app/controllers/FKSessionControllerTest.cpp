@@ -315,4 +315,34 @@ TEST_F(FKSessionControllerTest, AReopenAfterASyncAsksOnlyWhenToldAndProtected) {
     EXPECT_EQ(calls(), (Calls{"forget", "takeLock Bob.fkdatabase", "openDocument Bob.fkdatabase",
                               "applyContext given", "showDocument Bob", "prompt"}));
 }
+
+// A sync forgets the document before it replaces the file; a cancelled password window leaves none.
+TEST_F(FKSessionControllerTest, ASyncThatForgotTheDocumentLeavesNoneWhenThePasswordIsCancelled) {
+    view.protectedUsers = {"Ann"};
+    controller.start(true, kAnn);
+    controller.passwordAccepted(kAnn, std::make_shared<FKBlowfishContext>("secret"));
+    calls();
+    controller.forgetDocument();
+    EXPECT_EQ(calls(), Calls{"forget"});
+    EXPECT_EQ(controller.state(), State::NoDocument);
+    controller.reopen(kAnn, true, nullptr);
+    EXPECT_EQ(calls(), Calls{"askForPassword Ann switching"});
+    controller.passwordCancelled(true);
+    EXPECT_EQ(controller.state(), State::NoDocument);
+    EXPECT_FALSE(controller.documentOpen());
+}
+
+TEST_F(FKSessionControllerTest, ForgettingTheDocumentKeepsTheFirstRunAndCancelsADelayedSwitch) {
+    controller.start(false, kAnn);
+    controller.forgetDocument();
+    EXPECT_EQ(controller.state(), State::FirstRun);
+
+    controller.start(true, kAnn);
+    controller.chooseUser(kBob, kAnn);
+    controller.forgetDocument();
+    calls();
+    view.runDelayed();
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(controller.state(), State::NoDocument);
+}
 } // namespace

@@ -1,12 +1,14 @@
 #include "FKDocumentWindow.h"
 #include "FKHouseholdGenerator.h"
 #include "FKMainWindowModels.h"
+#include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesSheet.h"
 #include "SessionFixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QStackedWidget>
 
 namespace {
@@ -40,5 +42,31 @@ TEST_F(MainWindowSmokeTest, AHouseholdOpensToItsRegisterWithPreferencesAndIcons)
     ASSERT_NE(icons, nullptr);
     EXPECT_TRUE(icons->isVisible());
     EXPECT_EQ(icons->parentWidget(), nullptr);
+}
+
+// At 1280x800 a user opening the application sees the whole register, running balances included.
+TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
+    std::filesystem::create_directories(dataFolder());
+    {
+        FKDocumentDatabase database(standalonePath());
+        FKHouseholdGenerator::generate(300, 3, 5);
+    }
+    PVApplication& application = start();
+    ASSERT_NE(application.document(), nullptr);
+    application.window().resize(1280, 800);
+    auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
+    ASSERT_NE(window, nullptr);
+    FKRegisterView* table = window->transactionsTable();
+    QHeaderView* header = table->horizontalHeader();
+    ASSERT_TRUE(processEventsUntil([&] { return table->viewport()->width() > 800; }));
+    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
+        SCOPED_TRACE(tag);
+        EXPECT_FALSE(header->isSectionHidden(tag));
+        EXPECT_GE(header->sectionViewportPosition(tag), 0);
+        EXPECT_LE(header->sectionViewportPosition(tag) + header->sectionSize(tag),
+                  table->viewport()->width());
+    }
+    EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
+              table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
 }
 } // namespace

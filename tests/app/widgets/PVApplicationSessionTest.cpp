@@ -4,6 +4,7 @@
 #include "FKConduitSyncWindow.h"
 #include "FKEnterPasswordWindow.h"
 #include "FKSessionController.h"
+#include "FKSyncFrontEnd.h"
 #include "FKUsersMenu.h"
 #include "ZuSqlite.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -181,6 +183,33 @@ TEST_F(PVApplicationSessionTest, AReopenWithAContextThatDoesNotFitTheCribOpensNo
     application.session().reopen({"Ann", "0A1B"}, false, std::make_shared<FKBlowfishContext>("Secret"));
     ASSERT_NE(application.document(), nullptr);
     EXPECT_EQ(application.syncContext(), application.document()->blowfishContext());
+}
+
+// A sync forgets the document before it replaces the file; a cancelled password window then leaves the
+// session without one, so that Open Main Window asks again.
+TEST_F(PVApplicationSessionTest, ACancelledPasswordAfterASyncLeavesNoDocumentAndOpenAsksAgain) {
+    makeProtected(standalonePath(), "Secret");
+    PVApplication& application = start();
+    application.passwordWindow().passwordField()->setText("Secret");
+    application.passwordWindow().accept();
+    ASSERT_TRUE(processEventsUntil([&] { return application.document() != nullptr; }));
+
+    application.syncFrontEnd().forgetDocument();
+    application.syncFrontEnd().reopenDocument("", "", true, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return application.passwordWindow().isVisible(); }));
+    application.passwordWindow().reject();
+    EXPECT_EQ(application.document(), nullptr);
+    EXPECT_FALSE(application.session().documentOpen());
+    QAction* openClose = application.window().openCloseMainWindowAction();
+    EXPECT_EQ(openClose->text(), "Open Main Window");
+    EXPECT_TRUE(openClose->isEnabled());
+    EXPECT_FALSE(application.window().setPasswordAction()->isEnabled());
+    auto* pages = application.window().findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "noDatabasePage");
+
+    openClose->trigger();
+    EXPECT_TRUE(processEventsUntil([&] { return application.passwordWindow().isVisible(); }));
 }
 
 // Closing the document under an open sheet would leave the sheet on a dead connection.
