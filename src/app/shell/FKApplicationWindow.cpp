@@ -42,6 +42,8 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _showIcons->setObjectName("showIcons");
 
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
+    _showPayees = lists->addAction(tr("Payees"));
+    _showPayees->setObjectName("showPayees");
     _showClasses = lists->addAction(tr("Classes"));
     _showClasses->setObjectName("showClasses");
     _showCurrencies = lists->addAction(tr("Currencies"));

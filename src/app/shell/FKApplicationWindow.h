@@ -29,6 +29,7 @@ public:
     QAction* preferencesAction() const { return _preferences; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
+    QAction* showPayeesAction() const { return _showPayees; }
     QAction* showClassesAction() const { return _showClasses; }
     QAction* showCurrenciesAction() const { return _showCurrencies; }
     QAction* showTransactionTypesAction() const { return _showTransactionTypes; }
@@ -68,6 +69,7 @@ private:
     QAction* _preferences;
     QAction* _removeAccount;
     QAction* _showIcons;
+    QAction* _showPayees;
     QAction* _showClasses;
     QAction* _showCurrencies;
     QAction* _showTransactionTypes;

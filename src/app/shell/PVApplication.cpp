@@ -114,6 +114,7 @@ void PVApplication::connectMenus() {
     on(_window->preferencesAction(), &PVApplication::showPreferences);
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
+    on(_window->showPayeesAction(), &PVApplication::showPayees);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
@@ -246,6 +247,10 @@ void PVApplication::removeAccount() {
 
 void PVApplication::showIcons() {
     if (FKDesktopDocument* open = document()) open->showIcons();
+}
+
+void PVApplication::showPayees() {
+    if (FKDesktopDocument* open = document()) open->listWindows().showPayees();
 }
 
 void PVApplication::showClasses() {

@@ -125,6 +125,7 @@ public slots:
     void showPreferences();
     void removeAccount();
     void showIcons();
+    void showPayees();
     void showClasses();
     void showCurrencies();
     void showTransactionTypes();

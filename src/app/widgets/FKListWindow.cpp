@@ -76,11 +76,15 @@ void FKListWindow::editCell(size_t row, int column) {
 }
 
 void FKListWindow::stopEditing() {
-    // An open cell editor is the focused child of the table's viewport.
-    QPointer<QWidget> editor = _table->focusWidget();
-    if (!editor || !_table->viewport()->isAncestorOf(editor)) return;
+    stopEditing(_table);
+}
+
+void FKListWindow::stopEditing(QAbstractItemView* view) {
+    // An open cell editor is the focused child of the view's viewport.
+    QPointer<QWidget> editor = view->focusWidget();
+    if (!editor || !view->viewport()->isAncestorOf(editor)) return;
     // What was typed is kept: committing saves it (and may rebuild the table, which drops the editor).
-    QAbstractItemDelegate* delegate = _table->itemDelegate();
+    QAbstractItemDelegate* delegate = view->itemDelegate();
     emit delegate->commitData(editor);
     if (editor) emit delegate->closeEditor(editor);
 }
@@ -94,15 +98,20 @@ void FKListWindow::setDeleteEnabled(bool enabled) {
 }
 
 void FKListWindow::confirmDelete(const std::string& message, std::function<void()> onDelete) {
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), toQString(message), QMessageBox::NoButton, this);
+    confirmDelete(this, message, std::move(onDelete));
+}
+
+void FKListWindow::confirmDelete(QWidget* window, const std::string& message,
+                                 std::function<void()> onDelete) {
+    auto* alert = new QMessageBox(QMessageBox::Warning, window->windowTitle(), toQString(message),
+                                  QMessageBox::NoButton, window);
     alert->setTextFormat(Qt::PlainText);
     QPushButton* cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
     QPushButton* remove = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
     alert->setDefaultButton(cancel);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, this, [this, alert, remove, onDelete = std::move(onDelete)] {
-        if (alert->clickedButton() == remove) UserAction::run(this, onDelete);
+    connect(alert, &QMessageBox::finished, window, [window, alert, remove, onDelete = std::move(onDelete)] {
+        if (alert->clickedButton() == remove) UserAction::run(window, onDelete);
     });
     alert->open();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class FKListController;
+class QAbstractItemView;
 class QPushButton;
 class QTableView;
 
@@ -28,6 +29,11 @@ public:
     void showAlert(const std::string& message, const std::string& informative) override;
 
     QTableView* table() const { return _table; }
+
+    // Shared with the list windows that are no FKListWindow: the delete question on `window`, and
+    // committing and closing `view`'s open cell editor.
+    static void confirmDelete(QWidget* window, const std::string& message, std::function<void()> onDelete);
+    static void stopEditing(QAbstractItemView* view);
     FKListTableModel* model() const { return _model; }
 
 protected:

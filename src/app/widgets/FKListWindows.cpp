@@ -1,6 +1,9 @@
 #include "FKListWindows.h"
 
+#include "FKDocumentDatabase.h"
 #include "FKListWindow.h"
+#include "FKPayeesController.h"
+#include "FKPayeesWindow.h"
 #include "PVEditClassesController.h"
 #include "PVEditCurrenciesController.h"
 #include "PVEditCurrenciesWindow.h"
@@ -9,6 +12,7 @@
 FKListWindows::FKListWindows(FKDocumentDatabase& document) : _document(document) {}
 
 FKListWindows::~FKListWindows() {
+    _payeesWindow.reset();
     _classesWindow.reset();
     _currenciesWindow.reset();
     _typesWindow.reset();
@@ -18,6 +22,15 @@ void FKListWindows::bringToFront(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+FKPayeesWindow& FKListWindows::showPayees() {
+    if (!_payeesWindow) {
+        _payees = std::make_unique<FKPayeesController>(*_document.payees());
+        _payeesWindow = std::make_unique<FKPayeesWindow>(*_payees, *_document.payees());
+    }
+    bringToFront(*_payeesWindow);
+    return *_payeesWindow;
 }
 
 FKListWindow& FKListWindows::showClasses() {

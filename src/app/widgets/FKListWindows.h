@@ -4,13 +4,15 @@
 
 class FKDocumentDatabase;
 class FKListWindow;
+class FKPayeesController;
+class FKPayeesWindow;
 class PVEditClassesController;
 class PVEditCurrenciesController;
 class PVEditCurrenciesWindow;
 class PVEditTransactionTypesController;
 class QWidget;
 
-// The document's list windows of classes, currencies and transaction types with their controllers,
+// The document's list windows of payees, classes, currencies and transaction types with their controllers,
 // each made when first shown. Parentless, so that they take typing while a sheet covers the main window.
 class FKListWindows {
 public:
@@ -20,6 +22,7 @@ public:
     FKListWindows(const FKListWindows&) = delete;
     FKListWindows& operator=(const FKListWindows&) = delete;
 
+    FKPayeesWindow& showPayees();
     FKListWindow& showClasses();
     PVEditCurrenciesWindow& showCurrencies();
     FKListWindow& showTransactionTypes();
@@ -28,6 +31,8 @@ private:
     static void bringToFront(QWidget& window);
 
     FKDocumentDatabase& _document;
+    std::unique_ptr<FKPayeesController> _payees;
+    std::unique_ptr<FKPayeesWindow> _payeesWindow;
     std::unique_ptr<PVEditClassesController> _classes;
     std::unique_ptr<FKListWindow> _classesWindow;
     std::unique_ptr<PVEditCurrenciesController> _currencies;
