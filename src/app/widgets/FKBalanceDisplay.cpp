@@ -4,7 +4,7 @@
 #include "QtText.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 
 struct FKBalanceDisplay::Observer {
@@ -17,11 +17,13 @@ FKBalanceDisplay::FKBalanceDisplay(QWidget* parent)
     _amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _amount->setTextFormat(Qt::PlainText);
     _amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* layout = new QHBoxLayout(this);
+    // The figure goes under its pop-up, so that the accounts pane can stay narrow beside the register.
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_caption);
-    layout->addWidget(_popUp);
-    layout->addWidget(_amount, 1);
+    layout->addWidget(_caption, 0, 0);
+    layout->addWidget(_popUp, 0, 1);
+    layout->addWidget(_amount, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
     connect(_popUp, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (_manager) _manager->setIndex(index);
     });

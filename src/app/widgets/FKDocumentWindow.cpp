@@ -59,7 +59,7 @@ FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCent
     transactions->setupRegisterColumns(defaults);
 
     _ui->splitter->setStretchFactor(1, 1);
-    _ui->splitter->setSizes({180, 1060});
+    _ui->splitter->setSizes({200, 1080});
     if (models.accounts().rowCount() > 0) selectAccount(models.accounts().accountAt(0));
 }
 

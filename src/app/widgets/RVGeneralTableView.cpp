@@ -1,5 +1,6 @@
 #include "RVGeneralTableView.h"
 
+#include "FKElidingDelegate.h"
 #include "FKPreferencesCenter.h"
 #include "FKRowBands.h"
 #include "FKRowMetrics.h"
@@ -27,7 +28,7 @@ RVGeneralTableView::RVGeneralTableView(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideLeft);
+    setItemDelegate(new FKElidingDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
