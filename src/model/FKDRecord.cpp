@@ -408,7 +408,7 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
     if (!_children && newRecord()) _children.emplace();
     if (!_children) {
         ownDatabase();
-        loadChildrenOf({std::static_pointer_cast<FKDRecord>(shared_from_this())});
+        readChildren({std::static_pointer_cast<FKDRecord>(shared_from_this())}, true);
     }
     return *_children;
 }
@@ -420,12 +420,18 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
     return select(child, child.columns[link].findAllWithDeletedBy, link, _identifier, ownDatabase(), true);
 }
 
-// Every undeleted child row is stepped through once, for the parents given and for every other parent
-// of the class read from its row whose children are not read yet, so that one query serves them all;
-// the rows come by identifier, the order of loadedChildren. Parents with loaded children keep them as
-// they are. A child already held is refreshed from its row only for the parents given: the others did
-// not ask, and it may hold changes not saved yet.
 void FKDRecord::loadChildrenOf(const Records& parents) {
+    readChildren(parents, false);
+}
+
+// Every undeleted child row is stepped through once, for the parents given and, with `everyUnread`,
+// for every other parent of the class read from its row whose children are not read yet, so that one
+// query serves a caller that asks record by record. A caller that names its parents gets theirs only:
+// the whole file's children would cost a register shown for one account several times its own. The
+// rows come by identifier, the order of loadedChildren. Parents with loaded children keep them as they
+// are. A child already held is refreshed from its row only for the parents given: the others did not
+// ask, and it may hold changes not saved yet.
+void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
     if (parents.empty()) return;
     struct Waiting {
         std::shared_ptr<FKDRecord> parent;
@@ -439,7 +445,9 @@ void FKDRecord::loadChildrenOf(const Records& parents) {
     auto database = requireDefaultDatabase();
     const auto& entity = parents.front()->description();
     auto& existing = database->existingObjectsForEntity(entity.entity);
-    for (const auto& weak : std::exchange(database->unloadedParentsForEntity(entity.entity), {})) {
+    auto unread = everyUnread ? std::exchange(database->unloadedParentsForEntity(entity.entity), {})
+                              : ZuSqlite::WeakObjects();
+    for (const auto& weak : unread) {
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
         if (!parent || parent->_children) continue;
         // A removed record may have left its row id to another.

@@ -131,9 +131,8 @@ protected:
     // The has-many children: loaded on first use and kept current; `withDeleted` reads anew.
     const Records& loadedChildren();
     Records loadedChildrenWithDeleted();
-    // The children of every parent (all of one class) whose children are not loaded yet, with those
-    // of the other parents read whose children are not, in one query; parents with loaded children
-    // keep them as they are.
+    // The children of every parent given (all of one class) whose children are not loaded yet, in one
+    // query; parents with loaded children keep them as they are.
     static void loadChildrenOf(const Records& parents);
     // Brings every undeleted row of the class into the identity map in one query; the records held
     // already keep their values, which may not be saved yet.
@@ -142,6 +141,7 @@ protected:
     void removingChild(const FKDRecord& child);
 
 private:
+    static void readChildren(const Records& parents, bool everyUnread);
     struct Reference {
         std::weak_ptr<FKDRecord> record;
         std::shared_ptr<FKDRecord> owned; // plain references, and every reference of a sync-read record

@@ -89,6 +89,20 @@ TEST_P(FKDRecordChildrenTest, OneReadOfTheSplitsServesEveryTransactionHeld) {
     EXPECT_EQ(statements, 0);
 }
 
+// An account's register asks for its own transactions' splits: the rest of the file's stay unread.
+TEST_P(FKDRecordChildrenTest, OneAccountsSplitsBringNoOtherAccountsSplits) {
+    auto splitsOf = plainChildren("splits", "transaction_id");
+    auto account = FKDAccount::accounts().front();
+    size_t own = 0;
+    for (const auto& transaction : account->transactions())
+        own += splitsOf[transaction->identifier()].size();
+    account->loadTransactionSplits();
+    EXPECT_EQ(_document->database()->existingObjectsForEntity(FKDSplit::entityDescription().entity).size(),
+              own);
+    for (const auto& transaction : account->transactions())
+        EXPECT_EQ(identifiersOf(transaction->splits()), splitsOf[transaction->identifier()]);
+}
+
 // A split held with a change not saved yet keeps it when another transaction's read brings its row.
 TEST_P(FKDRecordChildrenTest, AHeldChildKeepsItsUnsavedChangeWhenAnotherParentAsked) {
     auto splitsOf = plainChildren("splits", "transaction_id");
