@@ -441,7 +441,7 @@ void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
     std::unordered_map<int64_t, Waiting> waiting;
     for (const auto& parent : parents)
         if (!parent->_children && !parent->newRecord())
-            waiting.try_emplace(parent->_identifier, parent, true);
+            waiting.try_emplace(parent->_identifier, Waiting{parent, true, {}});
     auto database = requireDefaultDatabase();
     const auto& entity = parents.front()->description();
     auto& existing = database->existingObjectsForEntity(entity.entity);
@@ -453,7 +453,7 @@ void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
         // A removed record may have left its row id to another.
         auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
         if (held != existing.end() && held->second == parent)
-            waiting.try_emplace(parent->_identifier, parent, false);
+            waiting.try_emplace(parent->_identifier, Waiting{parent, false, {}});
     }
     if (waiting.empty()) return;
     const auto& relation = entity.hasMany.at(0);
