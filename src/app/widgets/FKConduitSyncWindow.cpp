@@ -1,8 +1,9 @@
 #include "FKConduitSyncWindow.h"
 
+#include "FKBringToFront.h"
+
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 FKConduitSyncWindow::FKConduitSyncWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
@@ -28,12 +29,5 @@ FKConduitSyncWindow::FKConduitSyncWindow(QWidget* parent) : QWidget(parent, Qt::
 }
 
 void FKConduitSyncWindow::bringToFront() {
-    adjustSize();
-    // Over the main window's middle, where the user looks; the screen's without one.
-    QRect area = parentWidget() && parentWidget()->isVisible() ? parentWidget()->frameGeometry()
-                                                               : screen()->availableGeometry();
-    move(area.center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    FKBringToFront(*this);
 }

@@ -1,12 +1,12 @@
 #include "FKSyncWindow.h"
 
+#include "FKBringToFront.h"
 #include "ui_SyncWindow.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QScreen>
 
 FKSyncWindow::FKSyncWindow(QWidget* parent)
     : QWidget(parent, Qt::Dialog), _form(std::make_unique<Ui::SyncWindow>()) {
@@ -46,13 +46,7 @@ void FKSyncWindow::resetModes(int mode) {
 }
 
 void FKSyncWindow::bringToFront() {
-    adjustSize();
-    QRect area = parentWidget() && parentWidget()->isVisible() ? parentWidget()->frameGeometry()
-                                                               : screen()->availableGeometry();
-    move(area.center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    FKBringToFront(*this);
 }
 
 void FKSyncWindow::closeEvent(QCloseEvent* event) {
