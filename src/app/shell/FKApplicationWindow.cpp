@@ -44,6 +44,8 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
     _showPayees = lists->addAction(tr("Payees"));
     _showPayees->setObjectName("showPayees");
+    _showCategories = lists->addAction(tr("Categories"));
+    _showCategories->setObjectName("showCategories");
     _showClasses = lists->addAction(tr("Classes"));
     _showClasses->setObjectName("showClasses");
     _showCurrencies = lists->addAction(tr("Currencies"));

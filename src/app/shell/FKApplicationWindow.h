@@ -30,6 +30,7 @@ public:
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
+    QAction* showCategoriesAction() const { return _showCategories; }
     QAction* showClassesAction() const { return _showClasses; }
     QAction* showCurrenciesAction() const { return _showCurrencies; }
     QAction* showTransactionTypesAction() const { return _showTransactionTypes; }
@@ -70,6 +71,7 @@ private:
     QAction* _removeAccount;
     QAction* _showIcons;
     QAction* _showPayees;
+    QAction* _showCategories;
     QAction* _showClasses;
     QAction* _showCurrencies;
     QAction* _showTransactionTypes;

@@ -18,6 +18,7 @@
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
 #include "FKPreferencesCenter.h"
+#include "FKRegisterView.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
@@ -54,8 +55,8 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
     delete _preferencesSheet;
-    _iconWindow.reset();
     _listWindows.reset();
+    _iconWindow.reset();
     delete _content;
     _models.reset();
     _notifications.reset();
@@ -108,7 +109,14 @@ QWidget* FKDesktopDocument::content() {
 
 // The one place that decides what the document shows.
 QWidget* FKDesktopDocument::makeContent() {
-    return new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    auto* content = new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    // The register shows the names of categories that the categories window renames.
+    connect(_notifications.get(), &FKNotificationBridge::recordsChanged, content,
+            [content](const QString& entity) {
+                if (entity == QLatin1String(FKDCategory::kEntityName))
+                    content->transactionsTable()->viewport()->update();
+            });
+    return content;
 }
 
 FKDocumentWindow& FKDesktopDocument::window() {
@@ -128,13 +136,17 @@ QDialog& FKDesktopDocument::showPreferences() {
 
 // Parentless, so that it takes typing while a sheet is up.
 FKListWindows& FKDesktopDocument::listWindows() {
-    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database);
+    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow());
     return *_listWindows;
 }
 
-void FKDesktopDocument::showIcons() {
+PVIconsWindow& FKDesktopDocument::iconWindow() {
     if (!_iconWindow) _iconWindow = std::make_unique<PVIconsWindow>();
-    _iconWindow->showIcons();
+    return *_iconWindow;
+}
+
+void FKDesktopDocument::showIcons() {
+    iconWindow().showIcons();
 }
 
 void FKDesktopDocument::updateTransactions() {

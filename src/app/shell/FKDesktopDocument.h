@@ -75,7 +75,9 @@ public:
     // The sheet it opened.
     QDialog& showPreferences();
     void showIcons();
-    // The list windows of classes, currencies and transaction types.
+    // Made on first use, hidden; the editors that take its chosen icon connect to it.
+    PVIconsWindow& iconWindow();
+    // The list windows of payees, categories, classes, currencies and transaction types.
     FKListWindows& listWindows();
 
     void updateTransactions() override;

@@ -115,6 +115,7 @@ void PVApplication::connectMenus() {
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
     on(_window->showPayeesAction(), &PVApplication::showPayees);
+    on(_window->showCategoriesAction(), &PVApplication::showCategories);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
@@ -251,6 +252,10 @@ void PVApplication::showIcons() {
 
 void PVApplication::showPayees() {
     if (FKDesktopDocument* open = document()) open->listWindows().showPayees();
+}
+
+void PVApplication::showCategories() {
+    if (FKDesktopDocument* open = document()) open->listWindows().showCategories();
 }
 
 void PVApplication::showClasses() {

@@ -126,6 +126,7 @@ public slots:
     void removeAccount();
     void showIcons();
     void showPayees();
+    void showCategories();
     void showClasses();
     void showCurrencies();
     void showTransactionTypes();
