@@ -1,14 +1,24 @@
 #include "FKDesktopDocument.h"
 
 #include "FKAccountLogin.h"
+#include "FKBalanceDisplay.h"
 #include "FKBlowfishContext.h"
 #include "FKDAccount.h"
+#include "FKDCurrency.h"
 #include "FKDocumentDatabase.h"
+#include "FKDocumentWindow.h"
+#include "FKListWindows.h"
 #include "FKNotificationBridge.h"
+#include "PVEditCurrenciesWindow.h"
 #include "ProcessEventsUntil.h"
 #include "ScratchFolder.h"
 #include "ZuSqlite.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -71,5 +81,45 @@ TEST(FKDesktopDocumentTest, TheUpdatingContextSetterReencryptsTheStoredLogins) {
     read = login(*account, nullptr);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->password(), "");
+}
+
+// The base chosen in the currencies window is announced once, and the master balance shows the
+// accounts' sum in the new base at once.
+TEST(FKDesktopDocumentTest, ABaseCurrencyChosenInTheCurrenciesWindowMovesTheMasterBalance) {
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    auto pounds = FKDCurrency::findFirstBySymbol("£");
+    pounds->setConversion(0.5); // a dollar buys half a pound
+    pounds->save();
+    FKDAccount::Pointer checking = FKDAccount::findFirstByName("Checking");
+    ASSERT_EQ(checking->currency()->symbol(), "$");
+    checking->setBeginningBalance(100.0);
+    checking->setIncludeInMasterBalance(true);
+    checking->save();
+    FKDAccount::Pointer savings = FKDAccount::findFirstByName("Savings");
+    savings->setCurrency(pounds);
+    savings->setBeginningBalance(50.0);
+    savings->setIncludeInMasterBalance(true);
+    savings->save();
+    QLabel* master = static_cast<FKDocumentWindow*>(document.content())->masterBalance()->amount();
+    ASSERT_TRUE(processEventsUntil([&] { return master->text() == "$ 200.00"; }))
+        << master->text().toStdString();
+
+    int posted = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(kBaseCurrencyChangedNotification, nullptr,
+                                                                 [&](const Notification&) { ++posted; });
+    QComboBox* base = document.listWindows().showCurrencies().basePopup();
+    int pound = base->findText("£");
+    base->setCurrentIndex(pound);
+    emit base->activated(pound);
+    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(question, nullptr);
+    for (QAbstractButton* answer : question->buttons())
+        if (answer->text() == "OK") answer->click();
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(FKDCurrency::baseCurrency()->symbol(), "£");
+    // The pound is now worth one, and so is the dollar: the other rates are not rescaled.
+    EXPECT_TRUE(processEventsUntil([&] { return master->text() == "£ 150.00"; }))
+        << master->text().toStdString();
 }
 } // namespace
