@@ -4,6 +4,8 @@
 #include "PVEditCategoriesController.h"
 #include "QtText.h"
 
+#include <QIcon>
+
 #include <unordered_map>
 
 namespace {
@@ -74,7 +76,8 @@ QVariant FKCategoryTreeModel::data(const QModelIndex& index, int role) const {
     if (node == kRoot) return {};
     const FKDCategory& category = *_snapshot->nodes[node].category;
     if (index.column() == kIconColumn) {
-        if (role == Qt::DecorationRole) return FKIcons::iconForIndex(category.iconIndex());
+        // An icon, so that the view draws it at its own icon size.
+        if (role == Qt::DecorationRole) return QIcon(FKIcons::iconForIndex(category.iconIndex()));
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return toQString(category.name());

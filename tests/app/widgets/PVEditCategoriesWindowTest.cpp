@@ -179,6 +179,7 @@ TEST_F(PVEditCategoriesWindowTest, TheIconChosenGoesToTheSelectedCategoryOnlyWhi
     double cell = icons.grid()->width() / 8.0;
     QTest::mouseClick(icons.grid(), Qt::LeftButton, {}, QPoint(int(2.5 * cell), int(3.5 * cell)));
     EXPECT_EQ(scalar("SELECT icon_index FROM categories WHERE name = 'Fuel'"), "19");
+    EXPECT_TRUE(window->outline()->isExpanded(indexOf("Bills"))) << "the outline stays open";
     EXPECT_FALSE(control<QToolButton>("iconButton")->icon().isNull());
     EXPECT_EQ(selectedName(), "Fuel");
 }
