@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FKRect.h"
+
 #include <vector>
 
 // Where the parts of a printed table lie. The pages stand one below the other, each the paper's size:
@@ -19,12 +21,7 @@ public:
         float leftMargin = 0;
         float topMargin = 0;
     };
-    struct Rect {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-    };
+    using Rect = FKRect;
     struct Span {
         double x = 0;
         double width = 0;

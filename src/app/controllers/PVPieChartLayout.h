@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FKRect.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,12 +32,7 @@ public:
         double width = 0;
         double height = 0;
     };
-    struct Rect {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-    };
+    using Rect = FKRect;
     struct Dimensions {
         double height = 0;
         double width = 0;

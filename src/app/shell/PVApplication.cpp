@@ -380,7 +380,8 @@ void PVApplication::showDocument(const User& user) {
     _window->showDocument(content, toQString(FKUserDirectory::read().title(user)));
     // Whether Print… is on follows the active tab.
     if (auto* shown = qobject_cast<FKDocumentWindow*>(content))
-        connect(shown, &FKDocumentWindow::activePanelChanged, this, &PVApplication::updateActions);
+        connect(shown, &FKDocumentWindow::activePanelChanged, this, &PVApplication::updateActions,
+                Qt::UniqueConnection);
     updateUserMenu();
     updateActions();
 }
