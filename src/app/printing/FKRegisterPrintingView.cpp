@@ -9,6 +9,7 @@ namespace {
 FKPrintingView::Cells registerCells(const QTableView& table,
                                     const FKRegisterPrintingView::Transactions& transactions,
                                     const std::vector<FKPrintingView::Column>& columns) {
+    assertThat(table.model() != nullptr, "a printed register table has a model");
     FKPrintingView::Cells cells = FKPrintingView::cellsOf(*table.model(), columns);
     assertThat(cells.size() == transactions.size(), "the printed transactions are the table's rows");
     for (size_t row = 0; row < cells.size(); ++row)

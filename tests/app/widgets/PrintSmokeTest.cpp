@@ -1,5 +1,6 @@
 #include "FKDAccount.h"
 #include "FKDocumentWindow.h"
+#include "FKPrintingView.h"
 #include "FKWorkInProgress.h"
 #include "PdfText.h"
 #include "QtText.h"
@@ -49,7 +50,7 @@ TEST_F(PrintSmokeTest, ANewDatabasesCheckingRegisterPrintsToAPdfFile) {
     EXPECT_NE(PdfText::find(words, "Balance:"), nullptr);
 }
 
-TEST_F(PrintSmokeTest, ATabWithoutPagesPrintsNothing) {
+TEST_F(PrintSmokeTest, ATabPrintsOnlyTheSourceItGives) {
     PVApplication& application = start();
     FKDocumentWindow* window = documentWindow(application);
     ASSERT_NE(window, nullptr);
@@ -57,6 +58,25 @@ TEST_F(PrintSmokeTest, ATabWithoutPagesPrintsNothing) {
     EXPECT_FALSE(application.window().printAction()->isEnabled());
     application.printSpecial();
     EXPECT_FALSE(application.workInProgress().busy());
+
+    // A tab that gives its pages prints them.
+    window->setPrintSource(FKDocumentWindow::kReportPanel, [] {
+        return std::make_unique<FKPrintingView>(QStringList{"Expense by Category"},
+                                                std::vector<FKPrintingView::Column>{},
+                                                FKPrintingView::Cells{});
+    });
+    application.updateActions();
+    EXPECT_TRUE(application.window().printAction()->isEnabled());
+    application.window().printAction()->trigger();
+    auto* dialog = modal<QPrintDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(application.printer().docName(), "Expense by Category");
+    dialog->reject();
+    EXPECT_TRUE(processEventsUntil([&] { return !application.workInProgress().busy(); }));
+
+    window->setPrintSource(FKDocumentWindow::kReportPanel, {});
+    application.updateActions();
+    EXPECT_FALSE(application.window().printAction()->isEnabled());
     window->setActivePanel(FKDocumentWindow::kRegisterPanel);
     EXPECT_TRUE(application.window().printAction()->isEnabled());
 }
