@@ -13,6 +13,8 @@
 // its peak resident memory, which counts what this process held when it forked.
 inline bool runDriver(const std::vector<std::string>& arguments, const std::string& home,
                       long* peakMegabytes = nullptr) {
+    // The child's freopen would flush a copy of what this process has not written yet.
+    std::fflush(stdout);
     pid_t child = fork();
     if (child == 0) {
         setenv("HOME", home.c_str(), 1);
