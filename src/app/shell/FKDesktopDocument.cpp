@@ -55,6 +55,17 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
+    deleteViews();
+    _database.reset();
+}
+
+void FKDesktopDocument::closeForExit() {
+    deleteViews();
+    _database->closeDatabaseForExit();
+}
+
+// Everything that shows or watches the records, before the connection goes.
+void FKDesktopDocument::deleteViews() {
     delete _preferencesSheet;
     _listWindows.reset();
     _iconWindow.reset();
@@ -63,7 +74,6 @@ FKDesktopDocument::~FKDesktopDocument() {
     _notifications.reset();
     _accountBalances.reset();
     _masterBalances.reset();
-    _database.reset();
 }
 
 bool FKDesktopDocument::canMigrate() const {

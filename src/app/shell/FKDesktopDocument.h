@@ -38,6 +38,10 @@ public:
     explicit FKDesktopDocument(const std::string& path, QObject* parent = nullptr);
     // Deletes its windows and content first, the connection last.
     ~FKDesktopDocument() override;
+    // For a process about to end: deletes the windows and content, then closes the file and leaves the
+    // records allocated to the end, as freeing them one by one costs a tenth of opening the file.
+    // Nothing of the document may be used afterwards but its destructor.
+    void closeForExit();
 
     bool canMigrate() const;
     // The failing migration statement's text; nothing when the file's version simply cannot migrate.
@@ -90,6 +94,7 @@ public:
     void selectAccount(const std::shared_ptr<FKDAccount>& account) override;
 
 private:
+    void deleteViews();
     QWidget* makeContent();
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;

@@ -98,7 +98,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
     connect(this, &PVApplication::terminating, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(_window.get(), &FKApplicationWindow::closing, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &PVApplication::shutdown);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { shutdown(true); });
 }
 
 // The document goes before the windows that show it and the lock that guards it.
@@ -546,8 +546,9 @@ void PVApplication::about() {
 }
 
 // At the end nothing is open: the lock is gone and the default database cleared.
-void PVApplication::shutdown() {
+void PVApplication::shutdown(bool quitting) {
     _server.reset();
     _mainThread.stop();
+    if (FKDesktopDocument* open = document(); open && quitting) open->closeForExit();
     if (_lockWaiter) forgetDocument();
 }

@@ -150,8 +150,9 @@ private:
     void whenIdle(std::function<void()> task);
     // Runs a slot that starts a user action, with its failures shown.
     std::function<void()> guarded(void (PVApplication::*slot)());
-    // Once the event loop ends: nothing may wait for the main thread any more.
-    void shutdown();
+    // Once the event loop ends: nothing may wait for the main thread any more. When the process is
+    // `quitting`, the document's records are left to its end instead of being freed one by one.
+    void shutdown(bool quitting = false);
     void startServer();
     void makeSyncFrontEnd();
 

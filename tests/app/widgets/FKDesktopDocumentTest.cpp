@@ -45,6 +45,30 @@ TEST(FKDesktopDocumentTest, ANewFileShowsItsAccountsAndTheConnectionGoesLast) {
     EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
 }
 
+// Quitting closes the file after the windows and leaves the records as they are; what was saved stays.
+TEST(FKDesktopDocumentTest, ClosingForExitClosesTheFileAfterTheWindowsAndLeavesTheRecords) {
+    ScratchFolder folder;
+    auto document = std::make_unique<FKDesktopDocument>(folder.file("Ann.fkdatabase"));
+    QPointer<QWidget> content = document->content();
+    std::shared_ptr<ZuSqlite> connection = document->database().database();
+    FKDAccount::Pointer cash = FKDAccount::accounts().front();
+    cash->setName("Wallet");
+    cash->save();
+    std::weak_ptr<FKDAccount> held = cash;
+    cash.reset();
+
+    document->closeForExit();
+    EXPECT_TRUE(content.isNull());
+    EXPECT_EQ(connection->rawDatabaseHandle(), nullptr);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+    document.reset();
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(held.lock()->name(), "Wallet");
+
+    FKDesktopDocument again(folder.file("Ann.fkdatabase"));
+    EXPECT_NE(FKDAccount::findFirstByName("Wallet"), nullptr);
+}
+
 TEST(FKDesktopDocumentTest, AnOldFileHasNoConnectionAndTellsItsVersion) {
     ScratchFolder folder;
     {
