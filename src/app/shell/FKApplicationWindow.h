@@ -27,6 +27,11 @@ public:
     QAction* openCloseMainWindowAction() const { return _openCloseMainWindow; }
     QAction* setPasswordAction() const { return _setPassword; }
     QAction* preferencesAction() const { return _preferences; }
+    QAction* importQifAction() const { return _importQif; }
+    QAction* importCsvAction() const { return _importCsv; }
+    QAction* importOfxAction() const { return _importOfx; }
+    QAction* exportQifAction() const { return _exportQif; }
+    QAction* exportCsvAction() const { return _exportCsv; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
@@ -56,6 +61,8 @@ protected:
 
 private:
     QWidget* makeNoDatabasePage();
+    void addImportExportItems();
+    QAction* addFileItem(const QString& title, const char* name);
 
     QStackedWidget* _pages;
     QWidget* _noDatabasePage;
@@ -67,6 +74,11 @@ private:
     QAction* _setPasswordSeparator;
     QAction* _setPassword;
     QAction* _preferences;
+    QAction* _importQif;
+    QAction* _importCsv;
+    QAction* _importOfx;
+    QAction* _exportQif;
+    QAction* _exportCsv;
     QAction* _removeAccount;
     QAction* _showIcons;
     QAction* _showPayees;

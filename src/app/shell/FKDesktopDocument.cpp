@@ -13,11 +13,16 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
+#include "FKExportController.h"
+#include "FKExportSheet.h"
+#include "FKImportActions.h"
+#include "FKImportDialogs.h"
 #include "FKListWindows.h"
 #include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
 #include "FKPreferencesCenter.h"
+#include "FKSelectAccountSheet.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
@@ -54,6 +59,10 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
     delete _preferencesSheet;
+    delete _chooserSheet;
+    delete _exportSheet;
+    _importActions.reset();
+    _importDialogs.reset();
     _iconWindow.reset();
     _listWindows.reset();
     delete _content;
@@ -148,4 +157,46 @@ void FKDesktopDocument::updateClassesAndCategories() {
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {
     window().selectAccount(account);
+}
+
+void FKDesktopDocument::importFile(FKFileType type, FKWorkInProgress& guard) {
+    if (!_importActions) {
+        QWidget* mainWindow = window().window();
+        _chooserSheet = new FKSelectAccountSheet(mainWindow, [this] { return window().selectedAccount(); });
+        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet, guard);
+        _importActions = std::make_unique<FKImportActions>(*this, *_importDialogs, guard,
+                                                           UserDefaults::standardUserDefaults());
+    }
+    switch (type) {
+    case FKFileType::Qif:
+        _importActions->importQif();
+        break;
+    case FKFileType::Csv:
+        _importActions->importCsv();
+        break;
+    case FKFileType::Ofx:
+        _importActions->importOfx();
+        break;
+    }
+}
+
+void FKDesktopDocument::exportFile(FKFileType type, FKWorkInProgress& guard) {
+    if (!_exportSheet) {
+        FKExportSheet::MainWindow reads{[this] { return window().selectedAccount(); },
+                                        [this] { return window().selectedTransactions(); }};
+        _exportSheet = new FKExportSheet(window().window(), std::move(reads),
+                                         UserDefaults::standardUserDefaults(), guard);
+    }
+    if (type == FKFileType::Csv)
+        _exportSheet->controller().exportCsv();
+    else
+        _exportSheet->controller().exportQif();
+}
+
+FKSelectAccountSheet* FKDesktopDocument::chooserSheet() const {
+    return _chooserSheet;
+}
+
+FKExportSheet* FKDesktopDocument::exportSheet() const {
+    return _exportSheet;
 }

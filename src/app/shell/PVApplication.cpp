@@ -118,6 +118,11 @@ void PVApplication::connectMenus() {
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
+    on(_window->importQifAction(), &PVApplication::importQif);
+    on(_window->importCsvAction(), &PVApplication::importCsv);
+    on(_window->importOfxAction(), &PVApplication::importOfx);
+    on(_window->exportQifAction(), &PVApplication::exportQif);
+    on(_window->exportCsvAction(), &PVApplication::exportCsv);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -263,6 +268,26 @@ void PVApplication::showCurrencies() {
 
 void PVApplication::showTransactionTypes() {
     if (FKDesktopDocument* open = document()) open->listWindows().showTransactionTypes();
+}
+
+void PVApplication::importQif() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Qif, *_guard);
+}
+
+void PVApplication::importCsv() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Csv, *_guard);
+}
+
+void PVApplication::importOfx() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Ofx, *_guard);
+}
+
+void PVApplication::exportQif() {
+    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Qif, *_guard);
+}
+
+void PVApplication::exportCsv() {
+    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Csv, *_guard);
 }
 
 void PVApplication::setOrChangePassword() {

@@ -129,6 +129,11 @@ public slots:
     void showClasses();
     void showCurrencies();
     void showTransactionTypes();
+    void importQif();
+    void importCsv();
+    void importOfx();
+    void exportQif();
+    void exportCsv();
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();
