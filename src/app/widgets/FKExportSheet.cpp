@@ -1,10 +1,12 @@
 #include "FKExportSheet.h"
 
+#include "FKDAccount.h"
 #include "FKDialogGuard.h"
 #include "FKExportController.h"
 #include "FKFilePicker.h"
 #include "FKOkAlert.h"
 #include "LocalCalendar.h"
+#include "QtText.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -29,7 +31,7 @@ FKExportSheet::FKExportSheet(QWidget* mainWindow, MainWindow reads, const UserDe
     setObjectName("export");
     setWindowTitle(tr("Export"));
     setDelegate(_controller.get());
-    auto* intro = new QLabel(tr("Export these transactions of the selected account:"));
+    _intro = new QLabel;
     auto* grid = new QGridLayout;
     const QString titles[] = {tr("All transactions"), tr("The transactions selected in the register"),
                               tr("The transactions from")};
@@ -46,12 +48,20 @@ FKExportSheet::FKExportSheet(QWidget* mainWindow, MainWindow reads, const UserDe
     range->addStretch(1);
     grid->addLayout(range, FKExportController::kDateRange, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(intro);
+    layout->addWidget(_intro);
     layout->addLayout(grid);
     layout->addWidget(makeButtonBox());
 }
 
 FKExportSheet::~FKExportSheet() = default;
+
+void FKExportSheet::beginSheet() {
+    std::shared_ptr<FKDAccount> account = selectedAccount();
+    _intro->setText(
+        account ? tr("Export these transactions of the account \"%1\":").arg(toQString(account->name()))
+                : tr("Export these transactions:"));
+    PVSheet::beginSheet();
+}
 
 QDateEdit* FKExportSheet::makeDateEdit(const char* name) {
     auto* edit = new QDateEdit;

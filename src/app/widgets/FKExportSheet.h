@@ -10,6 +10,7 @@ class FKExportController;
 class FKWorkInProgress;
 class QButtonGroup;
 class QDateEdit;
+class QLabel;
 class UserDefaults;
 
 // "Export": which of the selected account's transactions go into the file, all of them, the
@@ -32,6 +33,9 @@ public:
     QDateEdit* fromDate() const { return _from; }
     QDateEdit* toDate() const { return _to; }
 
+    // Names the account whose transactions go into the file.
+    void beginSheet() override;
+
     // FKExportView
     PVPanelView& panelView() override { return *this; }
     void chooseFileToSave(FKFileType type, FileChosen chosen) override;
@@ -48,6 +52,7 @@ private:
 
     MainWindow _reads;
     FKWorkInProgress& _guard;
+    QLabel* _intro;
     QButtonGroup* _options;
     QDateEdit* _from;
     QDateEdit* _to;

@@ -21,8 +21,8 @@
 FKSelectAccountSheet::FKSelectAccountSheet(QWidget* mainWindow, MainWindowSelection mainWindowSelection)
     : PVSheet(mainWindow), _mainWindowSelection(std::move(mainWindowSelection)),
       _accounts(new FKAccountsModel(this)), _table(new QTableView),
-      _existing(new QRadioButton(tr("Existing account:"))), _new(new QRadioButton(tr("New account"))),
-      _nameLabel(new QLabel(tr("Name:"))), _name(new QLineEdit),
+      _existing(new QRadioButton(tr("&Existing account:"))), _new(new QRadioButton(tr("&New account"))),
+      _nameLabel(new QLabel(tr("N&ame:"))), _name(new QLineEdit),
       _controller(std::make_unique<FKSelectAccountController>(*this)) {
     setObjectName("chooseAccount");
     setWindowTitle(tr("Choose Account"));
