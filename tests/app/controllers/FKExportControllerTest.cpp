@@ -4,8 +4,8 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
+#include "FakePanel.h"
 #include "LocalCalendar.h"
-#include "PVPanelView.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
 
@@ -16,8 +16,9 @@
 #include <filesystem>
 
 namespace {
-class FakeExportSheet : public FKExportView, public PVPanelView {
+class FakeExportSheet : public FKExportView, public FakePanel {
 public:
+    FakeExportSheet() : FakePanel("export") {}
     PVPanelView& panelView() override { return *this; }
     void chooseFileToSave(FKFileType type, FileChosen chosen) override {
         types.push_back(type);
@@ -34,13 +35,6 @@ public:
     std::vector<std::shared_ptr<FKDTransaction>> selectedTransactions() const override { return selection; }
     void alert(const std::string& message) override { alerts.push_back(message); }
 
-    PVPanelController* delegate() const override { return controller; }
-    std::string name() const override { return "export"; }
-    bool isVisible() const override { return visible; }
-    void beginSheet() override { visible = true; }
-    void endSheet(int) override { visible = false; }
-
-    PVPanelController* controller = nullptr;
     std::optional<std::string> path;
     std::vector<FKFileType> types;
     int row = 0;
@@ -48,7 +42,6 @@ public:
     std::shared_ptr<FKDAccount> account;
     std::vector<std::shared_ptr<FKDTransaction>> selection;
     std::vector<std::string> alerts;
-    bool visible = false;
 };
 
 Date at(int year, int month, int day, int hour, int minute) {

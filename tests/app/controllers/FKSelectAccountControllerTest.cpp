@@ -3,7 +3,7 @@
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDocumentDatabase.h"
-#include "PVPanelView.h"
+#include "FakePanel.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,9 @@
 
 namespace {
 // The sheet as the controller sees it; the main window has `mainSelection` selected.
-class FakeSelectAccountSheet : public FKSelectAccountView, public PVPanelView {
+class FakeSelectAccountSheet : public FKSelectAccountView, public FakePanel {
 public:
+    FakeSelectAccountSheet() : FakePanel("chooser") {}
     PVPanelView& panelView() override { return *this; }
     std::string newAccountName() const override { return typed; }
     void setNewAccountName(const std::string& text) override { typed = text; }
@@ -25,18 +26,10 @@ public:
     void showUseExistingAccount(bool useExisting) override { showsExisting = useExisting; }
     void alert(const std::string& message) override { alerts.push_back(message); }
 
-    PVPanelController* delegate() const override { return controller; }
-    std::string name() const override { return "chooser"; }
-    bool isVisible() const override { return visible; }
-    void beginSheet() override { visible = true; }
-    void endSheet(int) override { visible = false; }
-
-    PVPanelController* controller = nullptr;
     std::string typed;
     std::shared_ptr<FKDAccount> selected, mainSelection;
     bool allowsEmpty = false;
     bool showsExisting = false;
-    bool visible = false;
     std::vector<std::string> alerts;
 };
 
