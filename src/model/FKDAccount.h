@@ -30,6 +30,9 @@ public:
     static void createCategoriesForAllAccounts();
     // A new, unsaved account in the base currency.
     static Pointer createNewAccount();
+    // A new account of that name, saved with its account category. The name must pass validateName
+    // (InternalInconsistencyException).
+    static Pointer createAccountNamed(const std::string& name);
     static bool isValidAccountName(const std::string& name);
     static std::string sanitizeAccountName(const std::string& name);
     // Decimal digits only, not all zeros.
@@ -49,6 +52,8 @@ public:
     // Why this account cannot take the name: not a valid name, or the name of another undeleted
     // account ignoring case (their account categories would be one). Nothing when it can.
     std::optional<FKError> validateName(const std::string& name) const;
+    // The same for an account yet to be made.
+    static std::optional<FKError> validateNewName(const std::string& name);
     std::string categoryName() const { return "[" + name() + "]"; }
     void createCategory();
     // Saves the account, with its account category made or renamed after the account. A name that
@@ -104,4 +109,6 @@ public:
 
 private:
     template <class Predicate> TransactionList registerTransactions(Predicate predicate);
+    // Any account but the one of `ownIdentifier` counts.
+    static std::optional<FKError> validateName(const std::string& name, int64_t ownIdentifier);
 };

@@ -25,6 +25,7 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _preferences = _file->addAction(tr("Preferences..."));
     _preferences->setObjectName("showPreferences");
     _preferences->setMenuRole(QAction::PreferencesRole);
+    addImportExportItems();
     _setPasswordSeparator = _file->addSeparator();
     _setPassword = _file->addAction(tr("Set Password..."));
     _setPassword->setObjectName("setOrChangePassword");
@@ -77,6 +78,23 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _about = _help->addAction(tr("&About Fenmark Desktop"));
     _about->setObjectName("about");
     _about->setMenuRole(QAction::AboutRole);
+}
+
+// The imports and the exports, each a group of its own.
+void FKApplicationWindow::addImportExportItems() {
+    _file->addSeparator();
+    _importQif = addFileItem(tr("Import QIF..."), "importQif");
+    _importCsv = addFileItem(tr("Import CSV..."), "importCsv");
+    _importOfx = addFileItem(tr("Import OFX..."), "importOfx");
+    _file->addSeparator();
+    _exportQif = addFileItem(tr("Export QIF..."), "exportQif");
+    _exportCsv = addFileItem(tr("Export CSV..."), "exportCsv");
+}
+
+QAction* FKApplicationWindow::addFileItem(const QString& title, const char* name) {
+    QAction* item = _file->addAction(title);
+    item->setObjectName(name);
+    return item;
 }
 
 void FKApplicationWindow::showDocument(QWidget* content, const QString& userTitle) {

@@ -29,6 +29,11 @@ public:
     QAction* preferencesAction() const { return _preferences; }
     QAction* pageSetupAction() const { return _pageSetup; }
     QAction* printAction() const { return _print; }
+    QAction* importQifAction() const { return _importQif; }
+    QAction* importCsvAction() const { return _importCsv; }
+    QAction* importOfxAction() const { return _importOfx; }
+    QAction* exportQifAction() const { return _exportQif; }
+    QAction* exportCsvAction() const { return _exportCsv; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
@@ -59,6 +64,8 @@ protected:
 
 private:
     QWidget* makeNoDatabasePage();
+    void addImportExportItems();
+    QAction* addFileItem(const QString& title, const char* name);
 
     QStackedWidget* _pages;
     QWidget* _noDatabasePage;
@@ -72,6 +79,11 @@ private:
     QAction* _preferences;
     QAction* _pageSetup;
     QAction* _print;
+    QAction* _importQif;
+    QAction* _importCsv;
+    QAction* _importOfx;
+    QAction* _exportQif;
+    QAction* _exportCsv;
     QAction* _removeAccount;
     QAction* _showIcons;
     QAction* _showPayees;

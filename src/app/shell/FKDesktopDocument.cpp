@@ -13,6 +13,10 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
+#include "FKExportController.h"
+#include "FKExportSheet.h"
+#include "FKImportActions.h"
+#include "FKImportDialogs.h"
 #include "FKListWindows.h"
 #include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
@@ -20,6 +24,7 @@
 #include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
 #include "FKRegisterView.h"
+#include "FKSelectAccountSheet.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
@@ -67,6 +72,10 @@ void FKDesktopDocument::closeForExit() {
 // Everything that shows or watches the records, before the connection goes.
 void FKDesktopDocument::deleteViews() {
     delete _preferencesSheet;
+    delete _chooserSheet;
+    delete _exportSheet;
+    _importActions.reset();
+    _importDialogs.reset();
     _listWindows.reset();
     _iconWindow.reset();
     delete _content;
@@ -186,4 +195,46 @@ void FKDesktopDocument::updateClassesAndCategories() {
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {
     window().selectAccount(account);
+}
+
+void FKDesktopDocument::importFile(FKFileType type, FKWorkInProgress& guard) {
+    if (!_importActions) {
+        QWidget* mainWindow = window().window();
+        _chooserSheet = new FKSelectAccountSheet(mainWindow, [this] { return window().selectedAccount(); });
+        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet, guard);
+        _importActions = std::make_unique<FKImportActions>(*this, *_importDialogs, guard,
+                                                           UserDefaults::standardUserDefaults());
+    }
+    switch (type) {
+    case FKFileType::Qif:
+        _importActions->importQif();
+        break;
+    case FKFileType::Csv:
+        _importActions->importCsv();
+        break;
+    case FKFileType::Ofx:
+        _importActions->importOfx();
+        break;
+    }
+}
+
+void FKDesktopDocument::exportFile(FKFileType type, FKWorkInProgress& guard) {
+    if (!_exportSheet) {
+        FKExportSheet::MainWindow reads{[this] { return window().selectedAccount(); },
+                                        [this] { return window().selectedTransactions(); }};
+        _exportSheet = new FKExportSheet(window().window(), std::move(reads),
+                                         UserDefaults::standardUserDefaults(), guard);
+    }
+    if (type == FKFileType::Csv)
+        _exportSheet->controller().exportCsv();
+    else
+        _exportSheet->controller().exportQif();
+}
+
+FKSelectAccountSheet* FKDesktopDocument::chooserSheet() const {
+    return _chooserSheet;
+}
+
+FKExportSheet* FKDesktopDocument::exportSheet() const {
+    return _exportSheet;
 }

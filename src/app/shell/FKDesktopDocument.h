@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FKFileType.h"
 #include "FKImportDocument.h"
 
 #include <QObject>
@@ -15,6 +16,11 @@ class FKListWindows;
 class FKBlowfishContext;
 class FKDocumentDatabase;
 class FKDocumentWindow;
+class FKExportSheet;
+class FKImportActions;
+class FKImportDialogs;
+class FKSelectAccountSheet;
+class FKWorkInProgress;
 class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
@@ -84,6 +90,12 @@ public:
     PVIconsWindow& iconWindow();
     // The list windows of payees, categories, classes, currencies and transaction types.
     FKListWindows& listWindows();
+    // File ▸ Import and Export, holding the guard while they run.
+    void importFile(FKFileType type, FKWorkInProgress& guard);
+    void exportFile(FKFileType type, FKWorkInProgress& guard);
+    // Made on first use; nullptr before.
+    FKSelectAccountSheet* chooserSheet() const;
+    FKExportSheet* exportSheet() const;
 
     // Whether the main window's active tab prints, and its pages.
     bool canPrint() const;
@@ -109,6 +121,10 @@ private:
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
     QPointer<PVPreferencesSheet> _preferencesSheet;
+    QPointer<FKSelectAccountSheet> _chooserSheet;
+    QPointer<FKExportSheet> _exportSheet;
+    std::unique_ptr<FKImportDialogs> _importDialogs;
+    std::unique_ptr<FKImportActions> _importActions;
     QPointer<QWidget> _content;
     Context _blowfishContext;
 };

@@ -126,6 +126,11 @@ void PVApplication::connectMenus() {
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
     on(_window->pageSetupAction(), &PVApplication::runPageLayout);
     on(_window->printAction(), &PVApplication::printSpecial);
+    on(_window->importQifAction(), &PVApplication::importQif);
+    on(_window->importCsvAction(), &PVApplication::importCsv);
+    on(_window->importOfxAction(), &PVApplication::importOfx);
+    on(_window->exportQifAction(), &PVApplication::exportQif);
+    on(_window->exportCsvAction(), &PVApplication::exportCsv);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -287,6 +292,26 @@ void PVApplication::printSpecial() {
     FKDesktopDocument* open = document();
     std::unique_ptr<FKPrintingView> view = open ? open->printingView() : nullptr;
     if (view) FKPrintOperation::print(std::move(view), *_printer, _window.get(), *_guard);
+}
+
+void PVApplication::importQif() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Qif, *_guard);
+}
+
+void PVApplication::importCsv() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Csv, *_guard);
+}
+
+void PVApplication::importOfx() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Ofx, *_guard);
+}
+
+void PVApplication::exportQif() {
+    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Qif, *_guard);
+}
+
+void PVApplication::exportCsv() {
+    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Csv, *_guard);
 }
 
 void PVApplication::setOrChangePassword() {

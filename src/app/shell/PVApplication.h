@@ -136,6 +136,11 @@ public slots:
     // File ▸ Page Setup… and File ▸ Print…: the active tab's pages.
     void runPageLayout();
     void printSpecial();
+    void importQif();
+    void importCsv();
+    void importOfx();
+    void exportQif();
+    void exportCsv();
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();

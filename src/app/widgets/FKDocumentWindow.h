@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class FKBalanceDisplay;
 class FKDAccount;
+class FKDTransaction;
 class FKMainWindowModels;
 class FKPreferencesCenter;
 class FKPrintingView;
@@ -43,6 +45,8 @@ public:
 
     std::shared_ptr<FKDAccount> selectedAccount() const;
     void selectAccount(const std::shared_ptr<FKDAccount>& account);
+    // The register's selected transactions, top to bottom.
+    std::vector<std::shared_ptr<FKDTransaction>> selectedTransactions() const;
 
     QTabWidget* tabs() const;
     RVGeneralTableView* accountsTable() const;
