@@ -40,6 +40,11 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _removeAccount->setObjectName("removeAccount");
     _showIcons = account->addAction(tr("Show Icons"));
     _showIcons->setObjectName("showIcons");
+    account->addSeparator();
+    _showOnlineSetup = account->addAction(tr("Online Setup..."));
+    _showOnlineSetup->setObjectName("showOnlineSetupForCurrentAccount");
+    _downloadBankList = account->addAction(tr("Download Bank List"));
+    _downloadBankList->setObjectName("downloadBankList");
 
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
     _showPayees = lists->addAction(tr("Payees"));

@@ -28,6 +28,8 @@ public:
     QAction* setPasswordAction() const { return _setPassword; }
     QAction* preferencesAction() const { return _preferences; }
     QAction* removeAccountAction() const { return _removeAccount; }
+    QAction* showOnlineSetupAction() const { return _showOnlineSetup; }
+    QAction* downloadBankListAction() const { return _downloadBankList; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
     QAction* showClassesAction() const { return _showClasses; }
@@ -68,6 +70,8 @@ private:
     QAction* _setPassword;
     QAction* _preferences;
     QAction* _removeAccount;
+    QAction* _showOnlineSetup;
+    QAction* _downloadBankList;
     QAction* _showIcons;
     QAction* _showPayees;
     QAction* _showClasses;

@@ -1,6 +1,8 @@
 #include "FKDesktopDocument.h"
 
 #include "FKBalanceManager.h"
+#include "FKBankListDownloadSheet.h"
+#include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
@@ -17,10 +19,13 @@
 #include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
+#include "FKOnlineSetupController.h"
+#include "FKOnlineSetupSheet.h"
 #include "FKPreferencesCenter.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
+#include "PropertyList.h"
 #include "UserDefaults.h"
 #include "ZuTransaction.h"
 
@@ -54,6 +59,8 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
     delete _preferencesSheet;
+    delete _onlineSetupSheet;
+    delete _bankListDownloadSheet;
     _iconWindow.reset();
     _listWindows.reset();
     delete _content;
@@ -148,4 +155,37 @@ void FKDesktopDocument::updateClassesAndCategories() {
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {
     window().selectAccount(account);
+}
+
+std::vector<std::string> FKDesktopDocument::accountTypeNames() {
+    std::vector<std::string> names;
+    std::optional<std::string> path = FKBundle::pathForResource("account_types", "plist");
+    std::optional<Value> list = path ? PropertyList::readFile(*path) : std::nullopt;
+    if (list && list->array())
+        for (const Value& name : *list->array())
+            names.push_back(name.stringValue());
+    return names;
+}
+
+FKOnlineSetupSheet& FKDesktopDocument::onlineSetupSheet() {
+    if (!_onlineSetupSheet)
+        _onlineSetupSheet = new FKOnlineSetupSheet(window().window(), _blowfishContext, accountTypeNames());
+    return *_onlineSetupSheet;
+}
+
+FKBankListDownloadSheet& FKDesktopDocument::bankListDownloadSheet() {
+    if (!_bankListDownloadSheet) _bankListDownloadSheet = new FKBankListDownloadSheet(window().window());
+    return *_bankListDownloadSheet;
+}
+
+void FKDesktopDocument::showOnlineSetupForCurrentAccount() {
+    std::shared_ptr<FKDAccount> account = window().selectedAccount();
+    if (!account) return;
+    FKOnlineSetupSheet& sheet = onlineSetupSheet();
+    sheet.setAccount(account);
+    sheet.controller().showPanel();
+}
+
+void FKDesktopDocument::downloadBankList() {
+    bankListDownloadSheet().startDownload(nullptr);
 }

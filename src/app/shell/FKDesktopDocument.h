@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Core types stay out of this header: Qt's moc cannot read the core's C++20 headers.
 class FKBalanceManager;
+class FKBankListDownloadSheet;
+class FKOnlineSetupSheet;
 class FKListWindows;
 class FKBlowfishContext;
 class FKDocumentDatabase;
@@ -77,6 +80,15 @@ public:
     void showIcons();
     // The list windows of classes, currencies and transaction types.
     FKListWindows& listWindows();
+    // Account ▸ Online Setup…: the selected account's online setup sheet; nothing without a selection.
+    void showOnlineSetupForCurrentAccount();
+    // Account ▸ Download Bank List: the directory's bank list behind its sheet.
+    void downloadBankList();
+    // Made on first use.
+    FKOnlineSetupSheet& onlineSetupSheet();
+    FKBankListDownloadSheet& bankListDownloadSheet();
+    // The account type names by type index.
+    static std::vector<std::string> accountTypeNames();
 
     void updateTransactions() override;
     void updateClassesAndCategories() override;
@@ -96,6 +108,8 @@ private:
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
     QPointer<PVPreferencesSheet> _preferencesSheet;
+    QPointer<FKOnlineSetupSheet> _onlineSetupSheet;
+    QPointer<FKBankListDownloadSheet> _bankListDownloadSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;
 };

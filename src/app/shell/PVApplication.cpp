@@ -114,6 +114,8 @@ void PVApplication::connectMenus() {
     on(_window->preferencesAction(), &PVApplication::showPreferences);
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
+    on(_window->showOnlineSetupAction(), &PVApplication::showOnlineSetupForCurrentAccount);
+    on(_window->downloadBankListAction(), &PVApplication::downloadBankList);
     on(_window->showPayeesAction(), &PVApplication::showPayees);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
@@ -243,6 +245,14 @@ void PVApplication::showPreferences() {
 
 void PVApplication::removeAccount() {
     if (FKDesktopDocument* open = document()) open->removeAccount();
+}
+
+void PVApplication::showOnlineSetupForCurrentAccount() {
+    if (FKDesktopDocument* open = document()) open->showOnlineSetupForCurrentAccount();
+}
+
+void PVApplication::downloadBankList() {
+    if (FKDesktopDocument* open = document()) open->downloadBankList();
 }
 
 void PVApplication::showIcons() {
