@@ -5,6 +5,7 @@
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
 #include "FKNotificationBridge.h"
+#include "FKOnlineSetupSheet.h"
 #include "ProcessEventsUntil.h"
 #include "ScratchFolder.h"
 #include "ZuSqlite.h"
@@ -73,3 +74,21 @@ TEST(FKDesktopDocumentTest, TheUpdatingContextSetterReencryptsTheStoredLogins) {
     EXPECT_EQ(read->password(), "");
 }
 } // namespace
+
+TEST(FKDesktopDocumentTest, OnlineSetupOpensForTheSelectedAccountWithItsStoredLogin) {
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    QWidget* content = document.content();
+    content->show();
+    FKDAccount::Pointer account = FKDAccount::accounts().front();
+    account->setOnline(true);
+    account->setNumber(std::string("4111"));
+    setLogin(*account, FKOnlineLogin("customer", "", "uid"), nullptr);
+    account->save();
+    document.selectAccount(account);
+    document.showOnlineSetupForCurrentAccount();
+    FKOnlineSetupSheet& sheet = document.onlineSetupSheet();
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.form(), (FKOnlineSetupForm{true, "", "customer", "", "uid", "4111"}));
+    EXPECT_EQ(FKDesktopDocument::accountTypeNames().front(), "Checking");
+}
