@@ -28,8 +28,6 @@ public:
     QAction* setPasswordAction() const { return _setPassword; }
     QAction* preferencesAction() const { return _preferences; }
     QAction* removeAccountAction() const { return _removeAccount; }
-    QAction* showOnlineSetupAction() const { return _showOnlineSetup; }
-    QAction* downloadBankListAction() const { return _downloadBankList; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
     QAction* showClassesAction() const { return _showClasses; }
@@ -39,6 +37,8 @@ public:
     QAction* exitSyncModeAction() const { return _exitSyncMode; }
     // Only in debug builds; nullptr otherwise.
     QAction* viewDatabaseAction() const { return _viewDatabase; }
+    // The menu item with that object name; nullptr for none.
+    QAction* action(const QString& objectName) const;
     // Every menu of the menu bar, submenus too.
     std::vector<QMenu*> menus() const;
 
@@ -70,8 +70,6 @@ private:
     QAction* _setPassword;
     QAction* _preferences;
     QAction* _removeAccount;
-    QAction* _showOnlineSetup;
-    QAction* _downloadBankList;
     QAction* _showIcons;
     QAction* _showPayees;
     QAction* _showClasses;

@@ -114,12 +114,29 @@ void PVApplication::connectMenus() {
     on(_window->preferencesAction(), &PVApplication::showPreferences);
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
-    on(_window->showOnlineSetupAction(), &PVApplication::showOnlineSetupForCurrentAccount);
-    on(_window->downloadBankListAction(), &PVApplication::downloadBankList);
     on(_window->showPayeesAction(), &PVApplication::showPayees);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
+    // The document's account and register items.
+    const std::pair<const char*, void (FKDesktopDocument::*)()> documentItems[] = {
+        {"newAccount", &FKDesktopDocument::newAccount},
+        {"showAccountInfo", &FKDesktopDocument::showAccountInfo},
+        {"adjustEndingBalance", &FKDesktopDocument::adjustEndingBalance},
+        {"showOnlineSetupForCurrentAccount", &FKDesktopDocument::showOnlineSetupForCurrentAccount},
+        {"downloadBankList", &FKDesktopDocument::downloadBankList},
+        {"newTransaction", &FKDesktopDocument::newTransaction},
+        {"editTransaction", &FKDesktopDocument::editTransaction},
+        {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
+        {"purgeTransactions", &FKDesktopDocument::purgeTransactions},
+        {"editColumnsToShow", &FKDesktopDocument::editColumnsToShow},
+    };
+    for (auto [name, item] : documentItems)
+        connect(_window->action(name), &QAction::triggered, this, [this, item = item] {
+            UserAction::run(_window.get(), [&] {
+                if (FKDesktopDocument* open = document()) (open->*item)();
+            });
+        });
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -206,6 +223,11 @@ void PVApplication::setDocumentContext(const Context& context) {
 
 void PVApplication::updateActions() {
     FKMenuValidation::State state{document() != nullptr, _session->inSyncMode(), _bus->available()};
+    if (FKDesktopDocument* open = document(); open && open->canMigrate()) {
+        state.accountSelected = open->hasSelectedAccount();
+        state.transactionSelected = open->hasSelectedTransaction();
+        state.editorAvailable = open->transactionEditorOpener() != nullptr;
+    }
     for (QMenu* menu : _window->menus())
         for (QAction* item : menu->actions())
             if (!item->objectName().isEmpty())
@@ -245,14 +267,6 @@ void PVApplication::showPreferences() {
 
 void PVApplication::removeAccount() {
     if (FKDesktopDocument* open = document()) open->removeAccount();
-}
-
-void PVApplication::showOnlineSetupForCurrentAccount() {
-    if (FKDesktopDocument* open = document()) open->showOnlineSetupForCurrentAccount();
-}
-
-void PVApplication::downloadBankList() {
-    if (FKDesktopDocument* open = document()) open->downloadBankList();
 }
 
 void PVApplication::showIcons() {
@@ -341,6 +355,7 @@ FKSessionView::Opening PVApplication::openDocument(const std::string& path, int&
         return Opening::Fatal;
     }
     FKDesktopDocument& opened = *_open->document;
+    opened.setWorkInProgress(_guard.get());
     schemaVersion = opened.schemaVersion();
     if (opened.canMigrate()) return Opening::Opened;
     if (opened.foreign()) return Opening::Foreign;

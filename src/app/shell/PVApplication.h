@@ -125,8 +125,6 @@ public slots:
     void showPreferences();
     void removeAccount();
     void showIcons();
-    void showOnlineSetupForCurrentAccount();
-    void downloadBankList();
     void showPayees();
     void showClasses();
     void showCurrencies();

@@ -5,12 +5,19 @@
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
 #include "FKNotificationBridge.h"
+#include "BankServers.h"
+#include "FKBankListDownloadSheet.h"
+#include "FKDFinancialInstitute.h"
+#include "FKOnlineSetupForm.h"
 #include "FKOnlineSetupSheet.h"
 #include "ProcessEventsUntil.h"
 #include "ScratchFolder.h"
 #include "ZuSqlite.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -75,20 +82,58 @@ TEST(FKDesktopDocumentTest, TheUpdatingContextSetterReencryptsTheStoredLogins) {
 }
 } // namespace
 
-TEST(FKDesktopDocumentTest, OnlineSetupOpensForTheSelectedAccountWithItsStoredLogin) {
+// The account-information sheet, once the document has made it.
+QDialog* accountSheet(QWidget* window) {
+    return window->findChild<QDialog*>("accountInfo");
+}
+
+TEST(FKDesktopDocumentTest, OnlineSetupOpensForTheSelectedAccountAndReturnsToItsInformation) {
     ScratchFolder folder;
     FKDesktopDocument document(folder.file("Ann.fkdatabase"));
-    QWidget* content = document.content();
-    content->show();
+    document.content()->show();
     FKDAccount::Pointer account = FKDAccount::accounts().front();
     account->setOnline(true);
     account->setNumber(std::string("4111"));
     setLogin(*account, FKOnlineLogin("customer", "", "uid"), nullptr);
     account->save();
     document.selectAccount(account);
+
     document.showOnlineSetupForCurrentAccount();
-    FKOnlineSetupSheet& sheet = document.onlineSetupSheet();
-    EXPECT_TRUE(sheet.isVisible());
-    EXPECT_EQ(sheet.form(), (FKOnlineSetupForm{true, "", "customer", "", "uid", "4111"}));
-    EXPECT_EQ(FKDesktopDocument::accountTypeNames().front(), "Checking");
+    FKOnlineSetupSheet& setup = document.onlineSetupSheet();
+    EXPECT_TRUE(setup.isVisible());
+    EXPECT_EQ(setup.form(), (FKOnlineSetupForm{true, "", "customer", "", "uid", "4111"}));
+    QTest::keyClick(&setup, Qt::Key_Escape);
+    EXPECT_FALSE(setup.isVisible());
+    QDialog* info = accountSheet(document.content()->window());
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+
+    // The sheet's own button leads to the setup and back.
+    info->findChild<QPushButton*>("showOnlineSetupPanel")->click();
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(setup.isVisible());
+    setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(info->isVisible());
+}
+
+TEST(FKDesktopDocumentTest, AnOnlineAccountWithoutItsBankRecordDownloadsTheBankListFirst) {
+    BankServers servers({.banks = DirectoryFixtures::bank(77, "First Example Bank")});
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    document.content()->show();
+    FKDAccount::Pointer account = FKDAccount::accounts().front();
+    account->setOnline(true);
+    account->setFiUid(77);
+    account->save();
+    document.selectAccount(account);
+
+    document.showAccountInfo();
+    FKBankListDownloadSheet& download = document.bankListDownloadSheet();
+    EXPECT_TRUE(download.isVisible());
+    EXPECT_EQ(accountSheet(document.content()->window())->isVisible(), false);
+    QDialog* info = accountSheet(document.content()->window());
+    ASSERT_TRUE(processEventsUntil([&] { return info->isVisible(); }));
+    EXPECT_FALSE(download.isVisible());
+    EXPECT_EQ(account->financialInstitute()->name(), "First Example Bank");
+    EXPECT_EQ(BankServers::count(servers.directory(), "Action=banklist"), 1u);
 }

@@ -124,7 +124,7 @@ protected:
     FKDocumentDatabase _database{_folder.file("user.fkdatabase")};
     QWidget _window;
     std::shared_ptr<FKBlowfishContext> _context;
-    FKOnlineSetupSheet _setup{&_window, _context, FKDesktopDocument::accountTypeNames()};
+    FKOnlineSetupSheet _setup{&_window, _context, {"Checking", "Savings"}};
 };
 } // namespace
 
