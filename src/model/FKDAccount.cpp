@@ -109,7 +109,8 @@ bool FKDAccount::onlineAccountInUse(const std::string& bankId, const std::string
                                     const FKDAccount* except) {
     auto list = accounts();
     return std::any_of(list.begin(), list.end(), [&](const auto& account) {
-        return account.get() != except && account->online() && account->bankId() == bankId && account->number() == accountNumber;
+        return account.get() != except && account->online() && account->bankId() == bankId &&
+               account->number() == accountNumber;
     });
 }
 

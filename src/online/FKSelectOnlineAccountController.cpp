@@ -68,8 +68,9 @@ bool FKSelectOnlineAccountController::fail(std::string text) {
 void FKSelectOnlineAccountController::doneWorking() {
     _onlineAccounts = std::move(_newAccounts);
     _newAccounts.clear();
-    std::stable_sort(_onlineAccounts.begin(), _onlineAccounts.end(),
-                     [](const FKAccountInfo& a, const FKAccountInfo& b) { return a.compareByAccountId(b) < 0; });
+    std::stable_sort(
+        _onlineAccounts.begin(), _onlineAccounts.end(),
+        [](const FKAccountInfo& a, const FKAccountInfo& b) { return a.compareByAccountId(b) < 0; });
 }
 
 std::string FKSelectOnlineAccountController::workerStartingMessage() const {

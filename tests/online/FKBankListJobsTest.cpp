@@ -38,10 +38,11 @@ protected:
 
     void storeEarlierList() {
         FKFidbClient::processChanges(
-            {{"BANKS", Value::Dictionary{{"BANK", Value::Array{
-                                                      Value::Dictionary{{"UID", "2"}, {"BANKNAME", "Zeta Bank"}},
-                                                      Value::Dictionary{{"UID", "1"}, {"BANKNAME", "Alpha Bank"}},
-                                                  }}}}});
+            {{"BANKS",
+              Value::Dictionary{{"BANK", Value::Array{
+                                             Value::Dictionary{{"UID", "2"}, {"BANKNAME", "Zeta Bank"}},
+                                             Value::Dictionary{{"UID", "1"}, {"BANKNAME", "Alpha Bank"}},
+                                         }}}}});
     }
 
     OnlineDatabase _database;
@@ -53,7 +54,8 @@ TEST_F(FKBankListJobsTest, TheDownloadStoresTheDirectorysBanksAndStartsOnlyOnce)
         std::string banks;
         std::vector<std::string> stored;
     } cases[] = {
-        {bank(10, "Third &lt;Credit&gt; Union") + bank(20, "First Example Bank") + bank(30, "Second &amp; Trust"),
+        {bank(10, "Third &lt;Credit&gt; Union") + bank(20, "First Example Bank") +
+             bank(30, "Second &amp; Trust"),
          {"First Example Bank", "Second & Trust", "Third <Credit> Union"}},
         {bank(7, "Only Bank"), {"Only Bank"}},
     };
@@ -70,14 +72,16 @@ TEST_F(FKBankListJobsTest, TheDownloadStoresTheDirectorysBanksAndStartsOnlyOnce)
         EXPECT_EQ(FKDFinancialInstitute::financialInstitutes().size(), c.stored.size());
         EXPECT_EQ(FKDFinancialInstitute::changeNumber(), 42);
         EXPECT_EQ(servers.directory().requests().size(), 1u);
-        EXPECT_EQ(view.events, (std::vector<std::string>{"started Retrieving bank list...", "done Select bank"}));
+        EXPECT_EQ(view.events,
+                  (std::vector<std::string>{"started Retrieving bank list...", "done Select bank"}));
         EXPECT_FALSE(chooser.selectedBank());
     }
 }
 
 TEST_F(FKBankListJobsTest, AFailedDownloadSaysSoAndKeepsTheStoredBanksListed) {
     storeEarlierList();
-    UserDefaults::standardUserDefaults().setObject(Value(closedAddress()), FKFidbClient::kDirectoryAddressKey);
+    UserDefaults::standardUserDefaults().setObject(Value(closedAddress()),
+                                                   FKFidbClient::kDirectoryAddressKey);
     FKBankListSelectController chooser;
     chooser.begin();
     finish(chooser);

@@ -1,7 +1,7 @@
+#include "FKSelectOnlineAccountController.h"
 #include "BankServers.h"
 #include "FKDFinancialInstitute.h"
 #include "FKDownloadCancel.h"
-#include "FKSelectOnlineAccountController.h"
 #include "OnlineDatabase.h"
 #include "WaitUntil.h"
 
@@ -42,7 +42,8 @@ protected:
     // The bank the directory lists, as the setup hands it over; the job's answer after at most ten seconds.
     void run(const std::string& clientUID = "") {
         FKFidbClient::processChanges(
-            {{"BANKS", Value::Dictionary{{"BANK", Value::Dictionary{{"UID", "101"}, {"BANKNAME", "Bank"}}}}}});
+            {{"BANKS",
+              Value::Dictionary{{"BANK", Value::Dictionary{{"UID", "101"}, {"BANKNAME", "Bank"}}}}}});
         auto bank = FKDFinancialInstitute::findFirstByIUid(101);
         _controller.startTransfer({FKInstituteFields::of(*bank), "abc", "secret", clientUID});
         for (int i = 0; i < 100 && _controller.working(); ++i)
@@ -79,9 +80,10 @@ TEST_F(FKSelectOnlineAccountControllerTest, ListsTheBanksAccountsByIdAndKeepsTho
 }
 
 TEST_F(FKSelectOnlineAccountControllerTest, TheBanksRefusalIsTheStatusAndListsNothing) {
-    BankServers servers({.accountInfo = kHeader + "<OFX>" +
-                                        signOn("<CODE>15500<SEVERITY>ERROR<MESSAGE>Wrong customer id or password") +
-                                        "</OFX>"});
+    BankServers servers(
+        {.accountInfo = kHeader + "<OFX>" +
+                        signOn("<CODE>15500<SEVERITY>ERROR<MESSAGE>Wrong customer id or password") +
+                        "</OFX>"});
     run();
     EXPECT_FALSE(_controller.success());
     EXPECT_EQ(_controller.statusText(), "Wrong customer id or password");
@@ -92,7 +94,8 @@ TEST_F(FKSelectOnlineAccountControllerTest, APasswordGoesOnlyToAnHttpsBank) {
     BankServers servers({.bankOverHttp = true});
     run();
     // The profile request, the first to carry a password (the anonymous one), is refused already.
-    EXPECT_THAT(_controller.statusText(), ::testing::HasSubstr("A password is sent only to an https address."));
+    EXPECT_THAT(_controller.statusText(),
+                ::testing::HasSubstr("A password is sent only to an https address."));
     EXPECT_TRUE(servers.bank().requests().empty());
     EXPECT_EQ(BankServers::count(servers.bank(), "USERPASS"), 0u);
     EXPECT_EQ(BankServers::count(servers.bank(), "secret"), 0u);
@@ -127,7 +130,8 @@ TEST_F(FKSelectOnlineAccountControllerTest, CancelDuringTheBankRefreshSendsNoAcc
     BankServers servers({.directoryDelay = 20});
     FKFidbClient::processChanges(
         {{"BANKS", Value::Dictionary{{"BANK", Value::Dictionary{{"UID", "101"}, {"BANKNAME", "Bank"}}}}}});
-    _controller.startTransfer({FKInstituteFields::of(*FKDFinancialInstitute::findFirstByIUid(101)), "abc", "pw", ""});
+    _controller.startTransfer(
+        {FKInstituteFields::of(*FKDFinancialInstitute::findFirstByIUid(101)), "abc", "pw", ""});
     EXPECT_EQ(_controller.statusText(), "Retrieving account list...");
     ASSERT_TRUE(waitUntil(10, [&] { return servers.directory().requests().size() == 1; }));
     auto start = std::chrono::steady_clock::now();

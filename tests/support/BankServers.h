@@ -41,8 +41,9 @@ public:
     // How many requests that server received holding `text`.
     static size_t count(const LoopbackServer& server, const std::string& text) {
         auto requests = server.requests();
-        return std::count_if(requests.begin(), requests.end(),
-                             [&](const std::string& request) { return request.find(text) != std::string::npos; });
+        return std::count_if(requests.begin(), requests.end(), [&](const std::string& request) {
+            return request.find(text) != std::string::npos;
+        });
     }
 
 private:

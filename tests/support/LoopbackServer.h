@@ -3,8 +3,8 @@
 #include "ScratchFolder.h"
 
 #include <string>
-#include <utility>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // A canned HTTP or HTTPS server on 127.0.0.1 in a child process (loopback_server.py): it answers each

@@ -14,7 +14,8 @@ FKOnlineSetupController::FKOnlineSetupController(FKOnlineSetupView& view,
                                                  FKSelectOnlineAccountController& accountList)
     : _view(view), _context(context), _bankChooser(bankChooser), _accountList(accountList) {}
 
-FKOnlineSetupForm FKOnlineSetupController::formFor(const FKDAccount& account, const FKBlowfishContext* context) {
+FKOnlineSetupForm FKOnlineSetupController::formFor(const FKDAccount& account,
+                                                   const FKBlowfishContext* context) {
     if (!account.online()) return {};
     std::optional<FKOnlineLogin> stored = login(account, context);
     auto text = [&stored](const std::string& (FKOnlineLogin::*field)() const) {
@@ -31,8 +32,9 @@ FKOnlineSetupForm FKOnlineSetupController::formFor(const FKDAccount& account, co
 // The account being set up may keep the bank's account it already has.
 FKOnlineSetupController::Choice FKOnlineSetupController::chooseAccount(const FKAccountInfo& selected,
                                                                        const FKDAccount& settingUp) {
-    return FKDAccount::onlineAccountInUse(selected.bankId(), selected.accountId(), &settingUp) ? Choice::InUse
-                                                                                               : Choice::Taken;
+    return FKDAccount::onlineAccountInUse(selected.bankId(), selected.accountId(), &settingUp)
+               ? Choice::InUse
+               : Choice::Taken;
 }
 
 void FKOnlineSetupController::apply(FKDAccount& account, const FKOnlineSetupForm& form,
@@ -60,7 +62,8 @@ void FKOnlineSetupController::setAccount(Account account) {
     _account = std::move(account);
     _subPanel = SubPanel::None;
     if (!_account) return;
-    _accountInfo = FKAccountInfo(static_cast<int8_t>(_account->typeIndex()), _account->number(), _account->bankId());
+    _accountInfo =
+        FKAccountInfo(static_cast<int8_t>(_account->typeIndex()), _account->number(), _account->bankId());
     _view.showForm(formFor(*_account, _context.get()));
     updateForBank(_account->financialInstitute());
 }

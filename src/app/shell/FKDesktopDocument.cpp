@@ -258,12 +258,14 @@ void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account
 
 FKOnlineSetupSheet& FKDesktopDocument::onlineSetupSheet() {
     if (!_onlineSetupSheet)
-        _onlineSetupSheet = new FKOnlineSetupSheet(window().window(), _blowfishContext, accountTypes(), _guard);
+        _onlineSetupSheet =
+            new FKOnlineSetupSheet(window().window(), _blowfishContext, accountTypes(), _guard);
     return *_onlineSetupSheet;
 }
 
 FKBankListDownloadSheet& FKDesktopDocument::bankListDownloadSheet() {
-    if (!_bankListDownloadSheet) _bankListDownloadSheet = new FKBankListDownloadSheet(window().window(), _guard);
+    if (!_bankListDownloadSheet)
+        _bankListDownloadSheet = new FKBankListDownloadSheet(window().window(), _guard);
     return *_bankListDownloadSheet;
 }
 

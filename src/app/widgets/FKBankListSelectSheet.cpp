@@ -1,7 +1,7 @@
 #include "FKBankListSelectSheet.h"
 
-#include "FKBankListSelectController.h"
 #include "FKBankListModel.h"
+#include "FKBankListSelectController.h"
 #include "FKDFinancialInstitute.h"
 
 #include <QLabel>
@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 FKBankListSelectSheet::FKBankListSelectSheet(QWidget* mainWindow, FKWorkInProgress* guard)
-    : FKWorkerSheet(mainWindow, guard), _controller(std::make_unique<FKBankListSelectController>()), _model(new FKBankListModel(this)) {
+    : FKWorkerSheet(mainWindow, guard), _controller(std::make_unique<FKBankListSelectController>()),
+      _model(new FKBankListModel(this)) {
     setObjectName("selectBank");
     setWindowTitle(tr("Select Bank"));
     contentLayout()->addWidget(new QLabel(tr("Choose your bank from the list:")));

@@ -43,7 +43,8 @@ FKOnlineSetupSheet::FKOnlineSetupSheet(QWidget* mainWindow, const std::shared_pt
     _password = addField(form, tr("Password:"), "password");
     _password->setEchoMode(QLineEdit::Password);
     _clientUID = addField(form, tr("Client UID:"), "clientUID");
-    _selectAccount = makeButton(tr("Select Account..."), "selectAccount", &FKOnlineSetupController::selectAccount);
+    _selectAccount =
+        makeButton(tr("Select Account..."), "selectAccount", &FKOnlineSetupController::selectAccount);
     _accountNumber = addField(form, tr("Account number:"), "accountNumber", _selectAccount);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_online);
@@ -60,7 +61,8 @@ FKOnlineSetupSheet::~FKOnlineSetupSheet() {
     delete _bankSheet;
 }
 
-QLineEdit* FKOnlineSetupSheet::addField(QFormLayout* form, const QString& label, const char* name, QWidget* button) {
+QLineEdit* FKOnlineSetupSheet::addField(QFormLayout* form, const QString& label, const char* name,
+                                        QWidget* button) {
     auto* field = new QLineEdit;
     field->setObjectName(name);
     if (!button) {

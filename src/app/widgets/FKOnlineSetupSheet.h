@@ -49,8 +49,10 @@ public:
     void showAccountList() override;
 
 private:
-    QLineEdit* addField(class QFormLayout* form, const QString& label, const char* name, QWidget* button = nullptr);
-    QPushButton* makeButton(const QString& title, const char* name, void (FKOnlineSetupController::*action)());
+    QLineEdit* addField(class QFormLayout* form, const QString& label, const char* name,
+                        QWidget* button = nullptr);
+    QPushButton* makeButton(const QString& title, const char* name,
+                            void (FKOnlineSetupController::*action)());
     void updateOnlineControls();
 
     QPointer<FKBankListSelectSheet> _bankSheet;

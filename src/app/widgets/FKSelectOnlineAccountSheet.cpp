@@ -1,16 +1,18 @@
 #include "FKSelectOnlineAccountSheet.h"
 
-#include "FKSelectOnlineAccountController.h"
 #include "FKOnlineAccountsModel.h"
+#include "FKSelectOnlineAccountController.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
-FKSelectOnlineAccountSheet::FKSelectOnlineAccountSheet(QWidget* mainWindow, std::vector<std::string> typeNames,
+FKSelectOnlineAccountSheet::FKSelectOnlineAccountSheet(QWidget* mainWindow,
+                                                       std::vector<std::string> typeNames,
                                                        FKWorkInProgress* guard)
-    : FKWorkerSheet(mainWindow, guard), _controller(std::make_unique<FKSelectOnlineAccountController>()), _model(new FKOnlineAccountsModel(std::move(typeNames), this)) {
+    : FKWorkerSheet(mainWindow, guard), _controller(std::make_unique<FKSelectOnlineAccountController>()),
+      _model(new FKOnlineAccountsModel(std::move(typeNames), this)) {
     setObjectName("selectAccount");
     setWindowTitle(tr("Select Account"));
     contentLayout()->addWidget(new QLabel(tr("Choose the bank's account for this account:")));

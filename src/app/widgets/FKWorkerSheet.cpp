@@ -53,7 +53,8 @@ QTableView* FKWorkerSheet::addTable(QAbstractItemModel* model) {
     _table->verticalHeader()->hide();
     _table->horizontalHeader()->setStretchLastSection(true);
     _table->setAlternatingRowColors(true);
-    connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FKWorkerSheet::updateOkButton);
+    connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FKWorkerSheet::updateOkButton);
     connect(model, &QAbstractItemModel::modelReset, this, &FKWorkerSheet::updateOkButton);
     _content->addWidget(_table);
     return _table;

@@ -25,7 +25,8 @@ TEST(FKAccountPasswordControllerTest, OKAnswersTheTypedPasswordAndCancelTheEmpty
         FakePasswordWindow window;
         FKAccountPasswordController controller(window);
         std::vector<std::string> answers;
-        controller.askForPasswordForAccount("First Bank of Dog", [&](const std::string& p) { answers.push_back(p); });
+        controller.askForPasswordForAccount("First Bank of Dog",
+                                            [&](const std::string& p) { answers.push_back(p); });
         EXPECT_TRUE(window.visible);
         EXPECT_EQ(window.shownFor, "First Bank of Dog");
         window.typed = "secret";

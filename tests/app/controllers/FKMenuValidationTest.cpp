@@ -32,10 +32,14 @@ TEST(FKMenuValidation, RegisterItemsNeedTheirSelectionAndTheEditor) {
         const char* action;
         bool nothingSelected, accountOnly, transactionNoEditor, everything;
     } cases[] = {
-        {"newTransaction", false, true, false, true},     {"editTransaction", false, false, false, true},
-        {"deleteTransaction", false, false, true, true},  {"showAccountInfo", false, true, true, true},
-        {"adjustEndingBalance", false, true, true, true}, {"purgeTransactions", false, true, true, true},
-        {"newAccount", true, true, true, true},           {"editColumnsToShow", true, true, true, true},
+        {"newTransaction", false, true, false, true},
+        {"editTransaction", false, false, false, true},
+        {"deleteTransaction", false, false, true, true},
+        {"showAccountInfo", false, true, true, true},
+        {"adjustEndingBalance", false, true, true, true},
+        {"purgeTransactions", false, true, true, true},
+        {"newAccount", true, true, true, true},
+        {"editColumnsToShow", true, true, true, true},
         {"showOnlineSetupForCurrentAccount", false, true, true, true},
         {"downloadBankList", true, true, true, true},
     };

@@ -39,13 +39,13 @@ struct Stored {
 };
 
 std::ostream& operator<<(std::ostream& out, const Stored& s) {
-    return out << s.online << " '" << s.number << "' '" << s.bankId << "' '" << s.bank << "' " << s.fiUid << " "
-               << s.typeIndex;
+    return out << s.online << " '" << s.number << "' '" << s.bankId << "' '" << s.bank << "' " << s.fiUid
+               << " " << s.typeIndex;
 }
 
 Stored stored(const FKDAccount& account) {
-    return {account.online(), account.number(), account.bankId(), account.bank(), account.fiUid(),
-            account.typeIndex()};
+    return {account.online(), account.number(), account.bankId(),
+            account.bank(),   account.fiUid(),  account.typeIndex()};
 }
 
 class FKOnlineSetupControllerTest : public ::testing::Test {

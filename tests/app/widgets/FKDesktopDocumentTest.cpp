@@ -1,13 +1,13 @@
 #include "FKDesktopDocument.h"
 
+#include "BankServers.h"
 #include "FKAccountLogin.h"
+#include "FKBankListDownloadSheet.h"
 #include "FKBlowfishContext.h"
 #include "FKDAccount.h"
+#include "FKDFinancialInstitute.h"
 #include "FKDocumentDatabase.h"
 #include "FKNotificationBridge.h"
-#include "BankServers.h"
-#include "FKBankListDownloadSheet.h"
-#include "FKDFinancialInstitute.h"
 #include "FKOnlineSetupForm.h"
 #include "FKOnlineSetupSheet.h"
 #include "ProcessEventsUntil.h"
@@ -17,8 +17,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {

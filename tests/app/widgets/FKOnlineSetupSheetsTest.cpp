@@ -70,7 +70,8 @@ protected:
 
     void SetUp() override { _window.show(); }
 
-    FKDAccount::Pointer account(const std::string& name, bool online = false, const std::string& number = "") {
+    FKDAccount::Pointer account(const std::string& name, bool online = false,
+                                const std::string& number = "") {
         auto account = FKDAccount::createNewAccount();
         account->setName(name);
         account->setOnline(online);
@@ -82,10 +83,11 @@ protected:
 
     void storeBanks() {
         FKFidbClient::processChanges(
-            {{"BANKS", Value::Dictionary{{"BANK", Value::Array{
-                                                      Value::Dictionary{{"UID", "10"}, {"BANKNAME", "First Example Bank"}},
-                                                      Value::Dictionary{{"UID", "20"}, {"BANKNAME", "Second & Trust"}},
-                                                  }}}}});
+            {{"BANKS", Value::Dictionary{
+                           {"BANK", Value::Array{
+                                        Value::Dictionary{{"UID", "10"}, {"BANKNAME", "First Example Bank"}},
+                                        Value::Dictionary{{"UID", "20"}, {"BANKNAME", "Second & Trust"}},
+                                    }}}}});
     }
 
     // The setup sheet up for the account, on the bank "First Example Bank".
@@ -153,7 +155,8 @@ TEST_F(FKOnlineSetupSheetsTest, TheBankChooserSpinsThenListsTheBanksByNameAndOKH
 
 TEST_F(FKOnlineSetupSheetsTest, AFailedBankListShowsWhyAndTheBanksStoredBefore) {
     storeBanks();
-    UserDefaults::standardUserDefaults().setObject(Value(closedAddress()), FKFidbClient::kDirectoryAddressKey);
+    UserDefaults::standardUserDefaults().setObject(Value(closedAddress()),
+                                                   FKFidbClient::kDirectoryAddressKey);
     FKBankListSelectSheet sheet(&_window);
     sheet.panelController().showPanel();
     sheet.controller().begin();
@@ -210,8 +213,9 @@ TEST_F(FKOnlineSetupSheetsTest, TheDownloadSheetEndsAfterItsJobAndThenRunsItsFol
 }
 
 TEST_F(FKOnlineSetupSheetsTest, AFullSetupStoresTheAccountsLoginAndBankInTheFile) {
-    BankServers servers({.banks = kThreeBanks,
-                         .accountInfo = accountInfo(bankAccount("7", "ACTIVE", "SAVINGS") + bankAccount("4111", "ACTIVE"))});
+    BankServers servers(
+        {.banks = kThreeBanks,
+         .accountInfo = accountInfo(bankAccount("7", "ACTIVE", "SAVINGS") + bankAccount("4111", "ACTIVE"))});
     auto checking = account("Checking");
     _setup.setAccount(checking);
     _setup.controller().showPanel();
@@ -232,7 +236,8 @@ TEST_F(FKOnlineSetupSheetsTest, AFullSetupStoresTheAccountsLoginAndBankInTheFile
     EXPECT_EQ(_setup.accountList().windowTitle(), "Select Account");
     EXPECT_EQ(_setup.accountList().statusLine()->text(), "Select account");
     const QAbstractItemModel& accounts = _setup.accountList().model();
-    EXPECT_EQ(column(accounts, FKOnlineAccountsModel::Type), (std::vector<std::string>{"Checking", "Savings"}));
+    EXPECT_EQ(column(accounts, FKOnlineAccountsModel::Type),
+              (std::vector<std::string>{"Checking", "Savings"}));
     EXPECT_EQ(column(accounts, FKOnlineAccountsModel::Number), (std::vector<std::string>{"4111", "7"}));
     table(_setup.accountList(), "accounts")->selectRow(0);
     _setup.accountList().okButton()->click();
