@@ -112,10 +112,12 @@ int FKDAccount::checkNumberValue(const std::string& text) {
     return error == std::errc() ? value : 0;
 }
 
-bool FKDAccount::onlineAccountInUse(const std::string& bankId, const std::string& accountNumber) {
+bool FKDAccount::onlineAccountInUse(const std::string& bankId, const std::string& accountNumber,
+                                    const FKDAccount* except) {
     auto list = accounts();
     return std::any_of(list.begin(), list.end(), [&](const auto& account) {
-        return account->online() && account->bankId() == bankId && account->number() == accountNumber;
+        return account.get() != except && account->online() && account->bankId() == bankId &&
+               account->number() == accountNumber;
     });
 }
 

@@ -39,7 +39,9 @@ public:
     static bool isValidCheckNumber(const std::optional<std::string>& text);
     // The integer a check-number text starts with, held to the range of int; 0 for none.
     static int checkNumberValue(const std::string& text);
-    static bool onlineAccountInUse(const std::string& bankId, const std::string& accountNumber);
+    // Whether an online account other than `except` has this bank id and number.
+    static bool onlineAccountInUse(const std::string& bankId, const std::string& accountNumber,
+                                   const FKDAccount* except = nullptr);
 
     void postCreate(const Value::Dictionary& initialValues) override;
 

@@ -45,6 +45,8 @@ public:
     QAction* exitSyncModeAction() const { return _exitSyncMode; }
     // Only in debug builds; nullptr otherwise.
     QAction* viewDatabaseAction() const { return _viewDatabase; }
+    // The menu item with that object name; nullptr for none.
+    QAction* action(const QString& objectName) const;
     // Every menu of the menu bar, submenus too.
     std::vector<QMenu*> menus() const;
 

@@ -1,6 +1,8 @@
 #include "FKDesktopDocument.h"
 
 #include "FKBalanceManager.h"
+#include "FKBankListDownloadSheet.h"
+#include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
@@ -21,19 +23,49 @@
 #include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
+#include "FKOnlineSetupController.h"
+#include "FKOnlineSetupSheet.h"
 #include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
+#include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
 #include "FKSelectAccountSheet.h"
+#include "PVAccountInfoController.h"
+#include "PVAccountInfoSheet.h"
+#include "PVAdjustBalanceController.h"
+#include "PVAdjustBalanceSheet.h"
+#include "PVEditTransactionsController.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
+#include "PVPurgeTransactionsController.h"
+#include "PVPurgeTransactionsSheet.h"
+#include "PVShowColumnsController.h"
+#include "PVShowColumnsSheet.h"
+#include "PropertyList.h"
+#include "RVGeneralTableView.h"
+#include "UserAction.h"
 #include "UserDefaults.h"
 #include "ZuTransaction.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
+
+namespace {
+// The bundle's account types, by type index; none when the list is missing.
+std::vector<std::string> accountTypes() {
+    std::vector<std::string> types;
+    auto path = FKBundle::pathForResource("account_types", "plist");
+    auto list = path ? PropertyList::readFile(*path) : std::nullopt;
+    if (const Value::Array* items = list ? list->array() : nullptr)
+        for (const Value& item : *items)
+            types.push_back(item.stringValue());
+    return types;
+}
+} // namespace
 
 FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
     : QObject(parent), _database(std::make_unique<FKDocumentDatabase>(path)) {
@@ -76,6 +108,15 @@ void FKDesktopDocument::deleteViews() {
     delete _exportSheet;
     _importActions.reset();
     _importDialogs.reset();
+    delete _onlineSetupSheet;
+    delete _bankListDownloadSheet;
+    for (QDialog* sheet : std::initializer_list<QDialog*>{_accountInfoSheet, _adjustBalanceSheet,
+                                                          _purgeTransactionsSheet, _showColumnsSheet})
+        delete sheet;
+    _accountInfoController.reset();
+    _adjustBalanceController.reset();
+    _purgeTransactionsController.reset();
+    _showColumnsController.reset();
     _listWindows.reset();
     _iconWindow.reset();
     delete _content;
@@ -136,6 +177,9 @@ QWidget* FKDesktopDocument::makeContent() {
                 if (entity == QLatin1String(FKDCategory::kEntityName))
                     content->transactionsTable()->viewport()->update();
             });
+    content->setWorkInProgress(_guard);
+    connect(content->accountsTable(), &QAbstractItemView::doubleClicked, this,
+            [this, content] { UserAction::run(content, [this] { showAccountInfo(); }); });
     return content;
 }
 
@@ -176,12 +220,72 @@ FKListWindows& FKDesktopDocument::listWindows() {
 }
 
 PVIconsWindow& FKDesktopDocument::iconWindow() {
-    if (!_iconWindow) _iconWindow = std::make_unique<PVIconsWindow>();
+    if (!_iconWindow) {
+        _iconWindow = std::make_unique<PVIconsWindow>();
+        connect(_iconWindow.get(), &PVIconsWindow::iconChosen, this, &FKDesktopDocument::setIcon);
+    }
     return *_iconWindow;
 }
 
 void FKDesktopDocument::showIcons() {
     iconWindow().showIcons();
+}
+
+void FKDesktopDocument::setIcon(int index) {
+    if (_accountInfoSheet && _accountInfoSheet->isVisible()) _accountInfoController->setIcon(index);
+}
+
+PVAccountInfoController& FKDesktopDocument::accountInfoController() {
+    if (!_accountInfoController) {
+        std::vector<PVAccountInfoSheet::Currency> currencies;
+        for (const auto& currency : _database->currencies())
+            currencies.push_back({currency->symbol(), currency->identifier()});
+        _accountInfoSheet =
+            new PVAccountInfoSheet(window().window(), accountTypes(), currencies, _preferences.get(), _guard);
+        _accountInfoController = std::make_unique<PVAccountInfoController>(*_accountInfoSheet);
+        _accountInfoSheet->setDelegate(_accountInfoController.get());
+        connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
+                &FKDesktopDocument::showIcons);
+        addOnlineSetupButton();
+    }
+    return *_accountInfoController;
+}
+
+void FKDesktopDocument::showAccountSheet(const std::shared_ptr<FKDAccount>& account) {
+    PVAccountInfoController& controller = accountInfoController();
+    controller.setAccount(account);
+    controller.showPanel();
+}
+
+void FKDesktopDocument::newAccount() {
+    showAccountSheet(nullptr);
+}
+
+// An online account's sheet shows its bank's name, so a missing bank record needs the bank list first.
+void FKDesktopDocument::showAccountInfo() {
+    auto account = window().selectedAccount();
+    if (!account) return;
+    if (!account->online() || account->financialInstitute()) return showAccountSheet(account);
+    accountInfoController().setAccount(account);
+    bankListDownloadSheet().startDownload([this] { accountInfoController().showPanel(); });
+}
+
+void FKDesktopDocument::addOnlineSetupButton() {
+    auto* button = new QPushButton(tr("Online Setup..."));
+    button->setObjectName("showOnlineSetupPanel");
+    button->setAutoDefault(false);
+    _accountInfoSheet->buttonRow()->insertWidget(0, button);
+    connect(button, &QPushButton::clicked, this,
+            [this] { UserAction::run(_accountInfoSheet, [this] { showOnlineSetupPanel(); }); });
+}
+
+// The setup replaces the information sheet, which comes back with fresh bank fields when it ends.
+void FKDesktopDocument::showOnlineSetupPanel() {
+    const auto& account = accountInfoController().currentAccount();
+    if (!account) return;
+    FKOnlineSetupSheet& setup = onlineSetupSheet();
+    setup.setAccount(account);
+    setup.controller().switchFrom(*_accountInfoController);
 }
 
 void FKDesktopDocument::updateTransactions() {
@@ -237,4 +341,121 @@ FKSelectAccountSheet* FKDesktopDocument::chooserSheet() const {
 
 FKExportSheet* FKDesktopDocument::exportSheet() const {
     return _exportSheet;
+}
+
+FKOnlineSetupSheet& FKDesktopDocument::onlineSetupSheet() {
+    if (!_onlineSetupSheet)
+        _onlineSetupSheet =
+            new FKOnlineSetupSheet(window().window(), _blowfishContext, accountTypes(), _guard);
+    return *_onlineSetupSheet;
+}
+
+FKBankListDownloadSheet& FKDesktopDocument::bankListDownloadSheet() {
+    if (!_bankListDownloadSheet)
+        _bankListDownloadSheet = new FKBankListDownloadSheet(window().window(), _guard);
+    return *_bankListDownloadSheet;
+}
+
+void FKDesktopDocument::showOnlineSetupForCurrentAccount() {
+    std::shared_ptr<FKDAccount> account = window().selectedAccount();
+    if (!account) return;
+    accountInfoController().setAccount(account);
+    showOnlineSetupPanel();
+}
+
+// The selected account's information follows the download.
+void FKDesktopDocument::downloadBankList() {
+    std::shared_ptr<FKDAccount> account = window().selectedAccount();
+    if (account) accountInfoController().setAccount(account);
+    bankListDownloadSheet().startDownload([this, account] {
+        if (account) accountInfoController().showPanel();
+    });
+}
+
+void FKDesktopDocument::adjustEndingBalance() {
+    auto account = window().selectedAccount();
+    if (!account) return;
+    PVAdjustBalanceController& controller = adjustBalanceController();
+    controller.setAccount(account);
+    controller.showPanel();
+}
+
+PVAdjustBalanceController& FKDesktopDocument::adjustBalanceController() {
+    if (!_adjustBalanceController) {
+        _adjustBalanceSheet = new PVAdjustBalanceSheet(window().window(), _preferences.get(), _guard);
+        _adjustBalanceController = std::make_unique<PVAdjustBalanceController>(*_adjustBalanceSheet);
+        _adjustBalanceSheet->setDelegate(_adjustBalanceController.get());
+        connect(_adjustBalanceSheet, &PVAdjustBalanceSheet::balanceTypeChanged, this,
+                [this] { _adjustBalanceController->setBalanceType(); });
+    }
+    return *_adjustBalanceController;
+}
+
+PVEditTransactionsController& FKDesktopDocument::editTransactionsController() {
+    return window().editTransactions();
+}
+
+void FKDesktopDocument::newTransaction() {
+    editTransactionsController().add();
+}
+
+void FKDesktopDocument::editTransaction() {
+    editTransactionsController().edit();
+}
+
+void FKDesktopDocument::deleteTransaction() {
+    editTransactionsController().remove();
+}
+
+void FKDesktopDocument::setTransactionEditorOpener(FKTransactionEditorOpener* opener) {
+    editTransactionsController().setTransactionEditorOpener(opener);
+}
+
+FKTransactionEditorOpener* FKDesktopDocument::transactionEditorOpener() {
+    return editTransactionsController().transactionEditorOpener();
+}
+
+bool FKDesktopDocument::hasSelectedAccount() {
+    return window().selectedAccount() != nullptr;
+}
+
+bool FKDesktopDocument::hasSelectedTransaction() {
+    return !window().transactionsTable()->selectedIdentifiers().isEmpty();
+}
+
+void FKDesktopDocument::purgeTransactions() {
+    if (hasSelectedAccount()) purgeTransactionsController().showPanel();
+}
+
+// Made once: the sheet keeps the mode and the day chosen last.
+PVPurgeTransactionsController& FKDesktopDocument::purgeTransactionsController() {
+    if (!_purgeTransactionsController) {
+        _purgeTransactionsSheet = new PVPurgeTransactionsSheet(window().window(), _guard);
+        _purgeTransactionsController = std::make_unique<PVPurgeTransactionsController>(
+            *_purgeTransactionsSheet, [this] { return window().selectedAccount(); });
+        _purgeTransactionsSheet->setDelegate(_purgeTransactionsController.get());
+    }
+    return *_purgeTransactionsController;
+}
+
+void FKDesktopDocument::editColumnsToShow() {
+    showColumnsController().showPanel();
+}
+
+PVShowColumnsController& FKDesktopDocument::showColumnsController() {
+    if (!_showColumnsController) {
+        QStringList titles;
+        for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag)
+            titles << _models->transactions().headerData(tag, Qt::Horizontal).toString();
+        _showColumnsSheet = new PVShowColumnsSheet(window().window(), titles, _guard);
+        FKRegisterView* table = window().transactionsTable();
+        _showColumnsController = std::make_unique<PVShowColumnsController>(
+            *_showColumnsSheet, [table] { return table->currentlyEnabledColumns(); },
+            [this, table](const std::vector<int>& tags) {
+                table->showColumns(tags);
+                FKRegisterColumns::saveColumnsPreference(_preferences->defaults(), tags);
+            });
+        _showColumnsSheet->setDelegate(_showColumnsController.get());
+    }
+    return *_showColumnsController;
 }

@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Core types stay out of this header: Qt's moc cannot read the core's C++20 headers.
 class FKBalanceManager;
+class FKBankListDownloadSheet;
+class FKOnlineSetupSheet;
 class FKListWindows;
 class FKBlowfishContext;
 class FKDocumentDatabase;
@@ -25,6 +28,17 @@ class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
 class FKPrintingView;
+class FKWorkInProgress;
+class FKTransactionEditorOpener;
+class PVAccountInfoController;
+class PVAccountInfoSheet;
+class PVAdjustBalanceController;
+class PVAdjustBalanceSheet;
+class PVEditTransactionsController;
+class PVPurgeTransactionsController;
+class PVPurgeTransactionsSheet;
+class PVShowColumnsController;
+class PVShowColumnsSheet;
 class PVIconsWindow;
 class PVPreferencesController;
 class PVPreferencesSheet;
@@ -75,6 +89,10 @@ public:
     // unencrypted, without its password), all in one database transaction. The same context does nothing.
     void setBlowfishContext(Context context, bool updateAccounts);
 
+    // The guard that the document's sheets and alerts hold while they are up; none at first.
+    void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
+    FKWorkInProgress* workInProgress() const { return _guard; }
+
     // After each opening; nothing is due until scheduled transactions exist.
     void promptIfScheduledTransactionsAreDue() {}
 
@@ -100,6 +118,39 @@ public:
     // Whether the main window's active tab prints, and its pages.
     bool canPrint() const;
     std::unique_ptr<FKPrintingView> printingView() const;
+    // Account ▸ Online Setup…: the selected account's online setup sheet; nothing without a selection.
+    void showOnlineSetupForCurrentAccount();
+    // Account ▸ Download Bank List: the directory's bank list behind its sheet.
+    void downloadBankList();
+    // Made on first use.
+    FKOnlineSetupSheet& onlineSetupSheet();
+    FKBankListDownloadSheet& bankListDownloadSheet();
+
+    // Account ▸ New Account…, Account Information… and Adjust Balance… (the last two nothing without a
+    // selected account).
+    void newAccount();
+    void showAccountInfo();
+    void adjustEndingBalance();
+    // The icon the user chose in the icon window, for the account sheet while it is up.
+    void setIcon(int index);
+    PVAccountInfoController& accountInfoController();
+    PVAdjustBalanceController& adjustBalanceController();
+
+    // Transaction ▸ New, Edit and Delete, Purge Transactions… and Columns to Show….
+    void newTransaction();
+    void editTransaction();
+    void deleteTransaction();
+    void purgeTransactions();
+    void editColumnsToShow();
+    PVEditTransactionsController& editTransactionsController();
+    PVPurgeTransactionsController& purgeTransactionsController();
+    PVShowColumnsController& showColumnsController();
+    // The transaction editor, which the register's New and Edit open; not owned, none at first.
+    void setTransactionEditorOpener(FKTransactionEditorOpener* opener);
+    FKTransactionEditorOpener* transactionEditorOpener();
+    // What the menu items that need a selection look at.
+    bool hasSelectedAccount();
+    bool hasSelectedTransaction();
 
     void updateTransactions() override;
     void updateClassesAndCategories() override;
@@ -110,6 +161,10 @@ private:
     QWidget* makeContent();
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;
+    void showAccountSheet(const std::shared_ptr<FKDAccount>& account);
+    // The information sheet's Online Setup… button.
+    void addOnlineSetupButton();
+    void showOnlineSetupPanel();
 
     std::unique_ptr<FKDocumentDatabase> _database;
     std::unique_ptr<FKBalanceManager> _accountBalances;
@@ -120,11 +175,22 @@ private:
     std::unique_ptr<PVPreferencesController> _preferencesController;
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
+    std::unique_ptr<PVAccountInfoController> _accountInfoController;
+    QPointer<PVAccountInfoSheet> _accountInfoSheet;
+    std::unique_ptr<PVAdjustBalanceController> _adjustBalanceController;
+    QPointer<PVAdjustBalanceSheet> _adjustBalanceSheet;
+    std::unique_ptr<PVPurgeTransactionsController> _purgeTransactionsController;
+    QPointer<PVPurgeTransactionsSheet> _purgeTransactionsSheet;
+    std::unique_ptr<PVShowColumnsController> _showColumnsController;
+    QPointer<PVShowColumnsSheet> _showColumnsSheet;
     QPointer<PVPreferencesSheet> _preferencesSheet;
     QPointer<FKSelectAccountSheet> _chooserSheet;
     QPointer<FKExportSheet> _exportSheet;
     std::unique_ptr<FKImportDialogs> _importDialogs;
     std::unique_ptr<FKImportActions> _importActions;
+    QPointer<FKOnlineSetupSheet> _onlineSetupSheet;
+    QPointer<FKBankListDownloadSheet> _bankListDownloadSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;
+    FKWorkInProgress* _guard = nullptr;
 };

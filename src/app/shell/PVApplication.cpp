@@ -131,6 +131,25 @@ void PVApplication::connectMenus() {
     on(_window->importOfxAction(), &PVApplication::importOfx);
     on(_window->exportQifAction(), &PVApplication::exportQif);
     on(_window->exportCsvAction(), &PVApplication::exportCsv);
+    // The document's account and register items.
+    const std::pair<const char*, void (FKDesktopDocument::*)()> documentItems[] = {
+        {"newAccount", &FKDesktopDocument::newAccount},
+        {"showAccountInfo", &FKDesktopDocument::showAccountInfo},
+        {"adjustEndingBalance", &FKDesktopDocument::adjustEndingBalance},
+        {"showOnlineSetupForCurrentAccount", &FKDesktopDocument::showOnlineSetupForCurrentAccount},
+        {"downloadBankList", &FKDesktopDocument::downloadBankList},
+        {"newTransaction", &FKDesktopDocument::newTransaction},
+        {"editTransaction", &FKDesktopDocument::editTransaction},
+        {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
+        {"purgeTransactions", &FKDesktopDocument::purgeTransactions},
+        {"editColumnsToShow", &FKDesktopDocument::editColumnsToShow},
+    };
+    for (auto [name, item] : documentItems)
+        connect(_window->action(name), &QAction::triggered, this, [this, item = item] {
+            UserAction::run(_window.get(), [&] {
+                if (FKDesktopDocument* open = document()) (open->*item)();
+            });
+        });
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -219,6 +238,11 @@ void PVApplication::updateActions() {
     FKDesktopDocument* open = document();
     FKMenuValidation::State state{open != nullptr, _session->inSyncMode(), _bus->available(),
                                   open && open->canPrint()};
+    if (open && open->canMigrate()) {
+        state.accountSelected = open->hasSelectedAccount();
+        state.transactionSelected = open->hasSelectedTransaction();
+        state.editorAvailable = open->transactionEditorOpener() != nullptr;
+    }
     for (QMenu* menu : _window->menus())
         for (QAction* item : menu->actions())
             if (!item->objectName().isEmpty())
@@ -380,6 +404,7 @@ FKSessionView::Opening PVApplication::openDocument(const std::string& path, int&
         return Opening::Fatal;
     }
     FKDesktopDocument& opened = *_open->document;
+    opened.setWorkInProgress(_guard.get());
     schemaVersion = opened.schemaVersion();
     if (opened.canMigrate()) return Opening::Opened;
     if (opened.foreign()) return Opening::Foreign;

@@ -1,14 +1,19 @@
 #include "FKDesktopDocument.h"
 
+#include "BankServers.h"
 #include "FKAccountLogin.h"
 #include "FKBalanceDisplay.h"
+#include "FKBankListDownloadSheet.h"
 #include "FKBlowfishContext.h"
 #include "FKDAccount.h"
 #include "FKDCurrency.h"
+#include "FKDFinancialInstitute.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
 #include "FKListWindows.h"
 #include "FKNotificationBridge.h"
+#include "FKOnlineSetupForm.h"
+#include "FKOnlineSetupSheet.h"
 #include "PVEditCurrenciesWindow.h"
 #include "ProcessEventsUntil.h"
 #include "ScratchFolder.h"
@@ -16,11 +21,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,3 +154,59 @@ TEST(FKDesktopDocumentTest, ABaseCurrencyChosenInTheCurrenciesWindowMovesTheMast
         << master->text().toStdString();
 }
 } // namespace
+
+// The account-information sheet, once the document has made it.
+QDialog* accountSheet(QWidget* window) {
+    return window->findChild<QDialog*>("accountInfo");
+}
+
+TEST(FKDesktopDocumentTest, OnlineSetupOpensForTheSelectedAccountAndReturnsToItsInformation) {
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    document.content()->show();
+    FKDAccount::Pointer account = FKDAccount::accounts().front();
+    account->setOnline(true);
+    account->setNumber(std::string("4111"));
+    setLogin(*account, FKOnlineLogin("customer", "", "uid"), nullptr);
+    account->save();
+    document.selectAccount(account);
+
+    document.showOnlineSetupForCurrentAccount();
+    FKOnlineSetupSheet& setup = document.onlineSetupSheet();
+    EXPECT_TRUE(setup.isVisible());
+    EXPECT_EQ(setup.form(), (FKOnlineSetupForm{true, "", "customer", "", "uid", "4111"}));
+    QTest::keyClick(&setup, Qt::Key_Escape);
+    EXPECT_FALSE(setup.isVisible());
+    QDialog* info = accountSheet(document.content()->window());
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+
+    // The sheet's own button leads to the setup and back.
+    info->findChild<QPushButton*>("showOnlineSetupPanel")->click();
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(setup.isVisible());
+    setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(info->isVisible());
+}
+
+TEST(FKDesktopDocumentTest, AnOnlineAccountWithoutItsBankRecordDownloadsTheBankListFirst) {
+    BankServers servers({.banks = DirectoryFixtures::bank(77, "First Example Bank")});
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    document.content()->show();
+    FKDAccount::Pointer account = FKDAccount::accounts().front();
+    account->setOnline(true);
+    account->setFiUid(77);
+    account->save();
+    document.selectAccount(account);
+
+    document.showAccountInfo();
+    FKBankListDownloadSheet& download = document.bankListDownloadSheet();
+    EXPECT_TRUE(download.isVisible());
+    EXPECT_EQ(accountSheet(document.content()->window())->isVisible(), false);
+    QDialog* info = accountSheet(document.content()->window());
+    ASSERT_TRUE(processEventsUntil([&] { return info->isVisible(); }));
+    EXPECT_FALSE(download.isVisible());
+    EXPECT_EQ(account->financialInstitute()->name(), "First Example Bank");
+    EXPECT_EQ(BankServers::count(servers.directory(), "Action=banklist"), 1u);
+}
