@@ -148,16 +148,6 @@ void FKDocumentWindow::selectAccount(const std::shared_ptr<FKDAccount>& account)
     _accountsController->selectAccount(account);
 }
 
-std::vector<std::shared_ptr<FKDTransaction>> FKDocumentWindow::selectedTransactions() const {
-    QModelIndexList rows = _ui->transactionsTable->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::shared_ptr<FKDTransaction>> selected;
-    for (const QModelIndex& row : rows)
-        if (auto transaction = _models.transactions().transactionAt(row.row()))
-            selected.push_back(transaction);
-    return selected;
-}
-
 QTabWidget* FKDocumentWindow::tabs() const {
     return _ui->mainWindowTabView;
 }

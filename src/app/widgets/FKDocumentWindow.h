@@ -51,8 +51,6 @@ public:
 
     std::shared_ptr<FKDAccount> selectedAccount() const override;
     void selectAccount(const std::shared_ptr<FKDAccount>& account);
-    // The register's selected transactions, top to bottom.
-    std::vector<std::shared_ptr<FKDTransaction>> selectedTransactions() const;
 
     QTabWidget* tabs() const;
     RVGeneralTableView* accountsTable() const;
@@ -66,7 +64,7 @@ public:
     // The guard the window's alerts hold; none at first.
     void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
 
-    // PVEditTransactionsView
+    // PVEditTransactionsView; the selection top to bottom.
     List selectedTransactions() const override;
     void setSelectedTransactions(const List& transactions) override;
     void refilter() override;
