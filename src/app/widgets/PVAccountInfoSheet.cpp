@@ -20,6 +20,7 @@ PVAccountInfoSheet::PVAccountInfoSheet(QWidget* mainWindow, const std::vector<st
     for (const Currency& currency : currencies)
         _ui->currency->addItem(toQString(currency.symbol), QVariant::fromValue<qint64>(currency.identifier));
     _ui->beginningBalance->setPreferences(preferences);
+    setFirstField(_ui->name);
     _ui->buttonRow->addWidget(makeButtonBox());
     connect(_ui->icon, &QToolButton::clicked, this, &PVAccountInfoSheet::iconWindowWanted);
     setMinimumWidth(420);

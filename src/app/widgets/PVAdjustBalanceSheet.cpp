@@ -11,6 +11,7 @@ PVAdjustBalanceSheet::PVAdjustBalanceSheet(QWidget* mainWindow, FKPreferencesCen
     _ui->setupUi(this);
     setObjectName("adjustBalance");
     _ui->balance->setPreferences(preferences);
+    setFirstField(_ui->balance);
     _ui->layout->addWidget(makeButtonBox());
     connect(_ui->balanceType, &QComboBox::currentIndexChanged, this,
             &PVAdjustBalanceSheet::balanceTypeChanged);

@@ -15,15 +15,21 @@
 #include <QStackedWidget>
 
 namespace {
-using MainWindowSmokeTest = SessionFixture;
+class MainWindowSmokeTest : public SessionFixture {
+protected:
+    // The application opened on a generated household.
+    PVApplication& startOnHousehold() {
+        std::filesystem::create_directories(dataFolder());
+        {
+            FKDocumentDatabase database(standalonePath());
+            FKHouseholdGenerator::generate(300, 3, 5);
+        }
+        return start();
+    }
+};
 
 TEST_F(MainWindowSmokeTest, AHouseholdOpensToItsRegisterWithPreferencesAndIcons) {
-    std::filesystem::create_directories(dataFolder());
-    {
-        FKDocumentDatabase database(standalonePath());
-        FKHouseholdGenerator::generate(300, 3, 5);
-    }
-    PVApplication& application = start();
+    PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
     ASSERT_NE(window, nullptr);
@@ -49,12 +55,7 @@ TEST_F(MainWindowSmokeTest, AHouseholdOpensToItsRegisterWithPreferencesAndIcons)
 
 // At 1280x800 a user opening the application sees the whole register, running balances included.
 TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
-    std::filesystem::create_directories(dataFolder());
-    {
-        FKDocumentDatabase database(standalonePath());
-        FKHouseholdGenerator::generate(300, 3, 5);
-    }
-    PVApplication& application = start();
+    PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     application.window().resize(1280, 800);
     auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
@@ -112,17 +113,10 @@ TEST_F(MainWindowSmokeTest, EachListsMenuItemOpensItsWindow) {
         }
     }
 }
-} // namespace
 
-namespace {
 // Each sheet of the Account and Transaction menus opens over a generated household and cancels.
 TEST_F(MainWindowSmokeTest, TheAccountAndRegisterSheetsOpenFromTheirMenus) {
-    std::filesystem::create_directories(dataFolder());
-    {
-        FKDocumentDatabase database(standalonePath());
-        FKHouseholdGenerator::generate(300, 3, 5);
-    }
-    PVApplication& application = start();
+    PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     application.updateActions();
     EXPECT_FALSE(application.window().action("newTransaction")->isEnabled());
