@@ -9,6 +9,7 @@ bool FKMenuValidation::isEnabled(const std::string& action, const State& state) 
     for (std::string_view always : kAlwaysOn)
         if (action == always) return true;
     if (action == "exitSyncMode") return state.conduitAvailable && state.inSyncMode;
+    if (action == "printSpecial") return state.documentOpen && state.canPrint;
     if (action == "enterSyncMode") return state.conduitAvailable && (state.documentOpen || state.inSyncMode);
     return state.documentOpen;
 }

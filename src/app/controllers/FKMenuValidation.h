@@ -4,12 +4,14 @@
 
 // Which application menu items are on. Without a document only the items that need none stay on: the
 // users menu, Open Main Window, About, the user guide and Quit, and Exit Sync Mode while in sync mode.
+// Print… needs a tab that prints.
 class FKMenuValidation {
 public:
     struct State {
         bool documentOpen = false;
         bool inSyncMode = false;
         bool conduitAvailable = false; // there is a session bus
+        bool canPrint = false;         // the active tab of the main window prints
     };
 
     // `action` is the item's object name: the action's selector without its colon.

@@ -29,6 +29,12 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _setPassword = _file->addAction(tr("Set Password..."));
     _setPassword->setObjectName("setOrChangePassword");
     _file->addSeparator();
+    _pageSetup = _file->addAction(tr("Page Setup..."));
+    _pageSetup->setObjectName("runPageLayout");
+    _print = _file->addAction(tr("Print..."));
+    _print->setObjectName("printSpecial");
+    _print->setShortcut(QKeySequence::Print);
+    _file->addSeparator();
     _quit = _file->addAction(tr("&Quit"));
     _quit->setObjectName("terminate");
     _quit->setShortcut(

@@ -27,6 +27,8 @@ public:
     QAction* openCloseMainWindowAction() const { return _openCloseMainWindow; }
     QAction* setPasswordAction() const { return _setPassword; }
     QAction* preferencesAction() const { return _preferences; }
+    QAction* pageSetupAction() const { return _pageSetup; }
+    QAction* printAction() const { return _print; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
@@ -68,6 +70,8 @@ private:
     QAction* _setPasswordSeparator;
     QAction* _setPassword;
     QAction* _preferences;
+    QAction* _pageSetup;
+    QAction* _print;
     QAction* _removeAccount;
     QAction* _showIcons;
     QAction* _showPayees;

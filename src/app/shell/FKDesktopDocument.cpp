@@ -18,6 +18,7 @@
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
 #include "FKPreferencesCenter.h"
+#include "FKPrintingView.h"
 #include "FKRegisterView.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
@@ -121,6 +122,21 @@ QWidget* FKDesktopDocument::makeContent() {
 
 FKDocumentWindow& FKDesktopDocument::window() {
     return *static_cast<FKDocumentWindow*>(content());
+}
+
+// Before its content is made the document prints nothing.
+FKDocumentWindow* FKDesktopDocument::shownWindow() const {
+    return static_cast<FKDocumentWindow*>(_content.data());
+}
+
+bool FKDesktopDocument::canPrint() const {
+    FKDocumentWindow* shown = shownWindow();
+    return shown && shown->canPrint();
+}
+
+std::unique_ptr<FKPrintingView> FKDesktopDocument::printingView() const {
+    FKDocumentWindow* shown = shownWindow();
+    return shown ? shown->printingView() : nullptr;
 }
 
 void FKDesktopDocument::removeAccount() {

@@ -18,6 +18,7 @@ class FKDocumentWindow;
 class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
+class FKPrintingView;
 class PVIconsWindow;
 class PVPreferencesController;
 class PVPreferencesSheet;
@@ -80,6 +81,10 @@ public:
     // The list windows of payees, categories, classes, currencies and transaction types.
     FKListWindows& listWindows();
 
+    // Whether the main window's active tab prints, and its pages.
+    bool canPrint() const;
+    std::unique_ptr<FKPrintingView> printingView() const;
+
     void updateTransactions() override;
     void updateClassesAndCategories() override;
     void selectAccount(const std::shared_ptr<FKDAccount>& account) override;
@@ -87,6 +92,7 @@ public:
 private:
     QWidget* makeContent();
     FKDocumentWindow& window();
+    FKDocumentWindow* shownWindow() const;
 
     std::unique_ptr<FKDocumentDatabase> _database;
     std::unique_ptr<FKBalanceManager> _accountBalances;

@@ -9,6 +9,7 @@
 #include "FKDesktopDocument.h"
 #include "FKDialogGuard.h"
 #include "FKDocumentPassword.h"
+#include "FKDocumentWindow.h"
 #include "FKEnterPasswordController.h"
 #include "FKEnterPasswordWindow.h"
 #include "FKIcons.h"
@@ -17,6 +18,8 @@
 #include "FKLockWaiter.h"
 #include "FKMenuValidation.h"
 #include "FKOpenDocument.h"
+#include "FKPrintOperation.h"
+#include "FKPrintingView.h"
 #include "FKResetMove.h"
 #include "FKSessionController.h"
 #include "FKSyncFrontEnd.h"
@@ -38,6 +41,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -72,7 +76,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
       _session(std::make_unique<FKSessionController>(*this)),
-      _setPassword(std::make_unique<PVSetPasswordController>(*this)),
+      _setPassword(std::make_unique<PVSetPasswordController>(*this)), _printer(std::make_unique<QPrinter>()),
       _window(std::make_unique<FKApplicationWindow>()), _syncWindow(new FKConduitSyncWindow(_window.get())),
       _passwordWindow(new FKEnterPasswordWindow(*this, _window.get())),
       _setPasswordSheet(new PVSetPasswordSheet(_window.get(), *_setPassword, PVSetPasswordSheet::Kind::Set)),
@@ -84,6 +88,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
     QCoreApplication::setApplicationVersion(FENMARK_VERSION);
     QGuiApplication::setWindowIcon(FKIcons::imageNamed("fenmark"));
     _setPassword->setSheets(*_setPasswordSheet, *_changePasswordSheet);
+    FKPrintOperation::setUpPrinter(*_printer, QLocale());
     connectMenus();
     connect(_lockWaiter.get(), &FKLockWaiter::held, this, [this] { _session->lockHeld(); });
     connect(_lockWaiter.get(), &FKLockWaiter::refused, this,
@@ -119,6 +124,8 @@ void PVApplication::connectMenus() {
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
+    on(_window->pageSetupAction(), &PVApplication::runPageLayout);
+    on(_window->printAction(), &PVApplication::printSpecial);
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -204,7 +211,9 @@ void PVApplication::setDocumentContext(const Context& context) {
 }
 
 void PVApplication::updateActions() {
-    FKMenuValidation::State state{document() != nullptr, _session->inSyncMode(), _bus->available()};
+    FKDesktopDocument* open = document();
+    FKMenuValidation::State state{open != nullptr, _session->inSyncMode(), _bus->available(),
+                                  open && open->canPrint()};
     for (QMenu* menu : _window->menus())
         for (QAction* item : menu->actions())
             if (!item->objectName().isEmpty())
@@ -268,6 +277,16 @@ void PVApplication::showCurrencies() {
 
 void PVApplication::showTransactionTypes() {
     if (FKDesktopDocument* open = document()) open->listWindows().showTransactionTypes();
+}
+
+void PVApplication::runPageLayout() {
+    FKPrintOperation::pageSetup(*_printer, _window.get(), *_guard);
+}
+
+void PVApplication::printSpecial() {
+    FKDesktopDocument* open = document();
+    std::unique_ptr<FKPrintingView> view = open ? open->printingView() : nullptr;
+    if (view) FKPrintOperation::print(std::move(view), *_printer, _window.get(), *_guard);
 }
 
 void PVApplication::setOrChangePassword() {
@@ -362,7 +381,12 @@ FKSessionView::Context PVApplication::documentContext() {
 
 void PVApplication::showDocument(const User& user) {
     FKUserDirectory::storeCurrentUser(_defaults, user);
-    _window->showDocument(document()->content(), toQString(FKUserDirectory::read().title(user)));
+    QWidget* content = document()->content();
+    _window->showDocument(content, toQString(FKUserDirectory::read().title(user)));
+    // Whether Print… is on follows the active tab.
+    if (auto* shown = qobject_cast<FKDocumentWindow*>(content))
+        connect(shown, &FKDocumentWindow::activePanelChanged, this, &PVApplication::updateActions,
+                Qt::UniqueConnection);
     updateUserMenu();
     updateActions();
 }

@@ -26,4 +26,10 @@ TEST(FKMenuValidation, WithoutADocumentOnlyTheItemsThatNeedNoneStayOn) {
         EXPECT_EQ(FKMenuValidation::isEnabled(c.action, {true, false, false}), c.withoutBus) << c.action;
     }
 }
+TEST(FKMenuValidation, PrintNeedsADocumentWhoseActiveTabPrints) {
+    EXPECT_TRUE(FKMenuValidation::isEnabled("printSpecial", {true, false, true, true}));
+    EXPECT_FALSE(FKMenuValidation::isEnabled("printSpecial", {true, false, true, false}));
+    EXPECT_FALSE(FKMenuValidation::isEnabled("printSpecial", {false, false, true, true}));
+    EXPECT_TRUE(FKMenuValidation::isEnabled("runPageLayout", {true, false, true, false}));
+}
 } // namespace
