@@ -19,8 +19,10 @@ bool PVReportController::initializeForFirstReport() {
     setShowEmptyItems(storedInteger(kShowEmptyKey) != 0);
     setPeriod(storedInteger(kPeriodKey));
     if (period() == kCustomPeriod) {
-        if (const Date* end = defaults().objectForKey(kEndDateKey).date()) internalSetEndDate(*end);
-        if (const Date* start = defaults().objectForKey(kStartDateKey).date()) internalSetStartDate(*start);
+        const Value end = defaults().objectForKey(kEndDateKey),
+                    start = defaults().objectForKey(kStartDateKey);
+        if (end.date()) internalSetEndDate(*end.date());
+        if (start.date()) internalSetStartDate(*start.date());
     }
     updateForNewDatabase();
     return true;
