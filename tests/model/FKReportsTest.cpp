@@ -117,7 +117,8 @@ TEST_F(FKReportsTest, NamesSortAsPeopleReadThem) {
     _reports.setGroupBy(FKReports::kByPayee);
     _reports.calculate();
     std::vector<std::string> names;
-    for (const auto& item : _reports.reportItems()) names.push_back(item->name());
+    for (const auto& item : _reports.reportItems())
+        names.push_back(item->name());
     EXPECT_EQ(names, (std::vector<std::string>{"apple", "Pay 9", "Pay 10", "Zebra"}));
 }
 
