@@ -20,14 +20,18 @@
 #include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
 #include "FKRegisterView.h"
+#include "PVBudgetPage.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
+#include "PVReportPage.h"
+#include "UserAction.h"
 #include "UserDefaults.h"
 #include "ZuTransaction.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QTabWidget>
 #include <QWidget>
 
 FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
@@ -111,6 +115,7 @@ QWidget* FKDesktopDocument::content() {
 // The one place that decides what the document shows.
 QWidget* FKDesktopDocument::makeContent() {
     auto* content = new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    addReportTabs(*content);
     // The register shows the names of categories that the categories window renames.
     connect(_notifications.get(), &FKNotificationBridge::recordsChanged, content,
             [content](const QString& entity) {
@@ -118,6 +123,25 @@ QWidget* FKDesktopDocument::makeContent() {
                     content->transactionsTable()->viewport()->update();
             });
     return content;
+}
+
+// The report and budget tabs after the register's; each calculates when it becomes active.
+void FKDesktopDocument::addReportTabs(FKDocumentWindow& content) {
+    UserDefaults& defaults = _preferences->defaults();
+    auto* report = new PVReportPage(defaults, _workInProgress, _transactionEditorOpener);
+    auto* budget = new PVBudgetPage(defaults, _workInProgress, _transactionEditorOpener);
+    QTabWidget* tabs = content.tabs();
+    tabs->insertTab(FKDocumentWindow::kReportPanel, report, tr("Reports"));
+    tabs->insertTab(FKDocumentWindow::kBudgetPanel, budget, tr("Budget"));
+    content.setPrintSource(FKDocumentWindow::kReportPanel, [report] { return report->printingView(); });
+    content.setPrintSource(FKDocumentWindow::kBudgetPanel, [budget] { return budget->printingView(); });
+    connect(tabs, &QTabWidget::currentChanged, &content, &FKDocumentWindow::setActivePanel);
+    connect(&content, &FKDocumentWindow::activePanelChanged, report, [report, budget](int panel) {
+        if (panel == FKDocumentWindow::kReportPanel)
+            UserAction::run(report, [report] { report->activate(); });
+        if (panel == FKDocumentWindow::kBudgetPanel)
+            UserAction::run(budget, [budget] { budget->activate(); });
+    });
 }
 
 FKDocumentWindow& FKDesktopDocument::window() {

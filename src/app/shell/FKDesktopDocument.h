@@ -19,6 +19,8 @@ class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
 class FKPrintingView;
+class FKTransactionEditorOpener;
+class FKWorkInProgress;
 class PVIconsWindow;
 class PVPreferencesController;
 class PVPreferencesSheet;
@@ -85,12 +87,18 @@ public:
     bool canPrint() const;
     std::unique_ptr<FKPrintingView> printingView() const;
 
+    // What the report and budget tabs' sheets hold while open; set before content() is made.
+    void setWorkInProgress(FKWorkInProgress* guard) { _workInProgress = guard; }
+    // Opens the transaction editor for the windows that edit a transaction; not owned, may be absent.
+    void setTransactionEditorOpener(FKTransactionEditorOpener* opener) { _transactionEditorOpener = opener; }
+    FKTransactionEditorOpener* transactionEditorOpener() const { return _transactionEditorOpener; }
     void updateTransactions() override;
     void updateClassesAndCategories() override;
     void selectAccount(const std::shared_ptr<FKDAccount>& account) override;
 
 private:
     QWidget* makeContent();
+    void addReportTabs(FKDocumentWindow& content);
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;
 
@@ -106,4 +114,6 @@ private:
     QPointer<PVPreferencesSheet> _preferencesSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;
+    FKWorkInProgress* _workInProgress = nullptr;
+    FKTransactionEditorOpener* _transactionEditorOpener = nullptr;
 };
