@@ -7,6 +7,7 @@
 #include "QtText.h"
 
 #include <QBrush>
+#include <QIcon>
 
 namespace {
 // The engine's sort key of a column; the texts sort by their amounts.
@@ -79,7 +80,7 @@ QVariant FKReportTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
         if (column != "icon") return {};
         if (auto* category = std::get_if<std::shared_ptr<FKDCategory>>(&item.item()))
-            return FKIcons::iconForIndex((*category)->iconIndex());
+            return QIcon(FKIcons::iconForIndex((*category)->iconIndex()));
         return {};
     case Qt::ForegroundRole:
         if (isAmount(column) && amountOf(item, column) < 0) return QBrush(Qt::red);

@@ -64,7 +64,6 @@ PVBudgetPage::PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard, FKTr
     _table->verticalHeader()->hide();
     QHeaderView* header = _table->horizontalHeader();
     header->setDefaultSectionSize(140);
-    header->setStretchLastSection(true);
     connect(_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         UserAction::run(this, [&] {
             _controller.handleDoubleClick(index.row(), _model->columns().value(index.column()).toStdString());
@@ -150,7 +149,9 @@ void PVBudgetPage::showIconColumn(bool show) {
         titles.prepend("");
     }
     _model->setColumns(columns, titles);
-    if (show) _table->horizontalHeader()->resizeSection(0, 28);
+    QHeaderView* header = _table->horizontalHeader();
+    if (show) header->resizeSection(0, 28);
+    header->setSectionResizeMode(static_cast<int>(columns.indexOf("name")), QHeaderView::Stretch);
 }
 
 void PVBudgetPage::budgetsChanged(int firstAmountColumn) {
