@@ -1,12 +1,12 @@
 // A category report over a generated household of 100,000 transactions in 10 accounts, against a
 // plain SQL GROUP BY of the same transactions by category.
 #include "BenchTimer.h"
+#include "CategoryGroupBy.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
 #include "FKReports.h"
 #include "ScratchFolder.h"
-#include "ZuSqliteStatement.h"
 
 #include <cstdio>
 
@@ -14,21 +14,6 @@ namespace {
 constexpr int kTransactions = 100000;
 constexpr int kAccounts = 10;
 constexpr double kLimitMs = 200.0;
-
-// Signed sums per category of the register transactions that are neither void nor transfers.
-constexpr const char* kGroupBy =
-    "SELECT t.category_id, sum(CASE WHEN y.debit_type THEN -t.amount ELSE t.amount END) "
-    "FROM transactions t LEFT JOIN transaction_types y ON y.identifier = t.type_id "
-    "WHERE t.deleted = 0 AND t.kind = 0 AND t.status <> 3 AND t.transfer_uid IS NULL "
-    "GROUP BY t.category_id";
-
-double groupBy(FKDocumentDatabase& document) {
-    auto statement = document.database()->createStatement(kGroupBy);
-    double total = 0.0;
-    while (statement->step())
-        total += statement->doubleValue(1);
-    return total;
-}
 } // namespace
 
 int main() {
