@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     UserDefaults defaults(folder.file("defaults.plist"));
     // The whole household, as a table of expenses.
     defaults.setObject(FKReports::kCustomPeriod, PVReportController::kPeriodKey);
-    defaults.setObject(Date::fromUnixTime(0.0), PVReportController::kStartDateKey);
-    defaults.setObject(Date::fromUnixTime(4102444800.0), PVReportController::kEndDateKey);
+    defaults.setObject(Date::fromUnixTime(1640995200.0), PVReportController::kStartDateKey);
+    defaults.setObject(Date::fromUnixTime(1798761600.0), PVReportController::kEndDateKey);
     defaults.setObject(FKReports::kTable, PVReportController::kTypeKey);
     defaults.setObject(FKReports::kExpense, PVReportController::kAmountsKey);
 
