@@ -73,6 +73,8 @@ PVBudgetPage::PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard, FKTr
     connect(_table->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &PVBudgetPage::updateTotalPositions);
     _table->installEventFilter(this);
+    // A vertical scroll bar that comes or goes resizes only the viewport.
+    _table->viewport()->installEventFilter(this);
 
     _totalsBar = new QWidget(this);
     _totalsBar->setMinimumHeight(fontMetrics().height() + 8);
@@ -120,9 +122,16 @@ void PVBudgetPage::updateTotalPositions() {
     }
 }
 
+// After the header has laid out all its sections: a scroll bar that comes or goes resizes the stretched
+// name column first and moves the amount columns only after that.
+void PVBudgetPage::scheduleTotalPositions() {
+    QMetaObject::invokeMethod(this, &PVBudgetPage::updateTotalPositions, Qt::QueuedConnection);
+}
+
 bool PVBudgetPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        updateTotalPositions();
+    if ((watched == _table || watched == _table->viewport()) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        scheduleTotalPositions();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -162,6 +171,7 @@ void PVBudgetPage::budgetsChanged(int firstAmountColumn) {
     _totals[2]->setText(toQString(_controller.totalDifferenceAsString()));
     showChoices();
     updateTotalPositions();
+    scheduleTotalPositions();
 }
 
 void PVBudgetPage::showChoices() {

@@ -138,6 +138,7 @@ protected:
     }
     // Each total starts where its column starts, in the page's coordinates.
     void expectTotalsUnderTheirColumns(int first) {
+        QApplication::processEvents();
         QHeaderView* header = page.table()->horizontalHeader();
         for (int k = 0; k < 3; ++k) {
             int x =
