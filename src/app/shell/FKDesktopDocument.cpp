@@ -128,8 +128,9 @@ QWidget* FKDesktopDocument::makeContent() {
 // The report and budget tabs after the register's; each calculates when it becomes active.
 void FKDesktopDocument::addReportTabs(FKDocumentWindow& content) {
     UserDefaults& defaults = _preferences->defaults();
-    auto* report = new PVReportPage(defaults, _workInProgress, _transactionEditorOpener);
-    auto* budget = new PVBudgetPage(defaults, _workInProgress, _transactionEditorOpener);
+    auto opener = [this] { return _transactionEditorOpener; };
+    auto* report = new PVReportPage(defaults, _workInProgress, opener);
+    auto* budget = new PVBudgetPage(defaults, _workInProgress, opener);
     QTabWidget* tabs = content.tabs();
     tabs->insertTab(FKDocumentWindow::kReportPanel, report, tr("Reports"));
     tabs->insertTab(FKDocumentWindow::kBudgetPanel, budget, tr("Budget"));

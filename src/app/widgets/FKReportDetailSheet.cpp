@@ -10,9 +10,9 @@
 
 #include <QHeaderView>
 
-FKReportDetailSheet::FKReportDetailSheet(QWidget* mainWindow, FKWorkInProgress* guard,
-                                         FKTransactionEditorOpener* opener)
-    : PVSheet(mainWindow, nullptr, guard), _ui(std::make_unique<Ui::ReportDetail>()), _opener(opener) {
+FKReportDetailSheet::FKReportDetailSheet(QWidget* mainWindow, FKWorkInProgress* guard, OpenerSource opener)
+    : PVSheet(mainWindow, nullptr, guard), _ui(std::make_unique<Ui::ReportDetail>()),
+      _opener(std::move(opener)) {
     _ui->setupUi(this);
     setObjectName("reportDetailSheet");
     _model.setHorizontalHeaderLabels({tr("Date"), tr("Payee"), tr("Category"), tr("Amount")});
@@ -48,9 +48,14 @@ void FKReportDetailSheet::showTransactions(const QString& title, Transactions tr
     open();
 }
 
+QTableView* FKReportDetailSheet::table() const {
+    return _ui->detailTable;
+}
+
 void FKReportDetailSheet::edit() {
     auto rows = _ui->detailTable->selectionModel()->selectedRows();
-    if (!_opener || rows.isEmpty()) return;
+    FKTransactionEditorOpener* opener = _opener ? _opener() : nullptr;
+    if (!opener || rows.isEmpty()) return;
     const auto& transaction = _transactions[static_cast<size_t>(rows.first().row())];
-    _opener->editTransaction(transaction->account(), transaction, false);
+    opener->editTransaction(transaction->account(), transaction, false);
 }

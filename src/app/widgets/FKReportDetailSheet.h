@@ -4,11 +4,14 @@
 
 #include <QStandardItemModel>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
 class FKDTransaction;
 class FKTransactionEditorOpener;
+class QTableView;
 
 namespace Ui {
 class ReportDetail;
@@ -20,19 +23,22 @@ class FKReportDetailSheet : public PVSheet {
     Q_OBJECT
 public:
     using Transactions = std::vector<std::shared_ptr<FKDTransaction>>;
+    // Asked at each double-click: the editor may come after the sheet. Empty, or answering nullptr:
+    // no editor in this window.
+    using OpenerSource = std::function<FKTransactionEditorOpener*()>;
 
-    // The opener may be absent (no editor in this window) and is not owned.
-    FKReportDetailSheet(QWidget* mainWindow, FKWorkInProgress* guard, FKTransactionEditorOpener* opener);
+    FKReportDetailSheet(QWidget* mainWindow, FKWorkInProgress* guard, OpenerSource opener);
     ~FKReportDetailSheet() override;
 
     void showTransactions(const QString& title, Transactions transactions);
     QAbstractItemModel& transactionsModel() { return _model; }
+    QTableView* table() const;
     // The transaction of the first selected row in the editor; nothing without a selection.
     void edit();
 
 private:
     std::unique_ptr<Ui::ReportDetail> _ui;
-    FKTransactionEditorOpener* _opener;
+    OpenerSource _opener;
     QStandardItemModel _model;
     Transactions _transactions;
 };

@@ -7,9 +7,10 @@
 
 #include <QMessageBox>
 
-FKReportSheets::FKReportSheets(QWidget& page, FKWorkInProgress* guard, FKTransactionEditorOpener* opener,
+FKReportSheets::FKReportSheets(QWidget& page, FKWorkInProgress* guard,
+                               std::function<FKTransactionEditorOpener*()> opener,
                                std::function<void()> closed)
-    : _page(page), _guard(guard), _opener(opener), _closed(std::move(closed)) {}
+    : _page(page), _guard(guard), _opener(std::move(opener)), _closed(std::move(closed)) {}
 
 void FKReportSheets::whine(const std::string& message) const {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), toQString(message), QMessageBox::Ok, &_page);

@@ -17,7 +17,7 @@ class QWidget;
 class FKReportSheets {
 public:
     // Nothing is owned; `closed` runs whenever the detail sheet has closed.
-    FKReportSheets(QWidget& page, FKWorkInProgress* guard, FKTransactionEditorOpener* opener,
+    FKReportSheets(QWidget& page, FKWorkInProgress* guard, std::function<FKTransactionEditorOpener*()> opener,
                    std::function<void()> closed);
 
     void whine(const std::string& message) const;
@@ -29,7 +29,7 @@ public:
 private:
     QWidget& _page;
     FKWorkInProgress* _guard;
-    FKTransactionEditorOpener* _opener;
+    std::function<FKTransactionEditorOpener*()> _opener;
     std::function<void()> _closed;
     FKReportDetailSheet* _detail = nullptr;
 };

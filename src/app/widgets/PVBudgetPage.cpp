@@ -26,10 +26,10 @@ QStringList amountTitles() {
 }
 } // namespace
 
-PVBudgetPage::PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard, FKTransactionEditorOpener* opener,
-                           QWidget* parent)
+PVBudgetPage::PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard,
+                           std::function<FKTransactionEditorOpener*()> opener, QWidget* parent)
     : QWidget(parent), _controller(defaults, *this),
-      _sheets(*this, guard, opener, [this] { _controller.detailsClosed(); }) {
+      _sheets(*this, guard, std::move(opener), [this] { _controller.detailsClosed(); }) {
     setObjectName("budgetPage");
     _period = new QComboBox(this);
     _period->addItems({tr("Last Month"), tr("Last Quarter"), tr("Last Year"), tr("This Month"),

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class FKBudgetSheet;
@@ -24,9 +25,9 @@ class QLabel;
 // the row's transactions; anywhere else it edits the row's monthly budget.
 class PVBudgetPage : public QWidget, public PVBudgetView {
 public:
-    // Nothing is owned; the opener may be absent.
-    PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard, FKTransactionEditorOpener* opener,
-                 QWidget* parent = nullptr);
+    // Nothing is owned; `opener` gives the transaction editor when there is one.
+    PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard,
+                 std::function<FKTransactionEditorOpener*()> opener, QWidget* parent = nullptr);
     ~PVBudgetPage() override;
 
     // The tab became active.

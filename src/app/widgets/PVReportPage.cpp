@@ -35,10 +35,10 @@ QStringList toQStringList(const std::vector<std::string>& lines) {
 }
 } // namespace
 
-PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard, FKTransactionEditorOpener* opener,
-                           QWidget* parent)
+PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,
+                           std::function<FKTransactionEditorOpener*()> opener, QWidget* parent)
     : QWidget(parent), _controller(defaults, *this),
-      _sheets(*this, guard, opener, [this] { _controller.detailsClosed(); }) {
+      _sheets(*this, guard, std::move(opener), [this] { _controller.detailsClosed(); }) {
     setObjectName("reportPage");
     _type = popup({tr("Chart"), tr("Table")}, &PVReportPage::typeChosen);
     _group = popup({tr("Payee"), tr("Category"), tr("Class")}, &PVReportPage::groupChosen);

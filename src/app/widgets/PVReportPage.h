@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class FKPrintingView;
@@ -26,9 +27,9 @@ class QTableView;
 // its transactions.
 class PVReportPage : public QWidget, public PVReportView {
 public:
-    // Nothing is owned; the opener may be absent.
-    PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard, FKTransactionEditorOpener* opener,
-                 QWidget* parent = nullptr);
+    // Nothing is owned; `opener` gives the transaction editor when there is one.
+    PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,
+                 std::function<FKTransactionEditorOpener*()> opener, QWidget* parent = nullptr);
     ~PVReportPage() override;
 
     // The tab became active.

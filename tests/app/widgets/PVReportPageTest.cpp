@@ -2,9 +2,11 @@
 #include "FKBudgetSheet.h"
 #include "FKBudgetTableView.h"
 #include "FKDCategory.h"
+#include "FKDTransaction.h"
 #include "FKDefaults.h"
 #include "FKPrintingView.h"
 #include "FKReportDetailSheet.h"
+#include "FKTransactionEditorOpener.h"
 #include "HouseholdDocument.h"
 #include "PVBudgetPage.h"
 #include "PVPieChartView.h"
@@ -19,6 +21,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 QString joinedWords(const QString& pdf) {
@@ -58,9 +62,18 @@ protected:
         emit popup->activated(index);
     }
 
+    struct Opener : FKTransactionEditorOpener {
+        void editTransaction(const std::shared_ptr<FKDAccount>& account,
+                             const std::shared_ptr<FKDTransaction>& transaction, bool isNew) override {
+            edited.push_back({account, transaction, isNew});
+        }
+        std::vector<std::tuple<std::shared_ptr<FKDAccount>, std::shared_ptr<FKDTransaction>, bool>> edited;
+    };
+
     HouseholdDocument household{600};
     QWidget window;
-    PVReportPage page{household.defaults, nullptr, nullptr, &window};
+    Opener opener;
+    PVReportPage page{household.defaults, nullptr, [this] { return &opener; }, &window};
     QPrinter printer;
 };
 
@@ -106,6 +119,14 @@ TEST_F(PVReportPageTest, TheDetailSheetListsTheSelectedRowsTransactions) {
     EXPECT_TRUE(page.detailSheet()->isVisible());
     size_t expected = page.controller().reportItems()[static_cast<size_t>(fuel)]->transactions().size();
     EXPECT_EQ(page.detailSheet()->transactionsModel().rowCount(), static_cast<int>(expected));
+    page.detailSheet()->edit();
+    EXPECT_TRUE(opener.edited.empty()) << "no row selected";
+    page.detailSheet()->table()->selectRow(0);
+    page.detailSheet()->edit();
+    ASSERT_EQ(opener.edited.size(), 1u);
+    const auto& [account, transaction, isNew] = opener.edited[0];
+    EXPECT_EQ(account, transaction->account());
+    EXPECT_FALSE(isNew);
     page.detailSheet()->reject();
     EXPECT_FALSE(page.detailSheet()->isVisible());
 }
