@@ -2,12 +2,12 @@
 // plain SQL GROUP BY of the same transactions by category. The run fails when a figure misses its
 // limit.
 #include "BenchTimer.h"
+#include "CategoryGroupBy.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
 #include "FKReports.h"
 #include "ScratchFolder.h"
-#include "ZuSqliteStatement.h"
 
 #include <cstdio>
 
@@ -18,21 +18,6 @@ constexpr int kAccounts = 10;
 // transaction record, and that reading waits on memory.
 constexpr double kLimitMs = 180.0;
 constexpr double kGroupByLimit = 2.0;
-
-// Signed sums per category of the register transactions that are neither void nor transfers.
-constexpr const char* kGroupBy =
-    "SELECT t.category_id, sum(CASE WHEN y.debit_type THEN -t.amount ELSE t.amount END) "
-    "FROM transactions t LEFT JOIN transaction_types y ON y.identifier = t.type_id "
-    "WHERE t.deleted = 0 AND t.kind = 0 AND t.status <> 3 AND t.transfer_uid IS NULL "
-    "GROUP BY t.category_id";
-
-double groupBy(FKDocumentDatabase& document) {
-    auto statement = document.database()->createStatement(kGroupBy);
-    double total = 0.0;
-    while (statement->step())
-        total += statement->doubleValue(1);
-    return total;
-}
 } // namespace
 
 int main() {

@@ -1,5 +1,6 @@
 #include "Localized.h"
 
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -16,4 +17,15 @@ std::string localized(const std::string& english) {
 
 void setLocalizedHook(LocalizedHook translate) {
     hook() = std::move(translate);
+}
+
+std::string fillIn(std::string text, std::initializer_list<std::string> values) {
+    size_t at = 0;
+    for (const auto& value : values) {
+        at = text.find("%@", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        at += value.size();
+    }
+    return text;
 }

@@ -4,6 +4,7 @@
 #include "FKDCategory.h"
 #include "FKDClass.h"
 #include "FKDCurrency.h"
+#include "FKDNameComparison.h"
 #include "FKDPayee.h"
 #include "FKDScheduledTransaction.h"
 #include "FKDSetting.h"
@@ -59,18 +60,6 @@ std::string mediumDate(Date date) {
     return std::strftime(text, sizeof text, "%b %-d, %Y", &local) ? text : "";
 }
 
-// Fills the "%@" places of a localised text in order.
-std::string fillIn(std::string text, std::initializer_list<std::string> values) {
-    size_t at = 0;
-    for (const auto& value : values) {
-        at = text.find("%@", at);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        at += value.size();
-    }
-    return text;
-}
-
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
@@ -104,7 +93,7 @@ double sortValue(const FKReportItem& item, const std::string& key) {
 }
 
 int compareByKey(const FKReportItem& a, const FKReportItem& b, const std::string& key) {
-    if (key == "name") return a.name().compare(b.name());
+    if (key == "name") return FKDCompareNames(a.name(), b.name());
     double x = sortValue(a, key), y = sortValue(b, key);
     return x < y ? -1 : x > y ? 1 : 0;
 }
@@ -553,7 +542,7 @@ void FKReports::flattenInto(const FKReportItem::List& items, FKReportItem::List&
                 sub.push_back(totalRow);
             }
         }
-        if (!_showEmptyItems && item->amount() == 0.0 && !anyAmount) continue;
+        if (!showEmptyItems() && item->amount() == 0.0 && !anyAmount) continue;
         result.push_back(item);
         result.insert(result.end(), sub.begin(), sub.end());
     }

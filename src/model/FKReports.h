@@ -61,12 +61,12 @@ public:
     void setViewType(int viewType);
     int reportType() const { return _reportType; }
     // The chart of all amounts shows the expense.
-    void setReportType(int reportType);
+    virtual void setReportType(int reportType);
     int groupBy() const { return _groupBy; }
-    void setGroupBy(int groupBy);
+    virtual void setGroupBy(int groupBy);
     int period() const { return _period; }
     // Periods 0 to 7 move the dates to that period around today; the custom period keeps them.
-    void setPeriod(int period);
+    virtual void setPeriod(int period);
     // The budget periods 0 to 5 are the periods 2 to 7.
     int budgetPeriod() const { return _period >= 2 ? _period - 2 : 0; }
     void setBudgetPeriod(int budgetPeriod) { setPeriod(budgetPeriod + 2); }
@@ -77,10 +77,11 @@ public:
     // Sets the date and makes the period custom.
     void setStartDate(Date date);
     void setEndDate(Date date);
-    void internalSetStartDate(Date date);
-    void internalSetEndDate(Date date);
-    bool showEmptyItems() const { return _showEmptyItems; }
-    void setShowEmptyItems(bool show);
+    virtual void internalSetStartDate(Date date);
+    virtual void internalSetEndDate(Date date);
+    // The flag the calculation follows; a window may answer otherwise for a kind of report.
+    virtual bool showEmptyItems() const { return _showEmptyItems; }
+    virtual void setShowEmptyItems(bool show);
     bool useShortNames() const { return _useShortNames; }
     void setUseShortNames(bool use);
     bool includeTotals() const { return _includeTotals; }

@@ -108,6 +108,20 @@ TEST_F(FKReportsTest, ByPayeeTheUnassignedAmountCountsButIsNotListed) {
     EXPECT_DOUBLE_EQ(_reports.total(), -76.0);
 }
 
+TEST_F(FKReportsTest, NamesSortAsPeopleReadThem) {
+    for (const char* name : {"Zebra", "apple", "Pay 10", "Pay 9"}) {
+        auto t = transaction(_checking, withdrawal(), 1.0);
+        t->setPayeeName(name);
+        t->save();
+    }
+    _reports.setGroupBy(FKReports::kByPayee);
+    _reports.calculate();
+    std::vector<std::string> names;
+    for (const auto& item : _reports.reportItems())
+        names.push_back(item->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"apple", "Pay 9", "Pay 10", "Zebra"}));
+}
+
 TEST_F(FKReportsTest, AFailedCalculationShowsZeroTotalsAndSaysSo) {
     struct Failure {
         const char* what;

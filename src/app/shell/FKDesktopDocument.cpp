@@ -34,12 +34,14 @@
 #include "PVAccountInfoSheet.h"
 #include "PVAdjustBalanceController.h"
 #include "PVAdjustBalanceSheet.h"
+#include "PVBudgetPage.h"
 #include "PVEditTransactionsController.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
 #include "PVPurgeTransactionsController.h"
 #include "PVPurgeTransactionsSheet.h"
+#include "PVReportPage.h"
 #include "PVShowColumnsController.h"
 #include "PVShowColumnsSheet.h"
 #include "PropertyList.h"
@@ -52,6 +54,7 @@
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace {
@@ -171,6 +174,7 @@ QWidget* FKDesktopDocument::content() {
 // The one place that decides what the document shows.
 QWidget* FKDesktopDocument::makeContent() {
     auto* content = new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    addReportTabs(*content);
     // The register shows the names of categories that the categories window renames.
     connect(_notifications.get(), &FKNotificationBridge::recordsChanged, content,
             [content](const QString& entity) {
@@ -181,6 +185,26 @@ QWidget* FKDesktopDocument::makeContent() {
     connect(content->accountsTable(), &QAbstractItemView::doubleClicked, this,
             [this, content] { UserAction::run(content, [this] { showAccountInfo(); }); });
     return content;
+}
+
+// The report and budget tabs after the register's; each calculates when it becomes active.
+void FKDesktopDocument::addReportTabs(FKDocumentWindow& content) {
+    UserDefaults& defaults = _preferences->defaults();
+    auto opener = [this] { return transactionEditorOpener(); };
+    auto* report = new PVReportPage(defaults, _guard, opener);
+    auto* budget = new PVBudgetPage(defaults, _guard, opener);
+    QTabWidget* tabs = content.tabs();
+    tabs->insertTab(FKDocumentWindow::kReportPanel, report, tr("Reports"));
+    tabs->insertTab(FKDocumentWindow::kBudgetPanel, budget, tr("Budget"));
+    content.setPrintSource(FKDocumentWindow::kReportPanel, [report] { return report->printingView(); });
+    content.setPrintSource(FKDocumentWindow::kBudgetPanel, [budget] { return budget->printingView(); });
+    connect(tabs, &QTabWidget::currentChanged, &content, &FKDocumentWindow::setActivePanel);
+    connect(&content, &FKDocumentWindow::activePanelChanged, report, [report, budget](int panel) {
+        if (panel == FKDocumentWindow::kReportPanel)
+            UserAction::run(report, [report] { report->activate(); });
+        if (panel == FKDocumentWindow::kBudgetPanel)
+            UserAction::run(budget, [budget] { budget->activate(); });
+    });
 }
 
 FKDocumentWindow& FKDesktopDocument::window() {

@@ -28,7 +28,6 @@ class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
 class FKPrintingView;
-class FKWorkInProgress;
 class FKTransactionEditorOpener;
 class PVAccountInfoController;
 class PVAccountInfoSheet;
@@ -89,7 +88,8 @@ public:
     // unencrypted, without its password), all in one database transaction. The same context does nothing.
     void setBlowfishContext(Context context, bool updateAccounts);
 
-    // The guard that the document's sheets and alerts hold while they are up; none at first.
+    // The guard that the document's sheets and alerts hold while they are up; none at first. Set before
+    // content() is made: the report and budget tabs take it then.
     void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
     FKWorkInProgress* workInProgress() const { return _guard; }
 
@@ -159,6 +159,7 @@ public:
 private:
     void deleteViews();
     QWidget* makeContent();
+    void addReportTabs(FKDocumentWindow& content);
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;
     void showAccountSheet(const std::shared_ptr<FKDAccount>& account);

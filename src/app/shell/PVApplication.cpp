@@ -399,12 +399,12 @@ void PVApplication::takeLock(const std::string& path) {
 FKSessionView::Opening PVApplication::openDocument(const std::string& path, int& schemaVersion) {
     try {
         _open->document = std::make_unique<FKDesktopDocument>(path);
+        _open->document->setWorkInProgress(_guard.get());
     } catch (const std::exception& e) {
         logWarning(std::string("The database could not be opened: ") + e.what());
         return Opening::Fatal;
     }
     FKDesktopDocument& opened = *_open->document;
-    opened.setWorkInProgress(_guard.get());
     schemaVersion = opened.schemaVersion();
     if (opened.canMigrate()) return Opening::Opened;
     if (opened.foreign()) return Opening::Foreign;

@@ -54,13 +54,13 @@ TEST_F(PrintSmokeTest, ATabPrintsOnlyTheSourceItGives) {
     PVApplication& application = start();
     FKDocumentWindow* window = documentWindow(application);
     ASSERT_NE(window, nullptr);
-    window->setActivePanel(FKDocumentWindow::kReportPanel);
+    window->setActivePanel(FKDocumentWindow::kReconciliationPanel);
     EXPECT_FALSE(application.window().printAction()->isEnabled());
     application.printSpecial();
     EXPECT_FALSE(application.workInProgress().busy());
 
     // A tab that gives its pages prints them.
-    window->setPrintSource(FKDocumentWindow::kReportPanel, [] {
+    window->setPrintSource(FKDocumentWindow::kReconciliationPanel, [] {
         return std::make_unique<FKPrintingView>(QStringList{"Expense by Category"},
                                                 std::vector<FKPrintingView::Column>{},
                                                 FKPrintingView::Cells{});
@@ -74,7 +74,7 @@ TEST_F(PrintSmokeTest, ATabPrintsOnlyTheSourceItGives) {
     dialog->reject();
     EXPECT_TRUE(processEventsUntil([&] { return !application.workInProgress().busy(); }));
 
-    window->setPrintSource(FKDocumentWindow::kReportPanel, {});
+    window->setPrintSource(FKDocumentWindow::kReconciliationPanel, {});
     application.updateActions();
     EXPECT_FALSE(application.window().printAction()->isEnabled());
     window->setActivePanel(FKDocumentWindow::kRegisterPanel);

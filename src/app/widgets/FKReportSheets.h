@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FKDTransaction;
+class FKReportDetailSheet;
+class FKTransactionEditorOpener;
+class FKWorkInProgress;
+class QWidget;
+
+// The alert and the detail sheet that the report and budget tabs both open on their window.
+class FKReportSheets {
+public:
+    // Nothing is owned; `closed` runs whenever the detail sheet has closed.
+    FKReportSheets(QWidget& page, FKWorkInProgress* guard, std::function<FKTransactionEditorOpener*()> opener,
+                   std::function<void()> closed);
+
+    void whine(const std::string& message) const;
+    void showDetail(const std::string& title,
+                    const std::vector<std::shared_ptr<FKDTransaction>>& transactions);
+    FKReportDetailSheet* detailSheet() const { return _detail; }
+    FKWorkInProgress* guard() const { return _guard; }
+
+private:
+    QWidget& _page;
+    FKWorkInProgress* _guard;
+    std::function<FKTransactionEditorOpener*()> _opener;
+    std::function<void()> _closed;
+    FKReportDetailSheet* _detail = nullptr;
+};

@@ -1,0 +1,58 @@
+#include "FKBudgetTableView.h"
+#include "FKDefaults.h"
+#include "FKDocumentWindow.h"
+#include "FKHouseholdGenerator.h"
+#include "FKPrintingView.h"
+#include "PVBudgetPage.h"
+#include "PVReportPage.h"
+#include "SessionFixture.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+using ReportTabsSmokeTest = SessionFixture;
+
+// The standalone database holds a generated household; the report covers its years.
+TEST_F(ReportTabsSmokeTest, EachTabShowsTheHouseholdWhenItBecomesActive) {
+    std::filesystem::create_directories(dataFolder());
+    {
+        FKDocumentDatabase database(standalonePath());
+        FKHouseholdGenerator::generate(400, 3, 5);
+    }
+    // The document keeps its choices in the standard defaults, where the application registers its own.
+    UserDefaults& standard = UserDefaults::standardUserDefaults();
+    FKDefaults::registerDefaults(standard);
+    standard.setObject(FKReports::kCustomPeriod, PVReportController::kPeriodKey);
+    standard.setObject(Date::fromUnixTime(1640995200.0), PVReportController::kStartDateKey);
+    standard.setObject(Date::fromUnixTime(1798761600.0), PVReportController::kEndDateKey);
+    standard.setObject(1, PVBudgetController::kShowEmptyKey);
+    PVApplication& application = start();
+    auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
+    ASSERT_NE(window, nullptr);
+    QTabWidget* tabs = window->tabs();
+    ASSERT_EQ(tabs->count(), 3);
+
+    tabs->setCurrentIndex(FKDocumentWindow::kReportPanel);
+    EXPECT_EQ(window->activePanel(), FKDocumentWindow::kReportPanel);
+    auto* report = dynamic_cast<PVReportPage*>(tabs->widget(FKDocumentWindow::kReportPanel));
+    ASSERT_NE(report, nullptr);
+    EXPECT_GT(report->table(FKReports::kByCategory)->model()->rowCount(), 3);
+    EXPECT_NE(report->controller().total(), 0.0);
+    EXPECT_TRUE(window->canPrint());
+    EXPECT_NE(window->printingView(), nullptr);
+
+    tabs->setCurrentIndex(FKDocumentWindow::kBudgetPanel);
+    auto* budget = dynamic_cast<PVBudgetPage*>(tabs->widget(FKDocumentWindow::kBudgetPanel));
+    ASSERT_NE(budget, nullptr);
+    EXPECT_EQ(budget->controller().period(), FKReports::kThisMonth);
+    EXPECT_GT(budget->table()->model()->rowCount(), 3);
+    EXPECT_FALSE(budget->totalField(0)->text().isEmpty());
+    EXPECT_NE(window->printingView(), nullptr);
+    for (const char* key : {PVReportController::kPeriodKey, PVReportController::kStartDateKey,
+                            PVReportController::kEndDateKey, PVBudgetController::kShowEmptyKey})
+        standard.removeObject(key);
+}
+} // namespace
