@@ -159,7 +159,7 @@ void PVBudgetPage::showIconColumn(bool show) {
     }
     _model->setColumns(columns, titles);
     QHeaderView* header = _table->horizontalHeader();
-    if (show) header->resizeSection(0, 28);
+    if (show) header->resizeSection(0, FKReportTableModel::kIconColumnWidth);
     header->setSectionResizeMode(static_cast<int>(columns.indexOf("name")), QHeaderView::Stretch);
 }
 

@@ -88,7 +88,7 @@ PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,
     _models[2] = new FKReportTableModel(_controller, {"name", "amount"}, {tr("Class"), amount}, this);
     for (int i = 0; i < 3; ++i)
         _pages->addWidget(_tables[i] = makeTable(_models[i]));
-    _tables[1]->horizontalHeader()->resizeSection(0, 28);
+    _tables[1]->horizontalHeader()->resizeSection(0, FKReportTableModel::kIconColumnWidth);
 
     _total = new QLabel(this);
     _total->setObjectName("reportTotal");
