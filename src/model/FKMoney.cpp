@@ -32,6 +32,10 @@ FKMoney FKMoney::convertToCurrency(const Currency& target) const {
     return FKMoney(_amount / factor, target);
 }
 
+double FKMoney::exchangeRate(const Currency& from, const Currency& to) {
+    return conversionFactor(rateOf(to), rateOf(from));
+}
+
 void FKMoney::add(const FKMoney& other) {
     _amount += other.convertToCurrency(_currency).amount();
 }
