@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Date.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class Date;
 class FKDCurrency;
 class PVPanelView;
 

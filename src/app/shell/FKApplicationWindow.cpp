@@ -40,6 +40,11 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _removeAccount->setObjectName("removeAccount");
     _showIcons = account->addAction(tr("Show Icons"));
     _showIcons->setObjectName("showIcons");
+    account->addSeparator();
+    _transfer = account->addAction(tr("Transfer..."));
+    _transfer->setObjectName("transfer");
+    _calculateCurrency = account->addAction(tr("Calculate Currency..."));
+    _calculateCurrency->setObjectName("calculateCurrency");
 
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
     _showPayees = lists->addAction(tr("Payees"));

@@ -29,6 +29,8 @@ public:
     QAction* preferencesAction() const { return _preferences; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
+    QAction* transferAction() const { return _transfer; }
+    QAction* calculateCurrencyAction() const { return _calculateCurrency; }
     QAction* showPayeesAction() const { return _showPayees; }
     QAction* showClassesAction() const { return _showClasses; }
     QAction* showCurrenciesAction() const { return _showCurrencies; }
@@ -69,6 +71,8 @@ private:
     QAction* _preferences;
     QAction* _removeAccount;
     QAction* _showIcons;
+    QAction* _transfer;
+    QAction* _calculateCurrency;
     QAction* _showPayees;
     QAction* _showClasses;
     QAction* _showCurrencies;

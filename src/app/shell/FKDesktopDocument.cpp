@@ -18,6 +18,7 @@
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
 #include "FKPreferencesCenter.h"
+#include "FKTransactionEditors.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
@@ -53,6 +54,7 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
+    _editors.reset();
     delete _preferencesSheet;
     _iconWindow.reset();
     _listWindows.reset();
@@ -130,6 +132,23 @@ QDialog& FKDesktopDocument::showPreferences() {
 FKListWindows& FKDesktopDocument::listWindows() {
     if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database);
     return *_listWindows;
+}
+
+FKTransactionEditors& FKDesktopDocument::transactionEditors() {
+    if (!_editors)
+        _editors = std::make_unique<FKTransactionEditors>(
+            *_database, *_preferences,
+            FKTransactionEditors::Host{
+                [this] { return window().window(); }, [this] { return window().selectedAccount(); },
+                [this](const FKTransactionEditors::Reloads& reloads) { reload(reloads); }});
+    return *_editors;
+}
+
+// What an editor changed, read again.
+void FKDesktopDocument::reload(const FKTransactionEditors::Reloads& reloads) {
+    if (reloads.transactionTypes) _database->updateTransactionTypes();
+    if (reloads.classes || reloads.categories) updateClassesAndCategories();
+    if (reloads.transactions) updateTransactions();
 }
 
 void FKDesktopDocument::showIcons() {

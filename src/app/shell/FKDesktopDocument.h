@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FKImportDocument.h"
+#include "PVEditOneTransactionView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class FKDocumentWindow;
 class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
+class FKTransactionEditors;
 class PVIconsWindow;
 class PVPreferencesController;
 class PVPreferencesSheet;
@@ -77,6 +79,8 @@ public:
     void showIcons();
     // The list windows of classes, currencies and transaction types.
     FKListWindows& listWindows();
+    // The transaction editor, the transfer sheet and the currency calculator.
+    FKTransactionEditors& transactionEditors();
 
     void updateTransactions() override;
     void updateClassesAndCategories() override;
@@ -84,6 +88,7 @@ public:
 
 private:
     QWidget* makeContent();
+    void reload(const PVEditOneTransactionView::Reloads& reloads);
     FKDocumentWindow& window();
 
     std::unique_ptr<FKDocumentDatabase> _database;
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<PVPreferencesController> _preferencesController;
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
+    std::unique_ptr<FKTransactionEditors> _editors;
     QPointer<PVPreferencesSheet> _preferencesSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;

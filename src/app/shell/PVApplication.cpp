@@ -20,6 +20,7 @@
 #include "FKResetMove.h"
 #include "FKSessionController.h"
 #include "FKSyncFrontEnd.h"
+#include "FKTransactionEditors.h"
 #include "FKUserDirectory.h"
 #include "FKUsersMenu.h"
 #include "FKWorkInProgress.h"
@@ -114,6 +115,8 @@ void PVApplication::connectMenus() {
     on(_window->preferencesAction(), &PVApplication::showPreferences);
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
+    on(_window->transferAction(), &PVApplication::transfer);
+    on(_window->calculateCurrencyAction(), &PVApplication::calculateCurrency);
     on(_window->showPayeesAction(), &PVApplication::showPayees);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
@@ -247,6 +250,14 @@ void PVApplication::removeAccount() {
 
 void PVApplication::showIcons() {
     if (FKDesktopDocument* open = document()) open->showIcons();
+}
+
+void PVApplication::transfer() {
+    if (FKDesktopDocument* open = document()) open->transactionEditors().transfer();
+}
+
+void PVApplication::calculateCurrency() {
+    if (FKDesktopDocument* open = document()) open->transactionEditors().calculateCurrency();
 }
 
 void PVApplication::showPayees() {

@@ -125,6 +125,8 @@ public slots:
     void showPreferences();
     void removeAccount();
     void showIcons();
+    void transfer();
+    void calculateCurrency();
     void showPayees();
     void showClasses();
     void showCurrencies();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Date.h"
 #include "FKCurrencyCalculatorView.h"
 #include "FKSplitsView.h"
 #include "FKTransferView.h"
