@@ -10,5 +10,11 @@ bool FKMenuValidation::isEnabled(const std::string& action, const State& state) 
         if (action == always) return true;
     if (action == "exitSyncMode") return state.conduitAvailable && state.inSyncMode;
     if (action == "enterSyncMode") return state.conduitAvailable && (state.documentOpen || state.inSyncMode);
-    return state.documentOpen;
+    if (!state.documentOpen) return false;
+    if (action == "newTransaction") return state.editorAvailable && state.accountSelected;
+    if (action == "editTransaction") return state.editorAvailable && state.transactionSelected;
+    if (action == "deleteTransaction") return state.transactionSelected;
+    for (std::string_view accountItem : {"showAccountInfo", "adjustEndingBalance", "purgeTransactions"})
+        if (action == accountItem) return state.accountSelected;
+    return true;
 }

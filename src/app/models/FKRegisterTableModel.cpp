@@ -153,6 +153,16 @@ void FKRegisterTableModel::setAccount(const std::shared_ptr<FKDAccount>& account
     reload();
 }
 
+void FKRegisterTableModel::setFilterString(const std::string& text) {
+    _rows->source.setFilterString(text);
+    reload();
+}
+
+void FKRegisterTableModel::setFilterStatus(int status) {
+    _rows->source.setFilterStatus(status);
+    reload();
+}
+
 void FKRegisterTableModel::updateTransactions() {
     _rows->source.updateTransactions();
     reload();

@@ -34,6 +34,9 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void setAccount(const std::shared_ptr<FKDAccount>& account);
+    // The words and the status (FKAccountAndFilter's codes) the rows must have.
+    void setFilterString(const std::string& text);
+    void setFilterStatus(int status);
     // Reads the account's transactions anew, as after an import.
     void updateTransactions();
     const std::shared_ptr<FKDAccount>& account() const;

@@ -9,6 +9,18 @@
 #include <QScreen>
 #include <QStackedWidget>
 
+namespace {
+struct Item {
+    QString title;
+    const char* objectName;
+};
+
+void addItems(QMenu* menu, std::initializer_list<Item> items) {
+    for (const Item& item : items)
+        menu->addAction(item.title)->setObjectName(item.objectName);
+}
+} // namespace
+
 FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     : QMainWindow(parent), _pages(new QStackedWidget(this)), _noDatabasePage(makeNoDatabasePage()) {
     setWindowTitle(tr("Fenmark Desktop"));
@@ -36,15 +48,24 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _quit->setMenuRole(QAction::QuitRole);
 
     QMenu* account = menuBar()->addMenu(tr("&Account"));
+    addItems(account, {{tr("New Account..."), "newAccount"},
+                       {tr("Account Information..."), "showAccountInfo"},
+                       {tr("Adjust Balance..."), "adjustEndingBalance"}});
+    account->addSeparator();
     _removeAccount = account->addAction(tr("Delete Account..."));
     _removeAccount->setObjectName("removeAccount");
     _showIcons = account->addAction(tr("Show Icons"));
     _showIcons->setObjectName("showIcons");
     account->addSeparator();
-    _transfer = account->addAction(tr("Transfer..."));
-    _transfer->setObjectName("transfer");
-    _calculateCurrency = account->addAction(tr("Calculate Currency..."));
-    _calculateCurrency->setObjectName("calculateCurrency");
+    addItems(account, {{tr("Transfer..."), "transfer"}, {tr("Calculate Currency..."), "calculateCurrency"}});
+
+    QMenu* transaction = menuBar()->addMenu(tr("&Transaction"));
+    addItems(transaction, {{tr("New Transaction"), "newTransaction"},
+                           {tr("Edit Transaction..."), "editTransaction"},
+                           {tr("Delete Transaction..."), "deleteTransaction"}});
+    transaction->addSeparator();
+    addItems(transaction, {{tr("Purge Transactions..."), "purgeTransactions"},
+                           {tr("Columns to Show..."), "editColumnsToShow"}});
 
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
     _showPayees = lists->addAction(tr("Payees"));
@@ -85,6 +106,13 @@ void FKApplicationWindow::showDocument(QWidget* content, const QString& userTitl
 void FKApplicationWindow::setSetPasswordShown(bool shown) {
     _setPasswordSeparator->setVisible(shown);
     _setPassword->setVisible(shown);
+}
+
+QAction* FKApplicationWindow::action(const QString& objectName) const {
+    for (QMenu* menu : menus())
+        for (QAction* item : menu->actions())
+            if (item->objectName() == objectName) return item;
+    return nullptr;
 }
 
 std::vector<QMenu*> FKApplicationWindow::menus() const {

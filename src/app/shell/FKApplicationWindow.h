@@ -29,8 +29,6 @@ public:
     QAction* preferencesAction() const { return _preferences; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
-    QAction* transferAction() const { return _transfer; }
-    QAction* calculateCurrencyAction() const { return _calculateCurrency; }
     QAction* showPayeesAction() const { return _showPayees; }
     QAction* showClassesAction() const { return _showClasses; }
     QAction* showCurrenciesAction() const { return _showCurrencies; }
@@ -39,6 +37,8 @@ public:
     QAction* exitSyncModeAction() const { return _exitSyncMode; }
     // Only in debug builds; nullptr otherwise.
     QAction* viewDatabaseAction() const { return _viewDatabase; }
+    // The menu item with that object name; nullptr for none.
+    QAction* action(const QString& objectName) const;
     // Every menu of the menu bar, submenus too.
     std::vector<QMenu*> menus() const;
 
@@ -71,8 +71,6 @@ private:
     QAction* _preferences;
     QAction* _removeAccount;
     QAction* _showIcons;
-    QAction* _transfer;
-    QAction* _calculateCurrency;
     QAction* _showPayees;
     QAction* _showClasses;
     QAction* _showCurrencies;

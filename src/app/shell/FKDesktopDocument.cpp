@@ -1,6 +1,7 @@
 #include "FKDesktopDocument.h"
 
 #include "FKBalanceManager.h"
+#include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
@@ -18,16 +19,43 @@
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
 #include "FKPreferencesCenter.h"
+#include "FKRegisterColumns.h"
+#include "FKRegisterView.h"
 #include "FKTransactionEditors.h"
+#include "PVAccountInfoController.h"
+#include "PVAccountInfoSheet.h"
+#include "PVAdjustBalanceController.h"
+#include "PVAdjustBalanceSheet.h"
+#include "PVEditTransactionsController.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesController.h"
 #include "PVPreferencesSheet.h"
+#include "PVPurgeTransactionsController.h"
+#include "PVPurgeTransactionsSheet.h"
+#include "PVShowColumnsController.h"
+#include "PVShowColumnsSheet.h"
+#include "PropertyList.h"
+#include "RVGeneralTableView.h"
+#include "UserAction.h"
 #include "UserDefaults.h"
 #include "ZuTransaction.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
+
+namespace {
+// The bundle's account types, by type index; none when the list is missing.
+std::vector<std::string> accountTypes() {
+    std::vector<std::string> types;
+    auto path = FKBundle::pathForResource("account_types", "plist");
+    auto list = path ? PropertyList::readFile(*path) : std::nullopt;
+    if (const Value::Array* items = list ? list->array() : nullptr)
+        for (const Value& item : *items)
+            types.push_back(item.stringValue());
+    return types;
+}
+} // namespace
 
 FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
     : QObject(parent), _database(std::make_unique<FKDocumentDatabase>(path)) {
@@ -56,6 +84,13 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 FKDesktopDocument::~FKDesktopDocument() {
     _editors.reset();
     delete _preferencesSheet;
+    for (QDialog* sheet : std::initializer_list<QDialog*>{_accountInfoSheet, _adjustBalanceSheet,
+                                                          _purgeTransactionsSheet, _showColumnsSheet})
+        delete sheet;
+    _accountInfoController.reset();
+    _adjustBalanceController.reset();
+    _purgeTransactionsController.reset();
+    _showColumnsController.reset();
     _iconWindow.reset();
     _listWindows.reset();
     delete _content;
@@ -110,7 +145,12 @@ QWidget* FKDesktopDocument::content() {
 
 // The one place that decides what the document shows.
 QWidget* FKDesktopDocument::makeContent() {
-    return new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    auto* content = new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    content->setWorkInProgress(_guard);
+    content->editTransactions().setTransactionEditorOpener(&transactionEditors());
+    connect(content->accountsTable(), &QAbstractItemView::doubleClicked, this,
+            [this, content] { UserAction::run(content, [this] { showAccountInfo(); }); });
+    return content;
 }
 
 FKDocumentWindow& FKDesktopDocument::window() {
@@ -140,8 +180,16 @@ FKTransactionEditors& FKDesktopDocument::transactionEditors() {
             *_database, *_preferences,
             FKTransactionEditors::Host{
                 [this] { return window().window(); }, [this] { return window().selectedAccount(); },
-                [this](const FKTransactionEditors::Reloads& reloads) { reload(reloads); }});
+                [this](const FKTransactionEditors::Reloads& reloads) { reload(reloads); }, _guard});
     return *_editors;
+}
+
+void FKDesktopDocument::transfer() {
+    transactionEditors().transfer();
+}
+
+void FKDesktopDocument::calculateCurrency() {
+    transactionEditors().calculateCurrency();
 }
 
 // What an editor changed, read again.
@@ -149,11 +197,48 @@ void FKDesktopDocument::reload(const FKTransactionEditors::Reloads& reloads) {
     if (reloads.transactionTypes) _database->updateTransactionTypes();
     if (reloads.classes || reloads.categories) updateClassesAndCategories();
     if (reloads.transactions) updateTransactions();
+    if (reloads.select) window().transactionsTable()->selectIdentifiers({reloads.select->identifier()});
 }
 
 void FKDesktopDocument::showIcons() {
-    if (!_iconWindow) _iconWindow = std::make_unique<PVIconsWindow>();
+    if (!_iconWindow) {
+        _iconWindow = std::make_unique<PVIconsWindow>();
+        connect(_iconWindow.get(), &PVIconsWindow::iconChosen, this, &FKDesktopDocument::setIcon);
+    }
     _iconWindow->showIcons();
+}
+
+void FKDesktopDocument::setIcon(int index) {
+    if (_accountInfoSheet && _accountInfoSheet->isVisible()) _accountInfoController->setIcon(index);
+}
+
+PVAccountInfoController& FKDesktopDocument::accountInfoController() {
+    if (!_accountInfoController) {
+        std::vector<PVAccountInfoSheet::Currency> currencies;
+        for (const auto& currency : _database->currencies())
+            currencies.push_back({currency->symbol(), currency->identifier()});
+        _accountInfoSheet =
+            new PVAccountInfoSheet(window().window(), accountTypes(), currencies, _preferences.get(), _guard);
+        _accountInfoController = std::make_unique<PVAccountInfoController>(*_accountInfoSheet);
+        _accountInfoSheet->setDelegate(_accountInfoController.get());
+        connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
+                &FKDesktopDocument::showIcons);
+    }
+    return *_accountInfoController;
+}
+
+void FKDesktopDocument::showAccountSheet(const std::shared_ptr<FKDAccount>& account) {
+    PVAccountInfoController& controller = accountInfoController();
+    controller.setAccount(account);
+    controller.showPanel();
+}
+
+void FKDesktopDocument::newAccount() {
+    showAccountSheet(nullptr);
+}
+
+void FKDesktopDocument::showAccountInfo() {
+    if (auto account = window().selectedAccount()) showAccountSheet(account);
 }
 
 void FKDesktopDocument::updateTransactions() {
@@ -167,4 +252,92 @@ void FKDesktopDocument::updateClassesAndCategories() {
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {
     window().selectAccount(account);
+}
+
+void FKDesktopDocument::adjustEndingBalance() {
+    auto account = window().selectedAccount();
+    if (!account) return;
+    PVAdjustBalanceController& controller = adjustBalanceController();
+    controller.setAccount(account);
+    controller.showPanel();
+}
+
+PVAdjustBalanceController& FKDesktopDocument::adjustBalanceController() {
+    if (!_adjustBalanceController) {
+        _adjustBalanceSheet = new PVAdjustBalanceSheet(window().window(), _preferences.get(), _guard);
+        _adjustBalanceController = std::make_unique<PVAdjustBalanceController>(*_adjustBalanceSheet);
+        _adjustBalanceSheet->setDelegate(_adjustBalanceController.get());
+        connect(_adjustBalanceSheet, &PVAdjustBalanceSheet::balanceTypeChanged, this,
+                [this] { _adjustBalanceController->setBalanceType(); });
+    }
+    return *_adjustBalanceController;
+}
+
+PVEditTransactionsController& FKDesktopDocument::editTransactionsController() {
+    return window().editTransactions();
+}
+
+void FKDesktopDocument::newTransaction() {
+    editTransactionsController().add();
+}
+
+void FKDesktopDocument::editTransaction() {
+    editTransactionsController().edit();
+}
+
+void FKDesktopDocument::deleteTransaction() {
+    editTransactionsController().remove();
+}
+
+void FKDesktopDocument::setTransactionEditorOpener(FKTransactionEditorOpener* opener) {
+    editTransactionsController().setTransactionEditorOpener(opener);
+}
+
+FKTransactionEditorOpener* FKDesktopDocument::transactionEditorOpener() {
+    return editTransactionsController().transactionEditorOpener();
+}
+
+bool FKDesktopDocument::hasSelectedAccount() {
+    return window().selectedAccount() != nullptr;
+}
+
+bool FKDesktopDocument::hasSelectedTransaction() {
+    return !window().transactionsTable()->selectedIdentifiers().isEmpty();
+}
+
+void FKDesktopDocument::purgeTransactions() {
+    if (hasSelectedAccount()) purgeTransactionsController().showPanel();
+}
+
+// Made once: the sheet keeps the mode and the day chosen last.
+PVPurgeTransactionsController& FKDesktopDocument::purgeTransactionsController() {
+    if (!_purgeTransactionsController) {
+        _purgeTransactionsSheet = new PVPurgeTransactionsSheet(window().window(), _guard);
+        _purgeTransactionsController = std::make_unique<PVPurgeTransactionsController>(
+            *_purgeTransactionsSheet, [this] { return window().selectedAccount(); });
+        _purgeTransactionsSheet->setDelegate(_purgeTransactionsController.get());
+    }
+    return *_purgeTransactionsController;
+}
+
+void FKDesktopDocument::editColumnsToShow() {
+    showColumnsController().showPanel();
+}
+
+PVShowColumnsController& FKDesktopDocument::showColumnsController() {
+    if (!_showColumnsController) {
+        QStringList titles;
+        for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag)
+            titles << _models->transactions().headerData(tag, Qt::Horizontal).toString();
+        _showColumnsSheet = new PVShowColumnsSheet(window().window(), titles, _guard);
+        FKRegisterView* table = window().transactionsTable();
+        _showColumnsController = std::make_unique<PVShowColumnsController>(
+            *_showColumnsSheet, [table] { return table->currentlyEnabledColumns(); },
+            [this, table](const std::vector<int>& tags) {
+                table->showColumns(tags);
+                FKRegisterColumns::saveColumnsPreference(_preferences->defaults(), tags);
+            });
+        _showColumnsSheet->setDelegate(_showColumnsController.get());
+    }
+    return *_showColumnsController;
 }

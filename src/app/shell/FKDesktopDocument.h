@@ -20,6 +20,17 @@ class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
 class FKTransactionEditors;
+class FKWorkInProgress;
+class FKTransactionEditorOpener;
+class PVAccountInfoController;
+class PVAccountInfoSheet;
+class PVAdjustBalanceController;
+class PVAdjustBalanceSheet;
+class PVEditTransactionsController;
+class PVPurgeTransactionsController;
+class PVPurgeTransactionsSheet;
+class PVShowColumnsController;
+class PVShowColumnsSheet;
 class PVIconsWindow;
 class PVPreferencesController;
 class PVPreferencesSheet;
@@ -66,6 +77,10 @@ public:
     // unencrypted, without its password), all in one database transaction. The same context does nothing.
     void setBlowfishContext(Context context, bool updateAccounts);
 
+    // The guard that the document's sheets and alerts hold while they are up; none at first.
+    void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
+    FKWorkInProgress* workInProgress() const { return _guard; }
+
     // After each opening; nothing is due until scheduled transactions exist.
     void promptIfScheduledTransactionsAreDue() {}
 
@@ -79,8 +94,37 @@ public:
     void showIcons();
     // The list windows of classes, currencies and transaction types.
     FKListWindows& listWindows();
-    // The transaction editor, the transfer sheet and the currency calculator.
+    // The transaction editor, the transfer sheet and the currency calculator; Account ▸ Transfer… and
+    // Calculate Currency….
     FKTransactionEditors& transactionEditors();
+    void transfer();
+    void calculateCurrency();
+
+    // Account ▸ New Account…, Account Information… and Adjust Balance… (the last two nothing without a
+    // selected account).
+    void newAccount();
+    void showAccountInfo();
+    void adjustEndingBalance();
+    // The icon the user chose in the icon window, for the account sheet while it is up.
+    void setIcon(int index);
+    PVAccountInfoController& accountInfoController();
+    PVAdjustBalanceController& adjustBalanceController();
+
+    // Transaction ▸ New, Edit and Delete, Purge Transactions… and Columns to Show….
+    void newTransaction();
+    void editTransaction();
+    void deleteTransaction();
+    void purgeTransactions();
+    void editColumnsToShow();
+    PVEditTransactionsController& editTransactionsController();
+    PVPurgeTransactionsController& purgeTransactionsController();
+    PVShowColumnsController& showColumnsController();
+    // The transaction editor, which the register's New and Edit open; not owned, none at first.
+    void setTransactionEditorOpener(FKTransactionEditorOpener* opener);
+    FKTransactionEditorOpener* transactionEditorOpener();
+    // What the menu items that need a selection look at.
+    bool hasSelectedAccount();
+    bool hasSelectedTransaction();
 
     void updateTransactions() override;
     void updateClassesAndCategories() override;
@@ -90,6 +134,7 @@ private:
     QWidget* makeContent();
     void reload(const PVEditOneTransactionView::Reloads& reloads);
     FKDocumentWindow& window();
+    void showAccountSheet(const std::shared_ptr<FKDAccount>& account);
 
     std::unique_ptr<FKDocumentDatabase> _database;
     std::unique_ptr<FKBalanceManager> _accountBalances;
@@ -101,7 +146,16 @@ private:
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
     std::unique_ptr<FKTransactionEditors> _editors;
+    std::unique_ptr<PVAccountInfoController> _accountInfoController;
+    QPointer<PVAccountInfoSheet> _accountInfoSheet;
+    std::unique_ptr<PVAdjustBalanceController> _adjustBalanceController;
+    QPointer<PVAdjustBalanceSheet> _adjustBalanceSheet;
+    std::unique_ptr<PVPurgeTransactionsController> _purgeTransactionsController;
+    QPointer<PVPurgeTransactionsSheet> _purgeTransactionsSheet;
+    std::unique_ptr<PVShowColumnsController> _showColumnsController;
+    QPointer<PVShowColumnsSheet> _showColumnsSheet;
     QPointer<PVPreferencesSheet> _preferencesSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;
+    FKWorkInProgress* _guard = nullptr;
 };

@@ -27,9 +27,10 @@ FKTransactionEditors::~FKTransactionEditors() {
 void FKTransactionEditors::makeEditorSheets() {
     if (_editorSheet) return;
     QWidget* window = _host.mainWindow();
-    _splitsSheet = new FKSplitsSheet(window, *_splits, _preferences);
-    _calculatorSheet = new FKCurrencyCalculatorSheet(window, *_calculator, _preferences);
-    _editorSheet = new PVEditOneTransactionSheet(window, *_editor, _database, _preferences, _host.reload);
+    _splitsSheet = new FKSplitsSheet(window, *_splits, _preferences, _host.guard);
+    _calculatorSheet = new FKCurrencyCalculatorSheet(window, *_calculator, _preferences, _host.guard);
+    _editorSheet =
+        new PVEditOneTransactionSheet(window, *_editor, _database, _preferences, _host.reload, _host.guard);
 }
 
 void FKTransactionEditors::editTransaction(const std::shared_ptr<FKDAccount>& account,
@@ -42,11 +43,14 @@ void FKTransactionEditors::editTransaction(const std::shared_ptr<FKDAccount>& ac
 
 void FKTransactionEditors::transfer() {
     if (!_transferSheet)
-        _transferSheet = new FKTransferSheet(_host.mainWindow(), *_transfer, _preferences, [this] {
-            Reloads reloads;
-            reloads.transactions = true;
-            _host.reload(reloads);
-        });
+        _transferSheet = new FKTransferSheet(
+            _host.mainWindow(), *_transfer, _preferences,
+            [this] {
+                Reloads reloads;
+                reloads.transactions = true;
+                _host.reload(reloads);
+            },
+            _host.guard);
     _transfer->show(_host.selectedAccount());
 }
 

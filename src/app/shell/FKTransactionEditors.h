@@ -16,6 +16,7 @@ class FKSplitsController;
 class FKSplitsSheet;
 class FKTransferController;
 class FKTransferSheet;
+class FKWorkInProgress;
 class PVEditOneTransactionController;
 class PVEditOneTransactionSheet;
 class QWidget;
@@ -29,6 +30,7 @@ public:
         std::function<QWidget*()> mainWindow;
         std::function<std::shared_ptr<FKDAccount>()> selectedAccount;
         std::function<void(const Reloads&)> reload;
+        FKWorkInProgress* guard = nullptr; // held by each open sheet
     };
 
     // Neither is owned.

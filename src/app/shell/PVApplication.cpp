@@ -20,7 +20,6 @@
 #include "FKResetMove.h"
 #include "FKSessionController.h"
 #include "FKSyncFrontEnd.h"
-#include "FKTransactionEditors.h"
 #include "FKUserDirectory.h"
 #include "FKUsersMenu.h"
 #include "FKWorkInProgress.h"
@@ -115,12 +114,29 @@ void PVApplication::connectMenus() {
     on(_window->preferencesAction(), &PVApplication::showPreferences);
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
-    on(_window->transferAction(), &PVApplication::transfer);
-    on(_window->calculateCurrencyAction(), &PVApplication::calculateCurrency);
     on(_window->showPayeesAction(), &PVApplication::showPayees);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
+    // The document's account and register items.
+    const std::pair<const char*, void (FKDesktopDocument::*)()> documentItems[] = {
+        {"newAccount", &FKDesktopDocument::newAccount},
+        {"showAccountInfo", &FKDesktopDocument::showAccountInfo},
+        {"adjustEndingBalance", &FKDesktopDocument::adjustEndingBalance},
+        {"transfer", &FKDesktopDocument::transfer},
+        {"calculateCurrency", &FKDesktopDocument::calculateCurrency},
+        {"newTransaction", &FKDesktopDocument::newTransaction},
+        {"editTransaction", &FKDesktopDocument::editTransaction},
+        {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
+        {"purgeTransactions", &FKDesktopDocument::purgeTransactions},
+        {"editColumnsToShow", &FKDesktopDocument::editColumnsToShow},
+    };
+    for (auto [name, item] : documentItems)
+        connect(_window->action(name), &QAction::triggered, this, [this, item = item] {
+            UserAction::run(_window.get(), [&] {
+                if (FKDesktopDocument* open = document()) (open->*item)();
+            });
+        });
     on(_window->enterSyncModeAction(), &PVApplication::enterSyncMode);
     on(_window->exitSyncModeAction(), &PVApplication::exitSyncMode);
     if (QAction* viewDatabase = _window->viewDatabaseAction()) on(viewDatabase, &PVApplication::viewDatabase);
@@ -207,6 +223,11 @@ void PVApplication::setDocumentContext(const Context& context) {
 
 void PVApplication::updateActions() {
     FKMenuValidation::State state{document() != nullptr, _session->inSyncMode(), _bus->available()};
+    if (FKDesktopDocument* open = document(); open && open->canMigrate()) {
+        state.accountSelected = open->hasSelectedAccount();
+        state.transactionSelected = open->hasSelectedTransaction();
+        state.editorAvailable = open->transactionEditorOpener() != nullptr;
+    }
     for (QMenu* menu : _window->menus())
         for (QAction* item : menu->actions())
             if (!item->objectName().isEmpty())
@@ -250,14 +271,6 @@ void PVApplication::removeAccount() {
 
 void PVApplication::showIcons() {
     if (FKDesktopDocument* open = document()) open->showIcons();
-}
-
-void PVApplication::transfer() {
-    if (FKDesktopDocument* open = document()) open->transactionEditors().transfer();
-}
-
-void PVApplication::calculateCurrency() {
-    if (FKDesktopDocument* open = document()) open->transactionEditors().calculateCurrency();
 }
 
 void PVApplication::showPayees() {
@@ -342,6 +355,7 @@ FKSessionView::Opening PVApplication::openDocument(const std::string& path, int&
         return Opening::Fatal;
     }
     FKDesktopDocument& opened = *_open->document;
+    opened.setWorkInProgress(_guard.get());
     schemaVersion = opened.schemaVersion();
     if (opened.canMigrate()) return Opening::Opened;
     if (opened.foreign()) return Opening::Foreign;

@@ -125,8 +125,6 @@ public slots:
     void showPreferences();
     void removeAccount();
     void showIcons();
-    void transfer();
-    void calculateCurrency();
     void showPayees();
     void showClasses();
     void showCurrencies();

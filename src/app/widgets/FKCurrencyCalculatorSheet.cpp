@@ -13,8 +13,9 @@
 
 FKCurrencyCalculatorSheet::FKCurrencyCalculatorSheet(QWidget* mainWindow,
                                                      FKCurrencyCalculatorController& controller,
-                                                     FKPreferencesCenter& preferences)
-    : PVSheet(mainWindow, &controller), _form(std::make_unique<Ui::CurrencyCalculator>()),
+                                                     FKPreferencesCenter& preferences,
+                                                     FKWorkInProgress* guard)
+    : PVSheet(mainWindow, &controller, guard), _form(std::make_unique<Ui::CurrencyCalculator>()),
       _controller(controller), _preferences(preferences) {
     _form->setupUi(this);
     setObjectName("currencyCalculator");

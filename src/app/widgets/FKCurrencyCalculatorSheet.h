@@ -7,6 +7,7 @@
 
 class FKCurrencyCalculatorController;
 class FKPreferencesCenter;
+class FKWorkInProgress;
 
 namespace Ui {
 class CurrencyCalculator;
@@ -18,7 +19,7 @@ class FKCurrencyCalculatorSheet : public PVSheet, public FKCurrencyCalculatorVie
 public:
     // Neither is owned.
     FKCurrencyCalculatorSheet(QWidget* mainWindow, FKCurrencyCalculatorController& controller,
-                              FKPreferencesCenter& preferences);
+                              FKPreferencesCenter& preferences, FKWorkInProgress* guard);
     ~FKCurrencyCalculatorSheet() override;
 
     PVPanelView& panelView() override { return *this; }

@@ -1,10 +1,18 @@
 #include "FKDocumentWindow.h"
 
+#include "FKAccountAndFilter.h"
 #include "FKColorText.h"
+#include "FKConfirmAlert.h"
 #include "FKDAccount.h"
+#include "FKDTransaction.h"
 #include "FKMainWindowModels.h"
+#include "FKOkAlert.h"
 #include "FKPreferencesCenter.h"
+#include "FKRegisterColumns.h"
+#include "FKRegisterView.h"
 #include "PVAccountsController.h"
+#include "PVEditTransactionsController.h"
+#include "QtText.h"
 #include "UserAction.h"
 #include "UserDefaults.h"
 #include "ZuChangeScope.h"
@@ -12,7 +20,6 @@
 
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 constexpr const char* kGradientKey = "gradient";
@@ -57,6 +64,8 @@ FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCent
     transactions->setPreferences(&preferences);
     transactions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     transactions->setupRegisterColumns(defaults);
+    setupRegisterActions();
+    setupFilters();
 
     _ui->splitter->setStretchFactor(1, 1);
     _ui->splitter->setSizes({200, 1080});
@@ -64,6 +73,47 @@ FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCent
 }
 
 FKDocumentWindow::~FKDocumentWindow() = default;
+
+// One double-click handler: the status cell toggles, any other cell opens the editor.
+void FKDocumentWindow::setupRegisterActions() {
+    _editTransactions = std::make_unique<PVEditTransactionsController>(*this);
+    FKRegisterView* table = _ui->transactionsTable;
+    connect(table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        UserAction::run(this, [&] {
+            _editTransactions->handleDoubleClick(_models.transactions().transactionAt(index.row()),
+                                                 index.column() == FKRegisterColumns::kStatusImage);
+        });
+    });
+    connect(table, &FKRegisterView::menuItemChosen, this, [this](int tag, qint64 value) {
+        UserAction::run(this, [&] {
+            switch (tag) {
+            case FKRegisterView::kPayeesMenu:
+                return _editTransactions->setPayee(value);
+            case FKRegisterView::kCategoriesMenu:
+                return _editTransactions->setCategory(value);
+            case FKRegisterView::kClassesMenu:
+                return _editTransactions->setTransactionClass(value);
+            case FKRegisterView::kStatusMenu:
+                return _editTransactions->setStatus(static_cast<int>(value));
+            }
+        });
+    });
+}
+
+void FKDocumentWindow::setupFilters() {
+    QComboBox* status = _ui->statusFilter;
+    for (auto [code, title] : {std::pair{FKAccountAndFilter::kAll, tr("All")},
+                               std::pair{FKAccountAndFilter::kCleared, tr("Cleared")},
+                               std::pair{FKAccountAndFilter::kNotCleared, tr("Not Cleared")},
+                               std::pair{FKAccountAndFilter::kReconciled, tr("Reconciled")},
+                               std::pair{FKAccountAndFilter::kNotReconciled, tr("Not Reconciled")},
+                               std::pair{FKAccountAndFilter::kAwaitingReview, tr("Awaiting Review")}})
+        status->addItem(title, static_cast<int>(code));
+    connect(status, &QComboBox::currentIndexChanged, this,
+            [this, status] { _models.transactions().setFilterStatus(status->currentData().toInt()); });
+    connect(_ui->searchField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { _models.transactions().setFilterString(toStdString(text)); });
+}
 
 void FKDocumentWindow::setActivePanel(int panel) {
     if (panel == _activePanel) return;
@@ -100,6 +150,42 @@ FKBalanceDisplay* FKDocumentWindow::masterBalance() const {
     return _ui->masterBalance;
 }
 
+QLineEdit* FKDocumentWindow::searchField() const {
+    return _ui->searchField;
+}
+
+QComboBox* FKDocumentWindow::statusFilter() const {
+    return _ui->statusFilter;
+}
+
+FKDocumentWindow::List FKDocumentWindow::selectedTransactions() const {
+    List transactions;
+    FKRegisterTableModel& model = _models.transactions();
+    for (qint64 identifier : _ui->transactionsTable->selectedIdentifiers())
+        transactions.push_back(model.transactionAt(model.rowOfIdentifier(identifier)));
+    return transactions;
+}
+
+void FKDocumentWindow::setSelectedTransactions(const List& transactions) {
+    QList<qint64> identifiers;
+    for (const auto& transaction : transactions)
+        identifiers << transaction->identifier();
+    _ui->transactionsTable->selectIdentifiers(identifiers);
+}
+
+void FKDocumentWindow::refilter() {
+    _models.transactions().updateTransactions();
+}
+
+void FKDocumentWindow::confirm(const std::string& message, const std::string& action,
+                               std::function<void()> onConfirm) {
+    FKConfirmAlert::open(this, message, action, std::move(onConfirm), _guard);
+}
+
+void FKDocumentWindow::alert(const std::string& message) {
+    FKOkAlert::open(this, message);
+}
+
 void FKDocumentWindow::accountSelectionChanged() {
     _models.setAccount(selectedAccount());
 }
@@ -107,18 +193,10 @@ void FKDocumentWindow::accountSelectionChanged() {
 void FKDocumentWindow::removeAccount() {
     std::shared_ptr<FKDAccount> account = selectedAccount();
     if (!account) return;
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
-                        tr("Are you sure you want to delete this account?"), QMessageBox::NoButton, this);
-    alert->setObjectName("removeAccountAlert");
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
-    QPushButton* remove = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    alert->setDefaultButton(cancel);
-    connect(alert, &QMessageBox::buttonClicked, this, [this, remove, account](QAbstractButton* button) {
-        if (button == remove) UserAction::run(this, [&] { deleteAccount(account); });
-    });
-    alert->open();
+    FKConfirmAlert::open(
+        this, toStdString(tr("Are you sure you want to delete this account?")), toStdString(tr("Delete")),
+        [this, account] { deleteAccount(account); }, _guard)
+        ->setObjectName("removeAccountAlert");
 }
 
 // The records' notifications wait until the account and everything in it are gone, also when the

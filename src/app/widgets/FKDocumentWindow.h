@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PVEditTransactionsView.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -9,7 +11,11 @@ class FKDAccount;
 class FKMainWindowModels;
 class FKPreferencesCenter;
 class FKRegisterView;
+class FKWorkInProgress;
 class PVAccountsController;
+class PVEditTransactionsController;
+class QComboBox;
+class QLineEdit;
 class QTabWidget;
 class RVGeneralTableView;
 class UserDefaults;
@@ -20,8 +26,8 @@ class MainWindow;
 
 // The content of the main window of an open database: the tabs (the register tab first), the
 // accounts with the selected account's and the master balance under them, and the selected
-// account's register.
-class FKDocumentWindow : public QWidget {
+// account's register with its search field and status filter.
+class FKDocumentWindow : public QWidget, public PVEditTransactionsView {
     Q_OBJECT
 public:
     enum Panel { kRegisterPanel = 0, kReportPanel = 1, kBudgetPanel = 2, kReconciliationPanel = 3 };
@@ -36,7 +42,7 @@ public:
     void setActivePanel(int panel);
     bool showingAccounts() const { return _activePanel == kRegisterPanel; }
 
-    std::shared_ptr<FKDAccount> selectedAccount() const;
+    std::shared_ptr<FKDAccount> selectedAccount() const override;
     void selectAccount(const std::shared_ptr<FKDAccount>& account);
 
     QTabWidget* tabs() const;
@@ -44,6 +50,20 @@ public:
     FKRegisterView* transactionsTable() const;
     FKBalanceDisplay* accountBalance() const;
     FKBalanceDisplay* masterBalance() const;
+    QLineEdit* searchField() const;
+    QComboBox* statusFilter() const;
+    // The register's actions, answering its double clicks and row menu.
+    PVEditTransactionsController& editTransactions() const { return *_editTransactions; }
+    // The guard the window's alerts hold; none at first.
+    void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
+
+    // PVEditTransactionsView
+    List selectedTransactions() const override;
+    void setSelectedTransactions(const List& transactions) override;
+    void refilter() override;
+    void confirm(const std::string& message, const std::string& action,
+                 std::function<void()> onConfirm) override;
+    void alert(const std::string& message) override;
 
 public slots:
     // Asks, then deletes the selected account with its category and transactions.
@@ -55,9 +75,13 @@ signals:
 private:
     void accountSelectionChanged();
     void deleteAccount(const std::shared_ptr<FKDAccount>& account);
+    void setupRegisterActions();
+    void setupFilters();
 
     std::unique_ptr<Ui::MainWindow> _ui;
     FKMainWindowModels& _models;
     PVAccountsController* _accountsController;
+    std::unique_ptr<PVEditTransactionsController> _editTransactions;
+    FKWorkInProgress* _guard = nullptr;
     int _activePanel = kRegisterPanel;
 };

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 struct MenuItem {
     std::string title;
@@ -62,6 +64,13 @@ FKRegisterView::FKRegisterView(QWidget* parent)
             emit menuItemChosen(tag, action->data().toLongLong());
         });
     }
+    QMenu* status = _menu->addMenu(tr("Status"));
+    status->menuAction()->setData(kStatusMenu);
+    for (auto [value, title] : {std::pair{0, tr("Uncleared")}, std::pair{1, tr("Cleared")},
+                                std::pair{2, tr("Reconciled")}, std::pair{3, tr("Void")}})
+        status->addAction(title)->setData(value);
+    connect(status, &QMenu::triggered, this,
+            [this](QAction* action) { emit menuItemChosen(kStatusMenu, action->data().toLongLong()); });
 }
 
 FKRegisterView::~FKRegisterView() = default;
@@ -166,6 +175,34 @@ void FKRegisterView::fillSubmenu(int tag) {
         items = itemsOf(_database->classes(), [](const FKDClass& c) { return c.name(); });
     for (const MenuItem& item : items)
         menu->addAction(menuTitle(item.title))->setData(QVariant::fromValue<qint64>(item.identifier));
+}
+
+QList<qint64> FKRegisterView::selectedIdentifiers() const {
+    QList<qint64> identifiers;
+    if (!selectionModel() || !_model) return identifiers;
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows)
+        if (auto transaction = _model->transactionAt(index.row())) identifiers << transaction->identifier();
+    return identifiers;
+}
+
+void FKRegisterView::selectIdentifiers(const QList<qint64>& identifiers) {
+    if (!selectionModel() || !_model) return;
+    QItemSelection selection;
+    int first = -1;
+    for (qint64 identifier : identifiers) {
+        int row = _model->rowOfIdentifier(identifier);
+        if (row < 0) continue;
+        if (first < 0) first = row;
+        selection.select(_model->index(row, 0), _model->index(row, FKRegisterColumns::kCount - 1));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (first >= 0) {
+        selectionModel()->setCurrentIndex(_model->index(first, 0), QItemSelectionModel::NoUpdate);
+        scrollTo(_model->index(first, 0));
+    }
 }
 
 void FKRegisterView::rememberSelection() {

@@ -11,11 +11,12 @@ class UserDefaults;
 
 // The register table: the user's columns through the header's menu (item index = column tag), the
 // selection kept by identity across reloads, and a row menu whose payee, category and class
-// submenus (tags 1000, 1001, 1002) are filled anew each time it opens.
+// submenus (tags 1000, 1001, 1002) are filled anew each time it opens, and a status submenu (1003)
+// whose items hold the status.
 class FKRegisterView : public RVGeneralTableView {
     Q_OBJECT
 public:
-    enum MenuTag { kPayeesMenu = 1000, kCategoriesMenu = 1001, kClassesMenu = 1002 };
+    enum MenuTag { kPayeesMenu = 1000, kCategoriesMenu = 1001, kClassesMenu = 1002, kStatusMenu = 1003 };
 
     explicit FKRegisterView(QWidget* parent = nullptr);
     ~FKRegisterView() override;
@@ -33,9 +34,14 @@ public:
     QMenu* columnsMenu() const { return _columnsMenu; }
     QMenu* rowMenu() const { return _menu; }
     QMenu* submenu(int tag) const;
+    // The selected rows' transactions' identifiers, from the lowest row to the highest.
+    QList<qint64> selectedIdentifiers() const;
+    // The rows showing those transactions become the selection, the first scrolled into view; the
+    // others are passed over. None clears the selection.
+    void selectIdentifiers(const QList<qint64>& identifiers);
 
 signals:
-    // An item of a submenu: its tag and the chosen record's identifier.
+    // An item of a submenu: its tag and the chosen record's identifier, or the status.
     void menuItemChosen(int tag, qint64 identifier);
 
 protected:

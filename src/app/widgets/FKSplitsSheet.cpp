@@ -17,8 +17,8 @@
 #include <QPushButton>
 
 FKSplitsSheet::FKSplitsSheet(QWidget* mainWindow, FKSplitsController& controller,
-                             FKPreferencesCenter& preferences)
-    : PVSheet(mainWindow, &controller), _form(std::make_unique<Ui::Splits>()), _controller(controller),
+                             FKPreferencesCenter& preferences, FKWorkInProgress* guard)
+    : PVSheet(mainWindow, &controller, guard), _form(std::make_unique<Ui::Splits>()), _controller(controller),
       _classes(std::make_unique<PVClassesDataSource>()),
       _categories(std::make_unique<PVCategoriesDataSource>()),
       _model(new FKSplitsTableModel(

@@ -8,6 +8,7 @@
 class FKPreferencesCenter;
 class FKSplitsController;
 class FKSplitsTableModel;
+class FKWorkInProgress;
 class PVCategoriesDataSource;
 class PVClassesDataSource;
 class QTableView;
@@ -22,7 +23,8 @@ class FKSplitsSheet : public PVSheet, public FKSplitsView {
     Q_OBJECT
 public:
     // Neither is owned.
-    FKSplitsSheet(QWidget* mainWindow, FKSplitsController& controller, FKPreferencesCenter& preferences);
+    FKSplitsSheet(QWidget* mainWindow, FKSplitsController& controller, FKPreferencesCenter& preferences,
+                  FKWorkInProgress* guard);
     ~FKSplitsSheet() override;
 
     PVPanelView& panelView() override { return *this; }

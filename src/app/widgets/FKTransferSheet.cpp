@@ -19,9 +19,10 @@ std::optional<int64_t> identifierOf(const QComboBox* box) {
 } // namespace
 
 FKTransferSheet::FKTransferSheet(QWidget* mainWindow, FKTransferController& controller,
-                                 FKPreferencesCenter& preferences, std::function<void()> transferred)
-    : PVSheet(mainWindow, &controller), _form(std::make_unique<Ui::Transfer>()), _controller(controller),
-      _transferred(std::move(transferred)) {
+                                 FKPreferencesCenter& preferences, std::function<void()> transferred,
+                                 FKWorkInProgress* guard)
+    : PVSheet(mainWindow, &controller, guard), _form(std::make_unique<Ui::Transfer>()),
+      _controller(controller), _transferred(std::move(transferred)) {
     _form->setupUi(this);
     setObjectName("transfer");
     setWindowTitle(tr("Transfer"));

@@ -8,6 +8,7 @@
 
 class FKPreferencesCenter;
 class FKTransferController;
+class FKWorkInProgress;
 
 namespace Ui {
 class Transfer;
@@ -19,7 +20,7 @@ class FKTransferSheet : public PVSheet, public FKTransferView {
 public:
     // Neither is owned; `transferred` runs after each transfer.
     FKTransferSheet(QWidget* mainWindow, FKTransferController& controller, FKPreferencesCenter& preferences,
-                    std::function<void()> transferred);
+                    std::function<void()> transferred, FKWorkInProgress* guard);
     ~FKTransferSheet() override;
 
     PVPanelView& panelView() override { return *this; }

@@ -23,8 +23,9 @@
 PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
                                                      PVEditOneTransactionController& controller,
                                                      const FKDocumentDatabase& database,
-                                                     FKPreferencesCenter& preferences, Reload reload)
-    : PVSheet(mainWindow, &controller), _form(std::make_unique<Ui::EditTransaction>()),
+                                                     FKPreferencesCenter& preferences, Reload reload,
+                                                     FKWorkInProgress* guard)
+    : PVSheet(mainWindow, &controller, guard), _form(std::make_unique<Ui::EditTransaction>()),
       _controller(controller), _database(database), _reload(std::move(reload)),
       _payees(std::make_unique<PVPayeesDataSource>()),
       _categories(std::make_unique<PVCategoriesDataSource>()),

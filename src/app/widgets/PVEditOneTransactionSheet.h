@@ -7,6 +7,7 @@
 #include <memory>
 
 class FKDocumentDatabase;
+class FKWorkInProgress;
 class FKPreferencesCenter;
 class PVCategoriesDataSource;
 class PVClassesDataSource;
@@ -30,7 +31,7 @@ public:
     // read again.
     PVEditOneTransactionSheet(QWidget* mainWindow, PVEditOneTransactionController& controller,
                               const FKDocumentDatabase& database, FKPreferencesCenter& preferences,
-                              Reload reload);
+                              Reload reload, FKWorkInProgress* guard);
     ~PVEditOneTransactionSheet() override;
 
     PVPanelView& panelView() override { return *this; }

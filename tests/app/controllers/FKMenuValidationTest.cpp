@@ -26,4 +26,31 @@ TEST(FKMenuValidation, WithoutADocumentOnlyTheItemsThatNeedNoneStayOn) {
         EXPECT_EQ(FKMenuValidation::isEnabled(c.action, {true, false, false}), c.withoutBus) << c.action;
     }
 }
+// New and Edit need the editor; the account and transaction items something to work on.
+TEST(FKMenuValidation, RegisterItemsNeedTheirSelectionAndTheEditor) {
+    const struct {
+        const char* action;
+        bool nothingSelected, accountOnly, transactionNoEditor, everything;
+    } cases[] = {
+        {"newTransaction", false, true, false, true},     {"editTransaction", false, false, false, true},
+        {"deleteTransaction", false, false, true, true},  {"showAccountInfo", false, true, true, true},
+        {"adjustEndingBalance", false, true, true, true}, {"purgeTransactions", false, true, true, true},
+        {"newAccount", true, true, true, true},           {"editColumnsToShow", true, true, true, true},
+    };
+    auto state = [](bool account, bool transaction, bool editor) {
+        FKMenuValidation::State s{true, false, true};
+        s.accountSelected = account;
+        s.transactionSelected = transaction;
+        s.editorAvailable = editor;
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(FKMenuValidation::isEnabled(c.action, state(false, false, true)), c.nothingSelected);
+        EXPECT_EQ(FKMenuValidation::isEnabled(c.action, state(true, false, true)), c.accountOnly);
+        EXPECT_EQ(FKMenuValidation::isEnabled(c.action, state(true, true, false)), c.transactionNoEditor);
+        EXPECT_EQ(FKMenuValidation::isEnabled(c.action, state(true, true, true)), c.everything);
+        EXPECT_FALSE(FKMenuValidation::isEnabled(c.action, {false, false, true}));
+    }
+}
 } // namespace

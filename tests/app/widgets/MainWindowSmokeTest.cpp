@@ -3,6 +3,7 @@
 #include "FKMainWindowModels.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
+#include "FKWorkInProgress.h"
 #include "PVIconsWindow.h"
 #include "PVPreferencesSheet.h"
 #include "SessionFixture.h"
@@ -68,5 +69,35 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
     }
     EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
               table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
+}
+} // namespace
+
+namespace {
+// Each sheet of the Account and Transaction menus opens over a generated household and cancels.
+TEST_F(MainWindowSmokeTest, TheAccountAndRegisterSheetsOpenFromTheirMenus) {
+    std::filesystem::create_directories(dataFolder());
+    {
+        FKDocumentDatabase database(standalonePath());
+        FKHouseholdGenerator::generate(300, 3, 5);
+    }
+    PVApplication& application = start();
+    ASSERT_NE(application.document(), nullptr);
+    application.updateActions();
+    EXPECT_FALSE(application.window().action("newTransaction")->isEnabled());
+    EXPECT_FALSE(application.window().action("editTransaction")->isEnabled());
+    for (const char* item :
+         {"newAccount", "showAccountInfo", "adjustEndingBalance", "purgeTransactions", "editColumnsToShow"}) {
+        SCOPED_TRACE(item);
+        QAction* action = application.window().action(item);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        auto* sheet = modal<QDialog>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(application.workInProgress().busy());
+        sheet->reject();
+        EXPECT_TRUE(processEventsUntil([&] { return !sheet->isVisible(); }));
+        EXPECT_FALSE(application.workInProgress().busy());
+    }
 }
 } // namespace

@@ -51,9 +51,10 @@ TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
     for (QAction* menu : window.menuBar()->actions())
         menus << menu->text();
 #ifdef NDEBUG
-    EXPECT_EQ(menus, (QStringList{"&File", "&Account", "&Lists", "&Sync", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Account", "&Transaction", "&Lists", "&Sync", "&Help"}));
 #else
-    EXPECT_EQ(menus, (QStringList{"&File", "&Account", "&Lists", "&Sync", "&Debug", "&Help"}));
+    EXPECT_EQ(menus,
+              (QStringList{"&File", "&Account", "&Transaction", "&Lists", "&Sync", "&Debug", "&Help"}));
 #endif
     EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FKAccountForm.h"
+
+#include <cstddef>
+#include <string>
+
+class PVPanelView;
+
+// The account sheet: name, type, bank, number, beginning balance, currency, icon and master balance, and
+// the number of the account's transactions.
+class PVAccountInfoView {
+public:
+    // What the bank row shows: an online account's institution and its number, not to be edited.
+    struct BankFields {
+        std::string bank;
+        std::string number;
+        int typeIndex = 0;
+        bool editable = true;
+    };
+
+    virtual ~PVAccountInfoView() = default;
+
+    virtual PVPanelView& panelView() = 0;
+    // Every control takes the form's value.
+    virtual void setForm(const FKAccountForm& form) = 0;
+    virtual void setBankFields(const BankFields& fields) = 0;
+    virtual void setTransactionCount(size_t count) = 0;
+    // The icon button shows the icon; nothing for a negative index.
+    virtual void setIcon(int index) = 0;
+    // What the user entered; the icon index is the controller's.
+    virtual FKAccountForm form() const = 0;
+    // An alert with the single button "OK" over the sheet, which stays up.
+    virtual void alert(const std::string& message) = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "PVAccountInfoView.h"
+#include "PVSheet.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FKPreferencesCenter;
+class QHBoxLayout;
+
+namespace Ui {
+class AccountInfo;
+}
+
+// The account sheet over its controller: the account types of the bundle, the banks offered in an
+// editable field, and the currencies by symbol, each item holding its currency's identifier.
+class PVAccountInfoSheet : public PVSheet, public PVAccountInfoView {
+    Q_OBJECT
+public:
+    struct Currency {
+        std::string symbol;
+        int64_t identifier;
+    };
+
+    PVAccountInfoSheet(QWidget* mainWindow, const std::vector<std::string>& accountTypes,
+                       const std::vector<Currency>& currencies, FKPreferencesCenter* preferences,
+                       FKWorkInProgress* guard = nullptr);
+    ~PVAccountInfoSheet() override;
+
+    // The row beside OK and Cancel, for buttons that lead to other sheets.
+    QHBoxLayout* buttonRow() const;
+
+    PVPanelView& panelView() override { return *this; }
+    void setForm(const FKAccountForm& form) override;
+    void setBankFields(const BankFields& fields) override;
+    void setTransactionCount(size_t count) override;
+    void setIcon(int index) override;
+    FKAccountForm form() const override;
+    void alert(const std::string& message) override;
+
+signals:
+    // The icon button: the icon window is to come up.
+    void iconWindowWanted();
+
+private:
+    std::unique_ptr<Ui::AccountInfo> _ui;
+};
