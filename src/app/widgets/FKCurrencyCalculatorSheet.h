@@ -32,8 +32,6 @@ public:
     void setCalculatedAmount(const std::string& text) override;
     void commitEditing() override {}
 
-    Ui::CurrencyCalculator& form() const { return *_form; }
-
 private:
     // A number as the user's number format writes it.
     QString numberText(double value, int decimals) const;

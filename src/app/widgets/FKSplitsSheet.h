@@ -33,7 +33,6 @@ public:
     void selectRow(int row) override;
 
     QTableView* table() const;
-    Ui::Splits& form() const { return *_form; }
 
 private:
     std::unique_ptr<Ui::Splits> _form;

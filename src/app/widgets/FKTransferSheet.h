@@ -37,8 +37,6 @@ public:
     void alert(const std::string& message) override;
     void transferMade() override { _transferred(); }
 
-    Ui::Transfer& form() const { return *_form; }
-
 private:
     std::unique_ptr<Ui::Transfer> _form;
     FKTransferController& _controller;

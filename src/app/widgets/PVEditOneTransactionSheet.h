@@ -45,7 +45,6 @@ public:
     PVCompletingComboBox* payee() const { return _payee; }
     PVCompletingComboBox* category() const { return _category; }
     PVCompletingComboBox* transactionClass() const { return _class; }
-    Ui::EditTransaction& form() const { return *_form; }
 
 private:
     void fillTypes();
