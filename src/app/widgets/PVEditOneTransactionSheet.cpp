@@ -18,6 +18,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 
 PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
@@ -86,7 +87,7 @@ void PVEditOneTransactionSheet::connectFields() {
 }
 
 void PVEditOneTransactionSheet::valuesChanged() {
-    if (!_controller.transaction()) return;
+    if (!_controller.transaction() || _committing) return;
     _showing = true;
     const FKTransactionEdits& edits = _controller.edits();
     QDateTime date = edits.date ? toQDateTime(*edits.date) : QDateTime::currentDateTime();
@@ -110,9 +111,18 @@ void PVEditOneTransactionSheet::valuesChanged() {
     _showing = false;
 }
 
-// The payee goes last: a name typed into an empty field fills the other values from memory.
 void PVEditOneTransactionSheet::commitEditing() {
-    if (!_controller.transaction()) return;
+    if (!_controller.transaction() || _committing) return;
+    {
+        _committing = true; // every control is read before any of them is shown again
+        auto done = qScopeGuard([this] { _committing = false; });
+        readControls();
+    }
+    valuesChanged();
+}
+
+// The payee goes last: a name typed into an empty field fills the other values from memory.
+void PVEditOneTransactionSheet::readControls() {
     const FKTransactionEdits& edits = _controller.edits();
     QDateTime date = edits.date ? toQDateTime(*edits.date) : QDateTime::currentDateTime();
     if (date.date() != _form->date->date())
@@ -127,11 +137,6 @@ void PVEditOneTransactionSheet::commitEditing() {
         _controller.setTransactionClass(toStdString(_class->currentText().trimmed()));
     }
     _controller.setType(toStdString(_form->type->currentText()));
-    commitPayee();
-    valuesChanged();
-}
-
-void PVEditOneTransactionSheet::commitPayee() {
     if (_payee->isEnabled()) _controller.setPayeeName(toStdString(_payee->currentText().trimmed()));
 }
 

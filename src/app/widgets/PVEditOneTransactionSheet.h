@@ -50,7 +50,7 @@ private:
     void fillTypes();
     void connectFields();
     void onClick(QWidget* button, std::function<void()> action);
-    void commitPayee();
+    void readControls();
 
     std::unique_ptr<Ui::EditTransaction> _form;
     PVEditOneTransactionController& _controller;
@@ -62,5 +62,6 @@ private:
     PVCompletingComboBox* _payee;
     PVCompletingComboBox* _category;
     PVCompletingComboBox* _class;
-    bool _showing = false; // the controls are being set from the controller
+    bool _showing = false;    // the controls are being set from the controller
+    bool _committing = false; // their values are going to the controller
 };

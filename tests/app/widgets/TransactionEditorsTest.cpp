@@ -64,6 +64,20 @@ TEST_F(TransactionEditorsTest, APayeeTypedCompletesFillsFromMemoryAndOkStoresThe
               std::vector<std::string>{"Albert|12.0"});
 }
 
+TEST_F(TransactionEditorsTest, AChangeOfTypeKeepsAPayeeStillBeingTyped) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    sheet->payee()->lineEdit()->setText("Bob");
+    QComboBox* type = child<QComboBox>(sheet, "type");
+    type->setCurrentIndex(type->findText("Deposit"));
+    EXPECT_EQ(sheet->payee()->currentText(), "Bob");
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_EQ(
+        rows("SELECT t.payee_name, y.name FROM transactions t JOIN transaction_types y ON y.identifier = "
+             "t.type_id WHERE t.kind = 0"),
+        std::vector<std::string>{"Bob|Deposit"});
+}
+
 TEST_F(TransactionEditorsTest, CancelLeavesTheFileAsItWas) {
     std::string before = fileBytes();
     PVEditOneTransactionSheet* sheet = newTransaction();
