@@ -38,6 +38,12 @@ FKTransferSheet::~FKTransferSheet() {
     _controller.setView(nullptr);
 }
 
+void FKTransferSheet::open() {
+    PVSheet::open();
+    _form->amount->setFocus();
+    _form->amount->selectAll();
+}
+
 void FKTransferSheet::setAccounts(const std::vector<Item>& items) {
     for (QComboBox* box : {_form->fromAccount, _form->toAccount}) {
         QSignalBlocker blocker(box);

@@ -43,6 +43,10 @@ PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
     _form->payeeLayout->addWidget(_payee);
     _form->categoryLayout->addWidget(_category);
     _form->classLayout->addWidget(_class);
+    QWidget* order[] = {_payee,    _form->date, _form->type, _form->checkNumber, _form->amount,
+                        _category, _class,      _form->memo, _form->status};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     _form->checkNumber->setValidator(new QIntValidator(1, INT_MAX, this));
     _form->amount->setPreferences(&preferences);
     _form->buttonRow->addWidget(makeButtonBox());
@@ -84,6 +88,11 @@ void PVEditOneTransactionSheet::connectFields() {
     onClick(_form->currencyCalculator, [this] { _controller.currencyCalculator(); });
     onClick(_form->deleteButton, [this] { _controller.destroy(); });
     onClick(_form->purgeButton, [this] { _controller.purge(); });
+}
+
+void PVEditOneTransactionSheet::open() {
+    PVSheet::open();
+    _payee->setFocus();
 }
 
 void PVEditOneTransactionSheet::valuesChanged() {

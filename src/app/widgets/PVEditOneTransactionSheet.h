@@ -41,6 +41,8 @@ public:
     void confirm(const std::string& message, const std::string& action,
                  std::function<void()> onConfirm) override;
     void reload(const Reloads& reloads) override { _reload(reloads); }
+    // The payee has the focus: typing one fills the rest.
+    void open() override;
 
     PVCompletingComboBox* payee() const { return _payee; }
     PVCompletingComboBox* category() const { return _category; }
