@@ -41,7 +41,7 @@ FKSplitsSheet::FKSplitsSheet(QWidget* mainWindow, FKSplitsController& controller
     connect(_form->adjustButton, &QPushButton::clicked, this,
             [this] { UserAction::run(this, [this] { _controller.adjust(); }); });
     _form->buttonRow->addWidget(makeButtonBox());
-    resize(640, 420);
+    resize(640, 500); // all ten rows without scrolling
     _controller.setView(this);
 }
 

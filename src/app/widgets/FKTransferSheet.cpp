@@ -29,6 +29,10 @@ FKTransferSheet::FKTransferSheet(QWidget* mainWindow, FKTransferController& cont
     _form->amount->setPreferences(&preferences);
     connect(_form->fromAccount, &QComboBox::activated, this,
             [this] { UserAction::run(this, [this] { _controller.fromAccountSelectionChanged(); }); });
+    // The typed amount is written again as money once the user leaves the field.
+    connect(_form->amount, &QLineEdit::editingFinished, this, [this] {
+        if (std::optional<double> typed = _form->amount->amount()) _form->amount->setAmount(typed);
+    });
     _form->buttonRow->addWidget(makeButtonBox());
     setMinimumWidth(340);
     _controller.setView(this);

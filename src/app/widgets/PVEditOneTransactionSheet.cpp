@@ -50,7 +50,6 @@ PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
     _form->checkNumber->setValidator(new QIntValidator(1, INT_MAX, this));
     _form->amount->setPreferences(&preferences);
     _form->buttonRow->addWidget(makeButtonBox());
-    fillTypes();
     connectFields();
     setMinimumWidth(520);
     _controller.setView(this);
@@ -61,6 +60,8 @@ PVEditOneTransactionSheet::~PVEditOneTransactionSheet() {
 }
 
 void PVEditOneTransactionSheet::fillTypes() {
+    QSignalBlocker blocker(_form->type);
+    _form->type->clear();
     for (const auto& type : _database.transactionTypes())
         _form->type->addItem(toQString(type->name()), QVariant::fromValue<qint64>(type->identifier()));
 }
@@ -90,7 +91,10 @@ void PVEditOneTransactionSheet::connectFields() {
     onClick(_form->purgeButton, [this] { _controller.purge(); });
 }
 
+// The types may have changed in their list window since the last opening.
 void PVEditOneTransactionSheet::open() {
+    fillTypes();
+    valuesChanged();
     PVSheet::open();
     _payee->setFocus();
 }
