@@ -32,6 +32,9 @@ TEST_F(FKCurrencyCalculatorControllerTest, FromTheMenuANewDatabaseStartsOnTheBas
     _calculatorView.original = 30000000.0;
     _calculator.calculate();
     EXPECT_EQ(_calculatorView.calculated, "$ 30,000,000.00");
+    _calculatorView.rate = 0.5;
+    _calculator.calculate();
+    EXPECT_EQ(_calculatorView.calculated, "$ 15,000,000.00") << "a typed rate";
     _calculator.closePanel();
     EXPECT_EQ(_calculator.targetCurrency(), nullptr) << "cleared on OK";
 }

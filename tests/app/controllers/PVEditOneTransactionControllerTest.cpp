@@ -227,6 +227,26 @@ TEST_F(PVEditOneTransactionControllerTest, ACategoryInAnEmptyRowTakesTheRemainde
     EXPECT_EQ(transaction->category(), nullptr);
 }
 
+TEST_F(PVEditOneTransactionControllerTest, ClearEmptiesEveryRowAndKeepsTheTotal) {
+    auto transaction = saved("Checking", 30.0, "Withdrawal");
+    transaction->updateSplitsFromList(
+        {FKDSplit::editingRow(10.0, "", nullptr, nullptr), FKDSplit::editingRow(20.0, "", nullptr, nullptr)});
+    transaction->removeEmptySplits();
+    transaction->saveTransaction();
+    open(account("Checking"), transaction, false);
+    _editor.split();
+    EXPECT_EQ(_splits.objectValue(1, FKSplitAmountKey), Value(20.0));
+    _splits.clear();
+    EXPECT_EQ(_splits.numberOfRows(), 10u);
+    EXPECT_EQ(_splitsView.totals, (std::vector<double>{0.0, 30.0, 30.0}));
+    _splits.closePanel();
+    EXPECT_TRUE(_editor.categoryAndClassEnabled());
+    _editor.setCategory("Food");
+    _editor.closePanel();
+    EXPECT_FALSE(transaction->hasSplits());
+    EXPECT_EQ(transaction->categoryFullNameForDisplay(), "Food");
+}
+
 TEST_F(PVEditOneTransactionControllerTest, AHandTypedAmountIsItsOwnBaseAmount) {
     auto euro = FKDCurrency::findFirstBySymbol("€");
     auto dollar = account("Checking")->currency();
