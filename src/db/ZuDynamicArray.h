@@ -86,7 +86,9 @@ public:
         for (auto& record : candidates)
             if (shouldInclude(*record) && _held.insert(record->notificationObject()).second)
                 _array.push_back(std::move(record));
-        std::stable_sort(_array.begin(), _array.end(), less());
+        // Finders that give their records in this order already leave nothing to sort.
+        if (!std::is_sorted(_array.begin(), _array.end(), less()))
+            std::stable_sort(_array.begin(), _array.end(), less());
         announce({ZuArrayChange::Kind::Reset});
         tell();
     }

@@ -148,10 +148,18 @@ int FKDCategory::compareByFullName(const FKDCategory& other) const {
     return FKDCompareNames(fullName(), other.fullName());
 }
 
+// The register's filter asks this of every row: the parents are walked without a list of them. A second
+// walker at half the pace meets the first only on a cycle, which files may hold, and only once the first
+// has passed every category on it.
 bool FKDCategory::containsText(const std::string& text) const {
     if (FKDContainsText(name(), text)) return true;
-    for (const auto& ancestor : ancestorsOf(*this))
+    auto ancestor = parent(), slower = ancestor;
+    for (int step = 1; ancestor && ancestor.get() != this; ++step) {
         if (FKDContainsText(ancestor->name(), text)) return true;
+        ancestor = ancestor->parent();
+        if (step % 2 == 0) slower = slower->parent();
+        if (ancestor == slower) break;
+    }
     return false;
 }
 

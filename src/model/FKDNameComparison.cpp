@@ -26,6 +26,10 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
 icu::UnicodeString folded(const std::string& text) {
     return icu::UnicodeString::fromUTF8(text).foldCase();
 }
@@ -41,8 +45,14 @@ bool FKDSameName(const std::string& a, const std::string& b) {
                       [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
+// ASCII texts, nearly all of them, fold by letter; the register's filter asks this of every row's texts
+// at each keystroke.
 bool FKDContainsText(const std::string& name, const std::string& text) {
-    return !text.empty() && folded(name).indexOf(folded(text)) >= 0;
+    if (text.empty()) return false;
+    if (isAscii(name) && isAscii(text))
+        return std::search(name.begin(), name.end(), text.begin(), text.end(),
+                           [](char x, char y) { return asciiLower(x) == asciiLower(y); }) != name.end();
+    return folded(name).indexOf(folded(text)) >= 0;
 }
 
 size_t FKDCharacterCount(const std::string& text) {

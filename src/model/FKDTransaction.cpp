@@ -564,9 +564,11 @@ bool FKDTransaction::containsText(const std::string& text) {
     if (auto transactionClass = this->transactionClass();
         transactionClass && transactionClass->containsText(text))
         return true;
-    auto list = splits();
-    return std::any_of(list.begin(), list.end(),
-                       [&](const auto& split) { return split->containsText(text); });
+    // The loaded splits as they are held: no list of them is made for each row the filter reads.
+    const Records& list = loadedChildren();
+    return std::any_of(list.begin(), list.end(), [&](const auto& split) {
+        return static_cast<const FKDSplit&>(*split).containsText(text);
+    });
 }
 
 std::string FKDTransaction::classNameForDisplay() {

@@ -96,19 +96,32 @@ void FKTransactionDataSource::readAccount(FKDAccount& account) {
     FKDTransaction::readTransferPartners(account);
 }
 
-// The account's saved transactions, held in memory once read, in the order of their rows in the
-// file, so that rows of one date keep the order a read of the whole table gave them. A transaction
-// that came into the account with its splits unread has them read now, before the filter looks.
+// The account's saved transactions, held in memory once read, by date and, within a date, in the
+// order of their rows in the file, as a read of the whole table gave them. In the live array's own
+// order already, so that a new filter leaves it nothing to sort. A transaction that came into the
+// account with its splits unread has them read now, before the filter looks.
 FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const FKDAccount& shown) {
     auto& account = const_cast<FKDAccount&>(shown);
     account.loadTransactionSplits();
+    struct Keyed {
+        std::optional<Date> date;
+        int64_t identifier;
+        FKDTransaction::Pointer transaction;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(account.transactionRecords().size());
+    for (const auto& record : account.transactionRecords()) {
+        if (record->newRecord()) continue;
+        auto transaction = std::static_pointer_cast<FKDTransaction>(record);
+        keyed.push_back({transaction->date(), transaction->identifier(), std::move(transaction)});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.date != b.date ? a.date < b.date : a.identifier < b.identifier;
+    });
     Rows rows;
-    rows.reserve(account.transactionRecords().size());
-    for (const auto& record : account.transactionRecords())
-        if (!record->newRecord()) rows.push_back(std::static_pointer_cast<FKDTransaction>(record));
-    auto byIdentifier = [](const auto& a, const auto& b) { return a->identifier() < b->identifier(); };
-    if (!std::is_sorted(rows.begin(), rows.end(), byIdentifier))
-        std::stable_sort(rows.begin(), rows.end(), byIdentifier);
+    rows.reserve(keyed.size());
+    for (Keyed& entry : keyed)
+        rows.push_back(std::move(entry.transaction));
     return rows;
 }
 

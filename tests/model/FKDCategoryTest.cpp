@@ -139,6 +139,20 @@ TEST_F(FKDCategoryTest, UpwardWalksStopOnAStoredCycle) {
     a->setParent(nullptr); // loaded child lists in a cycle would outlive the test
 }
 
+// A cycle above a tail: every category on it is read once the walk reaches it, and the walk ends.
+TEST_F(FKDCategoryTest, TheTextWalkReadsEveryCategoryOfACycleAboveIt) {
+    auto d = saved("Delta");
+    auto c = saved("Gamma", d);
+    auto b = saved("Beta", c);
+    auto a = saved("Alpha", b);
+    d->setParent(b);
+    d->save();
+    for (const char* name : {"alpha", "beta", "gamma", "delta"})
+        EXPECT_TRUE(a->containsText(name)) << name;
+    EXPECT_FALSE(a->containsText("zeta"));
+    d->setParent(nullptr);
+}
+
 TEST_F(FKDCategoryTest, DefaultNameTakesTheFirstFreeNumber) {
     EXPECT_EQ(FKDCategory::defaultName(), "New Category 1");
     saved("New Category 1");

@@ -35,6 +35,8 @@ TEST(FKDNameComparisonTest, ContainsTextFoldsCase) {
     EXPECT_TRUE(FKDContainsText("Straße", "STRASSE"));
     EXPECT_FALSE(FKDContainsText("Groceries", "rent"));
     EXPECT_FALSE(FKDContainsText("Groceries", ""));
+    EXPECT_TRUE(FKDContainsText("Café Corner", "CORNER"));
+    EXPECT_TRUE(FKDContainsText("CAFÉ", "café"));
 }
 
 TEST(FKDNameComparisonTest, CountsCharactersNotBytes) {

@@ -78,3 +78,9 @@ FKAccountForm PVAccountInfoSheet::form() const {
 void PVAccountInfoSheet::alert(const std::string& message) {
     FKOkAlert::open(this, message);
 }
+
+void PVAccountInfoSheet::showEvent(QShowEvent* event) {
+    PVSheet::showEvent(event);
+    _ui->name->setFocus();
+    _ui->name->selectAll();
+}

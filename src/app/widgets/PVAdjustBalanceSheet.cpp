@@ -34,3 +34,9 @@ std::optional<double> PVAdjustBalanceSheet::balance() const {
 void PVAdjustBalanceSheet::alert(const std::string& message) {
     FKOkAlert::open(this, message);
 }
+
+void PVAdjustBalanceSheet::showEvent(QShowEvent* event) {
+    PVSheet::showEvent(event);
+    _ui->balance->setFocus();
+    _ui->balance->selectAll();
+}

@@ -45,6 +45,15 @@ protected:
     static void press(QDialog* sheet, QDialogButtonBox::StandardButton which) {
         sheet->findChild<QDialogButtonBox*>()->button(which)->click();
     }
+    // OK on the sheet brings an alert with the text and, once it is closed, leaves the sheet up.
+    void expectRefusal(QDialog* sheet, const QString& text) {
+        press(sheet, QDialogButtonBox::Ok);
+        QMessageBox* alert = shown<QMessageBox>();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->text(), text);
+        alert->accept();
+        EXPECT_TRUE(sheet->isVisible());
+    }
     // Answers the visible alert with the button of that text.
     void answer(const QString& text) {
         QMessageBox* alert = shown<QMessageBox>();

@@ -13,15 +13,21 @@
 #include <QStackedWidget>
 
 namespace {
-using MainWindowSmokeTest = SessionFixture;
+class MainWindowSmokeTest : public SessionFixture {
+protected:
+    // The application opened on a generated household.
+    PVApplication& startOnHousehold() {
+        std::filesystem::create_directories(dataFolder());
+        {
+            FKDocumentDatabase database(standalonePath());
+            FKHouseholdGenerator::generate(300, 3, 5);
+        }
+        return start();
+    }
+};
 
 TEST_F(MainWindowSmokeTest, AHouseholdOpensToItsRegisterWithPreferencesAndIcons) {
-    std::filesystem::create_directories(dataFolder());
-    {
-        FKDocumentDatabase database(standalonePath());
-        FKHouseholdGenerator::generate(300, 3, 5);
-    }
-    PVApplication& application = start();
+    PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
     ASSERT_NE(window, nullptr);
@@ -47,12 +53,7 @@ TEST_F(MainWindowSmokeTest, AHouseholdOpensToItsRegisterWithPreferencesAndIcons)
 
 // At 1280x800 a user opening the application sees the whole register, running balances included.
 TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
-    std::filesystem::create_directories(dataFolder());
-    {
-        FKDocumentDatabase database(standalonePath());
-        FKHouseholdGenerator::generate(300, 3, 5);
-    }
-    PVApplication& application = start();
+    PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     application.window().resize(1280, 800);
     auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
@@ -70,17 +71,10 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
     EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
               table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
 }
-} // namespace
 
-namespace {
 // Each sheet of the Account and Transaction menus opens over a generated household and cancels.
 TEST_F(MainWindowSmokeTest, TheAccountAndRegisterSheetsOpenFromTheirMenus) {
-    std::filesystem::create_directories(dataFolder());
-    {
-        FKDocumentDatabase database(standalonePath());
-        FKHouseholdGenerator::generate(300, 3, 5);
-    }
-    PVApplication& application = start();
+    PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     application.updateActions();
     EXPECT_FALSE(application.window().action("editTransaction")->isEnabled()) << "no transaction selected";

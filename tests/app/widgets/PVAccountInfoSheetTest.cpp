@@ -49,12 +49,7 @@ TEST_F(PVAccountInfoSheetTest, ARefusedNameKeepsTheSheetUp) {
     document->newAccount();
     sheet = shown<PVAccountInfoSheet>();
     name()->setText("savings");
-    press(sheet, QDialogButtonBox::Ok);
-    QMessageBox* alert = shown<QMessageBox>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), "An account named 'savings' already exists.");
-    alert->accept();
-    EXPECT_TRUE(sheet->isVisible());
+    expectRefusal(sheet, "An account named 'savings' already exists.");
     press(sheet, QDialogButtonBox::Cancel);
     EXPECT_EQ(rows("SELECT count(*) FROM accounts WHERE name LIKE 'savings'"), std::vector<std::string>{"1"});
 }

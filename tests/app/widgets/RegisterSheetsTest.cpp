@@ -95,12 +95,7 @@ TEST_F(RegisterSheetsTest, TheBalanceSheetRefusesAFigureThatIsNoAmount) {
     auto* field = sheet->findChild<QLineEdit*>("balance");
     EXPECT_EQ(field->text(), "$ 80.00");
     field->setText("12a");
-    press(sheet, QDialogButtonBox::Ok);
-    QMessageBox* alert = shown<QMessageBox>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), "Please enter a valid amount.");
-    alert->accept();
-    EXPECT_TRUE(sheet->isVisible());
+    expectRefusal(sheet, "Please enter a valid amount.");
     field->setText("100");
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_FALSE(sheet->isVisible());
