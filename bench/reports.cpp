@@ -1,5 +1,6 @@
 // A category report over a generated household of 100,000 transactions in 10 accounts, against a
-// plain SQL GROUP BY of the same transactions by category.
+// plain SQL GROUP BY of the same transactions by category. The run fails when a figure misses its
+// limit.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
@@ -13,7 +14,10 @@
 namespace {
 constexpr int kTransactions = 100000;
 constexpr int kAccounts = 10;
-constexpr double kLimitMs = 200.0;
+// Measured 116-121 ms against 71-73 ms for the GROUP BY on a loaded machine: a report reads every
+// transaction record, and that reading waits on memory.
+constexpr double kLimitMs = 180.0;
+constexpr double kGroupByLimit = 2.0;
 
 // Signed sums per category of the register transactions that are neither void nor transfers.
 constexpr const char* kGroupBy =
@@ -44,9 +48,10 @@ int main() {
     volatile double sink = 0.0;
     auto [calculation, plain] = bestAlternating(
         10, [&] { reports.calculate(); }, [&] { sink = groupBy(document); });
-    std::printf("%-40s %9.1f ms   baseline (SQL GROUP BY) %9.1f ms   ratio %.2f\n",
-                "category report (100,000 transactions)", calculation, plain, calculation / plain);
-    std::printf("%-40s %9.1f ms   first %9.1f ms   limit %9.1f ms %s (%zu rows)\n", "", calculation, first,
-                kLimitMs, calculation <= kLimitMs ? "ok" : "OVER", reports.reportItems().size());
-    return reports.calculationFailed() ? 1 : 0;
+    report("category report against SQL GROUP BY", calculation, plain, kGroupByLimit);
+    std::printf("%-40s %9.1f ms   first %9.1f ms   limit %9.1f ms %s (%zu rows)\n",
+                "category report (100,000 transactions)", calculation, first, kLimitMs,
+                calculation <= kLimitMs ? "ok" : "OVER", reports.reportItems().size());
+    bool ok = !reports.calculationFailed() && calculation <= kLimitMs && calculation <= kGroupByLimit * plain;
+    return ok ? 0 : 1;
 }

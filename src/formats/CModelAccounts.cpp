@@ -17,9 +17,7 @@ bool CModelAccounts::FindOrCreateTransferAccount(const std::string& name) {
     if (_transferAccounts.contains(name)) return true;
     if (!FKDAccount::findFirstByName(name)) {
         if (!FKDAccount::isValidAccountName(name)) return false;
-        auto account = FKDAccount::createNewAccount();
-        account->setName(name);
-        account->saveAndUpdateCategory();
+        auto account = FKDAccount::createAccountNamed(name);
         _categories.Added(account->category());
         _transferTargets.emplace(account->category(), account);
     }

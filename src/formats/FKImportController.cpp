@@ -23,13 +23,6 @@ void applyFormats(CImporter& importer, const FKFileFormats& formats) {
 }
 } // namespace
 
-FKImportResult FKImportController::importCsv(const std::string& path, const FKFileFormats& formats) {
-    if (!_chooser.createOrSelectAccount("") || !_chooser.account()) return {};
-    FKImportResult result = runImport([&] { return importCsvFile(path, formats); });
-    if (result.code != 0 && _chooser.createdNewAccount()) removeUnusedAccount(_chooser.account());
-    return result;
-}
-
 std::vector<FKAccountQuestion> FKImportController::prepareQif(const std::string& path,
                                                               const FKFileFormats& formats) {
     CModelAccounts accounts;
@@ -37,8 +30,8 @@ std::vector<FKAccountQuestion> FKImportController::prepareQif(const std::string&
     importer.State().SetAccounts(&accounts);
     std::string bytes;
     bool readable = importer.ReadImportFile(path, bytes);
-    PreparedQif& prepared = _preparedQif.emplace(
-        PreparedQif{path, formats, readable, Windows1252::toUtf8(bytes), importer.Problems()});
+    Prepared& prepared = _prepared.emplace(Prepared{Format::Qif, path, formats, nullptr, readable,
+                                                    Windows1252::toUtf8(bytes), importer.Problems()});
     std::vector<FKAccountQuestion> questions;
     if (!readable) return questions;
     if (!CQIFImporter::HasEmbeddedAccounts(prepared.text)) questions.push_back({});
@@ -47,14 +40,29 @@ std::vector<FKAccountQuestion> FKImportController::prepareQif(const std::string&
     return questions;
 }
 
-FKImportResult FKImportController::importPreparedQif(const std::vector<FKAccountQuestion>& answers) {
-    if (!_preparedQif) throw InternalInconsistencyException("no QIF import is prepared");
-    PreparedQif prepared = std::move(*std::exchange(_preparedQif, std::nullopt));
+std::vector<FKAccountQuestion> FKImportController::prepareCsv(const std::string& path,
+                                                              const FKFileFormats& formats) {
+    return prepareForOneAccount({Format::Csv, path, formats, nullptr, true, {}, {}});
+}
+
+std::vector<FKAccountQuestion> FKImportController::prepareOfx(const std::string& path,
+                                                              ImporterFactory makeImporter) {
+    return prepareForOneAccount({Format::Ofx, path, {}, std::move(makeImporter), true, {}, {}});
+}
+
+std::vector<FKAccountQuestion> FKImportController::prepareForOneAccount(Prepared prepared) {
+    _prepared = std::move(prepared);
+    return {FKAccountQuestion{}};
+}
+
+FKImportResult FKImportController::importPrepared(const std::vector<FKAccountQuestion>& answers) {
+    if (!_prepared) throw InternalInconsistencyException("no import is prepared");
+    Prepared prepared = std::move(*std::exchange(_prepared, std::nullopt));
     if (!prepared.readable) return {-1, std::move(prepared.problems)};
     bool cancelled = std::any_of(answers.begin(), answers.end(),
                                  [](const FKAccountQuestion& answer) { return !answer.account; });
     if (cancelled) return {};
-    FKImportResult result = runImport([&] { return importQifFile(prepared, answers); });
+    FKImportResult result = runImport([&] { return importFile(prepared, answers); });
     if (result.code != 0) {
         for (const FKAccountQuestion& answer : answers) {
             if (answer.createdNewAccount) removeUnusedAccount(answer.account);
@@ -64,17 +72,25 @@ FKImportResult FKImportController::importPreparedQif(const std::vector<FKAccount
 }
 
 FKImportResult FKImportController::importQif(const std::string& path, const FKFileFormats& formats) {
-    std::vector<FKAccountQuestion> questions = prepareQif(path, formats);
-    ask(questions);
-    return importPreparedQif(questions);
+    return askAndImport(prepareQif(path, formats));
 }
 
-void FKImportController::ask(std::vector<FKAccountQuestion>& questions) {
+FKImportResult FKImportController::importCsv(const std::string& path, const FKFileFormats& formats) {
+    return askAndImport(prepareCsv(path, formats));
+}
+
+FKImportResult FKImportController::importOfx(const std::string& path, ImporterFactory makeImporter) {
+    return askAndImport(prepareOfx(path, std::move(makeImporter)));
+}
+
+FKImportResult FKImportController::askAndImport(std::vector<FKAccountQuestion> questions) {
+    if (!_chooser) throw InternalInconsistencyException("an import without a chooser cannot ask");
     for (FKAccountQuestion& question : questions) {
-        if (!_chooser.createOrSelectAccount(question.proposedName) || !_chooser.account()) return;
-        question.account = _chooser.account();
-        question.createdNewAccount = _chooser.createdNewAccount();
+        if (!_chooser->createOrSelectAccount(question.proposedName) || !_chooser->account()) break;
+        question.account = _chooser->account();
+        question.createdNewAccount = _chooser->createdNewAccount();
     }
+    return importPrepared(questions);
 }
 
 std::optional<std::string> FKImportController::alertMessage(const FKImportResult& result) {
@@ -123,23 +139,46 @@ FKImportResult FKImportController::runImport(const std::function<FKImportResult(
     return result;
 }
 
+FKImportResult FKImportController::importFile(const Prepared& prepared,
+                                              const std::vector<FKAccountQuestion>& answers) {
+    switch (prepared.format) {
+    case Format::Qif:
+        return importQifFile(prepared, answers);
+    case Format::Csv:
+        return importCsvFile(prepared, answers.at(0).account);
+    case Format::Ofx:
+        return importOfxFile(prepared, answers.at(0).account);
+    }
+    throw InternalInconsistencyException("unknown import format");
+}
+
 // One database transaction for the file, as for QIF: an exception rolls back the whole file.
-FKImportResult FKImportController::importCsvFile(const std::string& path, const FKFileFormats& formats) {
+FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
+                                                 const FKDAccount::Pointer& account) {
     ZuTransaction transaction;
-    FKDAccount::Pointer account = _chooser.account();
     CModelAccounts accounts;
     CCSVImporter importer;
-    applyFormats(importer, formats);
+    applyFormats(importer, prepared.formats);
     importer.State().SetAccounts(&accounts);
     importer.State().SetActiveAccount(accounts.Wrap(account));
-    int result = importer.ProcessFile(path);
+    int result = importer.ProcessFile(prepared.path);
     account->save();
     _document.selectAccount(account);
     return finish(transaction, {result, importer.Problems(), importer.Skipped()});
 }
 
+// The importer reads the whole file before it writes; one transaction spares the disk a wait per entry.
+FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
+                                                 const FKDAccount::Pointer& account) {
+    ZuTransaction transaction;
+    std::unique_ptr<CImporter> importer = prepared.makeImporter(account);
+    int result = importer->ProcessFile(prepared.path);
+    _document.selectAccount(account);
+    return finish(transaction, {result, importer->Problems(), importer->Skipped()});
+}
+
 // An exception rolls back the whole file.
-FKImportResult FKImportController::importQifFile(const PreparedQif& prepared,
+FKImportResult FKImportController::importQifFile(const Prepared& prepared,
                                                  const std::vector<FKAccountQuestion>& answers) {
     ZuTransaction transaction;
     CModelAccounts accounts;

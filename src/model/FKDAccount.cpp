@@ -75,6 +75,13 @@ FKDAccount::Pointer FKDAccount::createNewAccount() {
     return create(values);
 }
 
+FKDAccount::Pointer FKDAccount::createAccountNamed(const std::string& name) {
+    auto account = createNewAccount();
+    account->setName(name);
+    account->saveAndUpdateCategory();
+    return account;
+}
+
 bool FKDAccount::isValidAccountName(const std::string& name) {
     size_t length = FKDCharacterCount(name);
     return length >= 1 && length <= kMaxNameLength &&
@@ -105,10 +112,12 @@ int FKDAccount::checkNumberValue(const std::string& text) {
     return error == std::errc() ? value : 0;
 }
 
-bool FKDAccount::onlineAccountInUse(const std::string& bankId, const std::string& accountNumber) {
+bool FKDAccount::onlineAccountInUse(const std::string& bankId, const std::string& accountNumber,
+                                    const FKDAccount* except) {
     auto list = accounts();
     return std::any_of(list.begin(), list.end(), [&](const auto& account) {
-        return account->online() && account->bankId() == bankId && account->number() == accountNumber;
+        return account.get() != except && account->online() && account->bankId() == bankId &&
+               account->number() == accountNumber;
     });
 }
 
@@ -145,6 +154,14 @@ void FKDAccount::createCategory() {
 }
 
 std::optional<FKError> FKDAccount::validateName(const std::string& name) const {
+    return validateName(name, identifier());
+}
+
+std::optional<FKError> FKDAccount::validateNewName(const std::string& name) {
+    return validateName(name, std::numeric_limits<int64_t>::max());
+}
+
+std::optional<FKError> FKDAccount::validateName(const std::string& name, int64_t ownIdentifier) {
     if (!isValidAccountName(name))
         return FKError::invalidValue(localized("An account name must be 1 to 25 characters long and must "
                                                "not contain any of the characters \\ / : * ? \" < > |."));
@@ -153,7 +170,7 @@ std::optional<FKError> FKDAccount::validateName(const std::string& name) const {
     auto sameName =
         by(entityDescription().columns[kName].findBy, kName, Value(name), requireDefaultDatabase(), false);
     for (const auto& other : sameName)
-        if (other->identifier() != identifier())
+        if (other->identifier() != ownIdentifier)
             return FKError::duplicate(localized("Another account already has that name. Account names "
                                                 "must differ in more than the case of their letters."));
     return std::nullopt;

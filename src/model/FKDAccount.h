@@ -30,13 +30,18 @@ public:
     static void createCategoriesForAllAccounts();
     // A new, unsaved account in the base currency.
     static Pointer createNewAccount();
+    // A new account of that name, saved with its account category. The name must pass validateName
+    // (InternalInconsistencyException).
+    static Pointer createAccountNamed(const std::string& name);
     static bool isValidAccountName(const std::string& name);
     static std::string sanitizeAccountName(const std::string& name);
     // Decimal digits only, not all zeros.
     static bool isValidCheckNumber(const std::optional<std::string>& text);
     // The integer a check-number text starts with, held to the range of int; 0 for none.
     static int checkNumberValue(const std::string& text);
-    static bool onlineAccountInUse(const std::string& bankId, const std::string& accountNumber);
+    // Whether an online account other than `except` has this bank id and number.
+    static bool onlineAccountInUse(const std::string& bankId, const std::string& accountNumber,
+                                   const FKDAccount* except = nullptr);
 
     void postCreate(const Value::Dictionary& initialValues) override;
 
@@ -49,6 +54,8 @@ public:
     // Why this account cannot take the name: not a valid name, or the name of another undeleted
     // account ignoring case (their account categories would be one). Nothing when it can.
     std::optional<FKError> validateName(const std::string& name) const;
+    // The same for an account yet to be made.
+    static std::optional<FKError> validateNewName(const std::string& name);
     std::string categoryName() const { return "[" + name() + "]"; }
     void createCategory();
     // Saves the account, with its account category made or renamed after the account. A name that
@@ -104,4 +111,6 @@ public:
 
 private:
     template <class Predicate> TransactionList registerTransactions(Predicate predicate);
+    // Any account but the one of `ownIdentifier` counts.
+    static std::optional<FKError> validateName(const std::string& name, int64_t ownIdentifier);
 };

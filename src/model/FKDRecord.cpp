@@ -433,29 +433,42 @@ void FKDRecord::loadChildrenOf(const Records& parents) {
 // ask, and it may hold changes not saved yet.
 void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
     if (parents.empty()) return;
+    // By identifier in a flat list: a node and a reference count per parent cost more than the query.
     struct Waiting {
-        std::shared_ptr<FKDRecord> parent;
+        int64_t identifier;
+        FKDRecord* parent;
         bool asked;
         Records children;
     };
-    std::unordered_map<int64_t, Waiting> waiting;
+    std::vector<Waiting> waiting;
+    waiting.reserve(parents.size());
     for (const auto& parent : parents)
         if (!parent->_children && !parent->newRecord())
-            waiting.try_emplace(parent->_identifier, Waiting{parent, true, {}});
+            waiting.push_back({parent->_identifier, parent.get(), true, {}});
     auto database = requireDefaultDatabase();
     const auto& entity = parents.front()->description();
     auto& existing = database->existingObjectsForEntity(entity.entity);
     auto unread = everyUnread ? std::exchange(database->unloadedParentsForEntity(entity.entity), {})
                               : ZuSqlite::WeakObjects();
+    Records unreadHeld; // alive until their children are in place
     for (const auto& weak : unread) {
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
         if (!parent || parent->_children) continue;
         // A removed record may have left its row id to another.
         auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
-        if (held != existing.end() && held->second == parent)
-            waiting.try_emplace(parent->_identifier, Waiting{parent, false, {}});
+        if (held == existing.end() || held->second != parent) continue;
+        waiting.push_back({parent->_identifier, parent.get(), false, {}});
+        unreadHeld.push_back(std::move(parent));
     }
     if (waiting.empty()) return;
+    // The first entry of an identifier stands for it, a parent given before one that was unread.
+    auto byIdentifier = [](const Waiting& a, const Waiting& b) { return a.identifier < b.identifier; };
+    if (!std::is_sorted(waiting.begin(), waiting.end(), byIdentifier))
+        std::stable_sort(waiting.begin(), waiting.end(), byIdentifier);
+    waiting.erase(
+        std::unique(waiting.begin(), waiting.end(),
+                    [](const Waiting& a, const Waiting& b) { return a.identifier == b.identifier; }),
+        waiting.end());
     const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
     auto& heldChildren = database->existingObjectsForEntity(child.entity);
@@ -463,16 +476,17 @@ void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     while (statement->step()) {
-        auto found = waiting.find(statement->int64Value(link));
-        if (found == waiting.end()) continue;
-        auto held = found->second.asked
-                        ? heldChildren.end()
-                        : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
-        found->second.children.push_back(held != heldChildren.end()
-                                             ? std::static_pointer_cast<FKDRecord>(held->second)
-                                             : createWithStatement(child, *statement, true));
+        int64_t parent = statement->int64Value(link);
+        auto found = std::lower_bound(waiting.begin(), waiting.end(), parent,
+                                      [](const Waiting& entry, int64_t id) { return entry.identifier < id; });
+        if (found == waiting.end() || found->identifier != parent) continue;
+        auto held = found->asked ? heldChildren.end()
+                                 : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
+        found->children.push_back(held != heldChildren.end()
+                                      ? std::static_pointer_cast<FKDRecord>(held->second)
+                                      : createWithStatement(child, *statement, true));
     }
-    for (auto& [key, entry] : waiting)
+    for (auto& entry : waiting)
         if (!entry.parent->_children) entry.parent->_children = std::move(entry.children);
 }
 

@@ -146,18 +146,32 @@ void FKDTransaction::readTransferPartners(FKDAccount& account) {
     }
 }
 
-// Within one currency money only takes the amount's shortest decimal text, which reads back as the
-// same double; zero is left to it for its sign. No currency is the base one, which money takes at rate
-// 1, so a currency at that rate is the same to it.
-double FKDTransaction::convertAmount(double amount, const FKDAccount* from, const FKDAccount* to) {
-    auto currency = from ? from->currency() : nullptr;
-    auto target = to ? to->currency() : nullptr;
+namespace {
+// No currency is the base one, which money takes at rate 1, so a currency at that rate is the same
+// to it.
+bool sameCurrency(const FKMoney::Currency& currency, const FKMoney::Currency& target) {
     const auto& known = currency ? currency : target;
-    bool same = currency == target ||
-                (currency && target ? !currency->newRecord() && currency->identifier() == target->identifier()
-                                    : known->conversion() == 1.0);
-    if (same && std::isfinite(amount) && amount != 0.0) return amount;
+    return currency == target ||
+           (currency && target ? !currency->newRecord() && currency->identifier() == target->identifier()
+                               : known->conversion() == 1.0);
+}
+
+FKMoney::Currency currencyOf(const FKDAccount* account) {
+    return account ? account->currency() : nullptr;
+}
+} // namespace
+
+// Within one currency money only takes the amount's shortest decimal text, which reads back as the
+// same double; zero is left to it for its sign.
+double FKDTransaction::convertAmount(double amount, const FKDAccount* from, const FKDAccount* to) {
+    auto currency = currencyOf(from), target = currencyOf(to);
+    if (sameCurrency(currency, target) && std::isfinite(amount) && amount != 0.0) return amount;
     return FKMoney::moneyWithAmount(amount, currency).convertToCurrency(target).doubleValue();
+}
+
+double FKDTransaction::conversionDivisor(const FKDAccount* from, const FKDAccount* to) {
+    auto currency = currencyOf(from), target = currencyOf(to);
+    return sameCurrency(currency, target) ? 1.0 : FKMoney::conversionFactor(currency, target);
 }
 
 // Amounts and status

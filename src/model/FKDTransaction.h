@@ -49,6 +49,10 @@ public:
     static void readTransferPartners(FKDAccount& account);
     // An amount of `from`'s currency in `to`'s currency; a missing account stands for the base currency.
     static double convertAmount(double amount, const FKDAccount* from, const FKDAccount* to);
+    // For many amounts at one rate: the divisor that takes them from `from`'s currency into `to`'s as
+    // convertAmount does, 1 for the same currency. A quotient in doubles may differ from convertAmount's
+    // decimal one in its last bit.
+    static double conversionDivisor(const FKDAccount* from, const FKDAccount* to);
 
     // The amount, negative for a debit type.
     double realAmount() const;

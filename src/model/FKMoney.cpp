@@ -9,13 +9,13 @@ double rateOf(const FKMoney::Currency& currency) {
     double rate = currency ? currency->conversion() : 1.0;
     return rate > 0.0 && std::isfinite(rate) ? rate : 1.0;
 }
+} // namespace
 
 // A quotient of two valid rates can still overflow or vanish; the factor is a divisor.
-double conversionFactor(double from, double to) {
-    double factor = from / to;
+double FKMoney::conversionFactor(const Currency& from, const Currency& to) {
+    double factor = rateOf(from) / rateOf(to);
     return factor > 0.0 && std::isfinite(factor) ? factor : 1.0;
 }
-} // namespace
 
 FKMoney& FKMoney::operator=(const FKMoney& other) {
     if (this != &other) {
@@ -28,12 +28,8 @@ FKMoney& FKMoney::operator=(const FKMoney& other) {
 
 FKMoney FKMoney::convertToCurrency(const Currency& target) const {
     if (target == _currency) return *this;
-    FKDecimal factor = DecimalNumberFromDouble(conversionFactor(rateOf(_currency), rateOf(target)));
+    FKDecimal factor = DecimalNumberFromDouble(conversionFactor(_currency, target));
     return FKMoney(_amount / factor, target);
-}
-
-double FKMoney::exchangeRate(const Currency& from, const Currency& to) {
-    return conversionFactor(rateOf(to), rateOf(from));
 }
 
 void FKMoney::add(const FKMoney& other) {

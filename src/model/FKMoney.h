@@ -36,8 +36,8 @@ public:
     // The amount in the target currency; the very same currency (none and none too) gives a copy.
     // A rate that is not above 0 counts as 1.0, so that no conversion divides by zero.
     FKMoney convertToCurrency(const Currency& target) const;
-    // The units of `to` that one unit of `from` buys, by the same rule.
-    static double exchangeRate(const Currency& from, const Currency& to);
+    // The divisor that takes amounts of `from` into `to`: the quotient of their rates, each as above.
+    static double conversionFactor(const Currency& from, const Currency& to);
     FKMoney convertToBaseCurrency() const { return convertToCurrency(nullptr); }
     // Adds `other`, converted into this money's currency.
     void add(const FKMoney& other);

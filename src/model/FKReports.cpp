@@ -119,9 +119,11 @@ bool counts(const FKDTransaction& transaction, const PVDateRange& range) {
            transaction.isInDateRange(range);
 }
 
-// An amount of an account in a foreign currency (none: the base currency) in the base currency.
-double toBase(double amount, const FKDAccount* foreign) {
-    return foreign ? FKDTransaction::convertAmount(amount, foreign, nullptr) : amount;
+// An amount of an account in the base currency, given the account's conversion divisor: in doubles,
+// as converting each amount in decimals took a third of a report.
+double toBase(double amount, double divisor) {
+    if (divisor == 1.0) return amount;
+    return std::isfinite(amount) ? amount / divisor : 0.0;
 }
 
 bool acceptsAmount(int amounts, double amount) {
@@ -440,7 +442,8 @@ void FKReports::addTransactions(FKReportLedger& ledger) {
 void FKReports::readAccount(FKDAccount& account, bool isUserAccount, const PVDateRange& range,
                             FKReportLedger& ledger, PendingShares& pending) {
     auto currency = account.currency();
-    const FKDAccount* foreign = !currency || currency->isBase() ? nullptr : &account;
+    double divisor =
+        !currency || currency->isBase() ? 1.0 : FKDTransaction::conversionDivisor(&account, nullptr);
     const auto& transactions = account.transactionRecords();
     pending.transactions.reserve(pending.transactions.size() + transactions.size());
     FKDRecord::forEach(transactions, [&](const std::shared_ptr<FKDRecord>& record) {
@@ -449,7 +452,7 @@ void FKReports::readAccount(FKDAccount& account, bool isUserAccount, const PVDat
         if (isUserAccount) ledger.addPartnerCandidate(transaction, transferUid);
         if (!counts(transaction, range)) return;
         takeShares(std::static_pointer_cast<FKDTransaction>(record), ledger, pending.shares);
-        pending.transactions.push_back({std::move(transferUid), foreign, pending.shares.size()});
+        pending.transactions.push_back({std::move(transferUid), divisor, pending.shares.size()});
     });
 }
 
@@ -478,7 +481,7 @@ void FKReports::addShares(PendingShares& pending, const FKReportLedger& ledger) 
         for (auto end = pending.shares.begin() + transaction.sharesEnd; share != end; ++share)
             if (!transfer)
                 addToItem(share->row, std::move(share->transaction),
-                          toBase(share->amount, transaction.foreign));
+                          toBase(share->amount, transaction.divisor));
     }
 }
 

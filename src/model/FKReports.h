@@ -146,8 +146,8 @@ private:
     };
     struct PendingTransaction {
         Value::Data transferUid;
-        const FKDAccount* foreign; // the account, when its currency is not the base currency
-        size_t sharesEnd;          // its shares begin where the previous transaction's end
+        double divisor;   // into the base currency; 1 for the base currency
+        size_t sharesEnd; // its shares begin where the previous transaction's end
     };
     struct PendingShares {
         std::vector<PendingTransaction> transactions;

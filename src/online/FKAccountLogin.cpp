@@ -6,6 +6,10 @@ void setLogin(FKDAccount& account, const FKOnlineLogin& login, const FKBlowfishC
     account.setOnlineLogin(login.encodeToData(context));
 }
 
+void clearLogin(FKDAccount& account) {
+    account.setOnlineLogin({});
+}
+
 std::optional<FKOnlineLogin> login(const FKDAccount& account, const FKBlowfishContext* context) {
     return FKOnlineLogin::fromData(account.onlineLogin(), context);
 }

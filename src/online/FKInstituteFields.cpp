@@ -19,7 +19,8 @@ FKInstituteFields FKInstituteFields::of(const FKDFinancialInstitute& institute) 
             .fid = institute.fid(),
             .appId = institute.appId(),
             .appVer = institute.appVer(),
-            .profile = institute.profile()};
+            .profile = institute.profile(),
+            .requiresClientUID = institute.requiresClientUID()};
 }
 
 void FKInstituteFields::applyDetailsTo(FKDFinancialInstitute& institute) const {

@@ -21,6 +21,7 @@ struct FKInstituteFields {
     std::string appId;
     std::string appVer;
     std::string profile;
+    bool requiresClientUID = false;
 
     static FKInstituteFields of(const FKDFinancialInstitute& institute);
     // The directory's details, into the record (not saved).

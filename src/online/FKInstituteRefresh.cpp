@@ -71,12 +71,15 @@ bool FKInstituteRefresh::updateProfile(bool force) {
                                 client.ErrorText()));
     // A bank whose profile has not changed sends none; the stored one then stays.
     bool received = !handler.profile().empty();
-    if (received) _fields.profile = handler.profile();
+    if (received) {
+        _fields.profile = handler.profile();
+        _fields.requiresClientUID = handler.requiresClientUID();
+    }
     _fields.lastProfileUpdate = Date::now();
     saveInstitute(_fields.iUid, [&](FKDFinancialInstitute& institute) {
         if (received) {
             institute.setProfile(_fields.profile);
-            institute.setRequiresClientUID(handler.requiresClientUID());
+            institute.setRequiresClientUID(_fields.requiresClientUID);
         }
         institute.setLastProfileUpdate(_fields.lastProfileUpdate);
     });

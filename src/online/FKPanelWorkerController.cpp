@@ -1,6 +1,7 @@
 #include "FKPanelWorkerController.h"
 
 #include "FKDownloadCancel.h"
+#include "FKWorkerPanelView.h"
 #include "Localized.h"
 #include "Log.h"
 #include "MainThread.h"
@@ -36,6 +37,7 @@ void FKPanelWorkerController::startWorking() {
     _alive = std::make_shared<FKPanelWorkerController*>(this);
     _working = true;
     _thread = std::thread(&FKPanelWorkerController::internalDoWork, this, std::weak_ptr(_alive));
+    if (_view) _view->workerStarted(_statusText);
 }
 
 void FKPanelWorkerController::internalDoWork(std::weak_ptr<FKPanelWorkerController*> alive) {
@@ -61,10 +63,10 @@ void FKPanelWorkerController::handleDoneMessage() {
     _statusText = workerDoneMessage();
     _working = false;
     doneWorking();
-    if (!_wasCancelled) return;
     // The flag stays raised through doneWorking, so that it starts no job.
-    FKDownloadCancel::resetCancelDownload();
-    cancelDone();
+    if (_wasCancelled) FKDownloadCancel::resetCancelDownload();
+    if (_view) _view->workerDone(_statusText);
+    if (_wasCancelled) cancelDone();
 }
 
 void FKPanelWorkerController::cancelWorking() {

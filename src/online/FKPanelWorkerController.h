@@ -2,6 +2,8 @@
 
 #include "OnMainThread.h"
 
+class FKWorkerPanelView;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,9 @@ public:
     // Stops a running job for good: its waits for the main thread end, its end message is dropped,
     // and its thread is joined. No job runs after it.
     void stopWorking();
+
+    // The panel that follows the jobs; nullptr for none. Not owned.
+    void setView(FKWorkerPanelView* view) { _view = view; }
 
     bool working() const { return _working; }
     bool wasCancelled() const { return _wasCancelled; }
@@ -62,6 +67,7 @@ private:
     std::shared_ptr<FKPanelWorkerController*> _alive;
     std::optional<std::string> _error;
     std::string _statusText;
+    FKWorkerPanelView* _view = nullptr;
     bool _working = false;
     bool _success = false;
     bool _wasCancelled = false;

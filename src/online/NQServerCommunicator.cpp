@@ -1,5 +1,6 @@
 #include "NQServerCommunicator.h"
 
+#include "FKDownloadCancel.h"
 #include "Log.h"
 #include "NQCXMLResponseParser.h"
 
@@ -27,6 +28,12 @@ size_t appendBody(char* data, size_t size, size_t count, void* body) {
     if (bytes->size() + length > NQServerCommunicator::kMaxResponseBytes) return 0; // ends the transfer
     bytes->insert(bytes->end(), data, data + length);
     return length;
+}
+
+// Curl calls it about once a second even while the server is silent, so Cancel ends a stalled
+// exchange at once instead of after the stall limit.
+int stopWhenCancelled(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return FKDownloadCancel::downloadCanceled() ? 1 : 0;
 }
 
 HeaderList ofxHeaders() {
@@ -98,6 +105,8 @@ NQServerCommunicator::Handle NQServerCommunicator::newHandle(const std::string& 
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string authorities = certificateAuthorityFile();

@@ -60,11 +60,7 @@ public:
         std::string name = pick.empty() ? proposedName : pick;
         _chosen = ModelDocument::account(name);
         _created = !_chosen;
-        if (_created) {
-            _chosen = FKDAccount::createNewAccount();
-            _chosen->setName(name);
-            _chosen->saveAndUpdateCategory();
-        }
+        if (_created) _chosen = FKDAccount::createAccountNamed(name);
         return true;
     }
     std::shared_ptr<FKDAccount> account() const override { return _chosen; }
@@ -179,7 +175,7 @@ TEST_F(FKImportControllerTest, EveryQuestionIsAskedBeforeTheImportAndOnceForEach
     questions[0].account = chooser.account();
     questions[0].createdNewAccount = true;
     questions[1].account = questions[2].account = ModelDocument::account("Savings");
-    FKImportResult result = controller.importPreparedQif(questions);
+    FKImportResult result = controller.importPrepared(questions);
     EXPECT_EQ(result.code, 0);
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(Count("Holiday"), 2u);

@@ -414,6 +414,7 @@ TEST_F(FKDAccountTest, OnlineAccountsAreKnownByBankIdAndNumber) {
     a->save();
     EXPECT_TRUE(FKDAccount::onlineAccountInUse("021000021", "12345"));
     EXPECT_FALSE(FKDAccount::onlineAccountInUse("021000021", "1234"));
+    EXPECT_FALSE(FKDAccount::onlineAccountInUse("021000021", "12345", a.get()));
     a->setOnline(false);
     a->save();
     EXPECT_FALSE(FKDAccount::onlineAccountInUse("021000021", "12345"));

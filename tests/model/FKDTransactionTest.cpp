@@ -116,7 +116,8 @@ TEST_F(FKDTransactionTest, ATransferPartnerIsInItsAccountsCurrency) {
     EXPECT_EQ(deposit->type(), this->deposit());
 }
 
-// Whether the currencies are the same or not, an amount comes back as money arithmetic gives it back.
+// Whether the currencies are the same or not, an amount comes back as money arithmetic gives it back;
+// the divisor for many amounts gives the same up to the last bit, and the same currency nothing to do.
 TEST_F(FKDTransactionTest, ConvertingAnAmountAnswersAsMoneyArithmetic) {
     auto plain = account("Plain");
     auto odd = account("Odd", currency("¤", 3, 1.0000001));
@@ -138,6 +139,13 @@ TEST_F(FKDTransactionTest, ConvertingAnAmountAnswersAsMoneyArithmetic) {
             std::string names = (from ? from->name() : "none") + " to " + (to ? to->name() : "none");
             EXPECT_EQ(converted, money) << names << " " << amount;
             EXPECT_EQ(std::signbit(converted), std::signbit(money)) << names << " " << amount;
+            double divisor = FKDTransaction::conversionDivisor(from, to);
+            if (!std::isfinite(amount) || amount == 0.0) continue;
+            if (divisor == 1.0)
+                EXPECT_EQ(amount, converted) << names << " " << amount;
+            else
+                EXPECT_NEAR(amount / divisor, converted, std::abs(converted) * 1e-15)
+                    << names << " " << amount;
         }
 }
 

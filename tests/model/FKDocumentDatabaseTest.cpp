@@ -1,10 +1,12 @@
 #include "FKDocumentDatabase.h"
 
 #include "CUID.h"
+#include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDMigrationHandler.h"
 #include "FKDTransaction.h"
 #include "InternalInconsistencyException.h"
+#include "PropertyList.h"
 #include "ScratchFolder.h"
 #include "ZuException.h"
 #include "ZuLockFile.h"
@@ -81,6 +83,29 @@ TEST_F(FKDocumentDatabaseTest, ANewFileGetsItsDefaultRecordsAndLists) {
         ASSERT_NE(account->category(), nullptr) << account->name();
         EXPECT_EQ(account->category()->name(), "[" + account->name() + "]");
         EXPECT_EQ(account->currency(), document.currencies().front());
+    }
+}
+
+// QIF headers and the OFX account list number the types 2 for cash and 3 for a credit card; the type
+// titles and the default accounts follow that numbering.
+TEST_F(FKDocumentDatabaseTest, TheDefaultAccountsCarryTheTypesTheirNamesSay) {
+    auto path = FKBundle::pathForResource("account_types", "plist");
+    ASSERT_TRUE(path);
+    auto list = PropertyList::readFile(*path);
+    ASSERT_TRUE(list && list->array());
+    std::vector<std::string> types;
+    for (const Value& item : *list->array())
+        types.push_back(item.stringValue());
+    ASSERT_EQ(types.size(), 6u);
+    EXPECT_EQ(types[2], "Cash");
+    EXPECT_EQ(types[3], "Credit Card");
+
+    FKDocumentDatabase document(this->path());
+    auto accounts = FKDAccount::accounts();
+    ASSERT_EQ(accounts.size(), 4u);
+    for (const auto& account : accounts) {
+        ASSERT_LT(static_cast<size_t>(account->typeIndex()), types.size()) << account->name();
+        EXPECT_EQ(types[static_cast<size_t>(account->typeIndex())], account->name());
     }
 }
 

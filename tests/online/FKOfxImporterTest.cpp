@@ -21,10 +21,7 @@ std::string fixture(const std::string& name) {
 }
 
 FKDAccount::Pointer savedAccount(const std::string& name) {
-    auto account = FKDAccount::createNewAccount();
-    account->setName(name);
-    account->saveAndUpdateCategory();
-    return account;
+    return FKDAccount::createAccountNamed(name);
 }
 
 std::map<std::string, FKDTransaction::Pointer> byFitId(FKDAccount& account) {

@@ -1,12 +1,12 @@
 #include "AtomicFile.h"
 #include "CImporter.h"
+#include "DriverAccountChooser.h"
 #include "DriverCommand.h"
+#include "DriverImportDocument.h"
 #include "DriverSupport.h"
-#include "FKAccountChooser.h"
 #include "FKDocumentDatabase.h"
 #include "FKExporter.h"
 #include "FKImportController.h"
-#include "FKImportDocument.h"
 #include "PVDateRange.h"
 #include "UserDefaults.h"
 
@@ -39,56 +39,6 @@ private:
     UserDefaults& _defaults = UserDefaults::standardUserDefaults();
 };
 
-// The account of that name, created when there is none; nullptr for a name no account can have.
-FKDAccount::Pointer findOrCreateAccount(const std::string& name, bool& created) {
-    std::string sanitized = FKDAccount::sanitizeAccountName(name);
-    if (auto account = FKDAccount::findFirstByName(sanitized)) return account;
-    if (!FKDAccount::isValidAccountName(sanitized)) return nullptr;
-    auto account = FKDAccount::createNewAccount();
-    account->setName(sanitized);
-    account->saveAndUpdateCategory();
-    created = true;
-    return account;
-}
-
-// Answers the chooser with the account named on the command line, or else the one it proposes (for
-// a file without account blocks, the file's name).
-class DriverAccountChooser : public FKAccountChooser {
-public:
-    DriverAccountChooser(std::optional<std::string> account, std::string fileName)
-        : _account(std::move(account)), _fileName(std::move(fileName)) {}
-
-    bool createOrSelectAccount(const std::string& proposedName) override {
-        std::string name = !proposedName.empty() ? proposedName : _account.value_or(_fileName);
-        _created = false;
-        _chosen = findOrCreateAccount(name, _created);
-        return _chosen != nullptr;
-    }
-    std::shared_ptr<FKDAccount> account() const override { return _chosen; }
-    bool createdNewAccount() const override { return _created; }
-
-private:
-    std::optional<std::string> _account;
-    std::string _fileName;
-    FKDAccount::Pointer _chosen;
-    bool _created = false;
-};
-
-class DriverDocument : public FKImportDocument {
-public:
-    explicit DriverDocument(FKDocumentDatabase& database) : _database(database) {}
-
-    void updateTransactions() override {}
-    void updateClassesAndCategories() override {
-        _database.updateClasses();
-        _database.updateCategories();
-    }
-    void selectAccount(const std::shared_ptr<FKDAccount>&) override {}
-
-private:
-    FKDocumentDatabase& _database;
-};
-
 int reportResult(int result, const std::optional<std::string>& failure) {
     std::printf("result\t%d\n", result);
     if (failure) std::fprintf(stderr, "fkdriver: %s\n", failure->c_str());
@@ -114,7 +64,7 @@ int importCommand(DriverArguments& args, bool qif) {
     args.finish(3);
     auto database = openDocument(path);
     if (!database) return 1;
-    DriverDocument document(*database);
+    DriverImportDocument document(*database);
     DriverAccountChooser chooser(account, GetPrettyName(file));
     FKImportController controller(document, chooser);
     FKImportResult result =

@@ -95,6 +95,8 @@ int registerCommand(DriverArguments& args) {
     if (!document) return 1;
     auto account = requireAccount(name);
     if (!account) return 1;
+    // The splits and partners the category column shows, read for this account alone in a few queries.
+    FKDTransaction::readTransferPartners(*account);
     for (const FKDTransaction* transaction : rowsInBalanceOrder(*account, *document->accountRegister()))
         printRow(const_cast<FKDTransaction&>(*transaction), *document->accountRegister());
     return 0;

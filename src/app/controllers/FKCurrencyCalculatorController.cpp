@@ -49,7 +49,7 @@ void FKCurrencyCalculatorController::changeCurrency(int64_t identifier) {
 }
 
 void FKCurrencyCalculatorController::showConversion() {
-    _view->setConversion(FKMoney::exchangeRate(_currentCurrency, _targetCurrency),
+    _view->setConversion(FKMoney::conversionFactor(_targetCurrency, _currentCurrency),
                          _currentCurrency != _targetCurrency);
     showCalculatedAmount();
 }

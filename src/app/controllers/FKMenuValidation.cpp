@@ -9,12 +9,14 @@ bool FKMenuValidation::isEnabled(const std::string& action, const State& state) 
     for (std::string_view always : kAlwaysOn)
         if (action == always) return true;
     if (action == "exitSyncMode") return state.conduitAvailable && state.inSyncMode;
+    if (action == "printSpecial") return state.documentOpen && state.canPrint;
     if (action == "enterSyncMode") return state.conduitAvailable && (state.documentOpen || state.inSyncMode);
     if (!state.documentOpen) return false;
     if (action == "newTransaction") return state.editorAvailable && state.accountSelected;
     if (action == "editTransaction") return state.editorAvailable && state.transactionSelected;
     if (action == "deleteTransaction") return state.transactionSelected;
-    for (std::string_view accountItem : {"showAccountInfo", "adjustEndingBalance", "purgeTransactions"})
+    for (std::string_view accountItem :
+         {"showAccountInfo", "adjustEndingBalance", "purgeTransactions", "showOnlineSetupForCurrentAccount"})
         if (action == accountItem) return state.accountSelected;
     return true;
 }

@@ -3,20 +3,8 @@
 #include "FKAccountForm.h"
 #include "FKDAccount.h"
 #include "FKDFinancialInstitute.h"
-#include "FKDTransaction.h"
 #include "PVAccountInfoView.h"
 #include "PVIconsController.h"
-
-#include <algorithm>
-
-namespace {
-size_t registerTransactionCount(FKDAccount& account) {
-    auto transactions = account.transactions();
-    return static_cast<size_t>(std::count_if(transactions.begin(), transactions.end(), [](const auto& t) {
-        return t->kind() == FKDTransaction::kKindRegister;
-    }));
-}
-} // namespace
 
 PVAccountInfoController::PVAccountInfoController(PVAccountInfoView& view)
     : PVPanelController(&view.panelView()), _view(view) {}
@@ -34,7 +22,7 @@ void PVAccountInfoController::showPanel() {
 void PVAccountInfoController::setupFromCurrentAccount() {
     FKAccountForm form = _account ? FKAccountForm::read(*_account) : FKAccountForm::forNewAccount();
     _view.setForm(form);
-    _view.setTransactionCount(_account ? registerTransactionCount(*_account) : 0);
+    _view.setTransactionCount(_account ? _account->transactions().size() : 0);
     _iconIndex = form.iconIndex;
     _view.setIcon(_account ? _iconIndex : -1);
     updateBankInfo();

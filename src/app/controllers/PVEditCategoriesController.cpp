@@ -6,32 +6,29 @@
 #include "Localized.h"
 #include "PVEditCategoriesView.h"
 #include "PVIconsController.h"
+#include "ZuSqlite.h"
 
 #include <algorithm>
 
 void PVEditCategoriesController::awakeFromNib() {
-    _tree = _document.categoriesTree();
-    if (_view) _view->reloadData();
+    NotificationCenter& center = FKDCategory::notificationCenter();
+    _observers.clear();
+    _observers.push_back(center.addObserver(ZuDeletedNotification, nullptr, [this](const Notification& n) {
+        categoryDeleted(FKDCategory::recordFromNotification(n));
+    }));
+    _observers.push_back(center.addObserver(ZuUndeletedNotification, nullptr,
+                                            [this](const Notification&) { categoryUndeleted(); }));
+    reloadData();
     updateControls();
 }
 
-FKDCategory::List PVEditCategoriesController::childrenOf(int64_t identifier) {
+FKDCategory::List PVEditCategoriesController::children(int64_t identifier) {
     if (identifier == 0) return _tree;
     FKDCategory::Pointer parent = category(identifier);
     if (!parent) return {};
-    FKDCategory::List children = parent->children();
-    std::stable_sort(children.begin(), children.end(),
-                     [](auto& a, auto& b) { return a->compareByName(*b) < 0; });
-    return children;
-}
-
-size_t PVEditCategoriesController::numberOfChildren(int64_t identifier) {
-    return childrenOf(identifier).size();
-}
-
-int64_t PVEditCategoriesController::child(int64_t identifier, size_t index) {
-    FKDCategory::List children = childrenOf(identifier);
-    return index < children.size() ? children[index]->identifier() : 0;
+    FKDCategory::List sorted = parent->children();
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a->compareByName(*b) < 0; });
+    return sorted;
 }
 
 int64_t PVEditCategoriesController::parentOf(int64_t identifier) {
@@ -159,4 +156,23 @@ void PVEditCategoriesController::reloadData() {
 
 void PVEditCategoriesController::windowDidResignKey() {
     _document.updateCategories();
+}
+
+// Another category selected stays selected, its parent pop-up rebuilt.
+void PVEditCategoriesController::categoryDeleted(const FKDCategory::Pointer& category) {
+    if (category && !category->parent()) _document.removeTopLevelCategory(category);
+    FKDCategory::Pointer kept = selected();
+    reloadData();
+    if (kept) {
+        selectAndShow(kept);
+    } else {
+        if (_view) _view->selectCategory(0, 0);
+        updateControls();
+    }
+}
+
+// The document has no list operation for it: its lists are rebuilt.
+void PVEditCategoriesController::categoryUndeleted() {
+    _document.updateCategories();
+    reloadData();
 }

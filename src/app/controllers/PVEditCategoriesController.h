@@ -2,9 +2,12 @@
 
 #include "FKDCategory.h"
 
+#include "NotificationCenter.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FKDocumentDatabase;
 class PVEditCategoriesView;
@@ -17,12 +20,11 @@ public:
 
     // The view is not owned.
     void setView(PVEditCategoriesView* view) { _view = view; }
-    // Takes the tree and sets the controls.
+    // Takes the tree, follows categories deleted and undeleted elsewhere, and sets the controls.
     void awakeFromNib();
 
-    // The outline: 0 is the root.
-    size_t numberOfChildren(int64_t identifier);
-    int64_t child(int64_t identifier, size_t index);
+    // The outline: the children of 0 are the top level, sorted by name like every other level.
+    FKDCategory::List children(int64_t identifier);
     // 0 for a top-level category.
     int64_t parentOf(int64_t identifier);
     FKDCategory::Pointer category(int64_t identifier) const;
@@ -38,13 +40,15 @@ public:
     // Takes the document's tree anew.
     void reloadData();
     void windowDidResignKey();
+    // A deleted category leaves the tree and the selection; an undeleted one comes back.
+    void categoryDeleted(const FKDCategory::Pointer& category);
+    void categoryUndeleted();
 
     // nullopt for a valid category name, else the reason.
     static std::optional<std::string> nameRefusal(const std::string& name);
 
 private:
     FKDCategory::Pointer selected() const;
-    FKDCategory::List childrenOf(int64_t identifier);
     void updateControls();
     void updateParentPopup(const FKDCategory& category);
     void selectAndShow(const FKDCategory::Pointer& category);
@@ -52,4 +56,5 @@ private:
     FKDocumentDatabase& _document;
     PVEditCategoriesView* _view = nullptr;
     FKDCategory::List _tree;
+    std::vector<ObserverToken> _observers;
 };

@@ -3,6 +3,7 @@
 #include "FKDAccount.h"
 #include "FKDTransaction.h"
 #include "FKIcons.h"
+#include "FKPrintingView.h"
 #include "FKRegister.h"
 #include "FKRegisterColumns.h"
 #include "FKTransactionDataSource.h"
@@ -135,6 +136,8 @@ QVariant FKRegisterTableModel::data(const QModelIndex& index, int role) const {
 QVariant FKRegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= FKRegisterColumns::kCount) return {};
     if (role == Qt::DisplayRole) return columnTitle(section);
+    if (role == FKPrintingView::ColumnIdentifierRole)
+        return toQString(FKRegisterColumns::identifierForTag(section));
     if (role == Qt::TextAlignmentRole && isMoney(section))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -37,9 +37,16 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _preferences = _file->addAction(tr("Preferences..."));
     _preferences->setObjectName("showPreferences");
     _preferences->setMenuRole(QAction::PreferencesRole);
+    addImportExportItems();
     _setPasswordSeparator = _file->addSeparator();
     _setPassword = _file->addAction(tr("Set Password..."));
     _setPassword->setObjectName("setOrChangePassword");
+    _file->addSeparator();
+    _pageSetup = _file->addAction(tr("Page Setup..."));
+    _pageSetup->setObjectName("runPageLayout");
+    _print = _file->addAction(tr("Print..."));
+    _print->setObjectName("printSpecial");
+    _print->setShortcut(QKeySequence::Print);
     _file->addSeparator();
     _quit = _file->addAction(tr("&Quit"));
     _quit->setObjectName("terminate");
@@ -58,6 +65,8 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _showIcons->setObjectName("showIcons");
     account->addSeparator();
     addItems(account, {{tr("Transfer..."), "transfer"}, {tr("Calculate Currency..."), "calculateCurrency"}});
+    addItems(account, {{tr("Online Setup..."), "showOnlineSetupForCurrentAccount"},
+                       {tr("Download Bank List"), "downloadBankList"}});
 
     QMenu* transaction = menuBar()->addMenu(tr("&Transaction"));
     addItems(transaction, {{tr("New Transaction"), "newTransaction"},
@@ -70,6 +79,8 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
     _showPayees = lists->addAction(tr("Payees"));
     _showPayees->setObjectName("showPayees");
+    _showCategories = lists->addAction(tr("Categories"));
+    _showCategories->setObjectName("showCategories");
     _showClasses = lists->addAction(tr("Classes"));
     _showClasses->setObjectName("showClasses");
     _showCurrencies = lists->addAction(tr("Currencies"));
@@ -95,6 +106,23 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _about = _help->addAction(tr("&About Fenmark Desktop"));
     _about->setObjectName("about");
     _about->setMenuRole(QAction::AboutRole);
+}
+
+// The imports and the exports, each a group of its own.
+void FKApplicationWindow::addImportExportItems() {
+    _file->addSeparator();
+    _importQif = addFileItem(tr("Import QIF..."), "importQif");
+    _importCsv = addFileItem(tr("Import CSV..."), "importCsv");
+    _importOfx = addFileItem(tr("Import OFX..."), "importOfx");
+    _file->addSeparator();
+    _exportQif = addFileItem(tr("Export QIF..."), "exportQif");
+    _exportCsv = addFileItem(tr("Export CSV..."), "exportCsv");
+}
+
+QAction* FKApplicationWindow::addFileItem(const QString& title, const char* name) {
+    QAction* item = _file->addAction(title);
+    item->setObjectName(name);
+    return item;
 }
 
 void FKApplicationWindow::showDocument(QWidget* content, const QString& userTitle) {

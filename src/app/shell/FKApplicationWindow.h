@@ -27,9 +27,17 @@ public:
     QAction* openCloseMainWindowAction() const { return _openCloseMainWindow; }
     QAction* setPasswordAction() const { return _setPassword; }
     QAction* preferencesAction() const { return _preferences; }
+    QAction* pageSetupAction() const { return _pageSetup; }
+    QAction* printAction() const { return _print; }
+    QAction* importQifAction() const { return _importQif; }
+    QAction* importCsvAction() const { return _importCsv; }
+    QAction* importOfxAction() const { return _importOfx; }
+    QAction* exportQifAction() const { return _exportQif; }
+    QAction* exportCsvAction() const { return _exportCsv; }
     QAction* removeAccountAction() const { return _removeAccount; }
     QAction* showIconsAction() const { return _showIcons; }
     QAction* showPayeesAction() const { return _showPayees; }
+    QAction* showCategoriesAction() const { return _showCategories; }
     QAction* showClassesAction() const { return _showClasses; }
     QAction* showCurrenciesAction() const { return _showCurrencies; }
     QAction* showTransactionTypesAction() const { return _showTransactionTypes; }
@@ -58,6 +66,8 @@ protected:
 
 private:
     QWidget* makeNoDatabasePage();
+    void addImportExportItems();
+    QAction* addFileItem(const QString& title, const char* name);
 
     QStackedWidget* _pages;
     QWidget* _noDatabasePage;
@@ -69,9 +79,17 @@ private:
     QAction* _setPasswordSeparator;
     QAction* _setPassword;
     QAction* _preferences;
+    QAction* _pageSetup;
+    QAction* _print;
+    QAction* _importQif;
+    QAction* _importCsv;
+    QAction* _importOfx;
+    QAction* _exportQif;
+    QAction* _exportCsv;
     QAction* _removeAccount;
     QAction* _showIcons;
     QAction* _showPayees;
+    QAction* _showCategories;
     QAction* _showClasses;
     QAction* _showCurrencies;
     QAction* _showTransactionTypes;

@@ -1,6 +1,7 @@
 #include "FKDesktopDocument.h"
 
 #include "FKBalanceManager.h"
+#include "FKBankListDownloadSheet.h"
 #include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
@@ -14,13 +15,21 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
+#include "FKExportController.h"
+#include "FKExportSheet.h"
+#include "FKImportActions.h"
+#include "FKImportDialogs.h"
 #include "FKListWindows.h"
 #include "FKLoginReencryption.h"
 #include "FKMainWindowModels.h"
 #include "FKNotificationBridge.h"
+#include "FKOnlineSetupController.h"
+#include "FKOnlineSetupSheet.h"
 #include "FKPreferencesCenter.h"
+#include "FKPrintingView.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
+#include "FKSelectAccountSheet.h"
 #include "FKTransactionEditors.h"
 #include "PVAccountInfoController.h"
 #include "PVAccountInfoSheet.h"
@@ -41,7 +50,9 @@
 #include "ZuTransaction.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -82,8 +93,25 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
 
 // Members die before ~QObject deletes the children, which would then outlive the connection.
 FKDesktopDocument::~FKDesktopDocument() {
+    deleteViews();
+    _database.reset();
+}
+
+void FKDesktopDocument::closeForExit() {
+    deleteViews();
+    _database->closeDatabaseForExit();
+}
+
+// Everything that shows or watches the records, before the connection goes.
+void FKDesktopDocument::deleteViews() {
     _editors.reset();
     delete _preferencesSheet;
+    delete _chooserSheet;
+    delete _exportSheet;
+    _importActions.reset();
+    _importDialogs.reset();
+    delete _onlineSetupSheet;
+    delete _bankListDownloadSheet;
     for (QDialog* sheet : std::initializer_list<QDialog*>{_accountInfoSheet, _adjustBalanceSheet,
                                                           _purgeTransactionsSheet, _showColumnsSheet})
         delete sheet;
@@ -91,14 +119,13 @@ FKDesktopDocument::~FKDesktopDocument() {
     _adjustBalanceController.reset();
     _purgeTransactionsController.reset();
     _showColumnsController.reset();
-    _iconWindow.reset();
     _listWindows.reset();
+    _iconWindow.reset();
     delete _content;
     _models.reset();
     _notifications.reset();
     _accountBalances.reset();
     _masterBalances.reset();
-    _database.reset();
 }
 
 bool FKDesktopDocument::canMigrate() const {
@@ -146,6 +173,12 @@ QWidget* FKDesktopDocument::content() {
 // The one place that decides what the document shows.
 QWidget* FKDesktopDocument::makeContent() {
     auto* content = new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
+    // The register shows the names of categories that the categories window renames.
+    connect(_notifications.get(), &FKNotificationBridge::recordsChanged, content,
+            [content](const QString& entity) {
+                if (entity == QLatin1String(FKDCategory::kEntityName))
+                    content->transactionsTable()->viewport()->update();
+            });
     content->setWorkInProgress(_guard);
     content->editTransactions().setTransactionEditorOpener(&transactionEditors());
     connect(content->accountsTable(), &QAbstractItemView::doubleClicked, this,
@@ -155,6 +188,21 @@ QWidget* FKDesktopDocument::makeContent() {
 
 FKDocumentWindow& FKDesktopDocument::window() {
     return *static_cast<FKDocumentWindow*>(content());
+}
+
+// Before its content is made the document prints nothing.
+FKDocumentWindow* FKDesktopDocument::shownWindow() const {
+    return static_cast<FKDocumentWindow*>(_content.data());
+}
+
+bool FKDesktopDocument::canPrint() const {
+    FKDocumentWindow* shown = shownWindow();
+    return shown && shown->canPrint();
+}
+
+std::unique_ptr<FKPrintingView> FKDesktopDocument::printingView() const {
+    FKDocumentWindow* shown = shownWindow();
+    return shown ? shown->printingView() : nullptr;
 }
 
 void FKDesktopDocument::removeAccount() {
@@ -170,7 +218,7 @@ QDialog& FKDesktopDocument::showPreferences() {
 
 // Parentless, so that it takes typing while a sheet is up.
 FKListWindows& FKDesktopDocument::listWindows() {
-    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database);
+    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow());
     return *_listWindows;
 }
 
@@ -200,12 +248,16 @@ void FKDesktopDocument::reload(const FKTransactionEditors::Reloads& reloads) {
     if (reloads.select) window().transactionsTable()->selectIdentifiers({reloads.select->identifier()});
 }
 
-void FKDesktopDocument::showIcons() {
+PVIconsWindow& FKDesktopDocument::iconWindow() {
     if (!_iconWindow) {
         _iconWindow = std::make_unique<PVIconsWindow>();
         connect(_iconWindow.get(), &PVIconsWindow::iconChosen, this, &FKDesktopDocument::setIcon);
     }
-    _iconWindow->showIcons();
+    return *_iconWindow;
+}
+
+void FKDesktopDocument::showIcons() {
+    iconWindow().showIcons();
 }
 
 void FKDesktopDocument::setIcon(int index) {
@@ -223,6 +275,7 @@ PVAccountInfoController& FKDesktopDocument::accountInfoController() {
         _accountInfoSheet->setDelegate(_accountInfoController.get());
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
                 &FKDesktopDocument::showIcons);
+        addOnlineSetupButton();
     }
     return *_accountInfoController;
 }
@@ -237,8 +290,31 @@ void FKDesktopDocument::newAccount() {
     showAccountSheet(nullptr);
 }
 
+// An online account's sheet shows its bank's name, so a missing bank record needs the bank list first.
 void FKDesktopDocument::showAccountInfo() {
-    if (auto account = window().selectedAccount()) showAccountSheet(account);
+    auto account = window().selectedAccount();
+    if (!account) return;
+    if (!account->online() || account->financialInstitute()) return showAccountSheet(account);
+    accountInfoController().setAccount(account);
+    bankListDownloadSheet().startDownload([this] { accountInfoController().showPanel(); });
+}
+
+void FKDesktopDocument::addOnlineSetupButton() {
+    auto* button = new QPushButton(tr("Online Setup..."));
+    button->setObjectName("showOnlineSetupPanel");
+    button->setAutoDefault(false);
+    _accountInfoSheet->buttonRow()->insertWidget(0, button);
+    connect(button, &QPushButton::clicked, this,
+            [this] { UserAction::run(_accountInfoSheet, [this] { showOnlineSetupPanel(); }); });
+}
+
+// The setup replaces the information sheet, which comes back with fresh bank fields when it ends.
+void FKDesktopDocument::showOnlineSetupPanel() {
+    const auto& account = accountInfoController().currentAccount();
+    if (!account) return;
+    FKOnlineSetupSheet& setup = onlineSetupSheet();
+    setup.setAccount(account);
+    setup.controller().switchFrom(*_accountInfoController);
 }
 
 void FKDesktopDocument::updateTransactions() {
@@ -252,6 +328,77 @@ void FKDesktopDocument::updateClassesAndCategories() {
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {
     window().selectAccount(account);
+}
+
+void FKDesktopDocument::importFile(FKFileType type, FKWorkInProgress& guard) {
+    if (!_importActions) {
+        QWidget* mainWindow = window().window();
+        _chooserSheet = new FKSelectAccountSheet(mainWindow, [this] { return window().selectedAccount(); });
+        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet, guard);
+        _importActions = std::make_unique<FKImportActions>(*this, *_importDialogs, guard,
+                                                           UserDefaults::standardUserDefaults());
+    }
+    switch (type) {
+    case FKFileType::Qif:
+        _importActions->importQif();
+        break;
+    case FKFileType::Csv:
+        _importActions->importCsv();
+        break;
+    case FKFileType::Ofx:
+        _importActions->importOfx();
+        break;
+    }
+}
+
+void FKDesktopDocument::exportFile(FKFileType type, FKWorkInProgress& guard) {
+    if (!_exportSheet) {
+        FKExportSheet::MainWindow reads{[this] { return window().selectedAccount(); },
+                                        [this] { return window().selectedTransactions(); }};
+        _exportSheet = new FKExportSheet(window().window(), std::move(reads),
+                                         UserDefaults::standardUserDefaults(), guard);
+    }
+    if (type == FKFileType::Csv)
+        _exportSheet->controller().exportCsv();
+    else
+        _exportSheet->controller().exportQif();
+}
+
+FKSelectAccountSheet* FKDesktopDocument::chooserSheet() const {
+    return _chooserSheet;
+}
+
+FKExportSheet* FKDesktopDocument::exportSheet() const {
+    return _exportSheet;
+}
+
+FKOnlineSetupSheet& FKDesktopDocument::onlineSetupSheet() {
+    if (!_onlineSetupSheet)
+        _onlineSetupSheet =
+            new FKOnlineSetupSheet(window().window(), _blowfishContext, accountTypes(), _guard);
+    return *_onlineSetupSheet;
+}
+
+FKBankListDownloadSheet& FKDesktopDocument::bankListDownloadSheet() {
+    if (!_bankListDownloadSheet)
+        _bankListDownloadSheet = new FKBankListDownloadSheet(window().window(), _guard);
+    return *_bankListDownloadSheet;
+}
+
+void FKDesktopDocument::showOnlineSetupForCurrentAccount() {
+    std::shared_ptr<FKDAccount> account = window().selectedAccount();
+    if (!account) return;
+    accountInfoController().setAccount(account);
+    showOnlineSetupPanel();
+}
+
+// The selected account's information follows the download.
+void FKDesktopDocument::downloadBankList() {
+    std::shared_ptr<FKDAccount> account = window().selectedAccount();
+    if (account) accountInfoController().setAccount(account);
+    bankListDownloadSheet().startDownload([this, account] {
+        if (account) accountInfoController().showPanel();
+    });
 }
 
 void FKDesktopDocument::adjustEndingBalance() {

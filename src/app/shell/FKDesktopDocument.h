@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FKFileType.h"
 #include "FKImportDocument.h"
 #include "PVEditOneTransactionView.h"
 
@@ -9,17 +10,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Core types stay out of this header: Qt's moc cannot read the core's C++20 headers.
 class FKBalanceManager;
+class FKBankListDownloadSheet;
+class FKOnlineSetupSheet;
 class FKListWindows;
 class FKBlowfishContext;
 class FKDocumentDatabase;
 class FKDocumentWindow;
+class FKExportSheet;
+class FKImportActions;
+class FKImportDialogs;
+class FKSelectAccountSheet;
+class FKWorkInProgress;
 class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
 class FKTransactionEditors;
+class FKPrintingView;
 class FKWorkInProgress;
 class FKTransactionEditorOpener;
 class PVAccountInfoController;
@@ -50,6 +60,10 @@ public:
     explicit FKDesktopDocument(const std::string& path, QObject* parent = nullptr);
     // Deletes its windows and content first, the connection last.
     ~FKDesktopDocument() override;
+    // For a process about to end: deletes the windows and content, then closes the file and leaves the
+    // records allocated to the end, as freeing them one by one costs a tenth of opening the file.
+    // Nothing of the document may be used afterwards but its destructor.
+    void closeForExit();
 
     bool canMigrate() const;
     // The failing migration statement's text; nothing when the file's version simply cannot migrate.
@@ -92,13 +106,32 @@ public:
     // The sheet it opened.
     QDialog& showPreferences();
     void showIcons();
-    // The list windows of classes, currencies and transaction types.
+    // Made on first use, hidden; the editors that take its chosen icon connect to it.
+    PVIconsWindow& iconWindow();
+    // The list windows of payees, categories, classes, currencies and transaction types.
     FKListWindows& listWindows();
     // The transaction editor, the transfer sheet and the currency calculator; Account ▸ Transfer… and
     // Calculate Currency….
     FKTransactionEditors& transactionEditors();
     void transfer();
     void calculateCurrency();
+    // File ▸ Import and Export, holding the guard while they run.
+    void importFile(FKFileType type, FKWorkInProgress& guard);
+    void exportFile(FKFileType type, FKWorkInProgress& guard);
+    // Made on first use; nullptr before.
+    FKSelectAccountSheet* chooserSheet() const;
+    FKExportSheet* exportSheet() const;
+
+    // Whether the main window's active tab prints, and its pages.
+    bool canPrint() const;
+    std::unique_ptr<FKPrintingView> printingView() const;
+    // Account ▸ Online Setup…: the selected account's online setup sheet; nothing without a selection.
+    void showOnlineSetupForCurrentAccount();
+    // Account ▸ Download Bank List: the directory's bank list behind its sheet.
+    void downloadBankList();
+    // Made on first use.
+    FKOnlineSetupSheet& onlineSetupSheet();
+    FKBankListDownloadSheet& bankListDownloadSheet();
 
     // Account ▸ New Account…, Account Information… and Adjust Balance… (the last two nothing without a
     // selected account).
@@ -131,10 +164,15 @@ public:
     void selectAccount(const std::shared_ptr<FKDAccount>& account) override;
 
 private:
+    void deleteViews();
     QWidget* makeContent();
     void reload(const PVEditOneTransactionView::Reloads& reloads);
     FKDocumentWindow& window();
+    FKDocumentWindow* shownWindow() const;
     void showAccountSheet(const std::shared_ptr<FKDAccount>& account);
+    // The information sheet's Online Setup… button.
+    void addOnlineSetupButton();
+    void showOnlineSetupPanel();
 
     std::unique_ptr<FKDocumentDatabase> _database;
     std::unique_ptr<FKBalanceManager> _accountBalances;
@@ -155,6 +193,12 @@ private:
     std::unique_ptr<PVShowColumnsController> _showColumnsController;
     QPointer<PVShowColumnsSheet> _showColumnsSheet;
     QPointer<PVPreferencesSheet> _preferencesSheet;
+    QPointer<FKSelectAccountSheet> _chooserSheet;
+    QPointer<FKExportSheet> _exportSheet;
+    std::unique_ptr<FKImportDialogs> _importDialogs;
+    std::unique_ptr<FKImportActions> _importActions;
+    QPointer<FKOnlineSetupSheet> _onlineSetupSheet;
+    QPointer<FKBankListDownloadSheet> _bankListDownloadSheet;
     QPointer<QWidget> _content;
     Context _blowfishContext;
     FKWorkInProgress* _guard = nullptr;

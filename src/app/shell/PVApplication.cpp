@@ -9,6 +9,7 @@
 #include "FKDesktopDocument.h"
 #include "FKDialogGuard.h"
 #include "FKDocumentPassword.h"
+#include "FKDocumentWindow.h"
 #include "FKEnterPasswordController.h"
 #include "FKEnterPasswordWindow.h"
 #include "FKIcons.h"
@@ -17,6 +18,8 @@
 #include "FKLockWaiter.h"
 #include "FKMenuValidation.h"
 #include "FKOpenDocument.h"
+#include "FKPrintOperation.h"
+#include "FKPrintingView.h"
 #include "FKResetMove.h"
 #include "FKSessionController.h"
 #include "FKSyncFrontEnd.h"
@@ -38,6 +41,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -72,7 +76,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
       _session(std::make_unique<FKSessionController>(*this)),
-      _setPassword(std::make_unique<PVSetPasswordController>(*this)),
+      _setPassword(std::make_unique<PVSetPasswordController>(*this)), _printer(std::make_unique<QPrinter>()),
       _window(std::make_unique<FKApplicationWindow>()), _syncWindow(new FKConduitSyncWindow(_window.get())),
       _passwordWindow(new FKEnterPasswordWindow(*this, _window.get())),
       _setPasswordSheet(new PVSetPasswordSheet(_window.get(), *_setPassword, PVSetPasswordSheet::Kind::Set)),
@@ -84,6 +88,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
     QCoreApplication::setApplicationVersion(FENMARK_VERSION);
     QGuiApplication::setWindowIcon(FKIcons::imageNamed("fenmark"));
     _setPassword->setSheets(*_setPasswordSheet, *_changePasswordSheet);
+    FKPrintOperation::setUpPrinter(*_printer, QLocale());
     connectMenus();
     connect(_lockWaiter.get(), &FKLockWaiter::held, this, [this] { _session->lockHeld(); });
     connect(_lockWaiter.get(), &FKLockWaiter::refused, this,
@@ -93,7 +98,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
     connect(this, &PVApplication::terminating, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(_window.get(), &FKApplicationWindow::closing, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &PVApplication::shutdown);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { shutdown(true); });
 }
 
 // The document goes before the windows that show it and the lock that guards it.
@@ -115,9 +120,17 @@ void PVApplication::connectMenus() {
     on(_window->removeAccountAction(), &PVApplication::removeAccount);
     on(_window->showIconsAction(), &PVApplication::showIcons);
     on(_window->showPayeesAction(), &PVApplication::showPayees);
+    on(_window->showCategoriesAction(), &PVApplication::showCategories);
     on(_window->showClassesAction(), &PVApplication::showClasses);
     on(_window->showCurrenciesAction(), &PVApplication::showCurrencies);
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
+    on(_window->pageSetupAction(), &PVApplication::runPageLayout);
+    on(_window->printAction(), &PVApplication::printSpecial);
+    on(_window->importQifAction(), &PVApplication::importQif);
+    on(_window->importCsvAction(), &PVApplication::importCsv);
+    on(_window->importOfxAction(), &PVApplication::importOfx);
+    on(_window->exportQifAction(), &PVApplication::exportQif);
+    on(_window->exportCsvAction(), &PVApplication::exportCsv);
     // The document's account and register items.
     const std::pair<const char*, void (FKDesktopDocument::*)()> documentItems[] = {
         {"newAccount", &FKDesktopDocument::newAccount},
@@ -125,6 +138,8 @@ void PVApplication::connectMenus() {
         {"adjustEndingBalance", &FKDesktopDocument::adjustEndingBalance},
         {"transfer", &FKDesktopDocument::transfer},
         {"calculateCurrency", &FKDesktopDocument::calculateCurrency},
+        {"showOnlineSetupForCurrentAccount", &FKDesktopDocument::showOnlineSetupForCurrentAccount},
+        {"downloadBankList", &FKDesktopDocument::downloadBankList},
         {"newTransaction", &FKDesktopDocument::newTransaction},
         {"editTransaction", &FKDesktopDocument::editTransaction},
         {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
@@ -222,8 +237,10 @@ void PVApplication::setDocumentContext(const Context& context) {
 }
 
 void PVApplication::updateActions() {
-    FKMenuValidation::State state{document() != nullptr, _session->inSyncMode(), _bus->available()};
-    if (FKDesktopDocument* open = document(); open && open->canMigrate()) {
+    FKDesktopDocument* open = document();
+    FKMenuValidation::State state{open != nullptr, _session->inSyncMode(), _bus->available(),
+                                  open && open->canPrint()};
+    if (open && open->canMigrate()) {
         state.accountSelected = open->hasSelectedAccount();
         state.transactionSelected = open->hasSelectedTransaction();
         state.editorAvailable = open->transactionEditorOpener() != nullptr;
@@ -277,6 +294,10 @@ void PVApplication::showPayees() {
     if (FKDesktopDocument* open = document()) open->listWindows().showPayees();
 }
 
+void PVApplication::showCategories() {
+    if (FKDesktopDocument* open = document()) open->listWindows().showCategories();
+}
+
 void PVApplication::showClasses() {
     if (FKDesktopDocument* open = document()) open->listWindows().showClasses();
 }
@@ -287,6 +308,36 @@ void PVApplication::showCurrencies() {
 
 void PVApplication::showTransactionTypes() {
     if (FKDesktopDocument* open = document()) open->listWindows().showTransactionTypes();
+}
+
+void PVApplication::runPageLayout() {
+    FKPrintOperation::pageSetup(*_printer, _window.get(), *_guard);
+}
+
+void PVApplication::printSpecial() {
+    FKDesktopDocument* open = document();
+    std::unique_ptr<FKPrintingView> view = open ? open->printingView() : nullptr;
+    if (view) FKPrintOperation::print(std::move(view), *_printer, _window.get(), *_guard);
+}
+
+void PVApplication::importQif() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Qif, *_guard);
+}
+
+void PVApplication::importCsv() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Csv, *_guard);
+}
+
+void PVApplication::importOfx() {
+    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Ofx, *_guard);
+}
+
+void PVApplication::exportQif() {
+    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Qif, *_guard);
+}
+
+void PVApplication::exportCsv() {
+    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Csv, *_guard);
 }
 
 void PVApplication::setOrChangePassword() {
@@ -382,7 +433,12 @@ FKSessionView::Context PVApplication::documentContext() {
 
 void PVApplication::showDocument(const User& user) {
     FKUserDirectory::storeCurrentUser(_defaults, user);
-    _window->showDocument(document()->content(), toQString(FKUserDirectory::read().title(user)));
+    QWidget* content = document()->content();
+    _window->showDocument(content, toQString(FKUserDirectory::read().title(user)));
+    // Whether Print… is on follows the active tab.
+    if (auto* shown = qobject_cast<FKDocumentWindow*>(content))
+        connect(shown, &FKDocumentWindow::activePanelChanged, this, &PVApplication::updateActions,
+                Qt::UniqueConnection);
     updateUserMenu();
     updateActions();
 }
@@ -542,8 +598,9 @@ void PVApplication::about() {
 }
 
 // At the end nothing is open: the lock is gone and the default database cleared.
-void PVApplication::shutdown() {
+void PVApplication::shutdown(bool quitting) {
     _server.reset();
     _mainThread.stop();
+    if (FKDesktopDocument* open = document(); open && quitting) open->closeForExit();
     if (_lockWaiter) forgetDocument();
 }

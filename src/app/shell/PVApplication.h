@@ -27,6 +27,7 @@ class FKiPhoneSyncController;
 class HNServer;
 class PVSetPasswordController;
 class PVSetPasswordSheet;
+class QPrinter;
 class QtMainThread;
 class UserDefaults;
 
@@ -68,6 +69,8 @@ public:
     FKWorkInProgress& workInProgress() const { return *_guard; }
     FKEnterPasswordWindow& passwordWindow() const { return *_passwordWindow; }
     FKConduitSyncWindow& syncWindow() const { return *_syncWindow; }
+    // The print settings every print and the page setup share.
+    QPrinter& printer() const { return *_printer; }
     // The context the Wi-Fi sync uses; the open document's.
     const Context& syncContext() const;
     // After a sync or the wizard, once no sheet or alert is open: the users menu again, then the user's
@@ -126,9 +129,18 @@ public slots:
     void removeAccount();
     void showIcons();
     void showPayees();
+    void showCategories();
     void showClasses();
     void showCurrencies();
     void showTransactionTypes();
+    // File ▸ Page Setup… and File ▸ Print…: the active tab's pages.
+    void runPageLayout();
+    void printSpecial();
+    void importQif();
+    void importCsv();
+    void importOfx();
+    void exportQif();
+    void exportCsv();
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();
@@ -143,8 +155,9 @@ private:
     void whenIdle(std::function<void()> task);
     // Runs a slot that starts a user action, with its failures shown.
     std::function<void()> guarded(void (PVApplication::*slot)());
-    // Once the event loop ends: nothing may wait for the main thread any more.
-    void shutdown();
+    // Once the event loop ends: nothing may wait for the main thread any more. When the process is
+    // `quitting`, the document's records are left to its end instead of being freed one by one.
+    void shutdown(bool quitting = false);
     void startServer();
     void makeSyncFrontEnd();
 
@@ -161,6 +174,8 @@ private:
     std::unique_ptr<FKSyncFrontEnd> _syncView;
     std::unique_ptr<FKiPhoneSyncController> _syncController;
     std::unique_ptr<PVSetPasswordController> _setPassword;
+    // Before the window: it outlives a print dialog still open in the window.
+    std::unique_ptr<QPrinter> _printer;
     std::unique_ptr<FKApplicationWindow> _window;
     // Children of the main window.
     FKConduitSyncWindow* _syncWindow;

@@ -1,14 +1,18 @@
 #include "FKDocumentWindow.h"
 
+#include "Clock.h"
 #include "FKAccountAndFilter.h"
 #include "FKColorText.h"
 #include "FKConfirmAlert.h"
 #include "FKDAccount.h"
 #include "FKDTransaction.h"
+#include "FKDocumentDatabase.h"
 #include "FKMainWindowModels.h"
 #include "FKOkAlert.h"
 #include "FKPreferencesCenter.h"
+#include "FKRegister.h"
 #include "FKRegisterColumns.h"
+#include "FKRegisterPrintingView.h"
 #include "FKRegisterView.h"
 #include "PVAccountsController.h"
 #include "PVEditTransactionsController.h"
@@ -21,6 +25,8 @@
 #include <QHeaderView>
 #include <QMessageBox>
 
+#include <ctime>
+
 namespace {
 constexpr const char* kGradientKey = "gradient";
 
@@ -29,6 +35,16 @@ void storeDefaultGradient(UserDefaults& defaults) {
     if (FKColorText::colorForKey(defaults, kGradientKey)) return;
     FKColorText::setColor(defaults, QColor::fromRgbF(0.6015625f, 0.66796875f, 0.71484375f, 1.0f).rgba(),
                           kGradientKey);
+}
+
+// Today in the locale's date format, as strftime's "%x" writes it.
+QString localeDateToday() {
+    auto now = static_cast<std::time_t>(Clock::now().unixTime());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    size_t length = std::strftime(text, sizeof text, "%x", &local);
+    return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
 }
 } // namespace
 
@@ -66,6 +82,8 @@ FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCent
     transactions->setupRegisterColumns(defaults);
     setupRegisterActions();
     setupFilters();
+
+    _printSources[kRegisterPanel] = [this] { return registerPrintingView(); };
 
     _ui->splitter->setStretchFactor(1, 1);
     _ui->splitter->setSizes({200, 1080});
@@ -210,4 +228,40 @@ void FKDocumentWindow::deleteAccount(const std::shared_ptr<FKDAccount>& account)
     }
     if (!selectedAccount() && _models.accounts().rowCount() > 0)
         selectAccount(_models.accounts().accountAt(0));
+}
+
+void FKDocumentWindow::setPrintSource(int panel, PrintSource source) {
+    if (source)
+        _printSources[panel] = std::move(source);
+    else
+        _printSources.erase(panel);
+}
+
+bool FKDocumentWindow::canPrint() const {
+    return _printSources.count(_activePanel) > 0;
+}
+
+std::unique_ptr<FKPrintingView> FKDocumentWindow::printingView() const {
+    auto source = _printSources.find(_activePanel);
+    return source == _printSources.end() ? nullptr : source->second();
+}
+
+// The rows and columns as the register table shows them, under the account and today's date, and the
+// account's balance below.
+std::unique_ptr<FKPrintingView> FKDocumentWindow::registerPrintingView() const {
+    std::shared_ptr<FKDAccount> account = selectedAccount();
+    if (!account) return nullptr;
+    FKRegisterTableModel& model = _models.transactions();
+    FKRegisterPrintingView::Transactions transactions;
+    transactions.reserve(static_cast<size_t>(model.rowCount()));
+    for (int row = 0; row < model.rowCount(); ++row)
+        transactions.push_back(model.transactionAt(row));
+    QStringList titles{tr("Account: %1   %2").arg(toQString(account->name()), localeDateToday()),
+                       tr("Transactions: All")};
+    auto view = std::make_unique<FKRegisterPrintingView>(*_ui->transactionsTable, transactions, titles);
+    std::optional<FKMoney> balance = _models.database().accountRegister()->balanceForAccount(*account);
+    view->setSummary(
+        tr("Balance: %1")
+            .arg(toQString(balance.value_or(FKMoney::moneyWithAmount(0.0, account->currency())))));
+    return view;
 }

@@ -4,12 +4,17 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class FKBalanceDisplay;
 class FKDAccount;
+class FKDTransaction;
 class FKMainWindowModels;
 class FKPreferencesCenter;
+class FKPrintingView;
 class FKRegisterView;
 class FKWorkInProgress;
 class PVAccountsController;
@@ -31,6 +36,8 @@ class FKDocumentWindow : public QWidget, public PVEditTransactionsView {
     Q_OBJECT
 public:
     enum Panel { kRegisterPanel = 0, kReportPanel = 1, kBudgetPanel = 2, kReconciliationPanel = 3 };
+    // The pages a tab prints now; nothing when it has nothing to print.
+    using PrintSource = std::function<std::unique_ptr<FKPrintingView>()>;
 
     // None is owned: the document keeps the models and the preferences.
     FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCenter& preferences, UserDefaults& defaults,
@@ -57,13 +64,20 @@ public:
     // The guard the window's alerts hold; none at first.
     void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
 
-    // PVEditTransactionsView
+    // PVEditTransactionsView; the selection top to bottom.
     List selectedTransactions() const override;
     void setSelectedTransactions(const List& transactions) override;
     void refilter() override;
     void confirm(const std::string& message, const std::string& action,
                  std::function<void()> onConfirm) override;
     void alert(const std::string& message) override;
+
+    // What the tab of `panel` prints; the register tab prints the selected account's register.
+    void setPrintSource(int panel, PrintSource source);
+    // Whether the active tab prints.
+    bool canPrint() const;
+    // The active tab's pages; nothing for a tab that prints nothing.
+    std::unique_ptr<FKPrintingView> printingView() const;
 
 public slots:
     // Asks, then deletes the selected account with its category and transactions.
@@ -75,6 +89,7 @@ signals:
 private:
     void accountSelectionChanged();
     void deleteAccount(const std::shared_ptr<FKDAccount>& account);
+    std::unique_ptr<FKPrintingView> registerPrintingView() const;
     void setupRegisterActions();
     void setupFilters();
 
@@ -84,4 +99,5 @@ private:
     std::unique_ptr<PVEditTransactionsController> _editTransactions;
     FKWorkInProgress* _guard = nullptr;
     int _activePanel = kRegisterPanel;
+    std::map<int, PrintSource> _printSources;
 };

@@ -36,6 +36,7 @@ FKListWindow::FKListWindow(FKListController& controller, QList<FKListTableModel:
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(_table);
     layout->addLayout(buttons);
+    resize(320, 400);
     _controller.setView(this);
     _controller.awakeFromNib();
 }

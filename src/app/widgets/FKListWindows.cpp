@@ -4,15 +4,19 @@
 #include "FKListWindow.h"
 #include "FKPayeesController.h"
 #include "FKPayeesWindow.h"
+#include "PVEditCategoriesController.h"
+#include "PVEditCategoriesWindow.h"
 #include "PVEditClassesController.h"
 #include "PVEditCurrenciesController.h"
 #include "PVEditCurrenciesWindow.h"
 #include "PVEditTransactionTypesController.h"
 
-FKListWindows::FKListWindows(FKDocumentDatabase& document) : _document(document) {}
+FKListWindows::FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons)
+    : _document(document), _icons(icons) {}
 
 FKListWindows::~FKListWindows() {
     _payeesWindow.reset();
+    _categoriesWindow.reset();
     _classesWindow.reset();
     _currenciesWindow.reset();
     _typesWindow.reset();
@@ -31,6 +35,15 @@ FKPayeesWindow& FKListWindows::showPayees() {
     }
     bringToFront(*_payeesWindow);
     return *_payeesWindow;
+}
+
+PVEditCategoriesWindow& FKListWindows::showCategories() {
+    if (!_categoriesWindow) {
+        _categories = std::make_unique<PVEditCategoriesController>(_document);
+        _categoriesWindow = std::make_unique<PVEditCategoriesWindow>(*_categories, _icons);
+    }
+    bringToFront(*_categoriesWindow);
+    return *_categoriesWindow;
 }
 
 FKListWindow& FKListWindows::showClasses() {

@@ -6,23 +6,29 @@ class FKDocumentDatabase;
 class FKListWindow;
 class FKPayeesController;
 class FKPayeesWindow;
+class PVEditCategoriesController;
+class PVEditCategoriesWindow;
 class PVEditClassesController;
 class PVEditCurrenciesController;
 class PVEditCurrenciesWindow;
 class PVEditTransactionTypesController;
+class PVIconsWindow;
 class QWidget;
 
-// The document's list windows of payees, classes, currencies and transaction types with their controllers,
-// each made when first shown. Parentless, so that they take typing while a sheet covers the main window.
+// The document's list windows of payees, categories, classes, currencies and transaction types with
+// their controllers, each made when first shown. Parentless, so that they take typing while a sheet
+// covers the main window.
 class FKListWindows {
 public:
-    explicit FKListWindows(FKDocumentDatabase& document);
+    // The categories window takes its icons from `icons`, which must outlive it.
+    FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons);
     // The windows go before their controllers.
     ~FKListWindows();
     FKListWindows(const FKListWindows&) = delete;
     FKListWindows& operator=(const FKListWindows&) = delete;
 
     FKPayeesWindow& showPayees();
+    PVEditCategoriesWindow& showCategories();
     FKListWindow& showClasses();
     PVEditCurrenciesWindow& showCurrencies();
     FKListWindow& showTransactionTypes();
@@ -31,8 +37,11 @@ private:
     static void bringToFront(QWidget& window);
 
     FKDocumentDatabase& _document;
+    PVIconsWindow& _icons;
     std::unique_ptr<FKPayeesController> _payees;
     std::unique_ptr<FKPayeesWindow> _payeesWindow;
+    std::unique_ptr<PVEditCategoriesController> _categories;
+    std::unique_ptr<PVEditCategoriesWindow> _categoriesWindow;
     std::unique_ptr<PVEditClassesController> _classes;
     std::unique_ptr<FKListWindow> _classesWindow;
     std::unique_ptr<PVEditCurrenciesController> _currencies;

@@ -1,16 +1,16 @@
 #include "FKOkAlert.h"
 
+#include "FKDialogGuard.h"
 #include "QtText.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 
-QMessageBox* FKOkAlert::open(QWidget* window, const std::string& message) {
+QMessageBox* FKOkAlert::open(QWidget* window, const std::string& message, FKWorkInProgress* guard) {
     auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
                                   toQString(message), QMessageBox::Ok, window);
     alert->setObjectName("okAlert");
     alert->setTextFormat(Qt::PlainText);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
+    FKDialogGuard::openAlert(alert, guard);
     return alert;
 }

@@ -2,12 +2,14 @@
 
 #include <string>
 
+class FKWorkInProgress;
 class QMessageBox;
 class QWidget;
 
 // A warning with the single button "OK", opened window-modal over `window` without a nested event
-// loop; it deletes itself when it ends. The text is plain, since it may hold the user's own text.
+// loop; it deletes itself when it ends. The text is plain, since it may hold the user's own text. Given
+// the guard, it holds it until it ends.
 class FKOkAlert {
 public:
-    static QMessageBox* open(QWidget* window, const std::string& message);
+    static QMessageBox* open(QWidget* window, const std::string& message, FKWorkInProgress* guard = nullptr);
 };

@@ -27,6 +27,7 @@ FKTransferSheet::FKTransferSheet(QWidget* mainWindow, FKTransferController& cont
     setObjectName("transfer");
     setWindowTitle(tr("Transfer"));
     _form->amount->setPreferences(&preferences);
+    setFirstField(_form->amount);
     connect(_form->fromAccount, &QComboBox::activated, this,
             [this] { UserAction::run(this, [this] { _controller.fromAccountSelectionChanged(); }); });
     // The typed amount is written again as money once the user leaves the field.
@@ -40,12 +41,6 @@ FKTransferSheet::FKTransferSheet(QWidget* mainWindow, FKTransferController& cont
 
 FKTransferSheet::~FKTransferSheet() {
     _controller.setView(nullptr);
-}
-
-void FKTransferSheet::open() {
-    PVSheet::open();
-    _form->amount->setFocus();
-    _form->amount->selectAll();
 }
 
 void FKTransferSheet::setAccounts(const std::vector<Item>& items) {

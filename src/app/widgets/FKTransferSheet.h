@@ -36,8 +36,6 @@ public:
     bool cleared() const override;
     void alert(const std::string& message) override;
     void transferMade() override { _transferred(); }
-    // The amount has the focus.
-    void open() override;
 
 private:
     std::unique_ptr<Ui::Transfer> _form;

@@ -20,6 +20,7 @@ PVAccountInfoSheet::PVAccountInfoSheet(QWidget* mainWindow, const std::vector<st
     for (const Currency& currency : currencies)
         _ui->currency->addItem(toQString(currency.symbol), QVariant::fromValue<qint64>(currency.identifier));
     _ui->beginningBalance->setPreferences(preferences);
+    setFirstField(_ui->name);
     _ui->buttonRow->addWidget(makeButtonBox());
     connect(_ui->icon, &QToolButton::clicked, this, &PVAccountInfoSheet::iconWindowWanted);
     setMinimumWidth(420);
@@ -77,10 +78,4 @@ FKAccountForm PVAccountInfoSheet::form() const {
 
 void PVAccountInfoSheet::alert(const std::string& message) {
     FKOkAlert::open(this, message);
-}
-
-void PVAccountInfoSheet::showEvent(QShowEvent* event) {
-    PVSheet::showEvent(event);
-    _ui->name->setFocus();
-    _ui->name->selectAll();
 }

@@ -40,10 +40,6 @@ public:
     FKAccountForm form() const override;
     void alert(const std::string& message) override;
 
-protected:
-    // The sheet is reused: the focus goes back to its first field, not to the button pressed last.
-    void showEvent(QShowEvent* event) override;
-
 signals:
     // The icon button: the icon window is to come up.
     void iconWindowWanted();

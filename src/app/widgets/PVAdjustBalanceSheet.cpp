@@ -11,6 +11,7 @@ PVAdjustBalanceSheet::PVAdjustBalanceSheet(QWidget* mainWindow, FKPreferencesCen
     _ui->setupUi(this);
     setObjectName("adjustBalance");
     _ui->balance->setPreferences(preferences);
+    setFirstField(_ui->balance);
     _ui->layout->addWidget(makeButtonBox());
     connect(_ui->balanceType, &QComboBox::currentIndexChanged, this,
             &PVAdjustBalanceSheet::balanceTypeChanged);
@@ -33,10 +34,4 @@ std::optional<double> PVAdjustBalanceSheet::balance() const {
 
 void PVAdjustBalanceSheet::alert(const std::string& message) {
     FKOkAlert::open(this, message);
-}
-
-void PVAdjustBalanceSheet::showEvent(QShowEvent* event) {
-    PVSheet::showEvent(event);
-    _ui->balance->setFocus();
-    _ui->balance->selectAll();
 }

@@ -25,10 +25,6 @@ public:
     std::optional<double> balance() const override;
     void alert(const std::string& message) override;
 
-protected:
-    // The sheet is reused: the focus goes back to its first field, not to the button pressed last.
-    void showEvent(QShowEvent* event) override;
-
 signals:
     void balanceTypeChanged();
 

@@ -6,9 +6,11 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QVBoxLayout>
 
 PVEditCurrenciesWindow::PVEditCurrenciesWindow(PVEditCurrenciesController& controller)
@@ -22,6 +24,10 @@ PVEditCurrenciesWindow::PVEditCurrenciesWindow(PVEditCurrenciesController& contr
     auto* form = new QFormLayout;
     form->addRow(tr("Base currency:"), _base);
     static_cast<QVBoxLayout*>(layout())->insertLayout(0, form);
+    // Symbol and number as wide as their titles; the rate takes the rest.
+    for (int column : {0, 1})
+        table()->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    resize(360, 460);
     connect(_base, &QComboBox::activated, this, [this](int index) {
         int currencyId = _base->itemData(index).toInt();
         UserAction::run(this, [this, currencyId] { _currencies.setBaseCurrency(currencyId); });

@@ -41,6 +41,7 @@ PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
     _category->setObjectName("category");
     _class->setObjectName("transactionClass");
     _form->payeeLayout->addWidget(_payee);
+    setFirstField(_payee->lineEdit()); // typing a payee fills the rest
     _form->categoryLayout->addWidget(_category);
     _form->classLayout->addWidget(_class);
     QWidget* order[] = {_payee,    _form->date, _form->type, _form->checkNumber, _form->amount,
@@ -96,7 +97,6 @@ void PVEditOneTransactionSheet::open() {
     fillTypes();
     valuesChanged();
     PVSheet::open();
-    _payee->setFocus();
 }
 
 void PVEditOneTransactionSheet::valuesChanged() {

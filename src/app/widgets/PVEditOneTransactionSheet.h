@@ -41,7 +41,7 @@ public:
     void confirm(const std::string& message, const std::string& action,
                  std::function<void()> onConfirm) override;
     void reload(const Reloads& reloads) override { _reload(reloads); }
-    // The payee has the focus: typing one fills the rest.
+    // Shows the types as their list holds them now.
     void open() override;
 
     PVCompletingComboBox* payee() const { return _payee; }

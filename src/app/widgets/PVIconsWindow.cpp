@@ -8,6 +8,8 @@
 PVIconsWindow::PVIconsWindow() : _grid(new FKIconGridView(this)) {
     setObjectName("iconWindow");
     setWindowTitle(tr("Icons"));
+    // Choosing an icon leaves the editor it is for the active window, which is how the editor knows.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(_grid);
@@ -20,5 +22,4 @@ PVIconsWindow::~PVIconsWindow() = default;
 void PVIconsWindow::showIcons() {
     show();
     raise();
-    activateWindow();
 }

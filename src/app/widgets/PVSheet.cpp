@@ -5,6 +5,7 @@
 #include "UserAction.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 
 PVSheet::PVSheet(QWidget* mainWindow, PVPanelController* delegate, FKWorkInProgress* guard)
     : QDialog(mainWindow), _delegate(delegate), _guard(guard) {
@@ -37,4 +38,11 @@ void PVSheet::reject() {
         return;
     }
     UserAction::run(this, [this] { _delegate->windowWillClose(); });
+}
+
+void PVSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!_firstField) return;
+    _firstField->setFocus();
+    _firstField->selectAll();
 }

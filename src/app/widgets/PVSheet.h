@@ -6,6 +6,7 @@
 
 class FKWorkInProgress;
 class QDialogButtonBox;
+class QLineEdit;
 
 // The base of every sheet: a window-modal dialog on its main window, opened without a nested event
 // loop. OK asks the controller to close (it may refuse); Cancel, Esc and closing the window cancel.
@@ -27,12 +28,19 @@ public:
     void setMainWindow(QWidget* window);
     // OK and Cancel buttons wired to the controller.
     QDialogButtonBox* makeButtonBox();
+    // The field that takes the focus, its text selected, each time the sheet shows: a sheet that is
+    // reused would otherwise give it back to the button pressed last.
+    void setFirstField(QLineEdit* field) { _firstField = field; }
 
 public slots:
     void open() override;
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     PVPanelController* _delegate;
     FKWorkInProgress* _guard;
+    QLineEdit* _firstField = nullptr;
 };

@@ -26,16 +26,29 @@ TEST(FKMenuValidation, WithoutADocumentOnlyTheItemsThatNeedNoneStayOn) {
         EXPECT_EQ(FKMenuValidation::isEnabled(c.action, {true, false, false}), c.withoutBus) << c.action;
     }
 }
+TEST(FKMenuValidation, PrintNeedsADocumentWhoseActiveTabPrints) {
+    EXPECT_TRUE(FKMenuValidation::isEnabled("printSpecial", {true, false, true, true}));
+    EXPECT_FALSE(FKMenuValidation::isEnabled("printSpecial", {true, false, true, false}));
+    EXPECT_FALSE(FKMenuValidation::isEnabled("printSpecial", {false, false, true, true}));
+    EXPECT_TRUE(FKMenuValidation::isEnabled("runPageLayout", {true, false, true, false}));
+}
+
 // New and Edit need the editor; the account and transaction items something to work on.
 TEST(FKMenuValidation, RegisterItemsNeedTheirSelectionAndTheEditor) {
     const struct {
         const char* action;
         bool nothingSelected, accountOnly, transactionNoEditor, everything;
     } cases[] = {
-        {"newTransaction", false, true, false, true},     {"editTransaction", false, false, false, true},
-        {"deleteTransaction", false, false, true, true},  {"showAccountInfo", false, true, true, true},
-        {"adjustEndingBalance", false, true, true, true}, {"purgeTransactions", false, true, true, true},
-        {"newAccount", true, true, true, true},           {"editColumnsToShow", true, true, true, true},
+        {"newTransaction", false, true, false, true},
+        {"editTransaction", false, false, false, true},
+        {"deleteTransaction", false, false, true, true},
+        {"showAccountInfo", false, true, true, true},
+        {"adjustEndingBalance", false, true, true, true},
+        {"purgeTransactions", false, true, true, true},
+        {"newAccount", true, true, true, true},
+        {"editColumnsToShow", true, true, true, true},
+        {"showOnlineSetupForCurrentAccount", false, true, true, true},
+        {"downloadBankList", true, true, true, true},
     };
     auto state = [](bool account, bool transaction, bool editor) {
         FKMenuValidation::State s{true, false, true};

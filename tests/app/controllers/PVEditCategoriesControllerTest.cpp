@@ -65,8 +65,8 @@ protected:
     int64_t id(const char* name) { return FKDCategory::findFirstByName(name)->identifier(); }
     std::vector<std::string> childNames(int64_t identifier) {
         std::vector<std::string> names;
-        for (size_t i = 0; i < _controller.numberOfChildren(identifier); ++i)
-            names.push_back(_controller.category(_controller.child(identifier, i))->name());
+        for (const auto& child : _controller.children(identifier))
+            names.push_back(child->name());
         return names;
     }
     bool isTopLevel(const char* name) {
@@ -193,6 +193,20 @@ TEST_F(PVEditCategoriesControllerTest, DeleteRefusesAParentAndClearsALeafFromIts
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM splits WHERE category_id = " + fuelId), "0");
     auto autoChildren = childNames(id("Auto"));
     EXPECT_EQ(std::find(autoChildren.begin(), autoChildren.end(), "Fuel"), autoChildren.end());
+}
+
+TEST_F(PVEditCategoriesControllerTest, ACategoryDeletedElsewhereLeavesTheTreeAndComesBackWhenUndeleted) {
+    auto hobbies = _document.createCategory("Hobbies", nullptr);
+    _controller.reloadData();
+    select("Hobbies");
+    ASSERT_TRUE(_view.deleteEnabled);
+    hobbies->deleteRecord(); // not through the editor or the document's list operations
+    EXPECT_FALSE(isTopLevel("Hobbies"));
+    EXPECT_EQ(std::count(_document.categoriesTree().begin(), _document.categoriesTree().end(), hobbies), 0);
+    EXPECT_EQ(_view.selected, 0);
+    EXPECT_FALSE(_view.deleteEnabled);
+    hobbies->undelete();
+    EXPECT_TRUE(isTopLevel("Hobbies"));
 }
 
 TEST_F(PVEditCategoriesControllerTest, AChosenIconIsSaved) {

@@ -1,16 +1,33 @@
 #include "FKDesktopDocument.h"
 
+#include "BankServers.h"
 #include "FKAccountLogin.h"
+#include "FKBalanceDisplay.h"
+#include "FKBankListDownloadSheet.h"
 #include "FKBlowfishContext.h"
 #include "FKDAccount.h"
+#include "FKDCurrency.h"
+#include "FKDFinancialInstitute.h"
 #include "FKDocumentDatabase.h"
+#include "FKDocumentWindow.h"
+#include "FKListWindows.h"
 #include "FKNotificationBridge.h"
+#include "FKOnlineSetupForm.h"
+#include "FKOnlineSetupSheet.h"
+#include "PVEditCurrenciesWindow.h"
 #include "ProcessEventsUntil.h"
 #include "ScratchFolder.h"
 #include "ZuSqlite.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +50,30 @@ TEST(FKDesktopDocumentTest, ANewFileShowsItsAccountsAndTheConnectionGoesLast) {
     document.reset();
     EXPECT_TRUE(content.isNull());
     EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+}
+
+// Quitting closes the file after the windows and leaves the records as they are; what was saved stays.
+TEST(FKDesktopDocumentTest, ClosingForExitClosesTheFileAfterTheWindowsAndLeavesTheRecords) {
+    ScratchFolder folder;
+    auto document = std::make_unique<FKDesktopDocument>(folder.file("Ann.fkdatabase"));
+    QPointer<QWidget> content = document->content();
+    std::shared_ptr<ZuSqlite> connection = document->database().database();
+    FKDAccount::Pointer cash = FKDAccount::accounts().front();
+    cash->setName("Wallet");
+    cash->save();
+    std::weak_ptr<FKDAccount> held = cash;
+    cash.reset();
+
+    document->closeForExit();
+    EXPECT_TRUE(content.isNull());
+    EXPECT_EQ(connection->rawDatabaseHandle(), nullptr);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+    document.reset();
+    ASSERT_FALSE(held.expired());
+    EXPECT_EQ(held.lock()->name(), "Wallet");
+
+    FKDesktopDocument again(folder.file("Ann.fkdatabase"));
+    EXPECT_NE(FKDAccount::findFirstByName("Wallet"), nullptr);
 }
 
 TEST(FKDesktopDocumentTest, AnOldFileHasNoConnectionAndTellsItsVersion) {
@@ -72,4 +113,100 @@ TEST(FKDesktopDocumentTest, TheUpdatingContextSetterReencryptsTheStoredLogins) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->password(), "");
 }
+
+// The base chosen in the currencies window is announced once, and the master balance shows the
+// accounts' sum in the new base at once.
+TEST(FKDesktopDocumentTest, ABaseCurrencyChosenInTheCurrenciesWindowMovesTheMasterBalance) {
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    auto pounds = FKDCurrency::findFirstBySymbol("£");
+    pounds->setConversion(0.5); // a dollar buys half a pound
+    pounds->save();
+    FKDAccount::Pointer checking = FKDAccount::findFirstByName("Checking");
+    ASSERT_EQ(checking->currency()->symbol(), "$");
+    checking->setBeginningBalance(100.0);
+    checking->setIncludeInMasterBalance(true);
+    checking->save();
+    FKDAccount::Pointer savings = FKDAccount::findFirstByName("Savings");
+    savings->setCurrency(pounds);
+    savings->setBeginningBalance(50.0);
+    savings->setIncludeInMasterBalance(true);
+    savings->save();
+    QLabel* master = static_cast<FKDocumentWindow*>(document.content())->masterBalance()->amount();
+    ASSERT_TRUE(processEventsUntil([&] { return master->text() == "$ 200.00"; }))
+        << master->text().toStdString();
+
+    int posted = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(kBaseCurrencyChangedNotification, nullptr,
+                                                                 [&](const Notification&) { ++posted; });
+    QComboBox* base = document.listWindows().showCurrencies().basePopup();
+    int pound = base->findText("£");
+    base->setCurrentIndex(pound);
+    emit base->activated(pound);
+    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(question, nullptr);
+    for (QAbstractButton* answer : question->buttons())
+        if (answer->text() == "OK") answer->click();
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(FKDCurrency::baseCurrency()->symbol(), "£");
+    // The pound is now worth one, and so is the dollar: the other rates are not rescaled.
+    EXPECT_TRUE(processEventsUntil([&] { return master->text() == "£ 150.00"; }))
+        << master->text().toStdString();
+}
 } // namespace
+
+// The account-information sheet, once the document has made it.
+QDialog* accountSheet(QWidget* window) {
+    return window->findChild<QDialog*>("accountInfo");
+}
+
+TEST(FKDesktopDocumentTest, OnlineSetupOpensForTheSelectedAccountAndReturnsToItsInformation) {
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    document.content()->show();
+    FKDAccount::Pointer account = FKDAccount::accounts().front();
+    account->setOnline(true);
+    account->setNumber(std::string("4111"));
+    setLogin(*account, FKOnlineLogin("customer", "", "uid"), nullptr);
+    account->save();
+    document.selectAccount(account);
+
+    document.showOnlineSetupForCurrentAccount();
+    FKOnlineSetupSheet& setup = document.onlineSetupSheet();
+    EXPECT_TRUE(setup.isVisible());
+    EXPECT_EQ(setup.form(), (FKOnlineSetupForm{true, "", "customer", "", "uid", "4111"}));
+    QTest::keyClick(&setup, Qt::Key_Escape);
+    EXPECT_FALSE(setup.isVisible());
+    QDialog* info = accountSheet(document.content()->window());
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+
+    // The sheet's own button leads to the setup and back.
+    info->findChild<QPushButton*>("showOnlineSetupPanel")->click();
+    EXPECT_FALSE(info->isVisible());
+    EXPECT_TRUE(setup.isVisible());
+    setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(info->isVisible());
+}
+
+TEST(FKDesktopDocumentTest, AnOnlineAccountWithoutItsBankRecordDownloadsTheBankListFirst) {
+    BankServers servers({.banks = DirectoryFixtures::bank(77, "First Example Bank")});
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    document.content()->show();
+    FKDAccount::Pointer account = FKDAccount::accounts().front();
+    account->setOnline(true);
+    account->setFiUid(77);
+    account->save();
+    document.selectAccount(account);
+
+    document.showAccountInfo();
+    FKBankListDownloadSheet& download = document.bankListDownloadSheet();
+    EXPECT_TRUE(download.isVisible());
+    EXPECT_EQ(accountSheet(document.content()->window())->isVisible(), false);
+    QDialog* info = accountSheet(document.content()->window());
+    ASSERT_TRUE(processEventsUntil([&] { return info->isVisible(); }));
+    EXPECT_FALSE(download.isVisible());
+    EXPECT_EQ(account->financialInstitute()->name(), "First Example Bank");
+    EXPECT_EQ(BankServers::count(servers.directory(), "Action=banklist"), 1u);
+}

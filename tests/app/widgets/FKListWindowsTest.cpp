@@ -3,6 +3,7 @@
 #include "FKDocumentDatabase.h"
 #include "FKListWindow.h"
 #include "PVEditCurrenciesWindow.h"
+#include "PVIconsWindow.h"
 #include "ScratchFolder.h"
 
 #include <QApplication>
@@ -19,7 +20,8 @@ protected:
 
     ScratchFolder _folder;
     FKDocumentDatabase _document{_folder.file("user.fkdatabase")};
-    FKListWindows _windows{_document};
+    PVIconsWindow _icons;
+    FKListWindows _windows{_document, _icons};
 };
 
 TEST_F(FKListWindowsTest, EachListWindowShowsItsRecordsParentless) {

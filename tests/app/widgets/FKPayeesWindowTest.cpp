@@ -3,6 +3,7 @@
 #include "FKDocumentDatabase.h"
 #include "FKListWindows.h"
 #include "FKPayeesModel.h"
+#include "PVIconsWindow.h"
 #include "ScratchFolder.h"
 
 #include <QAbstractItemModelTester>
@@ -42,7 +43,8 @@ protected:
 
     ScratchFolder folder;
     FKDocumentDatabase document{folder.file("user.fkdatabase")};
-    FKListWindows windows{document};
+    PVIconsWindow icons;
+    FKListWindows windows{document, icons};
     FKPayeesWindow* window = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

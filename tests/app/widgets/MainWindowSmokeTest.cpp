@@ -8,8 +8,10 @@
 #include "PVPreferencesSheet.h"
 #include "SessionFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStackedWidget>
 
 namespace {
@@ -70,6 +72,46 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
     }
     EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
               table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
+}
+
+// Every item of the Lists menu opens its own window, parentless, in front, showing the new file's lists.
+TEST_F(MainWindowSmokeTest, EachListsMenuItemOpensItsWindow) {
+    PVApplication& application = start();
+    ASSERT_NE(application.document(), nullptr);
+    QMenu* lists = nullptr;
+    for (QMenu* menu : application.window().menus())
+        if (menu->title() == "&Lists") lists = menu;
+    ASSERT_NE(lists, nullptr);
+    struct Case {
+        const char* action;
+        const char* window;
+    } cases[] = {{"showPayees", "payeesWindow"},
+                 {"showCategories", "categoriesWindow"},
+                 {"showClasses", "classesWindow"},
+                 {"showCurrencies", "currenciesWindow"},
+                 {"showTransactionTypes", "transactionTypesWindow"}};
+    ASSERT_EQ(lists->actions().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* item = nullptr;
+        for (QAction* action : lists->actions())
+            if (action->objectName() == c.action) item = action;
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        QWidget* shown = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == c.window) shown = top;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->parentWidget(), nullptr);
+        EXPECT_FALSE(shown->windowTitle().isEmpty());
+        auto* view = shown->findChild<QAbstractItemView*>();
+        ASSERT_NE(view, nullptr);
+        if (std::string(c.window) != "payeesWindow") {
+            EXPECT_GT(view->model()->rowCount(), 1);
+        }
+    }
 }
 
 // Each sheet of the Account and Transaction menus opens over a generated household and cancels.

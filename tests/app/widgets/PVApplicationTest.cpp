@@ -2,12 +2,14 @@
 #include "DocumentsFolder.h"
 #include "FKApplicationWindow.h"
 #include "FKBundle.h"
+#include "FKDAccount.h"
 #include "FKDesktopDocument.h"
 #include "FKDocumentDatabase.h"
 #include "QtMainThread.h"
 #include "ScratchFolder.h"
 #include "TestSyncPorts.h"
 #include "UserDefaults.h"
+#include "ZuSqlite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,5 +125,22 @@ TEST_F(PVApplicationStartTest, AnEmptyStandaloneFileStartsWithTheDefaultRecords)
     EXPECT_EQ(accounts->model()->rowCount(), 4);
     EXPECT_TRUE(std::filesystem::exists(path + ".lock"));
     EXPECT_EQ(app.window().windowTitle(), "Standalone - Fenmark Desktop");
+}
+
+// The event loop's end closes the document and lets its lock go; its records are left to the process.
+TEST_F(PVApplicationStartTest, QuittingClosesTheDocumentAndLeavesItsRecords) {
+    std::filesystem::create_directories(dataFolder());
+    std::string path = dataFolder() + "/Standalone.fkdatabase";
+    { std::ofstream(path, std::ios::binary); }
+    PVApplication app(defaults, mainThread, {}, 10000, {}, kTestSyncPorts);
+    app.start();
+    ASSERT_NE(app.document(), nullptr);
+    std::weak_ptr<FKDAccount> account = FKDAccount::accounts().front();
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    EXPECT_EQ(app.document(), nullptr);
+    EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
+    EXPECT_FALSE(account.expired());
 }
 } // namespace

@@ -4,11 +4,12 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
-// A canned HTTP or HTTPS server on 127.0.0.1 in a child process (loopback_server.py): it answers every
-// request with the same response and records the requests. It stops by itself after a minute; the
-// destructor ends it sooner.
+// A canned HTTP or HTTPS server on 127.0.0.1 in a child process (loopback_server.py): it answers each
+// request with the body of its first matching route, else with `body`, and records the requests. It
+// stops by itself after a minute; the destructor ends it sooner.
 class LoopbackServer {
 public:
     struct Options {
@@ -18,6 +19,11 @@ public:
         bool gzip = false;
         bool tls = false;
         size_t responseSize = 0; // when set, a body of this many bytes instead of `body`
+        // Text found in the request line or body, and the body answered to it; the first found wins.
+        std::vector<std::pair<std::string, std::string>> routes;
+        // Seconds to wait before answering a request that holds `delayMatch` (any, when empty).
+        double delay = 0;
+        std::string delayMatch;
     };
 
     explicit LoopbackServer(const Options& options);

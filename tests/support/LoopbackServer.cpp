@@ -31,7 +31,7 @@ int readPort(int fd) {
 } // namespace
 
 LoopbackServer::LoopbackServer(const Options& options) : _tls(options.tls) {
-    std::vector<std::string> arguments{"python3",  FENMARK_TEST_DIR "/loopback_server.py",
+    std::vector<std::string> arguments{"python3",  FENMARK_SUPPORT_DIR "/loopback_server.py",
                                        "--record", _folder.path().string(),
                                        "--status", options.status,
                                        "--body",   _folder.write("body", options.body)};
@@ -42,6 +42,13 @@ LoopbackServer::LoopbackServer(const Options& options) : _tls(options.tls) {
         const TestCertificate& certificate = TestCertificate::shared();
         arguments.insert(arguments.end(), {"--cert", certificate.certificate, "--key", certificate.key});
     }
+    for (size_t i = 0; i < options.routes.size(); ++i) {
+        const auto& [text, body] = options.routes[i];
+        arguments.insert(arguments.end(),
+                         {"--route", text + "=" + _folder.write("route-" + std::to_string(i), body)});
+    }
+    if (options.delay > 0) arguments.insert(arguments.end(), {"--delay", std::to_string(options.delay)});
+    if (!options.delayMatch.empty()) arguments.insert(arguments.end(), {"--delay-match", options.delayMatch});
     if (options.responseSize)
         arguments.insert(arguments.end(), {"--response-size", std::to_string(options.responseSize)});
     start(arguments);

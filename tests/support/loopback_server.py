@@ -2,8 +2,10 @@
 """A one-shot HTTP(S) server on 127.0.0.1 for the online-banking tests.
 
 Prints its port on the first line, records each request it receives into DIR/request-N.txt and
-answers each with the same canned response. It stops by itself after --max-requests connections
-or --timeout seconds, whichever comes first.
+answers each with a canned response: the body of the first --route whose text occurs in the request
+line or body, else --body. With --delay it waits that long before answering (only requests holding
+--delay-match, when given), so one server plays the directory and the bank, fast or silent. It stops
+by itself after --max-requests connections or --timeout seconds, whichever comes first.
 """
 import argparse
 import gzip
@@ -57,6 +59,23 @@ def send_response(conn, args, body):
         conn.sendall(body)
 
 
+def chosen_body(request, routes, default):
+    head, _, body = request.partition(b"\r\n\r\n")
+    line = head.split(b"\r\n", 1)[0]
+    for text, answer in routes:
+        if text in line or text in body:
+            return answer
+    return default
+
+
+def load_routes(specs):
+    routes = []
+    for spec in specs:
+        text, _, path = spec.rpartition("=")  # the text may hold "=", the path does not
+        routes.append((text.encode("latin-1"), open(path, "rb").read()))
+    return routes
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--record", required=True)
@@ -67,11 +86,16 @@ def main():
     parser.add_argument("--body")
     parser.add_argument("--gzip", action="store_true")
     parser.add_argument("--response-size", type=int, default=0)
+    parser.add_argument("--route", action="append", default=[])
+    parser.add_argument("--delay", type=float, default=0)
+    parser.add_argument("--delay-match")
     parser.add_argument("--max-requests", type=int, default=8)
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
 
     body = open(args.body, "rb").read() if args.body else b""
+    routes = load_routes(args.route)
+    delay_match = args.delay_match.encode("latin-1") if args.delay_match else None
     context = None
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -99,7 +123,9 @@ def main():
             request = read_request(conn)
             with open(os.path.join(args.record, "request-%d.txt" % number), "wb") as f:
                 f.write(request)
-            send_response(conn, args, body)
+            if args.delay and (delay_match is None or delay_match in request):
+                time.sleep(args.delay)
+            send_response(conn, args, chosen_body(request, routes, body))
         except (OSError, ssl.SSLError):
             pass
         finally:

@@ -1,0 +1,4 @@
+#pragma once
+
+// The kinds of file the imports read and the exports write.
+enum class FKFileType { Qif, Csv, Ofx };

@@ -1,0 +1,36 @@
+#include "FKBankListDownloadSheet.h"
+
+#include "FKBankListCommonController.h"
+#include "UserAction.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+FKBankListDownloadSheet::FKBankListDownloadSheet(QWidget* mainWindow, FKWorkInProgress* guard)
+    : FKWorkerSheet(mainWindow, guard), _controller(std::make_unique<FKBankListCommonController>()) {
+    setObjectName("downloadBankList");
+    setWindowTitle(tr("Downloading Bank List"));
+    auto* intro = new QLabel(tr("The list of banks that offer online access is being downloaded."));
+    intro->setWordWrap(true);
+    contentLayout()->addWidget(intro);
+    setMinimumWidth(380);
+    attachWorker(*_controller);
+}
+
+// The job stops before the controls go.
+FKBankListDownloadSheet::~FKBankListDownloadSheet() = default;
+
+void FKBankListDownloadSheet::startDownload(std::function<void()> then) {
+    _then = std::move(then);
+    panelController().showPanel();
+    _controller->startDownload();
+}
+
+void FKBankListDownloadSheet::workerDone(const std::string& statusText) {
+    FKWorkerSheet::workerDone(statusText);
+    if (QDialog::isVisible()) panelController().cancelPanel();
+    QTimer::singleShot(kFollowUpDelay, this, [this, then = std::exchange(_then, nullptr)] {
+        if (then) UserAction::run(parentWidget(), then);
+    });
+}
