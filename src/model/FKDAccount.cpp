@@ -276,11 +276,10 @@ FKDAccount::TransactionPointer FKDAccount::transferTo(const Pointer& target, Dat
     transaction->setAmount(amount);
     transaction->setPayeeName(payee);
     transaction->setDate(date);
-    transaction->setCategory(target->category());
     transaction->setStatus(status);
-    auto partner = FKDTransaction::transferTransactionFor(transaction);
+    // The target as given: its category's name may name another account of the same name too.
+    transaction->setCategoryAndAdjustTransfer(target->category(), target);
     transaction->save();
-    if (partner) partner->save();
     return transaction;
 }
 

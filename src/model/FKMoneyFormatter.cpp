@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 
 namespace {
@@ -116,7 +117,15 @@ std::string FKMoneyFormatter::grouped(const std::string& digits) const {
     return text;
 }
 
-std::optional<double> FKMoneyFormatter::parse(std::string_view text, int numberFormat) {
+namespace {
+struct NumberParts {
+    bool negative;
+    int64_t units;
+    std::string_view fraction; // the digits after the decimal separator, unchecked
+};
+
+// What both parsers accept before the decimals: sign, symbol and grouped whole units.
+std::optional<NumberParts> numberParts(std::string_view text, int numberFormat) {
     char decimal = numberFormat == 1 ? ',' : '.';
     char grouping = numberFormat == 1 ? '.' : ',';
     text = trimmed(text);
@@ -129,8 +138,24 @@ std::optional<double> FKMoneyFormatter::parse(std::string_view text, int numberF
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (whole.empty() && fraction.empty()) return std::nullopt;
     std::optional<int64_t> units = wholeUnits(whole, grouping);
-    std::optional<int64_t> cents = fractionCents(fraction);
-    if (!units || !cents) return std::nullopt;
-    int64_t total = *units * 100 + *cents;
-    return static_cast<double>(negative ? -total : total) / 100.0;
+    if (!units) return std::nullopt;
+    return NumberParts{negative, *units, fraction};
+}
+} // namespace
+
+std::optional<double> FKMoneyFormatter::parse(std::string_view text, int numberFormat) {
+    std::optional<NumberParts> parts = numberParts(text, numberFormat);
+    std::optional<int64_t> cents = parts ? fractionCents(parts->fraction) : std::nullopt;
+    if (!cents) return std::nullopt;
+    int64_t total = parts->units * 100 + *cents;
+    return static_cast<double>(parts->negative ? -total : total) / 100.0;
+}
+
+std::optional<double> FKMoneyFormatter::parseRate(std::string_view text, int numberFormat) {
+    std::optional<NumberParts> parts = numberParts(text, numberFormat);
+    if (!parts || !std::all_of(parts->fraction.begin(), parts->fraction.end(), isDigit)) return std::nullopt;
+    std::string plain = std::to_string(parts->units) + "." + std::string(parts->fraction) + "0";
+    double value = 0.0;
+    std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return parts->negative ? -value : value;
 }

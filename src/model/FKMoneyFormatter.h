@@ -34,6 +34,8 @@ public:
     // separators only between groups of three digits. More decimals than cents round half away from
     // zero. Nothing for any other text, so that a typo never becomes an amount of 0.
     static std::optional<double> parse(std::string_view text, int numberFormat);
+    // The same for a conversion rate, which keeps all its decimals.
+    static std::optional<double> parseRate(std::string_view text, int numberFormat);
     const std::string& currencySymbol() const { return _symbol; }
     int decimals() const { return _decimals; }
     char decimalSeparator() const { return _decimalSeparator; }

@@ -143,6 +143,18 @@ TEST(FKMoneyFormatterTest, ParsesTypedAmountsAndRefusesTheRest) {
         EXPECT_EQ(FKMoneyFormatter::parse(c.text, c.numberFormat), c.amount) << c.text;
 }
 
+TEST(FKMoneyFormatterRates, RatesKeepAllTheirDecimals) {
+    struct Case {
+        const char* text;
+        int numberFormat;
+        std::optional<double> rate;
+    } cases[] = {
+        {"1.0870", 0, 1.087}, {"0,92345", 1, 0.92345},    {"1,234.5", 0, 1234.5},     {"2", 0, 2.0},
+        {"-0.5", 0, -0.5},    {"1.0.8", 0, std::nullopt}, {"1.08x", 0, std::nullopt}, {"", 0, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FKMoneyFormatter::parseRate(c.text, c.numberFormat), c.rate) << c.text;
+}
+
 TEST_F(FKMoneyTest, TheFormatterFollowsTheUserDefaults) {
     ScratchFolder folder;
     UserDefaults defaults(folder.file("defaults.plist"));

@@ -64,6 +64,7 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     _showIcons = account->addAction(tr("Show Icons"));
     _showIcons->setObjectName("showIcons");
     account->addSeparator();
+    addItems(account, {{tr("Transfer..."), "transfer"}, {tr("Calculate Currency..."), "calculateCurrency"}});
     addItems(account, {{tr("Online Setup..."), "showOnlineSetupForCurrentAccount"},
                        {tr("Download Bank List"), "downloadBankList"}});
 

@@ -30,6 +30,7 @@
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
 #include "FKSelectAccountSheet.h"
+#include "FKTransactionEditors.h"
 #include "PVAccountInfoController.h"
 #include "PVAccountInfoSheet.h"
 #include "PVAdjustBalanceController.h"
@@ -106,6 +107,7 @@ void FKDesktopDocument::closeForExit() {
 
 // Everything that shows or watches the records, before the connection goes.
 void FKDesktopDocument::deleteViews() {
+    _editors.reset();
     delete _preferencesSheet;
     delete _chooserSheet;
     delete _exportSheet;
@@ -182,6 +184,7 @@ QWidget* FKDesktopDocument::makeContent() {
                     content->transactionsTable()->viewport()->update();
             });
     content->setWorkInProgress(_guard);
+    content->editTransactions().setTransactionEditorOpener(&transactionEditors());
     connect(content->accountsTable(), &QAbstractItemView::doubleClicked, this,
             [this, content] { UserAction::run(content, [this] { showAccountInfo(); }); });
     return content;
@@ -241,6 +244,32 @@ QDialog& FKDesktopDocument::showPreferences() {
 FKListWindows& FKDesktopDocument::listWindows() {
     if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow());
     return *_listWindows;
+}
+
+FKTransactionEditors& FKDesktopDocument::transactionEditors() {
+    if (!_editors)
+        _editors = std::make_unique<FKTransactionEditors>(
+            *_database, *_preferences,
+            FKTransactionEditors::Host{
+                [this] { return window().window(); }, [this] { return window().selectedAccount(); },
+                [this](const FKTransactionEditors::Reloads& reloads) { reload(reloads); }, _guard});
+    return *_editors;
+}
+
+void FKDesktopDocument::transfer() {
+    transactionEditors().transfer();
+}
+
+void FKDesktopDocument::calculateCurrency() {
+    transactionEditors().calculateCurrency();
+}
+
+// What an editor changed, read again.
+void FKDesktopDocument::reload(const FKTransactionEditors::Reloads& reloads) {
+    if (reloads.transactionTypes) _database->updateTransactionTypes();
+    if (reloads.classes || reloads.categories) updateClassesAndCategories();
+    if (reloads.transactions) updateTransactions();
+    if (reloads.select) window().transactionsTable()->selectIdentifiers({reloads.select->identifier()});
 }
 
 PVIconsWindow& FKDesktopDocument::iconWindow() {

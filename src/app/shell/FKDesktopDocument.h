@@ -2,6 +2,7 @@
 
 #include "FKFileType.h"
 #include "FKImportDocument.h"
+#include "PVEditOneTransactionView.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,7 @@ class FKWorkInProgress;
 class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
+class FKTransactionEditors;
 class FKPrintingView;
 class FKTransactionEditorOpener;
 class PVAccountInfoController;
@@ -108,6 +110,11 @@ public:
     PVIconsWindow& iconWindow();
     // The list windows of payees, categories, classes, currencies and transaction types.
     FKListWindows& listWindows();
+    // The transaction editor, the transfer sheet and the currency calculator; Account ▸ Transfer… and
+    // Calculate Currency….
+    FKTransactionEditors& transactionEditors();
+    void transfer();
+    void calculateCurrency();
     // File ▸ Import and Export, holding the guard while they run.
     void importFile(FKFileType type, FKWorkInProgress& guard);
     void exportFile(FKFileType type, FKWorkInProgress& guard);
@@ -160,6 +167,7 @@ private:
     void deleteViews();
     QWidget* makeContent();
     void addReportTabs(FKDocumentWindow& content);
+    void reload(const PVEditOneTransactionView::Reloads& reloads);
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;
     void showAccountSheet(const std::shared_ptr<FKDAccount>& account);
@@ -176,6 +184,7 @@ private:
     std::unique_ptr<PVPreferencesController> _preferencesController;
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
+    std::unique_ptr<FKTransactionEditors> _editors;
     std::unique_ptr<PVAccountInfoController> _accountInfoController;
     QPointer<PVAccountInfoSheet> _accountInfoSheet;
     std::unique_ptr<PVAdjustBalanceController> _adjustBalanceController;

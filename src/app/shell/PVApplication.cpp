@@ -136,6 +136,8 @@ void PVApplication::connectMenus() {
         {"newAccount", &FKDesktopDocument::newAccount},
         {"showAccountInfo", &FKDesktopDocument::showAccountInfo},
         {"adjustEndingBalance", &FKDesktopDocument::adjustEndingBalance},
+        {"transfer", &FKDesktopDocument::transfer},
+        {"calculateCurrency", &FKDesktopDocument::calculateCurrency},
         {"showOnlineSetupForCurrentAccount", &FKDesktopDocument::showOnlineSetupForCurrentAccount},
         {"downloadBankList", &FKDesktopDocument::downloadBankList},
         {"newTransaction", &FKDesktopDocument::newTransaction},

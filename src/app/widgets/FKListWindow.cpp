@@ -2,6 +2,7 @@
 
 #include "FKListController.h"
 #include "FKOkAlert.h"
+#include "FKQuestion.h"
 #include "QtText.h"
 #include "UserAction.h"
 
@@ -104,17 +105,7 @@ void FKListWindow::confirmDelete(const std::string& message, std::function<void(
 
 void FKListWindow::confirmDelete(QWidget* window, const std::string& message,
                                  std::function<void()> onDelete) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, window->windowTitle(), toQString(message),
-                                  QMessageBox::NoButton, window);
-    alert->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = alert->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    alert->setDefaultButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, window, [window, alert, remove, onDelete = std::move(onDelete)] {
-        if (alert->clickedButton() == remove) UserAction::run(window, onDelete);
-    });
-    alert->open();
+    FKQuestion::open(window, message, toStdString(tr("Delete")), std::move(onDelete));
 }
 
 void FKListWindow::showAlert(const std::string& message, const std::string& informative) {

@@ -18,6 +18,11 @@ void PVTextField::setPreferences(FKPreferencesCenter* preferences) {
     redraw();
 }
 
+void PVTextField::setCurrency(std::shared_ptr<FKDCurrency> currency) {
+    _currency = std::move(currency);
+    redraw();
+}
+
 void PVTextField::setAmount(std::optional<double> amount) {
     _amount = amount;
     redraw();
@@ -33,6 +38,6 @@ void PVTextField::redraw() {
         clear();
         return;
     }
-    FKMoney money = FKMoney::moneyWithAmount(*_amount, nullptr);
+    FKMoney money = FKMoney::moneyWithAmount(*_amount, _currency);
     setText(toQString(money));
 }

@@ -2,11 +2,13 @@
 
 #include <QLineEdit>
 
+#include <memory>
 #include <optional>
 
+class FKDCurrency;
 class FKPreferencesCenter;
 
-// A money field: shows its amount as the base currency's formatter writes it, with or without cents
+// A money field: shows its amount as its currency's formatter writes it, with or without cents
 // as the preferences say, and reads back what the user typed. A text that is no amount reads as
 // nothing, never as 0.
 class PVTextField : public QLineEdit {
@@ -16,6 +18,8 @@ public:
 
     // Follows these preferences from now on; not owned.
     void setPreferences(FKPreferencesCenter* preferences);
+    // Amounts of this currency from now on (none: the base currency).
+    void setCurrency(std::shared_ptr<FKDCurrency> currency);
     void setAmount(std::optional<double> amount);
     // The typed amount; nothing for an empty text or one that is no amount.
     std::optional<double> amount() const;
@@ -27,4 +31,5 @@ public slots:
 private:
     FKPreferencesCenter* _preferences = nullptr;
     std::optional<double> _amount;
+    std::shared_ptr<FKDCurrency> _currency;
 };

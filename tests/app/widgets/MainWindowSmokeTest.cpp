@@ -119,10 +119,10 @@ TEST_F(MainWindowSmokeTest, TheAccountAndRegisterSheetsOpenFromTheirMenus) {
     PVApplication& application = startOnHousehold();
     ASSERT_NE(application.document(), nullptr);
     application.updateActions();
-    EXPECT_FALSE(application.window().action("newTransaction")->isEnabled());
-    EXPECT_FALSE(application.window().action("editTransaction")->isEnabled());
+    EXPECT_FALSE(application.window().action("editTransaction")->isEnabled()) << "no transaction selected";
     for (const char* item :
-         {"newAccount", "showAccountInfo", "adjustEndingBalance", "purgeTransactions", "editColumnsToShow"}) {
+         {"newAccount", "showAccountInfo", "adjustEndingBalance", "transfer", "calculateCurrency",
+          "newTransaction", "purgeTransactions", "editColumnsToShow"}) {
         SCOPED_TRACE(item);
         QAction* action = application.window().action(item);
         ASSERT_NE(action, nullptr);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PVPanelController.h"
+#include "Value.h"
+
+#include <string>
+#include <vector>
+
+class FKSplitsTarget;
+class FKSplitsView;
+
+// The splits sheet: ten rows of memo, amount, class and category over the transaction's total, with
+// the remainder that the rows leave. One per caller; OK hands the rows and the total to the caller,
+// which writes them when it saves.
+class FKSplitsController : public PVPanelController {
+public:
+    using Rows = std::vector<Value::Dictionary>;
+
+    void setView(FKSplitsView* view);
+    // Makes the sheet ready for one opening; the target is not owned.
+    void setup(FKSplitsTarget& target, Rows rows, double amount);
+
+    size_t numberOfRows() const { return _rows.size(); }
+    // A null value for a key the row lacks.
+    Value objectValue(size_t row, const std::string& key) const;
+    // A null value removes the key. A row without an amount takes the remainder when another key is set.
+    void setObjectValue(size_t row, const std::string& key, const Value& value);
+    const Rows& rows() const { return _rows; }
+
+    double splitTotal() const;
+    double remainder() const { return _transactionValue - splitTotal(); }
+    double transactionValue() const { return _transactionValue; }
+
+    // The transaction's total becomes the sum of the rows.
+    void adjust() { updateTotals(true); }
+    void clear();
+    void aboutToEnd(bool ok) override;
+
+private:
+    void updateTotals(bool adjust);
+
+    FKSplitsView* _view = nullptr;
+    FKSplitsTarget* _target = nullptr;
+    Rows _rows;
+    double _transactionValue = 0.0;
+};

@@ -1,0 +1,82 @@
+#include "FKTransferController.h"
+
+#include "FKDAccount.h"
+#include "FKTransferView.h"
+#include "Localized.h"
+
+namespace {
+std::shared_ptr<FKDAccount> accountOf(std::optional<int64_t> identifier) {
+    auto account = identifier ? FKDAccount::find(*identifier) : nullptr;
+    return account && !account->deleted() ? account : nullptr;
+}
+} // namespace
+
+void FKTransferController::setView(FKTransferView* view) {
+    _view = view;
+    setPanel(view ? &view->panelView() : nullptr);
+}
+
+void FKTransferController::show(const std::shared_ptr<FKDAccount>& selected) {
+    auto accounts = FKDAccount::accounts();
+    if (accounts.empty()) return;
+    std::vector<FKTransferView::Item> items;
+    for (const auto& account : accounts)
+        items.emplace_back(account->identifier(), account->name());
+    auto from = selected ? selected : accounts.front();
+    auto to = from;
+    for (const auto& account : accounts)
+        if (account != from) {
+            to = account;
+            break;
+        }
+    _view->setAccounts(items);
+    _view->selectAccounts(from->identifier(), to->identifier());
+    _view->setDate(Date::now());
+    _view->setAmountCurrency(from->currency());
+    _view->setAmount(0.0);
+    showPanel();
+}
+
+void FKTransferController::fromAccountSelectionChanged() {
+    if (auto from = fromAccount()) _view->setAmountCurrency(from->currency());
+}
+
+std::shared_ptr<FKDAccount> FKTransferController::fromAccount() const {
+    return accountOf(_view->fromAccount());
+}
+
+std::shared_ptr<FKDAccount> FKTransferController::toAccount() const {
+    return accountOf(_view->toAccount());
+}
+
+FKTransferController::Check FKTransferController::check() const {
+    auto from = fromAccount(), to = toAccount();
+    if (!from || !to) return Check::AccountMissing;
+    if (from == to) return Check::SameAccount;
+    if (!(_view->amount().value_or(0.0) > 0.0)) return Check::AmountNotAboveZero;
+    return Check::Ok;
+}
+
+void FKTransferController::closePanel() {
+    switch (check()) {
+    case Check::Ok:
+        PVPanelController::closePanel();
+        return;
+    case Check::SameAccount:
+        _view->alert(localized(kSameAccountAlert));
+        return;
+    case Check::AmountNotAboveZero:
+        _view->alert(localized(kAmountAlert));
+        return;
+    case Check::AccountMissing:
+        _view->alert(localized(kAccountMissingAlert));
+        return;
+    }
+}
+
+void FKTransferController::aboutToEnd(bool ok) {
+    if (!ok || check() != Check::Ok) return;
+    fromAccount()->transferTo(toAccount(), _view->date(), *_view->amount(), localized(kPayee),
+                              _view->cleared() ? 1 : 0);
+    _view->transferMade();
+}

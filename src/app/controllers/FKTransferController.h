@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PVPanelController.h"
+
+#include <memory>
+
+class FKDAccount;
+class FKTransferView;
+
+// The transfer sheet: a withdrawal from one account and its deposit in another, made in one step.
+class FKTransferController : public PVPanelController {
+public:
+    enum class Check { Ok, SameAccount, AmountNotAboveZero, AccountMissing };
+    static constexpr const char* kPayee = "Transfer";
+    static constexpr const char* kSameAccountAlert = "You can't transfer to and from the same account.";
+    static constexpr const char* kAmountAlert = "The amount of a transfer must be greater than zero.";
+    static constexpr const char* kAccountMissingAlert = "Choose the accounts to transfer between.";
+
+    void setView(FKTransferView* view);
+    // Fills the sheet from the main window's selected account (none: the first one) and shows it.
+    void show(const std::shared_ptr<FKDAccount>& selected);
+    void fromAccountSelectionChanged();
+    Check check() const;
+    // OK: ends the sheet only for a transfer that can be made, else alerts and keeps it.
+    void closePanel() override;
+    void aboutToEnd(bool ok) override;
+
+private:
+    std::shared_ptr<FKDAccount> fromAccount() const;
+    std::shared_ptr<FKDAccount> toAccount() const;
+
+    FKTransferView* _view = nullptr;
+};

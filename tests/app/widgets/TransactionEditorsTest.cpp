@@ -1,0 +1,174 @@
+#include "DocumentSheets.h"
+#include "FKCurrencyCalculatorSheet.h"
+#include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDPayee.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
+#include "FKDocumentWindow.h"
+#include "FKSplitsSheet.h"
+#include "FKTransferSheet.h"
+#include "PVCompletingComboBox.h"
+#include "PVEditOneTransactionSheet.h"
+#include "PVTextField.h"
+#include "SqlFile.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+template <class W> W* child(QWidget* sheet, const char* name) {
+    return sheet->findChild<W*>(name);
+}
+// A database whose payee "Albert" memorised a withdrawal of 12.00 for Food.
+class TransactionEditorsTest : public DocumentSheets {
+protected:
+    void SetUp() override {
+        open([] {
+            auto checking = FKDAccount::findFirstByName("Checking");
+            auto model = checking->createTransaction();
+            model->setPayeeName("Albert");
+            model->setType(FKDTransactionType::withdrawal());
+            model->setAmount(12.0);
+            model->setCategory(FKDCategory::findOrCreateByFullName("Food"));
+            FKDPayee::findOrCreateByName("Albert", true)->memorize(model);
+            model->discardNew();
+        });
+        window().selectAccount(FKDAccount::findFirstByName("Checking"));
+    }
+    FKDocumentWindow& window() { return *static_cast<FKDocumentWindow*>(document->content()); }
+    std::vector<std::string> rows(const std::string& sql) { return SqlFile(path).rows(sql); }
+    PVEditOneTransactionSheet* newTransaction() {
+        document->newTransaction();
+        return shown<PVEditOneTransactionSheet>();
+    }
+    std::string fileBytes() const { return ScratchFolder::readFile(path); }
+};
+
+TEST_F(TransactionEditorsTest, APayeeTypedCompletesFillsFromMemoryAndOkStoresTheRow) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->payee()->lineEdit(), "al");
+    EXPECT_EQ(sheet->payee()->currentText(), "Albert") << "in its stored spelling";
+    emit sheet->payee()->lineEdit()->editingFinished();
+    EXPECT_EQ(sheet->category()->currentText(), "Food");
+    EXPECT_EQ(child<QComboBox>(sheet, "type")->currentText(), "Withdrawal");
+    EXPECT_EQ(child<PVTextField>(sheet, "amount")->amount(), 12.0);
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(rows("SELECT payee_name, amount FROM transactions WHERE kind = 0 AND deleted = 0"),
+              std::vector<std::string>{"Albert|12.0"});
+}
+
+TEST_F(TransactionEditorsTest, AChangeOfTypeKeepsAPayeeStillBeingTyped) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    sheet->payee()->lineEdit()->setText("Bob");
+    QComboBox* type = child<QComboBox>(sheet, "type");
+    type->setCurrentIndex(type->findText("Deposit"));
+    EXPECT_EQ(sheet->payee()->currentText(), "Bob");
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_EQ(
+        rows("SELECT t.payee_name, y.name FROM transactions t JOIN transaction_types y ON y.identifier = "
+             "t.type_id WHERE t.kind = 0"),
+        std::vector<std::string>{"Bob|Deposit"});
+}
+
+TEST_F(TransactionEditorsTest, CancelLeavesTheFileAsItWas) {
+    std::string before = fileBytes();
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->payee()->lineEdit(), "Albert");
+    emit sheet->payee()->lineEdit()->editingFinished();
+    child<QPushButton>(sheet, "splitButton")->click();
+    FKSplitsSheet* splits = shown<FKSplitsSheet>();
+    ASSERT_NE(splits, nullptr);
+    press(splits, QDialogButtonBox::Ok);
+    ASSERT_EQ(shown<PVEditOneTransactionSheet>(), sheet) << "the editor comes back";
+    EXPECT_EQ(sheet->category()->currentText(), "-SPLIT-");
+    EXPECT_FALSE(sheet->category()->isEnabled());
+    EXPECT_FALSE(sheet->transactionClass()->isEnabled());
+    press(sheet, QDialogButtonBox::Cancel);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(TransactionEditorsTest, TheSplitsSheetShowsTheRowsAndTheirRemainder) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    child<PVTextField>(sheet, "amount")->setText("30.00");
+    child<QPushButton>(sheet, "splitButton")->click();
+    FKSplitsSheet* splits = shown<FKSplitsSheet>();
+    ASSERT_NE(splits, nullptr);
+    QAbstractItemModel* model = splits->table()->model();
+    EXPECT_EQ(model->rowCount(), 10);
+    EXPECT_EQ(model->index(0, 1).data().toString(), "$ 30.00");
+    model->setData(model->index(0, 1), "20", Qt::EditRole);
+    model->setData(model->index(1, 3), "Food", Qt::EditRole);
+    EXPECT_EQ(model->index(1, 1).data().toString(), "$ 10.00") << "the remainder";
+    EXPECT_EQ(child<QLabel>(splits, "remainder")->text(), "$ 0.00");
+    press(splits, QDialogButtonBox::Ok);
+    press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Ok);
+    EXPECT_EQ(rows("SELECT split_index, amount FROM splits WHERE deleted = 0 ORDER BY split_index"),
+              (std::vector<std::string>{"0|20.0", "1|10.0"}));
+}
+
+TEST_F(TransactionEditorsTest, TheCalculatorConvertsIntoTheEditorsAmount) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    child<PVTextField>(sheet, "amount")->setText("20.00");
+    child<QToolButton>(sheet, "currencyCalculator")->click();
+    auto* calculator = shown<FKCurrencyCalculatorSheet>();
+    ASSERT_NE(calculator, nullptr);
+    QComboBox* currency = child<QComboBox>(calculator, "currency");
+    EXPECT_EQ(currency->currentText(), "$");
+    EXPECT_FALSE(child<QLineEdit>(calculator, "conversion")->isEnabled());
+    int euro = currency->findText("€");
+    currency->setCurrentIndex(euro);
+    emit currency->activated(euro);
+    EXPECT_EQ(child<QLineEdit>(calculator, "conversion")->text(), "1.0870");
+    EXPECT_EQ(child<QLabel>(calculator, "calculatedAmount")->text(), "$ 21.74");
+    press(calculator, QDialogButtonBox::Ok);
+    ASSERT_EQ(shown<PVEditOneTransactionSheet>(), sheet);
+    EXPECT_EQ(child<PVTextField>(sheet, "amount")->amount(), 21.74);
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_EQ(rows("SELECT t.amount, t.base_amount, c.symbol FROM transactions t JOIN currencies c ON "
+                   "c.identifier = t.original_currency_id WHERE t.kind = 0"),
+              std::vector<std::string>{"21.74|20.0|€"});
+}
+
+TEST_F(TransactionEditorsTest, FromTheMenuTheCalculatorStartsOnTheBaseCurrency) {
+    document->calculateCurrency();
+    auto* calculator = shown<FKCurrencyCalculatorSheet>();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(child<QComboBox>(calculator, "currency")->currentText(), "$");
+    EXPECT_EQ(child<QLineEdit>(calculator, "conversion")->text(), "1.0000");
+    press(calculator, QDialogButtonBox::Cancel);
+    EXPECT_FALSE(calculator->isVisible());
+}
+
+TEST_F(TransactionEditorsTest, TheTransferSheetMovesMoneyAndRefusesNothingToMove) {
+    document->transfer();
+    auto* sheet = shown<FKTransferSheet>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(child<QComboBox>(sheet, "fromAccount")->currentText(), "Checking");
+    EXPECT_EQ(child<QComboBox>(sheet, "toAccount")->currentText(), "Savings");
+    press(sheet, QDialogButtonBox::Ok);
+    QMessageBox* alert = shown<QMessageBox>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "The amount of a transfer must be greater than zero.");
+    answer("OK");
+    EXPECT_TRUE(sheet->isVisible());
+    child<PVTextField>(sheet, "amount")->setText("25.00");
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(
+        rows("SELECT a.name, t.amount FROM transactions t JOIN accounts a ON a.identifier = t.account_id "
+             "WHERE t.kind = 0 ORDER BY a.name"),
+        (std::vector<std::string>{"Checking|25.0", "Savings|25.0"}));
+}
+} // namespace
