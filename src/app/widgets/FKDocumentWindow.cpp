@@ -237,7 +237,9 @@ void FKDocumentWindow::setPrintSource(int panel, PrintSource source) {
         _printSources.erase(panel);
 }
 
+// The register prints the selected account's rows: without one there is nothing to print.
 bool FKDocumentWindow::canPrint() const {
+    if (_activePanel == kRegisterPanel && !selectedAccount()) return false;
     return _printSources.count(_activePanel) > 0;
 }
 

@@ -79,6 +79,9 @@ TEST_F(PrintSmokeTest, ATabPrintsOnlyTheSourceItGives) {
     EXPECT_FALSE(application.window().printAction()->isEnabled());
     window->setActivePanel(FKDocumentWindow::kRegisterPanel);
     EXPECT_TRUE(application.window().printAction()->isEnabled());
+    window->selectAccount(nullptr);
+    application.updateActions();
+    EXPECT_FALSE(application.window().printAction()->isEnabled());
 }
 
 // Page Setup runs to its end inside the guard, on the printer every print shares.
