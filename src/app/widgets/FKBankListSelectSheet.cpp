@@ -22,21 +22,11 @@ FKBankListSelectSheet::FKBankListSelectSheet(QWidget* mainWindow, FKWorkInProgre
 // The job stops before the controls go.
 FKBankListSelectSheet::~FKBankListSelectSheet() = default;
 
-void FKBankListSelectSheet::workerStarted(const std::string& statusText) {
-    reloadBanks();
-    FKWorkerSheet::workerStarted(statusText);
-}
-
-void FKBankListSelectSheet::workerDone(const std::string& statusText) {
-    reloadBanks();
-    FKWorkerSheet::workerDone(statusText);
-}
-
 void FKBankListSelectSheet::acceptChoice() {
     _controller->choose(_model->bankAt(selectedRow()));
 }
 
-void FKBankListSelectSheet::reloadBanks() {
+void FKBankListSelectSheet::reloadChoices() {
     FKBankListModel::Bank selected = _model->bankAt(selectedRow());
     _model->reload(_controller->banks());
     selectRow(selected ? _model->rowOf(selected->iUid()) : -1);

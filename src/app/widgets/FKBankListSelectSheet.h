@@ -18,16 +18,12 @@ public:
     FKBankListSelectController& controller() const { return *_controller; }
     FKBankListModel& model() const { return *_model; }
 
-    void workerStarted(const std::string& statusText) override;
-    void workerDone(const std::string& statusText) override;
-
 protected:
-    bool canAccept() const override { return selectedRow() >= 0; }
     void acceptChoice() override;
 
 private:
     // The selected bank stays selected while it is listed.
-    void reloadBanks();
+    void reloadChoices() override;
 
     std::unique_ptr<FKBankListSelectController> _controller;
     FKBankListModel* _model;

@@ -26,21 +26,11 @@ FKSelectOnlineAccountSheet::FKSelectOnlineAccountSheet(QWidget* mainWindow,
 // The job stops before the controls go.
 FKSelectOnlineAccountSheet::~FKSelectOnlineAccountSheet() = default;
 
-void FKSelectOnlineAccountSheet::workerStarted(const std::string& statusText) {
-    reloadAccounts();
-    FKWorkerSheet::workerStarted(statusText);
-}
-
-void FKSelectOnlineAccountSheet::workerDone(const std::string& statusText) {
-    reloadAccounts();
-    FKWorkerSheet::workerDone(statusText);
-}
-
 void FKSelectOnlineAccountSheet::acceptChoice() {
     _controller->choose(static_cast<size_t>(selectedRow()));
 }
 
-void FKSelectOnlineAccountSheet::reloadAccounts() {
+void FKSelectOnlineAccountSheet::reloadChoices() {
     std::string selected = _model->accountIdAt(selectedRow());
     _model->reload(_controller->accounts());
     selectRow(selected.empty() ? -1 : _model->rowOf(selected));

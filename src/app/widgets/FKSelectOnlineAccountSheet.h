@@ -23,15 +23,11 @@ public:
     FKSelectOnlineAccountController& controller() const { return *_controller; }
     FKOnlineAccountsModel& model() const { return *_model; }
 
-    void workerStarted(const std::string& statusText) override;
-    void workerDone(const std::string& statusText) override;
-
 protected:
-    bool canAccept() const override { return selectedRow() >= 0; }
     void acceptChoice() override;
 
 private:
-    void reloadAccounts();
+    void reloadChoices() override;
 
     std::unique_ptr<FKSelectOnlineAccountController> _controller;
     FKOnlineAccountsModel* _model;

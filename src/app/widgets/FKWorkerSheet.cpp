@@ -75,12 +75,14 @@ void FKWorkerSheet::selectRow(int row) {
 }
 
 void FKWorkerSheet::workerStarted(const std::string& statusText) {
+    reloadChoices();
     _statusLine->setText(toQString(statusText));
     _progressBar->show();
     updateOkButton();
 }
 
 void FKWorkerSheet::workerDone(const std::string& statusText) {
+    reloadChoices();
     _statusLine->setText(toQString(statusText));
     _progressBar->hide();
     updateOkButton();

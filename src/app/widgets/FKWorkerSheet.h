@@ -43,8 +43,10 @@ protected:
     // -1 without a selection.
     int selectedRow() const;
     void selectRow(int row);
-    // OK is enabled only when no job runs and this holds.
-    virtual bool canAccept() const { return true; }
+    // OK is enabled only when no job runs and this holds: a sheet with a table needs a selected row.
+    virtual bool canAccept() const { return !_table || selectedRow() >= 0; }
+    // The choices the table lists, read again when a job starts and when it ends.
+    virtual void reloadChoices() {}
     // OK's choice, handed over before the sheet ends.
     virtual void acceptChoice() {}
     void updateOkButton();
