@@ -1,17 +1,14 @@
 #pragma once
 
 #include "FKPasswordCrib.h"
+#include "FKUserDirectory.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 // A user of the password window's pop-up: a handheld user on one device, or Standalone (no device).
-struct FKPasswordUser {
-    std::string name;
-    std::string deviceId; // empty for Standalone
-    bool operator==(const FKPasswordUser&) const = default;
-};
+using FKPasswordUser = FKUserDirectory::User;
 
 // What the password window hands back when it closed with a right password.
 struct FKEnteredPassword {

@@ -58,9 +58,10 @@ void inform(QWidget* window, QMessageBox::Icon icon, const QString& title, const
     box->open();
 }
 
+// Whatever name the pop-up showed, a user without a device is the standalone user.
 FKUserDirectory::User toUser(const FKPasswordUser& user) {
-    if (user.deviceId.empty()) return {FKUserDirectory::kStandaloneUserName, {}};
-    return {user.name, user.deviceId};
+    if (user.standalone()) return {FKUserDirectory::kStandaloneUserName, {}};
+    return user;
 }
 } // namespace
 
@@ -390,7 +391,7 @@ bool PVApplication::isProtected(const User& user) {
 }
 
 void PVApplication::askForPassword(const User& user, bool switching) {
-    _passwordWindow->controller().askForPassword(switching, {user.name, user.deviceId});
+    _passwordWindow->controller().askForPassword(switching, user);
 }
 
 void PVApplication::takeLock(const std::string& path) {
@@ -552,10 +553,7 @@ bool PVApplication::checkPassword(const FKPasswordUser& user, const std::string&
 }
 
 std::vector<FKPasswordUser> PVApplication::palmUsers() {
-    std::vector<FKPasswordUser> users;
-    for (const User& user : FKUserDirectory::read().handheldUsers())
-        users.push_back({user.name, user.deviceId});
-    return users;
+    return FKUserDirectory::read().handheldUsers();
 }
 
 void PVApplication::finishOpeningWithPassword(const std::optional<FKEnteredPassword>& entered,
