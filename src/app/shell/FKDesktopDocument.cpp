@@ -354,12 +354,12 @@ void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account
     window().selectAccount(account);
 }
 
-void FKDesktopDocument::importFile(FKFileType type, FKWorkInProgress& guard) {
+void FKDesktopDocument::importFile(FKFileType type) {
     if (!_importActions) {
         QWidget* mainWindow = window().window();
         _chooserSheet = new FKSelectAccountSheet(mainWindow, [this] { return window().selectedAccount(); });
-        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet, guard);
-        _importActions = std::make_unique<FKImportActions>(*this, *_importDialogs, guard,
+        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet, *_guard);
+        _importActions = std::make_unique<FKImportActions>(*this, *_importDialogs, *_guard,
                                                            UserDefaults::standardUserDefaults());
     }
     switch (type) {
@@ -375,12 +375,12 @@ void FKDesktopDocument::importFile(FKFileType type, FKWorkInProgress& guard) {
     }
 }
 
-void FKDesktopDocument::exportFile(FKFileType type, FKWorkInProgress& guard) {
+void FKDesktopDocument::exportFile(FKFileType type) {
     if (!_exportSheet) {
         FKExportSheet::MainWindow reads{[this] { return window().selectedAccount(); },
                                         [this] { return window().selectedTransactions(); }};
         _exportSheet = new FKExportSheet(window().window(), std::move(reads),
-                                         UserDefaults::standardUserDefaults(), guard);
+                                         UserDefaults::standardUserDefaults(), *_guard);
     }
     if (type == FKFileType::Csv)
         _exportSheet->controller().exportCsv();

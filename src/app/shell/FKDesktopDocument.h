@@ -116,8 +116,11 @@ public:
     void transfer();
     void calculateCurrency();
     // File ▸ Import and Export, holding the guard while they run.
-    void importFile(FKFileType type, FKWorkInProgress& guard);
-    void exportFile(FKFileType type, FKWorkInProgress& guard);
+    void importQif() { importFile(FKFileType::Qif); }
+    void importCsv() { importFile(FKFileType::Csv); }
+    void importOfx() { importFile(FKFileType::Ofx); }
+    void exportQif() { exportFile(FKFileType::Qif); }
+    void exportCsv() { exportFile(FKFileType::Csv); }
     // Made on first use; nullptr before.
     FKSelectAccountSheet* chooserSheet() const;
     FKExportSheet* exportSheet() const;
@@ -164,6 +167,8 @@ public:
     void selectAccount(const std::shared_ptr<FKDAccount>& account) override;
 
 private:
+    void importFile(FKFileType type);
+    void exportFile(FKFileType type);
     void deleteViews();
     QWidget* makeContent();
     void addReportTabs(FKDocumentWindow& content);

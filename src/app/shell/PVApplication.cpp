@@ -127,11 +127,6 @@ void PVApplication::connectMenus() {
     on(_window->showTransactionTypesAction(), &PVApplication::showTransactionTypes);
     on(_window->pageSetupAction(), &PVApplication::runPageLayout);
     on(_window->printAction(), &PVApplication::printSpecial);
-    on(_window->importQifAction(), &PVApplication::importQif);
-    on(_window->importCsvAction(), &PVApplication::importCsv);
-    on(_window->importOfxAction(), &PVApplication::importOfx);
-    on(_window->exportQifAction(), &PVApplication::exportQif);
-    on(_window->exportCsvAction(), &PVApplication::exportCsv);
     // The document's account and register items.
     const std::pair<const char*, void (FKDesktopDocument::*)()> documentItems[] = {
         {"newAccount", &FKDesktopDocument::newAccount},
@@ -146,6 +141,11 @@ void PVApplication::connectMenus() {
         {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
         {"purgeTransactions", &FKDesktopDocument::purgeTransactions},
         {"editColumnsToShow", &FKDesktopDocument::editColumnsToShow},
+        {"importQif", &FKDesktopDocument::importQif},
+        {"importCsv", &FKDesktopDocument::importCsv},
+        {"importOfx", &FKDesktopDocument::importOfx},
+        {"exportQif", &FKDesktopDocument::exportQif},
+        {"exportCsv", &FKDesktopDocument::exportCsv},
     };
     for (auto [name, item] : documentItems)
         connect(_window->action(name), &QAction::triggered, this, [this, item = item] {
@@ -319,26 +319,6 @@ void PVApplication::printSpecial() {
     FKDesktopDocument* open = document();
     std::unique_ptr<FKPrintingView> view = open ? open->printingView() : nullptr;
     if (view) FKPrintOperation::print(std::move(view), *_printer, _window.get(), *_guard);
-}
-
-void PVApplication::importQif() {
-    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Qif, *_guard);
-}
-
-void PVApplication::importCsv() {
-    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Csv, *_guard);
-}
-
-void PVApplication::importOfx() {
-    if (FKDesktopDocument* open = document()) open->importFile(FKFileType::Ofx, *_guard);
-}
-
-void PVApplication::exportQif() {
-    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Qif, *_guard);
-}
-
-void PVApplication::exportCsv() {
-    if (FKDesktopDocument* open = document()) open->exportFile(FKFileType::Csv, *_guard);
 }
 
 void PVApplication::setOrChangePassword() {

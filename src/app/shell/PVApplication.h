@@ -136,11 +136,6 @@ public slots:
     // File ▸ Page Setup… and File ▸ Print…: the active tab's pages.
     void runPageLayout();
     void printSpecial();
-    void importQif();
-    void importCsv();
-    void importOfx();
-    void exportQif();
-    void exportCsv();
     void enterSyncMode();
     void exitSyncMode();
     void viewDatabase();
