@@ -10,10 +10,11 @@ void FKSplitsController::setView(FKSplitsView* view) {
     setPanel(view ? &view->panelView() : nullptr);
 }
 
-void FKSplitsController::setup(FKSplitsTarget& target, Rows rows, double amount) {
+void FKSplitsController::setup(FKSplitsTarget& target, Rows rows, double amount, FKMoney::Currency currency) {
     _target = &target;
     _rows = std::move(rows);
     _transactionValue = amount;
+    _currency = std::move(currency);
     if (!_view) return;
     _view->reloadRows();
     updateTotals(false);

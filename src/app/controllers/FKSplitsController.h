@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FKMoney.h"
 #include "PVPanelController.h"
 #include "Value.h"
 
@@ -17,8 +18,9 @@ public:
     using Rows = std::vector<Value::Dictionary>;
 
     void setView(FKSplitsView* view);
-    // Makes the sheet ready for one opening; the target is not owned.
-    void setup(FKSplitsTarget& target, Rows rows, double amount);
+    // Makes the sheet ready for one opening; the target is not owned. Amounts show in the currency
+    // (none: the base currency).
+    void setup(FKSplitsTarget& target, Rows rows, double amount, FKMoney::Currency currency = nullptr);
 
     size_t numberOfRows() const { return _rows.size(); }
     // A null value for a key the row lacks.
@@ -30,6 +32,7 @@ public:
     double splitTotal() const;
     double remainder() const { return _transactionValue - splitTotal(); }
     double transactionValue() const { return _transactionValue; }
+    const FKMoney::Currency& currency() const { return _currency; }
 
     // The transaction's total becomes the sum of the rows.
     void adjust() { updateTotals(true); }
@@ -43,4 +46,5 @@ private:
     FKSplitsTarget* _target = nullptr;
     Rows _rows;
     double _transactionValue = 0.0;
+    FKMoney::Currency _currency;
 };

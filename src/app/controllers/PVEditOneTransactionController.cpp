@@ -191,7 +191,7 @@ void PVEditOneTransactionController::split() {
         rows.assign(FKDTransaction::kSplitSlots, Value::Dictionary());
         rows[0] = initialSplit();
     }
-    _splits.setup(*this, std::move(rows), _edits.amount);
+    _splits.setup(*this, std::move(rows), _edits.amount, _account->currency());
     _splits.switchFrom(*this);
 }
 

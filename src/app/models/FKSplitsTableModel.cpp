@@ -43,7 +43,8 @@ QVariant FKSplitsTableModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     Value value = _controller.objectValue(static_cast<size_t>(index.row()), keyOf(index.column()));
     if (value.isNull()) return QString();
-    if (index.column() == kAmount) return toQString(FKMoney::moneyWithAmount(value.doubleValue()));
+    if (index.column() == kAmount)
+        return toQString(FKMoney::moneyWithAmount(value.doubleValue(), _controller.currency()));
     return toQString(value.stringValue());
 }
 

@@ -58,9 +58,10 @@ void FKSplitsSheet::reloadRows() {
 }
 
 void FKSplitsSheet::showTotals(double splitTotal, double remainder, double transactionTotal) {
-    _form->splitTotal->setText(toQString(FKMoney::moneyWithAmount(splitTotal)));
-    _form->remainder->setText(toQString(FKMoney::moneyWithAmount(remainder)));
-    _form->transactionTotal->setText(toQString(FKMoney::moneyWithAmount(transactionTotal)));
+    const FKMoney::Currency& currency = _controller.currency();
+    _form->splitTotal->setText(toQString(FKMoney::moneyWithAmount(splitTotal, currency)));
+    _form->remainder->setText(toQString(FKMoney::moneyWithAmount(remainder, currency)));
+    _form->transactionTotal->setText(toQString(FKMoney::moneyWithAmount(transactionTotal, currency)));
 }
 
 void FKSplitsSheet::selectRow(int row) {

@@ -2,6 +2,7 @@
 #include "FKCurrencyCalculatorSheet.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
+#include "FKDCurrency.h"
 #include "FKDPayee.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
@@ -115,6 +116,23 @@ TEST_F(TransactionEditorsTest, TheSplitsSheetShowsTheRowsAndTheirRemainder) {
     press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Ok);
     EXPECT_EQ(rows("SELECT split_index, amount FROM splits WHERE deleted = 0 ORDER BY split_index"),
               (std::vector<std::string>{"0|20.0", "1|10.0"}));
+}
+
+TEST_F(TransactionEditorsTest, TheSplitsSheetShowsAmountsInTheAccountsCurrency) {
+    auto checking = FKDAccount::findFirstByName("Checking");
+    for (const auto& currency : FKDCurrency::currencies())
+        if (currency->symbol() == "€") checking->setCurrency(currency);
+    checking->save();
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    child<PVTextField>(sheet, "amount")->setText("30.00");
+    child<QPushButton>(sheet, "splitButton")->click();
+    FKSplitsSheet* splits = shown<FKSplitsSheet>();
+    ASSERT_NE(splits, nullptr);
+    EXPECT_EQ(splits->table()->model()->index(0, 1).data().toString(), "€ 30.00");
+    EXPECT_EQ(child<QLabel>(splits, "transactionTotal")->text(), "€ 30.00");
+    press(splits, QDialogButtonBox::Cancel);
+    press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Cancel);
 }
 
 TEST_F(TransactionEditorsTest, TheCalculatorConvertsIntoTheEditorsAmount) {
