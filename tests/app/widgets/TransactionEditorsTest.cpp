@@ -48,6 +48,14 @@ protected:
         return shown<PVEditOneTransactionSheet>();
     }
     std::string fileBytes() const { return ScratchFolder::readFile(path); }
+    // A new transaction of the amount, its splits sheet open.
+    FKSplitsSheet* splitsOfNew(const char* amount) {
+        PVEditOneTransactionSheet* sheet = newTransaction();
+        if (!sheet) return nullptr;
+        child<PVTextField>(sheet, "amount")->setText(amount);
+        child<QPushButton>(sheet, "splitButton")->click();
+        return shown<FKSplitsSheet>();
+    }
 };
 
 TEST_F(TransactionEditorsTest, APayeeTypedCompletesFillsFromMemoryAndOkStoresTheRow) {
@@ -99,11 +107,7 @@ TEST_F(TransactionEditorsTest, CancelLeavesTheFileAsItWas) {
 }
 
 TEST_F(TransactionEditorsTest, TheSplitsSheetShowsTheRowsAndTheirRemainder) {
-    PVEditOneTransactionSheet* sheet = newTransaction();
-    ASSERT_NE(sheet, nullptr);
-    child<PVTextField>(sheet, "amount")->setText("30.00");
-    child<QPushButton>(sheet, "splitButton")->click();
-    FKSplitsSheet* splits = shown<FKSplitsSheet>();
+    FKSplitsSheet* splits = splitsOfNew("30.00");
     ASSERT_NE(splits, nullptr);
     QAbstractItemModel* model = splits->table()->model();
     EXPECT_EQ(model->rowCount(), 10);
@@ -123,11 +127,7 @@ TEST_F(TransactionEditorsTest, TheSplitsSheetShowsAmountsInTheAccountsCurrency) 
     for (const auto& currency : FKDCurrency::currencies())
         if (currency->symbol() == "€") checking->setCurrency(currency);
     checking->save();
-    PVEditOneTransactionSheet* sheet = newTransaction();
-    ASSERT_NE(sheet, nullptr);
-    child<PVTextField>(sheet, "amount")->setText("30.00");
-    child<QPushButton>(sheet, "splitButton")->click();
-    FKSplitsSheet* splits = shown<FKSplitsSheet>();
+    FKSplitsSheet* splits = splitsOfNew("30.00");
     ASSERT_NE(splits, nullptr);
     EXPECT_EQ(splits->table()->model()->index(0, 1).data().toString(), "€ 30.00");
     EXPECT_EQ(child<QLabel>(splits, "transactionTotal")->text(), "€ 30.00");
