@@ -90,18 +90,7 @@ void FKDocumentWindow::setupRegisterActions() {
         });
     });
     connect(table, &FKRegisterView::menuItemChosen, this, [this](int tag, qint64 value) {
-        UserAction::run(this, [&] {
-            switch (tag) {
-            case FKRegisterView::kPayeesMenu:
-                return _editTransactions->setPayee(value);
-            case FKRegisterView::kCategoriesMenu:
-                return _editTransactions->setCategory(value);
-            case FKRegisterView::kClassesMenu:
-                return _editTransactions->setTransactionClass(value);
-            case FKRegisterView::kStatusMenu:
-                return _editTransactions->setStatus(static_cast<int>(value));
-            }
-        });
+        UserAction::run(this, [&] { FKTransactionMenu::dispatch(*_editTransactions, tag, value); });
     });
 }
 

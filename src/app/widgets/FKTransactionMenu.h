@@ -19,6 +19,19 @@ public:
     // The payee, category and class submenus from the lists as they are now.
     void fill();
     QMenu* submenu(int tag) const;
+    // A chosen item to the controller's setter of its submenu.
+    template <class Controller> static void dispatch(Controller& controller, int tag, qint64 value) {
+        switch (tag) {
+        case kPayeesMenu:
+            return controller.setPayee(value);
+        case kCategoriesMenu:
+            return controller.setCategory(value);
+        case kClassesMenu:
+            return controller.setTransactionClass(value);
+        case kStatusMenu:
+            return controller.setStatus(static_cast<int>(value));
+        }
+    }
 
 signals:
     // An item of a submenu: its tag and the chosen record's identifier, or the status.

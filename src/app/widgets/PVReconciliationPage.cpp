@@ -139,18 +139,7 @@ QWidget* PVReconciliationPage::makeButtons() {
 }
 
 void PVReconciliationPage::menuItemChosen(int tag, qint64 value) {
-    UserAction::run(this, [&] {
-        switch (tag) {
-        case FKTransactionMenu::kPayeesMenu:
-            return _controller->setPayee(value);
-        case FKTransactionMenu::kCategoriesMenu:
-            return _controller->setCategory(value);
-        case FKTransactionMenu::kClassesMenu:
-            return _controller->setTransactionClass(value);
-        case FKTransactionMenu::kStatusMenu:
-            return _controller->setStatus(static_cast<int>(value));
-        }
-    });
+    UserAction::run(this, [&] { FKTransactionMenu::dispatch(*_controller, tag, value); });
 }
 
 void PVReconciliationPage::selectionChanged() {

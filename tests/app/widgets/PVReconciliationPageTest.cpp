@@ -5,8 +5,10 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentWindow.h"
+#include "FKMainWindowModels.h"
 #include "FKPrintingView.h"
 #include "FKReconciliationModel.h"
+#include "FKRegisterTableModel.h"
 #include "FKTransactionEditors.h"
 #include "FKTransactionMenu.h"
 #include "HouseholdDocument.h"
@@ -175,20 +177,25 @@ TEST_F(PVReconciliationPageTest, TheRowMenuSetsTheCategoryByIdentifier) {
 
 // Paper shows the amounts as the table does, with their sign, and the ticks as marks.
 TEST_F(PVReconciliationPageTest, ThePrintedListShowsTheSignedAmounts) {
+    makeIn("Checking", 50.0, false);
+    document->models().transactions().updateTransactions();
     startReconciliation("0.00", "0.00");
     tick("Salary");
     std::unique_ptr<FKPrintingView> view = document->printingView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->titleLines().value(1), "Transactions: Unreconciled");
-    EXPECT_TRUE(view->summary().startsWith("Balance: $ 30.00")) << view->summary().toStdString();
+    EXPECT_EQ(view->summary(), "Balance: $ -20.00");
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString file = QString::fromStdString(folder.file("reconciliation.pdf"));
     printer.setOutputFileName(file);
     ASSERT_TRUE(view->print(printer));
     auto words = PdfText::words(file);
-    EXPECT_NE(PdfText::find(words, "-20.00"), nullptr);
-    EXPECT_NE(PdfText::find(words, "50.00"), nullptr);
+    const PdfText::Word* header = PdfText::find(words, "Amount");
+    const PdfText::Word* withdrawal = PdfText::find(words, "-50.00");
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(withdrawal, nullptr);
+    EXPECT_NEAR(withdrawal->xMax, header->xMax, 2.0) << "in the amount column, right-aligned";
     EXPECT_NE(PdfText::find(words, "[X]"), nullptr);
     EXPECT_NE(PdfText::find(words, "Unreconciled"), nullptr);
 }
