@@ -207,9 +207,13 @@ void FKDTransaction::setReconciled() {
     setStatus(kStatusReconciled);
 }
 
+// A void transaction stays void: reconciling it would bring its amount back into the balances.
 void FKDTransaction::clearPendingReconcile() {
     if (!pendingReconcile()) return;
-    setReconciled();
+    if (isVoid())
+        setPendingReconcile(false);
+    else
+        setReconciled();
     save();
 }
 

@@ -68,7 +68,8 @@ public:
     bool isInDateRange(const PVDateRange& range) const;
 
     void setReconciled();
-    // A transaction ticked in the reconciliation becomes reconciled, and is saved.
+    // A transaction ticked in the reconciliation becomes reconciled (a void one only loses the tick),
+    // and is saved.
     void clearPendingReconcile();
     void setPendingReconcileAndSave(bool pending);
 

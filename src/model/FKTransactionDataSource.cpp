@@ -166,13 +166,12 @@ void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool a
 
 // Each row's key is read once; a stable sort of the keys keeps the date order among equal keys.
 template <class Key, class Compare>
-void FKTransactionDataSource::sortByKey(Rows& rows, Key key, Compare compare) const {
+void FKTransactionDataSource::sortByKey(Rows& rows, bool ascending, Key key, Compare compare) {
     using K = decltype(key(*rows.front()));
     std::vector<std::pair<K, FKDTransaction::Pointer>> keyed;
     keyed.reserve(rows.size());
     for (auto& transaction : rows)
         keyed.emplace_back(key(*transaction), std::move(transaction));
-    bool ascending = _sortAscending;
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
         int result = compare(a, b);
         return ascending ? result < 0 : result > 0;
@@ -182,12 +181,17 @@ void FKTransactionDataSource::sortByKey(Rows& rows, Key key, Compare compare) co
 }
 
 void FKTransactionDataSource::sortRows(Rows& rows) const {
-    if (_sortIdentifier.empty() || rows.empty()) return;
+    sortTransactions(rows, _sortIdentifier, _sortAscending, _register);
+}
+
+void FKTransactionDataSource::sortTransactions(Rows& rows, const std::string& identifier, bool ascending,
+                                               const FKRegister* reg) {
+    if (identifier.empty() || rows.empty()) return;
     auto byNumber = [](const auto& a, const auto& b) { return FKDCompareValues(a.first, b.first); };
-    if (_sortIdentifier == "date") {
+    if (identifier == "date") {
         // Rows of one day in balance order, so that their running balances follow each other.
         sortByKey(
-            rows,
+            rows, ascending,
             [](const FKDTransaction& t) {
                 return t.date() ? t.date()->timeIntervalSinceReferenceDate() : -1e300;
             },
@@ -195,22 +199,20 @@ void FKTransactionDataSource::sortRows(Rows& rows) const {
                 if (int result = FKDCompareValues(a.first, b.first)) return result;
                 return a.second->compareForBalanceOrder(*b.second);
             });
-    } else if (_sortIdentifier == "realAmount") {
+    } else if (identifier == "realAmount") {
         sortByKey(
-            rows, [](const FKDTransaction& t) { return t.realAmount(); }, byNumber);
-    } else if (_sortIdentifier == "balance") {
-        const FKRegister* reg = _register;
+            rows, ascending, [](const FKDTransaction& t) { return t.realAmount(); }, byNumber);
+    } else if (identifier == "balance") {
         sortByKey(
-            rows, [reg](const FKDTransaction& t) { return reg ? reg->balanceAmountForTransaction(t) : 0.0; },
+            rows, ascending,
+            [reg](const FKDTransaction& t) { return reg ? reg->balanceAmountForTransaction(t) : 0.0; },
             byNumber);
-    } else if (_sortIdentifier == "statusImage") {
+    } else if (identifier == "statusImage") {
         sortByKey(
-            rows, [](const FKDTransaction& t) { return t.status(); }, byNumber);
+            rows, ascending, [](const FKDTransaction& t) { return t.status(); }, byNumber);
     } else {
-        const FKRegister* reg = _register;
-        const std::string& identifier = _sortIdentifier;
         sortByKey(
-            rows,
+            rows, ascending,
             [&](FKDTransaction& t) { return objectValueForIdentifier(identifier, t, reg).stringValue(); },
             [](const auto& a, const auto& b) { return FKDCompareNames(a.first, b.first); });
     }

@@ -44,6 +44,10 @@ public:
     const Rows& transactions() const;
     size_t numberOfRows() const { return transactions().size(); }
 
+    // Sorts rows as the table's order of that column and direction does (see setSortOrder).
+    static void sortTransactions(Rows& rows, const std::string& identifier, bool ascending,
+                                 const FKRegister* reg);
+
     // The value of a register column for a transaction; any other identifier is the transaction's own
     // value of that key. InternalInconsistencyException for an empty identifier.
     static Value objectValueForIdentifier(const std::string& identifier, FKDTransaction& transaction,
@@ -71,7 +75,8 @@ private:
     AccountRows& rowsFor(const std::shared_ptr<FKDAccount>& account, bool& current);
     void arrayChanged(AccountRows& rows);
     void sortRows(Rows& rows) const;
-    template <class Key, class Compare> void sortByKey(Rows& rows, Key key, Compare compare) const;
+    template <class Key, class Compare>
+    static void sortByKey(Rows& rows, bool ascending, Key key, Compare compare);
 
     const FKRegister* _register;
     std::shared_ptr<FKDAccount> _account;

@@ -281,6 +281,19 @@ TEST_F(FKDAccountTest, FinishingAReconciliationReconcilesTheTickedRegisterTransa
     EXPECT_EQ(first.statementDate, Date(kNow));
 }
 
+TEST_F(FKDAccountTest, AVoidTransactionStillTickedStaysVoidWhenTheReconciliationFinishes) {
+    auto a = account("Checking");
+    auto voided = transaction(a, withdrawal(), 5.0);
+    voided->setStatus(FKDTransaction::kStatusVoid);
+    voided->setPendingReconcileAndSave(true);
+    a->setCurrentStatementDate(Date(kNow));
+
+    a->finishReconcile();
+    EXPECT_EQ(voided->status(), FKDTransaction::kStatusVoid);
+    EXPECT_FALSE(voided->pendingReconcile());
+    EXPECT_FALSE(voided->hasUnsavedChanges());
+}
+
 TEST_F(FKDAccountTest, TheNextClosingDateIsAMonthLaterOnTheDayTheMonthHas) {
     TimeZoneScope zone("Europe/Berlin");
     struct Case {

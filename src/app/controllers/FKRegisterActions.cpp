@@ -1,7 +1,11 @@
 #include "FKRegisterActions.h"
 
 #include "FKDAccount.h"
+#include "FKDCategory.h"
+#include "FKDClass.h"
+#include "FKDPayee.h"
 #include "FKDTransaction.h"
+#include "FKRegisterAlerts.h"
 #include "LocalCalendar.h"
 #include "Localized.h"
 #include "PVDateRange.h"
@@ -40,6 +44,23 @@ void FKRegisterActions::deleteSelected(const List& selected) {
         if (!isSplitTransfer(*transaction) && !transaction->deleted()) transaction->deleteWithTransfer();
 }
 
+void FKRegisterActions::remove(const List& selected, FKRegisterAlerts& alerts,
+                               std::function<void()> deleted) {
+    auto decision = deleteDecision(selected);
+    if (decision == DeleteDecision::Nothing) return;
+    if (decision == DeleteDecision::RefuseSplitTransfer) {
+        alerts.alert(splitTransferMessage());
+        return;
+    }
+    alerts.confirm(confirmationMessage(decision), localized("Delete"),
+                   [&alerts, selected, decision, deleted = std::move(deleted)] {
+                       deleteSelected(selected);
+                       if (deleted) deleted();
+                       if (decision == DeleteDecision::ConfirmManySkippingSplitTransfers)
+                           alerts.alert(splitTransferMessage());
+                   });
+}
+
 int FKRegisterActions::toggleStatus(int status) {
     if (status == FKDTransaction::kStatusNotCleared) return FKDTransaction::kStatusCleared;
     if (status == FKDTransaction::kStatusCleared) return FKDTransaction::kStatusNotCleared;
@@ -60,6 +81,25 @@ void FKRegisterActions::applyToSelected(const List& selected,
         operation(*transaction);
         transaction->saveTransaction();
     }
+}
+
+void FKRegisterActions::setCategory(const List& selected, int64_t identifier) {
+    auto category = FKDCategory::find(identifier);
+    if (!category) return;
+    applyToSelected(selected, [&](FKDTransaction& t) { t.setCategoryAndAdjustTransfer(category); });
+}
+
+void FKRegisterActions::setTransactionClass(const List& selected, int64_t identifier) {
+    auto transactionClass = FKDClass::find(identifier);
+    if (!transactionClass) return;
+    applyToSelected(selected, [&](FKDTransaction& t) { t.setTransactionClass(transactionClass); });
+}
+
+void FKRegisterActions::setPayee(const List& selected, int64_t identifier) {
+    auto payee = FKDPayee::find(identifier);
+    if (!payee) return;
+    std::string name = payee->name();
+    applyToSelected(selected, [&](FKDTransaction& t) { t.setPayeeName(name); });
 }
 
 FKRegisterActions::List FKRegisterActions::purgeList(int mode, FKDAccount& account, Date day) {

@@ -3,6 +3,7 @@
 #include "Date.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 class FKDAccount;
 class FKDTransaction;
+class FKRegisterAlerts;
 
 // The register's decisions on the selected transactions: deleting, statuses, the context menu's
 // setters and purging. A split transfer (made by a split of another transaction) is changed only
@@ -33,6 +35,9 @@ public:
     static std::string splitTransferMessage();
     // Each selected transaction with its transfers, in row order, split transfers left out.
     static void deleteSelected(const List& selected);
+    // Asks, then deletes the selection and runs `deleted`; a lone split transfer is refused with an
+    // alert, and split transfers among others are kept, told once after the deletion.
+    static void remove(const List& selected, FKRegisterAlerts& alerts, std::function<void()> deleted = {});
 
     // Uncleared and cleared swap; reconciled and void stay.
     static int toggleStatus(int status);
@@ -40,6 +45,11 @@ public:
     static void setStatus(const List& selected, int status);
     // The operation on every selected transaction but the split transfers, each saved with its partner.
     static void applyToSelected(const List& selected, const std::function<void(FKDTransaction&)>& operation);
+    // The row menu's setters: the record of that identifier on every selected transaction but the split
+    // transfers; nothing for an unknown record.
+    static void setCategory(const List& selected, int64_t identifier);
+    static void setTransactionClass(const List& selected, int64_t identifier);
+    static void setPayee(const List& selected, int64_t identifier);
 
     // What a purge of the mode would take from the account: its cleared or reconciled transactions, or
     // those dated strictly before the local day of `day`.

@@ -1,13 +1,9 @@
 #include "PVEditTransactionsController.h"
 
 #include "FKDAccount.h"
-#include "FKDCategory.h"
-#include "FKDClass.h"
-#include "FKDPayee.h"
 #include "FKDTransaction.h"
 #include "FKRegisterActions.h"
 #include "FKTransactionEditorOpener.h"
-#include "Localized.h"
 #include "PVEditTransactionsView.h"
 
 void PVEditTransactionsController::add() {
@@ -29,20 +25,7 @@ void PVEditTransactionsController::openEditor(const std::shared_ptr<FKDTransacti
 }
 
 void PVEditTransactionsController::remove() {
-    auto selected = _view.selectedTransactions();
-    auto decision = FKRegisterActions::deleteDecision(selected);
-    using Decision = FKRegisterActions::DeleteDecision;
-    if (decision == Decision::Nothing) return;
-    if (decision == Decision::RefuseSplitTransfer) {
-        _view.alert(FKRegisterActions::splitTransferMessage());
-        return;
-    }
-    _view.confirm(FKRegisterActions::confirmationMessage(decision), localized("Delete"),
-                  [this, selected, decision] {
-                      FKRegisterActions::deleteSelected(selected);
-                      if (decision == Decision::ConfirmManySkippingSplitTransfers)
-                          _view.alert(FKRegisterActions::splitTransferMessage());
-                  });
+    FKRegisterActions::remove(_view.selectedTransactions(), _view);
 }
 
 void PVEditTransactionsController::handleDoubleClick(const std::shared_ptr<FKDTransaction>& transaction,
@@ -69,28 +52,27 @@ void PVEditTransactionsController::setStatus(int status) {
 }
 
 void PVEditTransactionsController::setCategory(int64_t identifier) {
-    auto category = FKDCategory::find(identifier);
-    if (!category) return;
-    forEachSelectedTransaction([&](FKDTransaction& t) { t.setCategoryAndAdjustTransfer(category); });
+    forEachSelectedTransaction([identifier](const FKRegisterActions::List& selected) {
+        FKRegisterActions::setCategory(selected, identifier);
+    });
 }
 
 void PVEditTransactionsController::setTransactionClass(int64_t identifier) {
-    auto transactionClass = FKDClass::find(identifier);
-    if (!transactionClass) return;
-    forEachSelectedTransaction([&](FKDTransaction& t) { t.setTransactionClass(transactionClass); });
+    forEachSelectedTransaction([identifier](const FKRegisterActions::List& selected) {
+        FKRegisterActions::setTransactionClass(selected, identifier);
+    });
 }
 
 void PVEditTransactionsController::setPayee(int64_t identifier) {
-    auto payee = FKDPayee::find(identifier);
-    if (!payee) return;
-    std::string name = payee->name();
-    forEachSelectedTransaction([&](FKDTransaction& t) { t.setPayeeName(name); });
+    forEachSelectedTransaction([identifier](const FKRegisterActions::List& selected) {
+        FKRegisterActions::setPayee(selected, identifier);
+    });
 }
 
 void PVEditTransactionsController::forEachSelectedTransaction(
-    const std::function<void(FKDTransaction&)>& operation) {
+    const std::function<void(const FKRegisterActions::List&)>& setter) {
     auto selected = _view.selectedTransactions();
-    FKRegisterActions::applyToSelected(selected, operation);
+    setter(selected);
     _view.refilter();
     _view.setSelectedTransactions(selected);
 }

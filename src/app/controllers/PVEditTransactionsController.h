@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FKDTransaction;
 class FKTransactionEditorOpener;
@@ -34,7 +35,9 @@ public:
     void setPayee(int64_t identifier);
 
 private:
-    void forEachSelectedTransaction(const std::function<void(FKDTransaction&)>& operation);
+    // The setter on the selection, then the register filtered again with the same selection.
+    void forEachSelectedTransaction(
+        const std::function<void(const std::vector<std::shared_ptr<FKDTransaction>>&)>& setter);
     void openEditor(const std::shared_ptr<FKDTransaction>& transaction, bool isNew);
 
     PVEditTransactionsView& _view;

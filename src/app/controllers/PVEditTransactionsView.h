@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "FKRegisterAlerts.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@ class FKDTransaction;
 
 // The register of the main window as its controller sees it: the selected account, the selected
 // transactions, and the alerts it asks with.
-class PVEditTransactionsView {
+class PVEditTransactionsView : public FKRegisterAlerts {
 public:
     using List = std::vector<std::shared_ptr<FKDTransaction>>;
 
@@ -24,10 +25,4 @@ public:
     virtual void setSelectedTransactions(const List& transactions) = 0;
     // The register filters its account's transactions again and reloads.
     virtual void refilter() = 0;
-    // An alert with `message`, the default button "Cancel" and the button `action`, which runs
-    // `onConfirm`.
-    virtual void confirm(const std::string& message, const std::string& action,
-                         std::function<void()> onConfirm) = 0;
-    // An alert with the single button "OK".
-    virtual void alert(const std::string& message) = 0;
 };

@@ -1,5 +1,6 @@
 #include "FKPrintingView.h"
 
+#include "Clock.h"
 #include "InternalInconsistencyException.h"
 
 #include <QAbstractItemModel>
@@ -15,6 +16,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 QRectF toQRectF(const FKPrintLayout::Rect& rect) {
@@ -38,6 +40,15 @@ QImage imageOf(const QVariant& decoration) {
     }
 }
 } // namespace
+
+QString FKPrintingView::todayInLocaleFormat() {
+    auto now = static_cast<std::time_t>(Clock::now().unixTime());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    size_t length = std::strftime(text, sizeof text, "%x", &local);
+    return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
+}
 
 FKPrintingView::FKPrintingView(const QTableView& table, QStringList titleLines)
     : FKPrintingView(std::move(titleLines), columnsOf(table), {}) {

@@ -46,6 +46,9 @@ public:
     // What the model shows: its display text, or its decoration as an image where there is no text.
     static Cells cellsOf(const QAbstractItemModel& model, const std::vector<Column>& columns);
 
+    // Today in the locale's date format, as strftime's "%x" writes it, for the title lines.
+    static QString todayInLocaleFormat();
+
     const QStringList& titleLines() const { return _titleLines; }
     void setSummary(const QString& summary) { _summary = summary; }
     const QString& summary() const { return _summary; }

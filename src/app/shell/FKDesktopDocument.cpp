@@ -42,6 +42,7 @@
 #include "PVPreferencesSheet.h"
 #include "PVPurgeTransactionsController.h"
 #include "PVPurgeTransactionsSheet.h"
+#include "PVReconciliationPage.h"
 #include "PVReportPage.h"
 #include "PVShowColumnsController.h"
 #include "PVShowColumnsSheet.h"
@@ -177,6 +178,7 @@ QWidget* FKDesktopDocument::content() {
 QWidget* FKDesktopDocument::makeContent() {
     auto* content = new FKDocumentWindow(*_models, *_preferences, _preferences->defaults());
     addReportTabs(*content);
+    addReconciliationTab(*content);
     // The register shows the names of categories that the categories window renames.
     connect(_notifications.get(), &FKNotificationBridge::recordsChanged, content,
             [content](const QString& entity) {
@@ -208,6 +210,34 @@ void FKDesktopDocument::addReportTabs(FKDocumentWindow& content) {
         if (panel == FKDocumentWindow::kBudgetPanel)
             UserAction::run(budget, [budget] { budget->activate(); });
     });
+}
+
+// The reconciliation tab last: choosing it asks for the selected account's statement, and without an
+// account the window stays on the tab it showed. Its list follows every change of transactions.
+void FKDesktopDocument::addReconciliationTab(FKDocumentWindow& content) {
+    auto* page = new PVReconciliationPage(*_database, _preferences.get(), _guard,
+                                          [this] { return transactionEditorOpener(); });
+    _reconciliationPage = page;
+    content.tabs()->insertTab(FKDocumentWindow::kReconciliationPanel, page, tr("Reconcile"));
+    content.setPrintSource(FKDocumentWindow::kReconciliationPanel, [page] { return page->printingView(); });
+    page->setPanelSwitcher([&content](int panel) { content.setActivePanel(panel); });
+    connect(&content, &FKDocumentWindow::activePanelChanged, page, [page, &content](int panel) {
+        if (panel != FKDocumentWindow::kReconciliationPanel) return;
+        int previous = content.previousPanel();
+        UserAction::run(page, [&] {
+            if (!page->begin(previous, content.selectedAccount())) content.setActivePanel(previous);
+        });
+    });
+    connect(_notifications.get(), &FKNotificationBridge::recordsChanged, page,
+            [page, &content](const QString& entity) {
+                if (entity == QLatin1String(FKDTransaction::kEntityName) &&
+                    content.activePanel() == FKDocumentWindow::kReconciliationPanel)
+                    page->refresh();
+            });
+}
+
+PVReconciliationPage* FKDesktopDocument::reconciliationPage() const {
+    return _reconciliationPage;
 }
 
 FKDocumentWindow& FKDesktopDocument::window() {
@@ -342,6 +372,8 @@ void FKDesktopDocument::showOnlineSetupPanel() {
 }
 
 void FKDesktopDocument::updateTransactions() {
+    if (_reconciliationPage && window().activePanel() == FKDocumentWindow::kReconciliationPanel)
+        _reconciliationPage->refresh();
     _models->transactions().updateTransactions();
 }
 

@@ -43,6 +43,7 @@ class PVShowColumnsSheet;
 class PVIconsWindow;
 class PVPreferencesController;
 class PVPreferencesSheet;
+class PVReconciliationPage;
 class QDialog;
 class QWidget;
 
@@ -158,6 +159,8 @@ public:
     // The transaction editor, which the register's New and Edit open; not owned, none at first.
     void setTransactionEditorOpener(FKTransactionEditorOpener* opener);
     FKTransactionEditorOpener* transactionEditorOpener();
+    // The reconciliation tab, once the content is made.
+    PVReconciliationPage* reconciliationPage() const;
     // What the menu items that need a selection look at.
     bool hasSelectedAccount();
     bool hasSelectedTransaction();
@@ -172,6 +175,7 @@ private:
     void deleteViews();
     QWidget* makeContent();
     void addReportTabs(FKDocumentWindow& content);
+    void addReconciliationTab(FKDocumentWindow& content);
     void reload(const PVEditOneTransactionView::Reloads& reloads);
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;
@@ -206,6 +210,7 @@ private:
     QPointer<FKOnlineSetupSheet> _onlineSetupSheet;
     QPointer<FKBankListDownloadSheet> _bankListDownloadSheet;
     QPointer<QWidget> _content;
+    QPointer<PVReconciliationPage> _reconciliationPage;
     Context _blowfishContext;
     FKWorkInProgress* _guard = nullptr;
 };

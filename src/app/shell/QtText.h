@@ -5,13 +5,22 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 // The core's texts are UTF-8, its dates seconds since 2001.
 inline QString toQString(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+inline QStringList toQStringList(const std::vector<std::string>& lines) {
+    QStringList result;
+    for (const auto& line : lines)
+        result << toQString(line);
+    return result;
 }
 
 inline std::string toStdString(const QString& text) {

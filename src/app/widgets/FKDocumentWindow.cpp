@@ -1,6 +1,5 @@
 #include "FKDocumentWindow.h"
 
-#include "Clock.h"
 #include "FKAccountAndFilter.h"
 #include "FKColorText.h"
 #include "FKConfirmAlert.h"
@@ -25,8 +24,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 
-#include <ctime>
-
 namespace {
 constexpr const char* kGradientKey = "gradient";
 
@@ -35,16 +32,6 @@ void storeDefaultGradient(UserDefaults& defaults) {
     if (FKColorText::colorForKey(defaults, kGradientKey)) return;
     FKColorText::setColor(defaults, QColor::fromRgbF(0.6015625f, 0.66796875f, 0.71484375f, 1.0f).rgba(),
                           kGradientKey);
-}
-
-// Today in the locale's date format, as strftime's "%x" writes it.
-QString localeDateToday() {
-    auto now = static_cast<std::time_t>(Clock::now().unixTime());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    size_t length = std::strftime(text, sizeof text, "%x", &local);
-    return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
 }
 } // namespace
 
@@ -103,18 +90,7 @@ void FKDocumentWindow::setupRegisterActions() {
         });
     });
     connect(table, &FKRegisterView::menuItemChosen, this, [this](int tag, qint64 value) {
-        UserAction::run(this, [&] {
-            switch (tag) {
-            case FKRegisterView::kPayeesMenu:
-                return _editTransactions->setPayee(value);
-            case FKRegisterView::kCategoriesMenu:
-                return _editTransactions->setCategory(value);
-            case FKRegisterView::kClassesMenu:
-                return _editTransactions->setTransactionClass(value);
-            case FKRegisterView::kStatusMenu:
-                return _editTransactions->setStatus(static_cast<int>(value));
-            }
-        });
+        UserAction::run(this, [&] { FKTransactionMenu::dispatch(*_editTransactions, tag, value); });
     });
 }
 
@@ -135,7 +111,7 @@ void FKDocumentWindow::setupFilters() {
 
 void FKDocumentWindow::setActivePanel(int panel) {
     if (panel == _activePanel) return;
-    _activePanel = panel;
+    _previousPanel = std::exchange(_activePanel, panel);
     if (panel < _ui->mainWindowTabView->count()) _ui->mainWindowTabView->setCurrentIndex(panel);
     emit activePanelChanged(panel);
 }
@@ -258,8 +234,9 @@ std::unique_ptr<FKPrintingView> FKDocumentWindow::registerPrintingView() const {
     transactions.reserve(static_cast<size_t>(model.rowCount()));
     for (int row = 0; row < model.rowCount(); ++row)
         transactions.push_back(model.transactionAt(row));
-    QStringList titles{tr("Account: %1   %2").arg(toQString(account->name()), localeDateToday()),
-                       tr("Transactions: All")};
+    QStringList titles{
+        tr("Account: %1   %2").arg(toQString(account->name()), FKPrintingView::todayInLocaleFormat()),
+        tr("Transactions: All")};
     auto view = std::make_unique<FKRegisterPrintingView>(*_ui->transactionsTable, transactions, titles);
     std::optional<FKMoney> balance = _models.database().accountRegister()->balanceForAccount(*account);
     view->setSummary(

@@ -45,6 +45,8 @@ public:
     ~FKDocumentWindow() override;
 
     int activePanel() const { return _activePanel; }
+    // The panel shown before the active one.
+    int previousPanel() const { return _previousPanel; }
     // Nothing for the current value; the tab of a panel that is not built yet is not shown.
     void setActivePanel(int panel);
     bool showingAccounts() const { return _activePanel == kRegisterPanel; }
@@ -99,5 +101,6 @@ private:
     std::unique_ptr<PVEditTransactionsController> _editTransactions;
     FKWorkInProgress* _guard = nullptr;
     int _activePanel = kRegisterPanel;
+    int _previousPanel = kRegisterPanel;
     std::map<int, PrintSource> _printSources;
 };

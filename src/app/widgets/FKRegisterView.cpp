@@ -1,9 +1,9 @@
 #include "FKRegisterView.h"
 
 #include "FKDTransaction.h"
-#include "FKDocumentDatabase.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterTableModel.h"
+#include "FKTransactionMenu.h"
 #include "QtText.h"
 
 #include <QEvent>
@@ -14,24 +14,6 @@
 #include <algorithm>
 
 namespace {
-struct MenuItem {
-    std::string title;
-    int64_t identifier;
-};
-
-// Titles made of user text: a single "&" would become a mnemonic.
-QString menuTitle(const std::string& text) {
-    return toQString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-template <class List, class Title> std::vector<MenuItem> itemsOf(const List& records, Title title) {
-    std::vector<MenuItem> items;
-    items.reserve(records.size());
-    for (const auto& record : records)
-        items.push_back({title(*record), record->identifier()});
-    return items;
-}
-
 // The form's columns, left to right, and their widths by tag.
 const std::vector<int> kFormOrder = {FKRegisterColumns::kStatusImage, FKRegisterColumns::kDate,
                                      FKRegisterColumns::kType,        FKRegisterColumns::kPayeeName,
@@ -48,7 +30,7 @@ constexpr int kCellPadding = 8;
 
 FKRegisterView::FKRegisterView(QWidget* parent)
     : RVGeneralTableView(parent), _columns(std::make_unique<FKRegisterColumns>(kFormOrder)),
-      _columnsMenu(new QMenu(this)), _menu(new QMenu(this)) {
+      _columnsMenu(new QMenu(this)), _menu(new FKTransactionMenu(this)) {
     setSortingEnabled(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -56,21 +38,7 @@ FKRegisterView::FKRegisterView(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] { clearSelection(); });
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { _columnsMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
-    for (auto [tag, title] : {std::pair{kPayeesMenu, tr("Payee")}, std::pair{kCategoriesMenu, tr("Category")},
-                              std::pair{kClassesMenu, tr("Class")}}) {
-        QMenu* submenu = _menu->addMenu(title);
-        submenu->menuAction()->setData(tag);
-        connect(submenu, &QMenu::triggered, this, [this, tag = tag](QAction* action) {
-            emit menuItemChosen(tag, action->data().toLongLong());
-        });
-    }
-    QMenu* status = _menu->addMenu(tr("Status"));
-    status->menuAction()->setData(kStatusMenu);
-    for (auto [value, title] : {std::pair{0, tr("Uncleared")}, std::pair{1, tr("Cleared")},
-                                std::pair{2, tr("Reconciled")}, std::pair{3, tr("Void")}})
-        status->addAction(title)->setData(value);
-    connect(status, &QMenu::triggered, this,
-            [this](QAction* action) { emit menuItemChosen(kStatusMenu, action->data().toLongLong()); });
+    connect(_menu, &FKTransactionMenu::itemChosen, this, &FKRegisterView::menuItemChosen);
 }
 
 FKRegisterView::~FKRegisterView() = default;
@@ -150,31 +118,13 @@ void FKRegisterView::applyColumns() {
 }
 
 QMenu* FKRegisterView::submenu(int tag) const {
-    for (QAction* action : _menu->actions())
-        if (action->menu() && action->data().toInt() == tag) return action->menu();
-    return nullptr;
+    return _menu->submenu(tag);
 }
 
 QMenu* FKRegisterView::menuForRow(int row) {
     if (row < 0) return nullptr;
-    for (int tag : {kPayeesMenu, kCategoriesMenu, kClassesMenu})
-        fillSubmenu(tag);
+    _menu->fill();
     return _menu;
-}
-
-void FKRegisterView::fillSubmenu(int tag) {
-    QMenu* menu = submenu(tag);
-    menu->clear();
-    if (!_database) return;
-    std::vector<MenuItem> items;
-    if (tag == kPayeesMenu && _database->payees())
-        items = itemsOf(_database->payees()->array(), [](const FKDPayee& p) { return p.name(); });
-    else if (tag == kCategoriesMenu)
-        items = itemsOf(_database->categories(), [](const FKDCategory& c) { return c.fullName(); });
-    else if (tag == kClassesMenu)
-        items = itemsOf(_database->classes(), [](const FKDClass& c) { return c.name(); });
-    for (const MenuItem& item : items)
-        menu->addAction(menuTitle(item.title))->setData(QVariant::fromValue<qint64>(item.identifier));
 }
 
 QList<qint64> FKRegisterView::selectedIdentifiers() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FKTransactionMenu.h"
 #include "RVGeneralTableView.h"
 
 #include <QList>
@@ -16,7 +17,11 @@ class UserDefaults;
 class FKRegisterView : public RVGeneralTableView {
     Q_OBJECT
 public:
-    enum MenuTag { kPayeesMenu = 1000, kCategoriesMenu = 1001, kClassesMenu = 1002, kStatusMenu = 1003 };
+    using MenuTag = FKTransactionMenu::MenuTag;
+    static constexpr MenuTag kPayeesMenu = FKTransactionMenu::kPayeesMenu;
+    static constexpr MenuTag kCategoriesMenu = FKTransactionMenu::kCategoriesMenu;
+    static constexpr MenuTag kClassesMenu = FKTransactionMenu::kClassesMenu;
+    static constexpr MenuTag kStatusMenu = FKTransactionMenu::kStatusMenu;
 
     explicit FKRegisterView(QWidget* parent = nullptr);
     ~FKRegisterView() override;
@@ -24,7 +29,7 @@ public:
     // Neither is owned. The table sorts by date until the user chooses another column.
     void setRegisterModel(FKRegisterTableModel* model);
     // The submenus' lists.
-    void setMenuSource(const FKDocumentDatabase* database) { _database = database; }
+    void setMenuSource(const FKDocumentDatabase* database) { _menu->setMenuSource(database); }
     // Shows the stored columns and stores each change of them.
     void setupRegisterColumns(UserDefaults& defaults);
     void toggleColumnByTag(int tag);
@@ -53,14 +58,12 @@ private:
     void restoreSelection();
     void applyColumns();
     void fitColumns();
-    void fillSubmenu(int tag);
 
     FKRegisterTableModel* _model = nullptr;
-    const FKDocumentDatabase* _database = nullptr;
     UserDefaults* _defaults = nullptr;
     std::unique_ptr<FKRegisterColumns> _columns;
     QMenu* _columnsMenu;
-    QMenu* _menu;
+    FKTransactionMenu* _menu;
     QList<qint64> _selectedBeforeReset;
     qint64 _currentBeforeReset = -1;
 };

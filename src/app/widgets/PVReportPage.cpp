@@ -26,13 +26,6 @@ QStringList titlesOf(const char* const* texts, int count) {
         titles << QWidget::tr(texts[i]);
     return titles;
 }
-
-QStringList toQStringList(const std::vector<std::string>& lines) {
-    QStringList result;
-    for (const auto& line : lines)
-        result << toQString(line);
-    return result;
-}
 } // namespace
 
 PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,

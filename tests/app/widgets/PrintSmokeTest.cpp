@@ -51,16 +51,17 @@ TEST_F(PrintSmokeTest, ANewDatabasesCheckingRegisterPrintsToAPdfFile) {
 }
 
 TEST_F(PrintSmokeTest, ATabPrintsOnlyTheSourceItGives) {
+    constexpr int kUnusedPanel = 4; // a panel without a tab or pages of its own
     PVApplication& application = start();
     FKDocumentWindow* window = documentWindow(application);
     ASSERT_NE(window, nullptr);
-    window->setActivePanel(FKDocumentWindow::kReconciliationPanel);
+    window->setActivePanel(kUnusedPanel);
     EXPECT_FALSE(application.window().printAction()->isEnabled());
     application.printSpecial();
     EXPECT_FALSE(application.workInProgress().busy());
 
     // A tab that gives its pages prints them.
-    window->setPrintSource(FKDocumentWindow::kReconciliationPanel, [] {
+    window->setPrintSource(kUnusedPanel, [] {
         return std::make_unique<FKPrintingView>(QStringList{"Expense by Category"},
                                                 std::vector<FKPrintingView::Column>{},
                                                 FKPrintingView::Cells{});
@@ -74,7 +75,7 @@ TEST_F(PrintSmokeTest, ATabPrintsOnlyTheSourceItGives) {
     dialog->reject();
     EXPECT_TRUE(processEventsUntil([&] { return !application.workInProgress().busy(); }));
 
-    window->setPrintSource(FKDocumentWindow::kReconciliationPanel, {});
+    window->setPrintSource(kUnusedPanel, {});
     application.updateActions();
     EXPECT_FALSE(application.window().printAction()->isEnabled());
     window->setActivePanel(FKDocumentWindow::kRegisterPanel);

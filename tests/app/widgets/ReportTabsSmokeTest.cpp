@@ -33,7 +33,7 @@ TEST_F(ReportTabsSmokeTest, EachTabShowsTheHouseholdWhenItBecomesActive) {
     auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
     ASSERT_NE(window, nullptr);
     QTabWidget* tabs = window->tabs();
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
 
     tabs->setCurrentIndex(FKDocumentWindow::kReportPanel);
     EXPECT_EQ(window->activePanel(), FKDocumentWindow::kReportPanel);

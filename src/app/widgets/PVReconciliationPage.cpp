@@ -1,0 +1,265 @@
+#include "PVReconciliationPage.h"
+
+#include "FKConfirmAlert.h"
+#include "FKDialogGuard.h"
+#include "FKDocumentDatabase.h"
+#include "FKOkAlert.h"
+#include "FKReconciliationModel.h"
+#include "FKRegisterPrintingView.h"
+#include "FKTransactionMenu.h"
+#include "PVReconciliationController.h"
+#include "PVStatementSheet.h"
+#include "QtText.h"
+#include "RVGeneralTableView.h"
+#include "UserAction.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+// The widest text a fixed column is sized for; Payee and Memo take the room left.
+const char* const kWidestTexts[FKReconciliationModel::kColumnCount] = {
+    "Reconciled", "30 May 2026",  "Withdrawal",  "", "Income:Interest", "Business",
+    "",           "-$ 99,999.99", "-$ 99,999.99"};
+} // namespace
+
+PVReconciliationPage::PVReconciliationPage(const FKDocumentDatabase& database,
+                                           FKPreferencesCenter* preferences, FKWorkInProgress* guard,
+                                           std::function<FKTransactionEditorOpener*()> opener,
+                                           QWidget* parent)
+    : QWidget(parent), _guard(guard), _sheet(new PVStatementSheet(this, preferences, guard)) {
+    setObjectName("reconciliationPage");
+    _controller = std::make_unique<PVReconciliationController>(*this);
+    _controller->setRegister(database.accountRegister());
+    _controller->setTransactionEditorOpener(std::move(opener));
+    _sheet->setDelegate(_controller.get());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeDisplays());
+    makeTable(database, preferences);
+    layout->addWidget(_table, 1);
+    layout->addWidget(makeButtons());
+    selectionChanged();
+}
+
+// The sheet and the alerts go first, telling nothing: their ends would reach a controller already gone.
+PVReconciliationPage::~PVReconciliationPage() {
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        dialog->disconnect(this);
+        delete dialog;
+    }
+}
+
+QWidget* PVReconciliationPage::makeDisplays() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (auto [title, name, display] :
+         {std::tuple{tr("Beginning Balance"), "beginningBalanceDisplay", &_beginning},
+          std::tuple{tr("Ending Balance"), "endingBalanceDisplay", &_ending},
+          std::tuple{tr("Difference"), "differenceDisplay", &_difference}}) {
+        layout->addWidget(new QLabel(title, row));
+        *display = new QLabel(row);
+        (*display)->setObjectName(name);
+        QFont bold = (*display)->font();
+        bold.setBold(true);
+        (*display)->setFont(bold);
+        layout->addWidget(*display);
+        layout->addSpacing(24);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPreferencesCenter* preferences) {
+    _table = new RVGeneralTableView(this);
+    _table->setObjectName("reconciliationTable");
+    _table->setPreferences(preferences);
+    _model = new FKReconciliationModel(*_controller, database.accountRegister(), this);
+    _table->setModel(_model);
+    _table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = _table->horizontalHeader();
+    QFontMetrics cells(_table->font());
+    for (int column = 0; column < FKReconciliationModel::kColumnCount; ++column) {
+        bool stretches =
+            column == FKReconciliationModel::kPayeeName || column == FKReconciliationModel::kMemo;
+        header->setSectionResizeMode(column, stretches ? QHeaderView::Stretch : QHeaderView::Interactive);
+        _table->setColumnWidth(column,
+                               cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[column])) + 16);
+    }
+    header->setSortIndicator(FKReconciliationModel::kDate, Qt::AscendingOrder);
+    _table->setSortingEnabled(true);
+    _menu = new FKTransactionMenu(this);
+    _menu->setMenuSource(&database);
+    connect(_menu, &QMenu::aboutToShow, _menu, &FKTransactionMenu::fill);
+    connect(_menu, &FKTransactionMenu::itemChosen, this, &PVReconciliationPage::menuItemChosen);
+    _table->setRowMenu(_menu);
+    connect(_table, &QAbstractItemView::doubleClicked, this,
+            [this] { UserAction::run(this, [this] { _controller->edit(); }); });
+    connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PVReconciliationPage::selectionChanged);
+}
+
+QPushButton* PVReconciliationPage::button(const QString& title, const char* name,
+                                          void (PVReconciliationController::*action)()) {
+    auto* button = new QPushButton(title, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this,
+            [this, action] { UserAction::run(this, [this, action] { ((*_controller).*action)(); }); });
+    return button;
+}
+
+QWidget* PVReconciliationPage::makeButtons() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(button(tr("Add"), "add", &PVReconciliationController::add));
+    _edit = button(tr("Edit"), "edit", &PVReconciliationController::edit);
+    _delete = button(tr("Delete"), "remove", &PVReconciliationController::remove);
+    layout->addWidget(_edit);
+    layout->addWidget(_delete);
+    auto* status = new QPushButton(tr("Status"), row);
+    status->setObjectName("setStatus");
+    status->setMenu(_menu->submenu(FKTransactionMenu::kStatusMenu));
+    layout->addWidget(status);
+    layout->addSpacing(24);
+    layout->addWidget(button(tr("Check All"), "checkAll", &PVReconciliationController::checkAll));
+    layout->addWidget(button(tr("Check None"), "checkNone", &PVReconciliationController::checkNone));
+    layout->addStretch(1);
+    layout->addWidget(button(tr("Done"), "done", &PVReconciliationController::done));
+    return row;
+}
+
+void PVReconciliationPage::menuItemChosen(int tag, qint64 value) {
+    UserAction::run(this, [&] { FKTransactionMenu::dispatch(*_controller, tag, value); });
+}
+
+void PVReconciliationPage::selectionChanged() {
+    bool selected = _table->selectionModel()->hasSelection();
+    _edit->setEnabled(selected);
+    _delete->setEnabled(selected);
+}
+
+bool PVReconciliationPage::begin(int previousPanel, std::shared_ptr<FKDAccount> account) {
+    _controller->setOldTabIndex(previousPanel);
+    if (!_controller->setAccount(std::move(account))) return false;
+    _controller->showPanel();
+    return true;
+}
+
+void PVReconciliationPage::refresh() {
+    if (_controller->account()) _controller->updateTransactions();
+}
+
+std::unique_ptr<FKPrintingView> PVReconciliationPage::printingView() const {
+    if (!_controller->account()) return nullptr;
+    auto view = std::make_unique<FKRegisterPrintingView>(
+        *_table, _controller->transactions(),
+        toQStringList(_controller->printTitleLines(toStdString(FKPrintingView::todayInLocaleFormat()))));
+    view->setSummary(toQString(_controller->printSummary()));
+    return view;
+}
+
+PVPanelView& PVReconciliationPage::statementSheet() {
+    return *_sheet;
+}
+
+void PVReconciliationPage::setStatementFields(double beginningBalance, double endingBalance,
+                                              Date statementDate,
+                                              const std::shared_ptr<FKDCurrency>& currency) {
+    _sheet->setFields(beginningBalance, endingBalance, statementDate, currency);
+}
+
+std::optional<double> PVReconciliationPage::beginningBalanceField() const {
+    return _sheet->beginningBalance();
+}
+
+std::optional<double> PVReconciliationPage::endingBalanceField() const {
+    return _sheet->endingBalance();
+}
+
+Date PVReconciliationPage::statementDateField() const {
+    return _sheet->statementDate();
+}
+
+void PVReconciliationPage::sheetAlert(const std::string& message) {
+    FKOkAlert::open(_sheet, message);
+}
+
+void PVReconciliationPage::showStatement(const std::string& beginning, const std::string& ending,
+                                         const std::string& difference) {
+    _beginning->setText(toQString(beginning));
+    _ending->setText(toQString(ending));
+    _difference->setText(toQString(difference));
+}
+
+void PVReconciliationPage::transactionsChanged() {
+    _model->reload();
+}
+
+PVReconciliationPage::List PVReconciliationPage::selectedTransactions() const {
+    QModelIndexList rows = _table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    List transactions;
+    for (const QModelIndex& index : rows)
+        if (auto transaction = _model->transactionAt(index.row())) transactions.push_back(transaction);
+    return transactions;
+}
+
+void PVReconciliationPage::setSelectedTransactions(const List& transactions) {
+    QItemSelection selection;
+    for (const auto& transaction : transactions)
+        if (int row = _model->rowOf(*transaction); row >= 0)
+            selection.select(_model->index(row, 0),
+                             _model->index(row, FKReconciliationModel::kColumnCount - 1));
+    _table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void PVReconciliationPage::inform(const std::string& message, std::function<void()> then) {
+    auto* alert = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(),
+                                  toQString(message), QMessageBox::Ok, this);
+    alert->setObjectName("congratulationAlert");
+    alert->setTextFormat(Qt::PlainText);
+    connect(alert, &QMessageBox::finished, this,
+            [this, then = std::move(then)] { UserAction::run(this, then); });
+    FKDialogGuard::openAlert(alert, _guard);
+}
+
+void PVReconciliationPage::ask(const std::string& message, std::function<void(Answer)> answered) {
+    auto* alert = new QMessageBox(QMessageBox::Question, QCoreApplication::applicationName(),
+                                  toQString(message), QMessageBox::NoButton, this);
+    alert->setObjectName("adjustmentAlert");
+    alert->setTextFormat(Qt::PlainText);
+    QPushButton* yes = alert->addButton(tr("Yes"), QMessageBox::YesRole);
+    QPushButton* no = alert->addButton(tr("No"), QMessageBox::NoRole);
+    alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    alert->setDefaultButton(yes);
+    connect(alert, &QMessageBox::buttonClicked, this,
+            [this, yes, no, answered = std::move(answered)](QAbstractButton* chosen) {
+                Answer answer = chosen == yes ? Answer::Yes : chosen == no ? Answer::No : Answer::Cancel;
+                UserAction::run(this, [&] { answered(answer); });
+            });
+    FKDialogGuard::openAlert(alert, _guard);
+}
+
+void PVReconciliationPage::setActivePanel(int panel) {
+    if (_switcher) _switcher(panel);
+}
+
+void PVReconciliationPage::confirm(const std::string& message, const std::string& action,
+                                   std::function<void()> onConfirm) {
+    FKConfirmAlert::open(this, message, action, std::move(onConfirm), _guard);
+}
+
+void PVReconciliationPage::alert(const std::string& message) {
+    FKOkAlert::open(this, message, _guard);
+}
