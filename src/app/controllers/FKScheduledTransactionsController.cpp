@@ -63,8 +63,7 @@ void FKScheduledTransactionsController::setView(FKScheduledTransactionsView* vie
     _view = view;
 }
 
-const FKScheduledTransactionsController::ScheduledList&
-FKScheduledTransactionsController::scheduledTransactions() {
+FKScheduledTransactionsController::ScheduledList& FKScheduledTransactionsController::scheduledTransactions() {
     if (!_list)
         _list = std::make_unique<ScheduledList>([] { return S::scheduledTransactions(); },
                                                 [](const S& a, const S& b) { return a.compareByNextDate(b); },

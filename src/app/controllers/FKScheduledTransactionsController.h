@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FKScheduledTransactionForm.h"
 #include "FKScheduledTransactionsView.h"
 #include "FKSplitsController.h"
 #include "FKSplitsTarget.h"
@@ -40,7 +41,7 @@ public:
     void setView(FKScheduledTransactionsView* view);
     FKSplitsController& splits() { return _splits; }
     // Every schedule, sorted by next date; made on first use.
-    const ScheduledList& scheduledTransactions();
+    ScheduledList& scheduledTransactions();
 
     // Brings the window to the front with that schedule selected.
     void editScheduledTransaction(const std::shared_ptr<FKDScheduledTransaction>& scheduled);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FKScheduledTransactionForm.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +8,8 @@
 #include <vector>
 
 class FKDCurrency;
+// Its dates stay out of the windows' headers, which Qt's moc reads.
+struct FKScheduledTransactionForm;
 
 // The scheduled-transactions window, as its controller sees it.
 class FKScheduledTransactionsView {

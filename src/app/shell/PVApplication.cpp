@@ -145,6 +145,8 @@ void PVApplication::connectMenus() {
         {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
         {"purgeTransactions", &FKDesktopDocument::purgeTransactions},
         {"editColumnsToShow", &FKDesktopDocument::editColumnsToShow},
+        {"showScheduledTransactions", &FKDesktopDocument::showScheduledTransactions},
+        {"showUpcomingTransactions", &FKDesktopDocument::showUpcomingTransactions},
     };
     for (auto [name, item] : documentItems)
         connect(_window->action(name), &QAction::triggered, this, [this, item = item] {
