@@ -1,5 +1,5 @@
 #include "FKDScheduledTransaction.h"
-#include "LocalCalendar.h"
+#include "LocalDates.h"
 #include "MoneyModelTest.h"
 #include "PVDateRange.h"
 #include "SqlFile.h"
@@ -10,18 +10,6 @@
 #include <functional>
 
 namespace {
-Date day(int year, int month, int d, int hour = 0) {
-    return LocalCalendar::date({year, month, d, hour, 0, 0});
-}
-
-std::string text(Date date) {
-    DateComponents c = LocalCalendar::components(date);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour,
-                  c.minute);
-    return buffer;
-}
-
 // The dates a schedule steps through from `start`, the original date being `start`.
 std::vector<std::string> steps(int frequency, Date start, int count) {
     std::vector<std::string> result;

@@ -1,6 +1,6 @@
 #include "FKUpcomingList.h"
 #include "FKDScheduledTransaction.h"
-#include "LocalCalendar.h"
+#include "LocalDates.h"
 #include "MoneyModelTest.h"
 #include "PVDateRange.h"
 #include "TimeZoneScope.h"
@@ -9,18 +9,6 @@
 
 namespace {
 using S = FKDScheduledTransaction;
-
-Date day(int year, int month, int d, int hour = 0) {
-    return LocalCalendar::date({year, month, d, hour, 0, 0});
-}
-
-std::string text(Date date) {
-    DateComponents c = LocalCalendar::components(date);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour,
-                  c.minute);
-    return buffer;
-}
 
 std::vector<std::string> dates(const FKUpcomingList& list) {
     std::vector<std::string> result;

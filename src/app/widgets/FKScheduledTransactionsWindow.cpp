@@ -8,11 +8,9 @@
 #include "FKScheduledTransactionsController.h"
 #include "FKScheduledTransactionsModel.h"
 #include "FKSplitsSheet.h"
+#include "FKTransactionComboBoxes.h"
 #include "FKVetoingSelectionModel.h"
-#include "PVCategoriesDataSource.h"
-#include "PVClassesDataSource.h"
 #include "PVCompletingComboBox.h"
-#include "PVPayeesDataSource.h"
 #include "QtText.h"
 #include "UserAction.h"
 
@@ -39,13 +37,14 @@ FKScheduledTransactionsWindow::FKScheduledTransactionsWindow(FKScheduledTransact
                                                              FKPreferencesCenter& preferences,
                                                              FKWorkInProgress* guard)
     : _form(std::make_unique<Ui::ScheduledTransactions>()), _controller(controller), _guard(guard),
-      _payees(std::make_unique<PVPayeesDataSource>()),
-      _categories(std::make_unique<PVCategoriesDataSource>()),
-      _classes(std::make_unique<PVClassesDataSource>()),
       _model(new FKScheduledTransactionsModel(controller.scheduledTransactions(), this)) {
     _form->setupUi(this);
     setObjectName("scheduledTransactionsWindow");
-    addComboBoxes();
+    _boxes = std::make_unique<FKTransactionComboBoxes>(*_form->payeeLayout, *_form->categoryLayout,
+                                                       *_form->classLayout);
+    _payee = _boxes->payee();
+    _category = _boxes->category();
+    _class = _boxes->transactionClass();
     _form->amount->setPreferences(&preferences);
     table()->setModel(_model);
     table()->setSelectionModel(new FKVetoingSelectionModel(
@@ -63,18 +62,6 @@ FKScheduledTransactionsWindow::FKScheduledTransactionsWindow(FKScheduledTransact
 FKScheduledTransactionsWindow::~FKScheduledTransactionsWindow() {
     delete _splitsSheet;
     _controller.setView(nullptr);
-}
-
-void FKScheduledTransactionsWindow::addComboBoxes() {
-    _payee = new PVCompletingComboBox(*_payees, _form->payeeHolder);
-    _category = new PVCompletingComboBox(*_categories, _form->categoryHolder);
-    _class = new PVCompletingComboBox(*_classes, _form->classHolder);
-    _payee->setObjectName("payee");
-    _category->setObjectName("category");
-    _class->setObjectName("transactionClass");
-    _form->payeeLayout->addWidget(_payee);
-    _form->categoryLayout->addWidget(_category);
-    _form->classLayout->addWidget(_class);
 }
 
 void FKScheduledTransactionsWindow::notice(void (FKScheduledTransactionsController::*action)()) {

@@ -11,11 +11,9 @@ class FKPreferencesCenter;
 class FKScheduledTransactionsController;
 class FKScheduledTransactionsModel;
 class FKSplitsSheet;
+class FKTransactionComboBoxes;
 class FKWorkInProgress;
-class PVCategoriesDataSource;
-class PVClassesDataSource;
 class PVCompletingComboBox;
-class PVPayeesDataSource;
 class QTableView;
 
 namespace Ui {
@@ -58,7 +56,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void addComboBoxes();
     void connectFields();
     void connectButtons();
     void keepSelection();
@@ -68,9 +65,7 @@ private:
     std::unique_ptr<Ui::ScheduledTransactions> _form;
     FKScheduledTransactionsController& _controller;
     FKWorkInProgress* _guard;
-    std::unique_ptr<PVPayeesDataSource> _payees;
-    std::unique_ptr<PVCategoriesDataSource> _categories;
-    std::unique_ptr<PVClassesDataSource> _classes;
+    std::unique_ptr<FKTransactionComboBoxes> _boxes;
     PVCompletingComboBox* _payee;
     PVCompletingComboBox* _category;
     PVCompletingComboBox* _class;

@@ -6,7 +6,7 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
-#include "LocalCalendar.h"
+#include "LocalDates.h"
 #include "PVDateRange.h"
 #include "ScratchFolder.h"
 #include "TimeZoneScope.h"
@@ -19,9 +19,6 @@ class ScheduledFixture : public ::testing::Test {
 protected:
     using S = FKDScheduledTransaction;
 
-    static Date day(int year, int month, int d, int hour = 0) {
-        return LocalCalendar::date({year, month, d, hour, 0, 0});
-    }
     static FKDAccount::Pointer account(const std::string& name) { return FKDAccount::findFirstByName(name); }
 
     static S::Pointer schedule(Date next, const std::string& payee = "Rent", int frequency = S::kMonthly,
