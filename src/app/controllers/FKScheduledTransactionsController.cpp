@@ -191,8 +191,9 @@ bool FKScheduledTransactionsController::validate() {
     return false;
 }
 
+// A schedule whose template is missing (a phone's row may point at none) has nothing to write to.
 bool FKScheduledTransactionsController::saveToTransaction() {
-    if (!_current || !_changed || !validate()) return false;
+    if (!_current || !_current->transaction() || !_changed || !validate()) return false;
     auto scheduled = _current;
     Form form = _view->form();
     {

@@ -287,3 +287,14 @@ TEST_F(FKScheduledTransactionsControllerTest, EditingFromTheUpcomingSheetBringsT
     _controller.windowDidResignKey();
     EXPECT_FALSE(_view.controls.editable) << "only the key window edits";
 }
+
+TEST_F(FKScheduledTransactionsControllerTest, AScheduleWithoutTemplateShowsAndSavesNothing) {
+    auto orphan = schedule(day(2025, 6, 1));
+    orphan->setTransaction(nullptr);
+    orphan->save();
+    open(orphan);
+    EXPECT_FALSE(_view.shown.amount);
+    edit([](Form& f) { f.amount = 5.0; });
+    EXPECT_NO_THROW(_controller.apply());
+    EXPECT_FALSE(orphan->transaction());
+}
