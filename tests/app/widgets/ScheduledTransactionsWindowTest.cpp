@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -86,6 +87,15 @@ TEST_F(ScheduledTransactionsWindowTest, TheWindowListsAndEditsTheSchedules) {
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_EQ(S::scheduledTransactions().front()->transaction()->memo(), "flat");
     EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+
+    // A later date moves the row below Gym's; it stays selected and shown.
+    auto* date = child<QDateEdit>(&window, "nextDate");
+    date->setDate(date->date().addDays(120));
+    apply->click();
+    EXPECT_EQ(table->model()->index(0, FKScheduledTransactionsModel::kPayee).data().toString(), "Gym");
+    ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 1);
+    EXPECT_EQ(child<QComboBox>(&window, "payee")->currentText(), "Rent");
 }
 
 TEST_F(ScheduledTransactionsWindowTest, AnEmptyAmountKeepsTheRowAndTheWindow) {
