@@ -65,7 +65,8 @@ FKScheduledTransactionsWindow::~FKScheduledTransactionsWindow() {
 }
 
 void FKScheduledTransactionsWindow::notice(void (FKScheduledTransactionsController::*action)()) {
-    // The controller by pointer: g++ 12 reads a member through a pointer to member in a lambda wrongly.
+    // The controller captured by pointer: with `this` captured, g++ 12 reached `_controller` through the
+    // closure's own address here (UBSan caught it).
     if (!_showing) UserAction::run(this, [controller = &_controller, action] { (controller->*action)(); });
 }
 
