@@ -126,6 +126,12 @@ void FKDScheduledTransaction::postCreate(const Value::Dictionary& /*initialValue
     if (!transaction()) setTransaction(FKDTransaction::create({{"kind", FKDTransaction::kKindScheduled}}));
 }
 
+void FKDScheduledTransaction::deleteRecord() {
+    auto model = transaction();
+    FKDScheduledTransactionGenerated::deleteRecord();
+    if (model && !model->deleted()) model->deleteRecord();
+}
+
 void FKDScheduledTransaction::recordForDate(Date date, bool skip) {
     if (!skip) enterTransaction(date);
     advance();

@@ -25,6 +25,8 @@ public:
         kTwiceAYear,
         kAnnually,
     };
+    // How due occurrences are entered; only "with reminder" carries the alarm days.
+    enum EntryType : int { kEntryManual, kEntryAutomatic, kEntryWithReminder };
     // Repeats for ever.
     static constexpr int kRepeatForever = 65535;
     // The next date of a series that has ended.
@@ -43,6 +45,8 @@ public:
     static Pointer createForAccount(const std::shared_ptr<FKDAccount>& account);
     // A schedule made without a template gets an empty one.
     void postCreate(const Value::Dictionary& initialValues) override;
+    // The template goes with its schedule: left behind, it would stay in the file and go to the phone.
+    void deleteRecord() override;
 
     // Enters the template's transaction on that date (unless skipping) and moves the series one step.
     void recordForDate(Date date, bool skip);

@@ -1,24 +1,15 @@
 #include "FKDScheduledTransaction.h"
-#include "LocalCalendar.h"
+#include "LocalDates.h"
 #include "MoneyModelTest.h"
 #include "PVDateRange.h"
+#include "SqlFile.h"
 #include "TimeZoneScope.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
-Date day(int year, int month, int d, int hour = 0) {
-    return LocalCalendar::date({year, month, d, hour, 0, 0});
-}
-
-std::string text(Date date) {
-    DateComponents c = LocalCalendar::components(date);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour,
-                  c.minute);
-    return buffer;
-}
-
 // The dates a schedule steps through from `start`, the original date being `start`.
 std::vector<std::string> steps(int frequency, Date start, int count) {
     std::vector<std::string> result;
@@ -231,5 +222,22 @@ TEST_F(FKDScheduledTransactionRecordingTest, AScheduledTransfersPartnerTakesTheO
         EXPECT_EQ(partner->amount(), 40.0);
         EXPECT_EQ(partner->payeeName(), "Landlord");
         EXPECT_EQ(t->type(), type);
+    }
+}
+
+TEST_F(FKDScheduledTransactionRecordingTest, DeletingAScheduleDeletesItsTemplate) {
+    const std::pair<const char*, std::function<void(FKDScheduledTransaction&)>> paths[] = {
+        {"the schedule", [](FKDScheduledTransaction& s) { s.deleteRecord(); }},
+        {"its account", [](FKDScheduledTransaction& s) { s.transaction()->account()->deleteAccount(); }},
+    };
+    for (const auto& [what, remove] : paths) {
+        auto s = schedule(account(std::string("Spare ") + what), withdrawal(), 2);
+        s->save();
+        int64_t model = s->transaction()->identifier();
+        remove(*s);
+        SqlFile file(_scratch.path());
+        EXPECT_EQ(file.rows("SELECT deleted FROM transactions WHERE identifier = " + std::to_string(model)),
+                  std::vector<std::string>{"1"})
+            << what;
     }
 }

@@ -5,6 +5,12 @@
 #include "FKSplitsView.h"
 #include "PVPanelView.h"
 
+bool FKSplitsController::hasSplits(const Rows& rows) {
+    for (const auto& row : rows)
+        if (Value(row)[FKSplitAmountKey].doubleValue() != 0.0) return true;
+    return false;
+}
+
 void FKSplitsController::setView(FKSplitsView* view) {
     _view = view;
     setPanel(view ? &view->panelView() : nullptr);

@@ -17,6 +17,9 @@ class FKSplitsController : public PVPanelController {
 public:
     using Rows = std::vector<Value::Dictionary>;
 
+    // Whether any row has an amount other than 0.0, which alone make splits.
+    static bool hasSplits(const Rows& rows);
+
     void setView(FKSplitsView* view);
     // Makes the sheet ready for one opening; the target is not owned. Amounts show in the currency
     // (none: the base currency).

@@ -13,12 +13,6 @@
 #include "Localized.h"
 
 namespace {
-bool rowsHaveSplits(const std::vector<Value::Dictionary>& rows) {
-    for (const auto& row : rows)
-        if (Value(row)[FKSplitAmountKey].doubleValue() != 0.0) return true;
-    return false;
-}
-
 std::string nameOf(const std::shared_ptr<FKDTransactionType>& type) {
     return type ? type->name() : std::string();
 }
@@ -90,7 +84,7 @@ bool PVEditOneTransactionController::checkNumberShown() const {
 }
 
 bool PVEditOneTransactionController::hasSplits() const {
-    if (_rows) return rowsHaveSplits(*_rows);
+    if (_rows) return FKSplitsController::hasSplits(*_rows);
     return _transaction && _transaction->hasSplits();
 }
 
@@ -183,7 +177,7 @@ void PVEditOneTransactionController::split() {
     if (blocked(splitTransferGuard(), _view)) return;
     if (_view) _view->commitEditing();
     Rows rows;
-    if (_rows && rowsHaveSplits(*_rows)) {
+    if (_rows && FKSplitsController::hasSplits(*_rows)) {
         rows = *_rows;
     } else if (_transaction->hasSplits() && !_rows) {
         rows = _transaction->listOfDictionariesForEditingSplits({});
@@ -261,7 +255,7 @@ PVEditOneTransactionController::Reloads PVEditOneTransactionController::apply() 
 // The working rows are written only when they change something: rows without a split on a
 // transaction without splits would otherwise take its category and its transfer.
 void PVEditOneTransactionController::applySplitRows() {
-    if (!_rows || (!rowsHaveSplits(*_rows) && !_transaction->hasSplits())) return;
+    if (!_rows || (!FKSplitsController::hasSplits(*_rows) && !_transaction->hasSplits())) return;
     _transaction->updateSplitsFromList(*_rows);
     _transaction->removeEmptySplits();
 }

@@ -75,6 +75,9 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     transaction->addSeparator();
     addItems(transaction, {{tr("Purge Transactions..."), "purgeTransactions"},
                            {tr("Columns to Show..."), "editColumnsToShow"}});
+    transaction->addSeparator();
+    addItems(transaction, {{tr("Scheduled Transactions"), "showScheduledTransactions"},
+                           {tr("Upcoming Transactions..."), "showUpcomingTransactions"}});
 
     QMenu* lists = menuBar()->addMenu(tr("&Lists"));
     _showPayees = lists->addAction(tr("Payees"));

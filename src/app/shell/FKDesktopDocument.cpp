@@ -13,6 +13,7 @@
 #include "FKDSplit.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
+#include "FKDialogGuard.h"
 #include "FKDocumentDatabase.h"
 #include "FKDocumentWindow.h"
 #include "FKExportController.h"
@@ -29,8 +30,13 @@
 #include "FKPrintingView.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
+#include "FKScheduledTransactionsController.h"
+#include "FKScheduledTransactionsWindow.h"
 #include "FKSelectAccountSheet.h"
 #include "FKTransactionEditors.h"
+#include "FKUpcomingList.h"
+#include "FKUpcomingTransactionsController.h"
+#include "FKUpcomingTransactionsSheet.h"
 #include "PVAccountInfoController.h"
 #include "PVAccountInfoSheet.h"
 #include "PVAdjustBalanceController.h"
@@ -54,9 +60,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -109,6 +117,10 @@ void FKDesktopDocument::closeForExit() {
 // Everything that shows or watches the records, before the connection goes.
 void FKDesktopDocument::deleteViews() {
     _editors.reset();
+    delete _upcomingSheet;
+    _upcomingController.reset();
+    _scheduledWindow.reset();
+    _scheduledController.reset();
     delete _preferencesSheet;
     delete _chooserSheet;
     delete _exportSheet;
@@ -543,4 +555,66 @@ PVShowColumnsController& FKDesktopDocument::showColumnsController() {
         _showColumnsSheet->setDelegate(_showColumnsController.get());
     }
     return *_showColumnsController;
+}
+
+// Scheduled and upcoming transactions
+
+void FKDesktopDocument::promptIfScheduledTransactionsAreDue() {
+    if (FKUpcomingList::remind().empty() && FKUpcomingList::due().empty()) return;
+    QWidget* mainWindow = window().window();
+    auto* alert = new QMessageBox(
+        QMessageBox::Question, QApplication::applicationName(),
+        tr("There are one or more scheduled transactions to review. Would you like to view them now?"),
+        QMessageBox::NoButton, mainWindow);
+    alert->setObjectName("scheduledTransactionsDue");
+    QPushButton* view = alert->addButton(tr("View"), QMessageBox::AcceptRole);
+    alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    alert->setDefaultButton(view);
+    connect(alert, &QMessageBox::finished, this, [this, alert, view, mainWindow] {
+        if (alert->clickedButton() != view) return;
+        UserAction::run(mainWindow,
+                        [this] { upcomingTransactionsController().adjustLimitToShowAtLeastOne(); });
+        // The alert's sheet is gone by then.
+        QTimer::singleShot(10, this, [this, mainWindow] {
+            UserAction::run(mainWindow, [this] { showUpcomingTransactions(); });
+        });
+    });
+    FKDialogGuard::openAlert(alert, _guard);
+}
+
+// Parentless, so that it takes typing while the upcoming sheet covers the main window.
+FKScheduledTransactionsWindow& FKDesktopDocument::scheduledTransactionsWindow() {
+    if (!_scheduledWindow) {
+        _scheduledController =
+            std::make_unique<FKScheduledTransactionsController>(FKScheduledTransactionsController::Host{
+                [this] { return window().selectedAccount(); }, [this] { updateClassesAndCategories(); }});
+        _scheduledWindow =
+            std::make_unique<FKScheduledTransactionsWindow>(*_scheduledController, *_preferences, _guard);
+    }
+    return *_scheduledWindow;
+}
+
+void FKDesktopDocument::showScheduledTransactions() {
+    scheduledTransactionsWindow().bringToFront();
+}
+
+FKUpcomingTransactionsController& FKDesktopDocument::upcomingTransactionsController() {
+    if (!_upcomingController) {
+        _upcomingController = std::make_unique<FKUpcomingTransactionsController>(
+            [this](const std::shared_ptr<FKDScheduledTransaction>& scheduled) {
+                scheduledTransactionsWindow();
+                _scheduledController->editScheduledTransaction(scheduled);
+            },
+            [this] { updateTransactions(); });
+        _upcomingSheet = new FKUpcomingTransactionsSheet(window().window(), *_upcomingController, _guard);
+    }
+    return *_upcomingController;
+}
+
+void FKDesktopDocument::showUpcomingTransactions() {
+    upcomingTransactionsController().showPanel();
+}
+
+FKUpcomingTransactionsSheet* FKDesktopDocument::upcomingTransactionsSheet() const {
+    return _upcomingSheet;
 }

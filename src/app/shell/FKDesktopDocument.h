@@ -28,6 +28,10 @@ class FKWorkInProgress;
 class FKMainWindowModels;
 class FKNotificationBridge;
 class FKPreferencesCenter;
+class FKScheduledTransactionsController;
+class FKScheduledTransactionsWindow;
+class FKUpcomingTransactionsController;
+class FKUpcomingTransactionsSheet;
 class FKTransactionEditors;
 class FKPrintingView;
 class FKTransactionEditorOpener;
@@ -96,8 +100,16 @@ public:
     void setWorkInProgress(FKWorkInProgress* guard) { _guard = guard; }
     FKWorkInProgress* workInProgress() const { return _guard; }
 
-    // After each opening; nothing is due until scheduled transactions exist.
-    void promptIfScheduledTransactionsAreDue() {}
+    // After each opening: when a scheduled transaction is due or to be reminded of, asks whether to
+    // review them, and View shows the upcoming sheet at the shortest duration that lists something.
+    void promptIfScheduledTransactionsAreDue();
+    // Transaction ▸ Scheduled Transactions and Upcoming Transactions…: the parentless window, and the
+    // sheet on the main window; each made on first use.
+    void showScheduledTransactions();
+    void showUpcomingTransactions();
+    FKScheduledTransactionsWindow& scheduledTransactionsWindow();
+    FKUpcomingTransactionsController& upcomingTransactionsController();
+    FKUpcomingTransactionsSheet* upcomingTransactionsSheet() const;
 
     // The main window's models and the display preferences its tables follow.
     FKMainWindowModels& models() const { return *_models; }
@@ -194,6 +206,10 @@ private:
     std::unique_ptr<PVIconsWindow> _iconWindow;
     std::unique_ptr<FKListWindows> _listWindows;
     std::unique_ptr<FKTransactionEditors> _editors;
+    std::unique_ptr<FKScheduledTransactionsController> _scheduledController;
+    std::unique_ptr<FKScheduledTransactionsWindow> _scheduledWindow;
+    std::unique_ptr<FKUpcomingTransactionsController> _upcomingController;
+    QPointer<FKUpcomingTransactionsSheet> _upcomingSheet;
     std::unique_ptr<PVAccountInfoController> _accountInfoController;
     QPointer<PVAccountInfoSheet> _accountInfoSheet;
     std::unique_ptr<PVAdjustBalanceController> _adjustBalanceController;

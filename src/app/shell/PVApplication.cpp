@@ -141,6 +141,8 @@ void PVApplication::connectMenus() {
         {"deleteTransaction", &FKDesktopDocument::deleteTransaction},
         {"purgeTransactions", &FKDesktopDocument::purgeTransactions},
         {"editColumnsToShow", &FKDesktopDocument::editColumnsToShow},
+        {"showScheduledTransactions", &FKDesktopDocument::showScheduledTransactions},
+        {"showUpcomingTransactions", &FKDesktopDocument::showUpcomingTransactions},
         {"importQif", &FKDesktopDocument::importQif},
         {"importCsv", &FKDesktopDocument::importCsv},
         {"importOfx", &FKDesktopDocument::importOfx},

@@ -6,11 +6,9 @@
 #include "FKDocumentDatabase.h"
 #include "FKOkAlert.h"
 #include "FKQuestion.h"
-#include "PVCategoriesDataSource.h"
-#include "PVClassesDataSource.h"
+#include "FKTransactionComboBoxes.h"
 #include "PVCompletingComboBox.h"
 #include "PVEditOneTransactionController.h"
-#include "PVPayeesDataSource.h"
 #include "QtText.h"
 #include "UserAction.h"
 
@@ -27,23 +25,16 @@ PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
                                                      FKPreferencesCenter& preferences, Reload reload,
                                                      FKWorkInProgress* guard)
     : PVSheet(mainWindow, &controller, guard), _form(std::make_unique<Ui::EditTransaction>()),
-      _controller(controller), _database(database), _reload(std::move(reload)),
-      _payees(std::make_unique<PVPayeesDataSource>()),
-      _categories(std::make_unique<PVCategoriesDataSource>()),
-      _classes(std::make_unique<PVClassesDataSource>()) {
+      _controller(controller), _database(database), _reload(std::move(reload)) {
     _form->setupUi(this);
     setObjectName("editTransaction");
     setWindowTitle(tr("Edit Transaction"));
-    _payee = new PVCompletingComboBox(*_payees, _form->payeeHolder);
-    _category = new PVCompletingComboBox(*_categories, _form->categoryHolder);
-    _class = new PVCompletingComboBox(*_classes, _form->classHolder);
-    _payee->setObjectName("payee");
-    _category->setObjectName("category");
-    _class->setObjectName("transactionClass");
-    _form->payeeLayout->addWidget(_payee);
+    _boxes = std::make_unique<FKTransactionComboBoxes>(*_form->payeeLayout, *_form->categoryLayout,
+                                                       *_form->classLayout);
+    _payee = _boxes->payee();
+    _category = _boxes->category();
+    _class = _boxes->transactionClass();
     setFirstField(_payee->lineEdit()); // typing a payee fills the rest
-    _form->categoryLayout->addWidget(_category);
-    _form->classLayout->addWidget(_class);
     QWidget* order[] = {_payee,    _form->date, _form->type, _form->checkNumber, _form->amount,
                         _category, _class,      _form->memo, _form->status};
     for (size_t i = 1; i < std::size(order); ++i)

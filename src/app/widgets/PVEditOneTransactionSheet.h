@@ -9,11 +9,9 @@
 class FKDocumentDatabase;
 class FKWorkInProgress;
 class FKPreferencesCenter;
-class PVCategoriesDataSource;
-class PVClassesDataSource;
+class FKTransactionComboBoxes;
 class PVCompletingComboBox;
 class PVEditOneTransactionController;
-class PVPayeesDataSource;
 
 namespace Ui {
 class EditTransaction;
@@ -58,9 +56,7 @@ private:
     PVEditOneTransactionController& _controller;
     const FKDocumentDatabase& _database;
     Reload _reload;
-    std::unique_ptr<PVPayeesDataSource> _payees;
-    std::unique_ptr<PVCategoriesDataSource> _categories;
-    std::unique_ptr<PVClassesDataSource> _classes;
+    std::unique_ptr<FKTransactionComboBoxes> _boxes;
     PVCompletingComboBox* _payee;
     PVCompletingComboBox* _category;
     PVCompletingComboBox* _class;

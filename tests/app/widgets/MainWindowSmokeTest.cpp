@@ -17,14 +17,20 @@
 namespace {
 class MainWindowSmokeTest : public SessionFixture {
 protected:
-    // The application opened on a generated household.
+    // The application opened on a generated household, whose overdue schedules bring the question
+    // after opening: it is answered Cancel.
     PVApplication& startOnHousehold() {
         std::filesystem::create_directories(dataFolder());
         {
             FKDocumentDatabase database(standalonePath());
             FKHouseholdGenerator::generate(300, 3, 5);
         }
-        return start();
+        PVApplication& application = start();
+        QMessageBox* due = modal();
+        EXPECT_TRUE(due && due->objectName() == "scheduledTransactionsDue");
+        if (due) due->reject();
+        processEventsUntil([&] { return !application.workInProgress().busy(); });
+        return application;
     }
 };
 
@@ -122,7 +128,7 @@ TEST_F(MainWindowSmokeTest, TheAccountAndRegisterSheetsOpenFromTheirMenus) {
     EXPECT_FALSE(application.window().action("editTransaction")->isEnabled()) << "no transaction selected";
     for (const char* item :
          {"newAccount", "showAccountInfo", "adjustEndingBalance", "transfer", "calculateCurrency",
-          "newTransaction", "purgeTransactions", "editColumnsToShow"}) {
+          "newTransaction", "purgeTransactions", "editColumnsToShow", "showUpcomingTransactions"}) {
         SCOPED_TRACE(item);
         QAction* action = application.window().action(item);
         ASSERT_NE(action, nullptr);
