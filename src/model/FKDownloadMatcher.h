@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FKDAccount;
@@ -22,6 +23,19 @@ public:
     static constexpr int kAccepted = 2;
     // The days either side of a download's date in which its hand-entered transaction may lie.
     static constexpr int kMatchWindowDays = 7;
+
+    // The account's hand-entered candidates by amount, in list order, read once for many downloads: a
+    // statement of thousands would otherwise walk the whole account for each one. The downloads of
+    // one statement are matched through one index while nothing else changes the account.
+    class Candidates {
+    public:
+        explicit Candidates(FKDAccount& account);
+        // As matchTransaction.
+        bool match(const TransactionPointer& download);
+
+    private:
+        std::unordered_map<double, TransactionList> _byAmount;
+    };
 
     // Pairs the download with the first unpaired hand-entered transaction of its account of the same
     // amount and kind of type in the window. Both carry each other's UID; the hand-entered one is
