@@ -2,6 +2,10 @@
 
 #include "FKBalanceManager.h"
 #include "FKBankListDownloadSheet.h"
+#include "FKGoOnlineController.h"
+#include "FKGoOnlineSheet.h"
+#include "FKReviewTransactionsController.h"
+#include "FKReviewTransactionsSheet.h"
 #include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
@@ -115,6 +119,9 @@ void FKDesktopDocument::deleteViews() {
     _importDialogs.reset();
     delete _onlineSetupSheet;
     delete _bankListDownloadSheet;
+    // The go-online sheet's summaries lead to the review: it goes first.
+    delete _goOnlineSheet;
+    delete _reviewTransactionsSheet;
     for (QDialog* sheet : std::initializer_list<QDialog*>{_accountInfoSheet, _adjustBalanceSheet,
                                                           _purgeTransactionsSheet, _showColumnsSheet})
         delete sheet;
@@ -423,6 +430,34 @@ void FKDesktopDocument::downloadBankList() {
     bankListDownloadSheet().startDownload([this, account] {
         if (account) accountInfoController().showPanel();
     });
+}
+
+FKGoOnlineSheet& FKDesktopDocument::goOnlineSheet() {
+    if (!_goOnlineSheet)
+        _goOnlineSheet = new FKGoOnlineSheet(window().window(), _blowfishContext,
+                                             reviewTransactionsSheet().controller(),
+                                             [this] { showOnlineSetupForCurrentAccount(); }, _guard);
+    return *_goOnlineSheet;
+}
+
+FKReviewTransactionsSheet& FKDesktopDocument::reviewTransactionsSheet() {
+    if (!_reviewTransactionsSheet) {
+        _reviewTransactionsSheet = new FKReviewTransactionsSheet(window().window(), _guard);
+        _reviewTransactionsSheet->controller().setTransactionEditorOpener(&transactionEditors());
+    }
+    return *_reviewTransactionsSheet;
+}
+
+void FKDesktopDocument::goOnlineAll() {
+    goOnlineSheet().controller().goOnlineAll();
+}
+
+void FKDesktopDocument::goOnlineActive() {
+    if (auto account = window().selectedAccount()) goOnlineSheet().controller().goOnlineFor(account);
+}
+
+void FKDesktopDocument::reviewActive() {
+    reviewTransactionsSheet().controller().reviewAccount(window().selectedAccount());
 }
 
 void FKDesktopDocument::adjustEndingBalance() {
