@@ -103,7 +103,11 @@ void FKDownloadMatcher::unmatch(const FKDTransaction& download) {
 }
 
 void FKDownloadMatcher::checkMemorized(const TransactionPointer& download) {
-    auto payee = FKDPayee::findFirstByName(download->payeeName());
+    checkMemorized(download, FKDPayee::findFirstByName(download->payeeName()));
+}
+
+void FKDownloadMatcher::checkMemorized(const TransactionPointer& download,
+                                       const std::shared_ptr<FKDPayee>& payee) {
     auto memorized = payee ? payee->memorizedTransaction() : nullptr;
     if (!memorized || !memorizedTypeFits(*download, *memorized)) return;
     // A debit check keeps its own type: the memorised one may be another kind of check.

@@ -6,6 +6,7 @@
 #include <vector>
 
 class FKDAccount;
+class FKDPayee;
 class FKDTransaction;
 class FKMoneyFormatter;
 
@@ -49,6 +50,8 @@ public:
     static void unmatch(const FKDTransaction& download);
     // Type and category or splits from the memorised transaction of the payee of that name; not saved.
     static void checkMemorized(const TransactionPointer& download);
+    // The same with the payee of the download's name found already (nullptr: none).
+    static void checkMemorized(const TransactionPointer& download, const std::shared_ptr<FKDPayee>& payee);
 
     // Unpaired hand-entered transactions that are neither reconciled nor void, by date.
     static TransactionList potentialMatchTransactions(FKDAccount& account);
