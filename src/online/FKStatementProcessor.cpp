@@ -1,12 +1,15 @@
 #include "FKStatementProcessor.h"
 
 #include "FKDAccount.h"
+#include "FKDPayee.h"
 #include "FKDTransaction.h"
 #include "FKDownloadMatcher.h"
 #include "FKImportExport.h"
 #include "FKStatement.h"
 #include "ZuChangeScope.h"
 #include "ZuTransaction.h"
+
+#include <unordered_map>
 
 void FKStatementProcessor::process(FKDAccount& account, const FKStatement& statement,
                                    FKDownloadResults& results) {
@@ -25,8 +28,10 @@ void FKStatementProcessor::fileRows(FKDAccount& account, const FKStatement& stat
                                     FKDownloadResults& results) {
     FKImportExport::FitIds fitIds = FKImportExport::fitIdsOf(account);
     FKDownloadMatcher::Candidates candidates(account);
+    FKStatement::Lookups lookups;
+    std::unordered_map<std::string, std::shared_ptr<FKDPayee>> payees; // by name, as each is first met
     for (const FKStatement::Transaction& row : statement.transactions()) {
-        Value::Dictionary values = FKStatement::transactionDataFromOfx(row);
+        Value::Dictionary values = FKStatement::transactionDataFromOfx(row, lookups);
         if (fitIds.contains(std::string(row.fitId()))) continue;
         // Every transaction has a date; a row without one would be a transaction nothing can place.
         if (!values.contains("date")) {
@@ -35,7 +40,11 @@ void FKStatementProcessor::fileRows(FKDAccount& account, const FKStatement& stat
         }
         auto download = account.createTransaction(values);
         bool matched = candidates.match(download);
-        FKDownloadMatcher::checkMemorized(download);
+        auto payee = payees.find(download->payeeName());
+        if (payee == payees.end())
+            payee =
+                payees.emplace(download->payeeName(), FKDPayee::findFirstByName(download->payeeName())).first;
+        FKDownloadMatcher::checkMemorized(download, payee->second);
         download->save();
         fitIds.insert(std::string(row.fitId()));
         results.addTransaction(download, matched);

@@ -81,7 +81,8 @@ void FKGoOnlineSheet::setupForOnline(const std::shared_ptr<FKDAccount>&) {
 
 void FKGoOnlineSheet::displayAlert(const std::string& text, bool withCancel, std::function<void(bool)> done) {
     if (withCancel) {
-        FKConfirmAlert::open(alertWindow(), text, "OK", [done] { done(true); }, _guard);
+        FKConfirmAlert::open(
+            alertWindow(), text, "OK", [done] { done(true); }, _guard);
         return;
     }
     QMessageBox* alert = FKOkAlert::open(alertWindow(), text, _guard);

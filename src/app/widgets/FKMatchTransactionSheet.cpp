@@ -25,7 +25,8 @@ constexpr Column kColumns[] = {
 } // namespace
 
 FKMatchTransactionSheet::FKMatchTransactionSheet(QWidget* mainWindow, FKWorkInProgress* guard)
-    : PVSheet(mainWindow, nullptr, guard), _controller(std::make_unique<FKMatchTransactionController>(*this)) {
+    : PVSheet(mainWindow, nullptr, guard),
+      _controller(std::make_unique<FKMatchTransactionController>(*this)) {
     setObjectName("matchTransaction");
     setWindowTitle(tr("Match Transaction"));
     setDelegate(_controller.get());

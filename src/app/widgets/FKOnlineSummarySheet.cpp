@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 namespace {
-std::unique_ptr<FKOnlineSummary> makeController(FKOnlineSummaryView& view, FKReviewTransactionsController& review,
-                                                bool multiple) {
+std::unique_ptr<FKOnlineSummary> makeController(FKOnlineSummaryView& view,
+                                                FKReviewTransactionsController& review, bool multiple) {
     if (multiple) return std::make_unique<FKMultipleAccountOnlineSummary>(view, review);
     return std::make_unique<FKSingleAccountOnlineSummary>(view, review);
 }

@@ -39,7 +39,8 @@ FKReviewTransactionsSheet::FKReviewTransactionsSheet(QWidget* mainWindow, FKWork
     _question->setObjectName("question");
     layout->addWidget(_question);
     auto* actions = new QHBoxLayout;
-    _changeMatch = addButton(tr("Change Match..."), "changeMatch", &FKReviewTransactionsController::changeMatch);
+    _changeMatch =
+        addButton(tr("Change Match..."), "changeMatch", &FKReviewTransactionsController::changeMatch);
     _edit = addButton(tr("Edit..."), "edit", &FKReviewTransactionsController::edit);
     _acceptAll = addButton(tr("Accept All"), "acceptAll", &FKReviewTransactionsController::acceptAll);
     _accept = addButton(tr("Accept New"), "accept", &FKReviewTransactionsController::acceptCurrent);

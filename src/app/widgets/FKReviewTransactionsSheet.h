@@ -28,7 +28,8 @@ public:
 
 private:
     QLabel* addLine(class QFormLayout* form, const QString& title, const char* name);
-    QPushButton* addButton(const QString& title, const char* name, void (FKReviewTransactionsController::*action)());
+    QPushButton* addButton(const QString& title, const char* name,
+                           void (FKReviewTransactionsController::*action)());
 
     QPointer<FKMatchTransactionSheet> _matchSheet;
     std::unique_ptr<FKReviewTransactionsController> _controller;
