@@ -2,7 +2,8 @@
 
 #include "FKDTransaction.h"
 #include "FKMatchTransactionController.h"
-#include "FKTransactionDataSource.h"
+#include "FKRegisterColumns.h"
+#include "FKRegisterTableModel.h"
 #include "QtText.h"
 #include "UserAction.h"
 
@@ -15,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-// The register's columns that tell candidates apart.
+// The register's columns that tell candidates apart, shown as the register shows them.
 struct Column {
     const char* identifier;
     const char* title;
@@ -78,9 +79,8 @@ void FKMatchTransactionSheet::showCandidates(const FKDownloadMatcher::Transactio
     for (const auto& candidate : candidates) {
         QList<QStandardItem*> row;
         for (const Column& column : kColumns)
-            row.append(new QStandardItem(toQString(
-                FKTransactionDataSource::objectValueForIdentifier(column.identifier, *candidate, nullptr)
-                    .stringValue())));
+            row.append(new QStandardItem(FKRegisterTableModel::displayText(
+                *candidate, FKRegisterColumns::tagForIdentifier(column.identifier), nullptr)));
         row[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         _model->appendRow(row);
     }
