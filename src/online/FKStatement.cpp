@@ -64,7 +64,8 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx) {
 }
 
 Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx, Lookups& lookups) {
-    if (lookups.baseCurrencyId.isNull()) lookups.baseCurrencyId = FKDCurrency::baseCurrency()->identifier();
+    if (lookups.baseCurrencyId.isNull())
+        if (auto base = FKDCurrency::baseCurrency()) lookups.baseCurrencyId = base->identifier();
     int64_t hundredths = ReadOfxAmount(ofx.amount()).value_or(0);
     OfxTransactionKind kind =
         ofxTransactionKind(hundredths, std::string(ofx.type()), std::string(ofx.checkNum()));
@@ -76,13 +77,14 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx, Lo
         {"checkNumber", kind.checkNumber},
         {"amount", amount},
         {"baseAmount", amount},
-        {"originalCurrencyId", lookups.baseCurrencyId},
         {"typeId", typeId},
         {"status", 1},
         {"accepted", 1},
         {"payeeName", std::string(ofx.name())},
         {"memo", std::string(ofx.memo())},
     };
+    // A database without currencies leaves the transaction without one.
+    if (!lookups.baseCurrencyId.isNull()) values["originalCurrencyId"] = lookups.baseCurrencyId;
     // The number goes into the column that holds check numbers too, or a created check would lose it.
     if (kind.checkNumber > 0) values["specific"] = std::to_string(kind.checkNumber);
     if (std::optional<Date> date = ConvertOfxDate(ofx.date())) values["date"] = *date;
