@@ -34,13 +34,8 @@ FKStatementRequest FKStatementRequest::make(const FKDAccount& account, const FKD
 }
 
 COfxClient::SignOn FKStatementRequest::signOnFor(const FKInstituteFields& fields) const {
-    COfxClient::SignOn result = signOn;
-    result.url = fields.url;
-    result.org = fields.org;
-    result.fid = fields.fid;
-    result.appId = fields.appId;
-    result.appVersion = fields.appVer;
-    result.profile = fields.profile;
+    COfxClient::SignOn result = fields.signOn(signOn.userId, signOn.password);
     result.clientUidRequired = fields.requiresClientUID;
+    result.clientUid = signOn.clientUid;
     return result;
 }

@@ -2,10 +2,6 @@
 
 #include "FKBalanceManager.h"
 #include "FKBankListDownloadSheet.h"
-#include "FKGoOnlineController.h"
-#include "FKGoOnlineSheet.h"
-#include "FKReviewTransactionsController.h"
-#include "FKReviewTransactionsSheet.h"
 #include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
@@ -21,6 +17,8 @@
 #include "FKDocumentWindow.h"
 #include "FKExportController.h"
 #include "FKExportSheet.h"
+#include "FKGoOnlineController.h"
+#include "FKGoOnlineSheet.h"
 #include "FKImportActions.h"
 #include "FKImportDialogs.h"
 #include "FKListWindows.h"
@@ -33,6 +31,8 @@
 #include "FKPrintingView.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
+#include "FKReviewTransactionsController.h"
+#include "FKReviewTransactionsSheet.h"
 #include "FKSelectAccountSheet.h"
 #include "FKTransactionEditors.h"
 #include "PVAccountInfoController.h"
@@ -434,9 +434,9 @@ void FKDesktopDocument::downloadBankList() {
 
 FKGoOnlineSheet& FKDesktopDocument::goOnlineSheet() {
     if (!_goOnlineSheet)
-        _goOnlineSheet = new FKGoOnlineSheet(window().window(), _blowfishContext,
-                                             reviewTransactionsSheet().controller(),
-                                             [this] { showOnlineSetupForCurrentAccount(); }, _guard);
+        _goOnlineSheet = new FKGoOnlineSheet(
+            window().window(), _blowfishContext, reviewTransactionsSheet().controller(),
+            [this] { showOnlineSetupForCurrentAccount(); }, _guard);
     return *_goOnlineSheet;
 }
 

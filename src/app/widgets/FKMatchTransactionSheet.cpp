@@ -5,7 +5,7 @@
 #include "FKRegisterColumns.h"
 #include "FKRegisterTableModel.h"
 #include "QtText.h"
-#include "UserAction.h"
+#include "SheetButton.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -63,10 +63,8 @@ FKMatchTransactionSheet::~FKMatchTransactionSheet() = default;
 
 QPushButton* FKMatchTransactionSheet::addButton(QDialogButtonBox* box, const QString& title, const char* name,
                                                 void (FKMatchTransactionController::*action)()) {
-    QPushButton* button = box->addButton(title, QDialogButtonBox::ActionRole);
-    button->setObjectName(name);
-    connect(button, &QPushButton::clicked, this,
-            [this, action] { UserAction::run(this, [&] { (_controller.get()->*action)(); }); });
+    QPushButton* button = sheetButton(this, title, name, *_controller, action);
+    box->addButton(button, QDialogButtonBox::ActionRole);
     return button;
 }
 

@@ -4,7 +4,7 @@
 #include "FKMatchTransactionSheet.h"
 #include "FKReviewTransactionsController.h"
 #include "QtText.h"
-#include "UserAction.h"
+#include "SheetButton.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -69,12 +69,7 @@ QLabel* FKReviewTransactionsSheet::addLine(QFormLayout* form, const QString& tit
 
 QPushButton* FKReviewTransactionsSheet::addButton(const QString& title, const char* name,
                                                   void (FKReviewTransactionsController::*action)()) {
-    auto* button = new QPushButton(title);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this,
-            [this, action] { UserAction::run(this, [&] { (_controller.get()->*action)(); }); });
-    return button;
+    return sheetButton(this, title, name, *_controller, action);
 }
 
 void FKReviewTransactionsSheet::showControls(const Controls& c) {
