@@ -95,7 +95,6 @@ QString FKRegisterTableModel::displayText(FKDTransaction& transaction, int tag, 
         auto date = transaction.date();
         return date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat) : QString();
     }
-    if (tag == FKRegisterColumns::kStatusImage || tag == FKRegisterColumns::kIcon) return {};
     return toQString(FKTransactionDataSource::objectValueForIdentifier(
                          FKRegisterColumns::identifierForTag(tag), transaction, reg)
                          .stringValue());
@@ -113,6 +112,7 @@ QVariant FKRegisterTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+        if (tag == FKRegisterColumns::kStatusImage || tag == FKRegisterColumns::kIcon) return {};
         return displayText(*transaction, tag, _rows->reg);
     case Qt::DecorationRole:
         if (tag == FKRegisterColumns::kStatusImage)
