@@ -9,6 +9,7 @@
 #include "FKMatchTransactionController.h"
 #include "FKReviewTransactionsController.h"
 #include "FKReviewTransactionsSheet.h"
+#include "OfxDateTime.h"
 #include "OnlineAccounts.h"
 
 #include <QElapsedTimer>
@@ -170,4 +171,37 @@ TEST_F(FKGoOnlineSheetsTest, TheReviewAndMatchSheetsShowThreeDownloads) {
     review.findChild<QPushButton*>("acceptAll")->click();
     EXPECT_FALSE(review.isVisible());
     EXPECT_TRUE(FKDownloadMatcher::downloadedTransactions(*FKDAccount::findFirstByName("Checking")).empty());
+}
+
+TEST_F(FKGoOnlineSheetsTest, TheSingleSummaryCountsTheRunAndItsOkMergesThePairedDownload) {
+    BankServers servers({.statement = bankStatement("<BANKTRANLIST><DTSTART>20090101<DTEND>20090307"
+                                                    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090302<TRNAMT>-10.00"
+                                                    "<FITID>P1<NAME>Shop</STMTTRN>"
+                                                    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090303<TRNAMT>-20.00"
+                                                    "<FITID>P2<NAME>Shop</STMTTRN>"
+                                                    "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>2009<TRNAMT>-30.00"
+                                                    "<FITID>P3<NAME>Shop</STMTTRN></BANKTRANLIST>")});
+    open([] {
+        OnlineAccounts::storeBankList();
+        auto checking = OnlineAccounts::makeOnline("Checking");
+        auto twin =
+            checking->createTransaction({{"amount", 10.0}, {"baseAmount", 10.0}, {"date", Date::now()}});
+        twin->setType(FKDTransactionType::withdrawal());
+        twin->setDate(*ConvertOfxDate("20090301"));
+        twin->save();
+    });
+    auto checking = FKDAccount::findFirstByName("Checking");
+    run().goOnlineFor(checking);
+    givePassword();
+    ASSERT_TRUE(processUntil([&] { return !run().online(); }));
+    FKOnlineSummarySheet& summary = document->goOnlineSheet().singleSummary();
+    ASSERT_TRUE(summary.isVisible());
+    EXPECT_EQ(text(&summary, "downloaded"), "2");
+    EXPECT_EQ(text(&summary, "new"), "1");
+    EXPECT_EQ(text(&summary, "matched"), "1");
+    EXPECT_EQ(text(&summary, "skippedNote"), "1 downloaded transactions had no valid date and were skipped.");
+    press(&summary, QDialogButtonBox::Ok);
+    EXPECT_FALSE(summary.isVisible());
+    EXPECT_TRUE(FKDownloadMatcher::downloadedTransactions(*checking).empty());
+    EXPECT_EQ(checking->transactions().size(), 2u);
 }
