@@ -6,6 +6,7 @@
 #include "NQServerCommunicator.h"
 #include "RunLoopMainThread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,16 +50,22 @@ private:
     RunLoopMainThread _mainThread;
 };
 
-// One line per account the run reached, in its order.
+// One line per account the run reached, in the run's order (that of the account list).
 int report(const FKGoOnlineController& controller) {
-    for (const auto& results : controller.downloadResults())
-        std::printf("account\t%s\t%d\t%d\t%d\t%d\n", field(results.account()->name()).c_str(),
-                    results.downloaded(), results.newCount(), results.matched(), results.skipped());
-    for (const auto& failure : controller.failures())
-        std::printf("error\t%s\t%s\n", field(failure.account->name()).c_str(), field(failure.text).c_str());
-    bool none = controller.downloadResults().empty() && controller.failures().empty();
+    const auto& results = controller.downloadResults();
+    const auto& failures = controller.failures();
+    for (const auto& account : FKDAccount::accounts()) {
+        auto r = std::ranges::find_if(results, [&](const auto& each) { return each.account() == account; });
+        auto f = std::ranges::find_if(failures, [&](const auto& each) { return each.account == account; });
+        if (r != results.end())
+            std::printf("account\t%s\t%d\t%d\t%d\t%d\n", field(account->name()).c_str(), r->downloaded(),
+                        r->newCount(), r->matched(), r->skipped());
+        else if (f != failures.end())
+            std::printf("error\t%s\t%s\n", field(account->name()).c_str(), field(f->text).c_str());
+    }
+    bool none = results.empty() && failures.empty();
     if (none) std::fprintf(stderr, "fkdriver go-online: no account is set up for online access\n");
-    return none || !controller.failures().empty() ? 1 : 0;
+    return none || !failures.empty() ? 1 : 0;
 }
 
 int goOnline(DriverArguments& args) {
