@@ -51,15 +51,26 @@ bool memorizedTypeFits(const FKDTransaction& download, const FKDTransaction& mem
 }
 } // namespace
 
-bool FKDownloadMatcher::matchTransaction(FKDAccount& account, const TransactionPointer& download) {
+FKDownloadMatcher::Candidates::Candidates(FKDAccount& account) {
+    for (const auto& candidate : registerTransactions(account, isCandidate))
+        _byAmount[candidate->amount()].push_back(candidate);
+}
+
+bool FKDownloadMatcher::Candidates::match(const TransactionPointer& download) {
+    auto sameAmount = _byAmount.find(download->amount());
+    if (sameAmount == _byAmount.end()) return false;
     auto window = PVDateRange::dateRangeWithDate(download->date(), kMatchWindowDays);
-    auto candidates = registerTransactions(account, [&](const FKDTransaction& t) {
-        return isCandidate(t) && t.isInDateRange(window) && typesAgree(*download, t) &&
-               t.amount() == download->amount();
-    });
-    if (candidates.empty()) return false;
-    link(download, candidates.front());
-    return true;
+    for (const auto& candidate : sameAmount->second)
+        if (isCandidate(*candidate) && candidate->isInDateRange(window) &&
+            typesAgree(*download, *candidate)) {
+            link(download, candidate);
+            return true;
+        }
+    return false;
+}
+
+bool FKDownloadMatcher::matchTransaction(FKDAccount& account, const TransactionPointer& download) {
+    return Candidates(account).match(download);
 }
 
 void FKDownloadMatcher::setMatch(const TransactionPointer& download, const TransactionPointer& match) {
@@ -92,7 +103,11 @@ void FKDownloadMatcher::unmatch(const FKDTransaction& download) {
 }
 
 void FKDownloadMatcher::checkMemorized(const TransactionPointer& download) {
-    auto payee = FKDPayee::findFirstByName(download->payeeName());
+    checkMemorized(download, FKDPayee::findFirstByName(download->payeeName()));
+}
+
+void FKDownloadMatcher::checkMemorized(const TransactionPointer& download,
+                                       const std::shared_ptr<FKDPayee>& payee) {
     auto memorized = payee ? payee->memorizedTransaction() : nullptr;
     if (!memorized || !memorizedTypeFits(*download, *memorized)) return;
     // A debit check keeps its own type: the memorised one may be another kind of check.

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FKDAccount;
+class FKDPayee;
 class FKDTransaction;
 class FKMoneyFormatter;
 
@@ -23,6 +25,19 @@ public:
     // The days either side of a download's date in which its hand-entered transaction may lie.
     static constexpr int kMatchWindowDays = 7;
 
+    // The account's hand-entered candidates by amount, in list order, read once for many downloads: a
+    // statement of thousands would otherwise walk the whole account for each one. The downloads of
+    // one statement are matched through one index while nothing else changes the account.
+    class Candidates {
+    public:
+        explicit Candidates(FKDAccount& account);
+        // As matchTransaction.
+        bool match(const TransactionPointer& download);
+
+    private:
+        std::unordered_map<double, TransactionList> _byAmount;
+    };
+
     // Pairs the download with the first unpaired hand-entered transaction of its account of the same
     // amount and kind of type in the window. Both carry each other's UID; the hand-entered one is
     // saved, so that it is no candidate for a later download, and one the download was matched with
@@ -35,6 +50,8 @@ public:
     static void unmatch(const FKDTransaction& download);
     // Type and category or splits from the memorised transaction of the payee of that name; not saved.
     static void checkMemorized(const TransactionPointer& download);
+    // The same with the payee of the download's name found already (nullptr: none).
+    static void checkMemorized(const TransactionPointer& download, const std::shared_ptr<FKDPayee>& payee);
 
     // Unpaired hand-entered transactions that are neither reconciled nor void, by date.
     static TransactionList potentialMatchTransactions(FKDAccount& account);

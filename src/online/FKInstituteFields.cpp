@@ -31,3 +31,16 @@ void FKInstituteFields::applyDetailsTo(FKDFinancialInstitute& institute) const {
     institute.setAppVer(orNone(appVer));
     institute.setFid(orNone(fid));
 }
+
+COfxClient::SignOn FKInstituteFields::signOn(std::string userId, std::string password) const {
+    COfxClient::SignOn result;
+    result.userId = std::move(userId);
+    result.password = std::move(password);
+    result.url = url;
+    result.org = org;
+    result.fid = fid;
+    result.appId = appId;
+    result.appVersion = appVer;
+    result.profile = profile;
+    return result;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "COfxClient.h"
 #include "Date.h"
 
 #include <optional>
@@ -24,6 +25,8 @@ struct FKInstituteFields {
     bool requiresClientUID = false;
 
     static FKInstituteFields of(const FKDFinancialInstitute& institute);
+    // A sign-on to the bank's OFX server as this user.
+    COfxClient::SignOn signOn(std::string userId, std::string password) const;
     // The directory's details, into the record (not saved).
     void applyDetailsTo(FKDFinancialInstitute& institute) const;
 };

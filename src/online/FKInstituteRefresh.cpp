@@ -20,18 +20,6 @@ void saveInstitute(int iUid, const std::function<void(FKDFinancialInstitute&)>& 
         institute->save();
     });
 }
-
-COfxClient::SignOn anonymousSignOn(const FKInstituteFields& fields) {
-    COfxClient::SignOn signOn;
-    signOn.userId = signOn.password = COfxClient::kAnonymousUser;
-    signOn.url = fields.url;
-    signOn.org = fields.org;
-    signOn.fid = fields.fid;
-    signOn.appId = fields.appId;
-    signOn.appVersion = fields.appVer;
-    signOn.profile = fields.profile;
-    return signOn;
-}
 } // namespace
 
 FKInstituteRefresh::FKInstituteRefresh(FKFidbClient client, FKInstituteFields fields)
@@ -66,7 +54,8 @@ bool FKInstituteRefresh::updateDetails() {
 bool FKInstituteRefresh::updateProfile(bool force) {
     COfxClient client;
     FKUpdateProfileHandler handler;
-    if (!client.GetProfile(anonymousSignOn(_fields), handler, force))
+    if (!client.GetProfile(_fields.signOn(COfxClient::kAnonymousUser, COfxClient::kAnonymousUser), handler,
+                           force))
         return fail(fmt::format(fmt::runtime(localized("The bank's profile could not be downloaded: {}")),
                                 client.ErrorText()));
     // A bank whose profile has not changed sends none; the stored one then stays.

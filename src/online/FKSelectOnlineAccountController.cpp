@@ -43,16 +43,9 @@ void FKSelectOnlineAccountController::doWork() {
 bool FKSelectOnlineAccountController::requestAccounts(const FKInstituteFields& institute) {
     if (institute.requiresClientUID && _request.clientUID.empty())
         _request.clientUID = getCleintUIDfor(_request.login);
-    COfxClient::SignOn signOn{.userId = _request.login,
-                              .password = _request.password,
-                              .url = institute.url,
-                              .org = institute.org,
-                              .fid = institute.fid,
-                              .appId = institute.appId,
-                              .appVersion = institute.appVer,
-                              .profile = institute.profile,
-                              .clientUidRequired = institute.requiresClientUID,
-                              .clientUid = _request.clientUID};
+    COfxClient::SignOn signOn = institute.signOn(_request.login, _request.password);
+    signOn.clientUidRequired = institute.requiresClientUID;
+    signOn.clientUid = _request.clientUID;
     COfxClient client;
     CGetAccountInfoEventHandler handler;
     bool answered = client.GetAccountInfo(signOn, handler);

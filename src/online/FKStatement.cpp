@@ -59,27 +59,38 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Value::Dictionary& t
 }
 
 Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx) {
+    Lookups lookups;
+    return transactionDataFromOfx(ofx, lookups);
+}
+
+Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx, Lookups& lookups) {
+    if (lookups.baseCurrencyId.isNull())
+        if (auto base = FKDCurrency::baseCurrency()) lookups.baseCurrencyId = base->identifier();
     int64_t hundredths = ReadOfxAmount(ofx.amount()).value_or(0);
     OfxTransactionKind kind =
         ofxTransactionKind(hundredths, std::string(ofx.type()), std::string(ofx.checkNum()));
     double amount = static_cast<double>(std::llabs(hundredths)) / 100.0;
+    Value& typeId = lookups.typeIds[kind.type];
+    if (typeId.isNull()) typeId = builtInTransactionType(*kind.type)->identifier();
     Value::Dictionary values{
         {"fitId", std::string(ofx.fitId())},
         {"checkNumber", kind.checkNumber},
         {"amount", amount},
         {"baseAmount", amount},
-        {"originalCurrencyId", FKDCurrency::baseCurrency()->identifier()},
-        {"typeId", builtInTransactionType(*kind.type)->identifier()},
+        {"typeId", typeId},
         {"status", 1},
         {"accepted", 1},
         {"payeeName", std::string(ofx.name())},
         {"memo", std::string(ofx.memo())},
     };
+    // A database without currencies leaves the transaction without one.
+    if (!lookups.baseCurrencyId.isNull()) values["originalCurrencyId"] = lookups.baseCurrencyId;
     // The number goes into the column that holds check numbers too, or a created check would lose it.
     if (kind.checkNumber > 0) values["specific"] = std::to_string(kind.checkNumber);
     if (std::optional<Date> date = ConvertOfxDate(ofx.date())) values["date"] = *date;
     if (kind.type != &kTransTypeCheckUID) {
-        auto item = lookupItem(std::string(ofx.name()));
+        auto& item = lookups.items[std::string(ofx.name())];
+        if (!item) item = lookupItem(std::string(ofx.name()));
         if (!item->userName().empty()) values["payeeName"] = item->userName();
         values["payeeLookupItemUid"] = item->uid();
     }

@@ -3,12 +3,16 @@
 #include "Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One downloaded statement: its transactions as the OFX client reports them, its ending date and its
 // ledger balance, both texts exactly as received.
+class FKDPayeeLookupItem;
+
 class FKStatement {
 public:
     // One entry's texts as the OFX client reports them; "" for a check number or memo it lacks. The
@@ -63,6 +67,14 @@ public:
     // creates (and saves) the payee lookup item of the name, so it runs on the main thread. A date
     // text that is no OFX date gives no "date" entry.
     static Value::Dictionary transactionDataFromOfx(const Transaction& transaction);
+    // What the rows of one statement share, looked up once for all of them: a statement may hold
+    // thousands of rows of a few hundred payees.
+    struct Lookups {
+        std::unordered_map<std::string, std::shared_ptr<FKDPayeeLookupItem>> items;
+        std::unordered_map<const void*, Value> typeIds; // by the built-in type's UID
+        Value baseCurrencyId;
+    };
+    static Value::Dictionary transactionDataFromOfx(const Transaction& transaction, Lookups& lookups);
     // The same for an entry given as a dictionary of its texts (see Transaction::dictionary).
     static Value::Dictionary transactionDataFromOfx(const Value::Dictionary& transaction);
 

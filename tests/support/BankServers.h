@@ -21,9 +21,14 @@ public:
         std::string accountInfo = OfxFixtures::accountInfo(OfxFixtures::bankAccount("4111", "ACTIVE"));
         // Without a sign-on list the bank requires a client UID.
         std::string profile = "<PROFRS><MSGSETLIST></MSGSETLIST><DTPROFUP>20090301<FINAME>Bank</PROFRS>";
+        // The answer to statement requests.
+        std::string statement =
+            OfxFixtures::bankStatement("<LEDGERBAL><BALAMT>0.00<DTASOF>20090307</LEDGERBAL>");
         std::string bankPath = "/ofx";
         bool bankOverHttp = false;
         double directoryDelay = 0;
+        // Seconds before the bank answers a statement request.
+        double statementDelay = 0;
     };
 
     explicit BankServers(const Options& options)
@@ -51,7 +56,10 @@ private:
         LoopbackServer::Options bank;
         bank.tls = !options.bankOverHttp;
         bank.routes = {{"<PROFRQ>", OfxFixtures::profile("<CODE>0<SEVERITY>INFO", options.profile)},
-                       {"<ACCTINFORQ>", options.accountInfo}};
+                       {"<ACCTINFORQ>", options.accountInfo},
+                       {"<STMTRQ>", options.statement}};
+        bank.delay = options.statementDelay;
+        bank.delayMatch = "<STMTRQ>";
         return bank;
     }
     static LoopbackServer::Options directoryOptions(const Options& options, const std::string& bankUrl) {

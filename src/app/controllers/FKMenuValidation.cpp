@@ -16,7 +16,8 @@ bool FKMenuValidation::isEnabled(const std::string& action, const State& state) 
     if (action == "editTransaction") return state.editorAvailable && state.transactionSelected;
     if (action == "deleteTransaction") return state.transactionSelected;
     for (std::string_view accountItem :
-         {"showAccountInfo", "adjustEndingBalance", "purgeTransactions", "showOnlineSetupForCurrentAccount"})
+         {"showAccountInfo", "adjustEndingBalance", "purgeTransactions", "showOnlineSetupForCurrentAccount",
+          "goOnlineActive", "reviewActive"})
         if (action == accountItem) return state.accountSelected;
     return true;
 }

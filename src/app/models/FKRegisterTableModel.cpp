@@ -90,6 +90,16 @@ int FKRegisterTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : FKRegisterColumns::kCount;
 }
 
+QString FKRegisterTableModel::displayText(FKDTransaction& transaction, int tag, const FKRegister* reg) {
+    if (tag == FKRegisterColumns::kDate) {
+        auto date = transaction.date();
+        return date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat) : QString();
+    }
+    return toQString(FKTransactionDataSource::objectValueForIdentifier(
+                         FKRegisterColumns::identifierForTag(tag), transaction, reg)
+                         .stringValue());
+}
+
 QVariant FKRegisterTableModel::data(const QModelIndex& index, int role) const {
     FKDTransaction::Pointer transaction = transactionAt(index.row());
     if (!transaction || index.column() < 0 || index.column() >= FKRegisterColumns::kCount) return {};
@@ -102,14 +112,8 @@ QVariant FKRegisterTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        if (tag == FKRegisterColumns::kDate) {
-            auto date = transaction->date();
-            return date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat) : QString();
-        }
         if (tag == FKRegisterColumns::kStatusImage || tag == FKRegisterColumns::kIcon) return {};
-        return toQString(FKTransactionDataSource::objectValueForIdentifier(
-                             FKRegisterColumns::identifierForTag(tag), *transaction, _rows->reg)
-                             .stringValue());
+        return displayText(*transaction, tag, _rows->reg);
     case Qt::DecorationRole:
         if (tag == FKRegisterColumns::kStatusImage)
             return FKIcons::imageNamed(statusImageName(transaction->status()));

@@ -45,6 +45,9 @@ public:
     std::shared_ptr<FKDTransaction> transactionAt(int row) const;
     // -1 when no row shows the transaction.
     int rowOfIdentifier(qint64 identifier) const;
+    // The text a register column (by tag) shows of a transaction, for the columns of text; `reg` may be
+    // null (no running balance).
+    static QString displayText(FKDTransaction& transaction, int tag, const FKRegister* reg);
 
 private:
     // Kept out of the header: Qt's moc cannot read the core's C++20 headers.

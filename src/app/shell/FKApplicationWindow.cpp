@@ -67,6 +67,9 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     addItems(account, {{tr("Transfer..."), "transfer"}, {tr("Calculate Currency..."), "calculateCurrency"}});
     addItems(account, {{tr("Online Setup..."), "showOnlineSetupForCurrentAccount"},
                        {tr("Download Bank List"), "downloadBankList"}});
+    addItems(account, {{tr("Go Online"), "goOnlineAll"},
+                       {tr("Go Online for This Account"), "goOnlineActive"},
+                       {tr("Review Downloaded Transactions..."), "reviewActive"}});
 
     QMenu* transaction = menuBar()->addMenu(tr("&Transaction"));
     addItems(transaction, {{tr("New Transaction"), "newTransaction"},

@@ -18,6 +18,8 @@
 #include "FKDocumentWindow.h"
 #include "FKExportController.h"
 #include "FKExportSheet.h"
+#include "FKGoOnlineController.h"
+#include "FKGoOnlineSheet.h"
 #include "FKImportActions.h"
 #include "FKImportDialogs.h"
 #include "FKListWindows.h"
@@ -30,6 +32,8 @@
 #include "FKPrintingView.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
+#include "FKReviewTransactionsController.h"
+#include "FKReviewTransactionsSheet.h"
 #include "FKScheduledTransactionsController.h"
 #include "FKScheduledTransactionsWindow.h"
 #include "FKSelectAccountSheet.h"
@@ -128,6 +132,9 @@ void FKDesktopDocument::deleteViews() {
     _importDialogs.reset();
     delete _onlineSetupSheet;
     delete _bankListDownloadSheet;
+    // The go-online sheet's summaries lead to the review: it goes first.
+    delete _goOnlineSheet;
+    delete _reviewTransactionsSheet;
     for (QDialog* sheet : std::initializer_list<QDialog*>{_accountInfoSheet, _adjustBalanceSheet,
                                                           _purgeTransactionsSheet, _showColumnsSheet})
         delete sheet;
@@ -467,6 +474,34 @@ void FKDesktopDocument::downloadBankList() {
     bankListDownloadSheet().startDownload([this, account] {
         if (account) accountInfoController().showPanel();
     });
+}
+
+FKGoOnlineSheet& FKDesktopDocument::goOnlineSheet() {
+    if (!_goOnlineSheet)
+        _goOnlineSheet = new FKGoOnlineSheet(
+            window().window(), _blowfishContext, reviewTransactionsSheet().controller(),
+            [this] { showOnlineSetupForCurrentAccount(); }, _guard);
+    return *_goOnlineSheet;
+}
+
+FKReviewTransactionsSheet& FKDesktopDocument::reviewTransactionsSheet() {
+    if (!_reviewTransactionsSheet) {
+        _reviewTransactionsSheet = new FKReviewTransactionsSheet(window().window(), _guard);
+        _reviewTransactionsSheet->controller().setTransactionEditorOpener(&transactionEditors());
+    }
+    return *_reviewTransactionsSheet;
+}
+
+void FKDesktopDocument::goOnlineAll() {
+    goOnlineSheet().controller().goOnlineAll();
+}
+
+void FKDesktopDocument::goOnlineActive() {
+    if (auto account = window().selectedAccount()) goOnlineSheet().controller().goOnlineFor(account);
+}
+
+void FKDesktopDocument::reviewActive() {
+    reviewTransactionsSheet().controller().reviewAccount(window().selectedAccount());
 }
 
 void FKDesktopDocument::adjustEndingBalance() {

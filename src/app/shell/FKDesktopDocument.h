@@ -16,6 +16,8 @@
 class FKBalanceManager;
 class FKBankListDownloadSheet;
 class FKOnlineSetupSheet;
+class FKGoOnlineSheet;
+class FKReviewTransactionsSheet;
 class FKListWindows;
 class FKBlowfishContext;
 class FKDocumentDatabase;
@@ -148,6 +150,14 @@ public:
     // Made on first use.
     FKOnlineSetupSheet& onlineSetupSheet();
     FKBankListDownloadSheet& bankListDownloadSheet();
+    // Account ▸ Go Online (every online account), Go Online for This Account and Review Downloaded
+    // Transactions… (the last two nothing without a selected account).
+    void goOnlineAll();
+    void goOnlineActive();
+    void reviewActive();
+    // Made on first use.
+    FKGoOnlineSheet& goOnlineSheet();
+    FKReviewTransactionsSheet& reviewTransactionsSheet();
 
     // Account ▸ New Account…, Account Information… and Adjust Balance… (the last two nothing without a
     // selected account).
@@ -225,6 +235,8 @@ private:
     std::unique_ptr<FKImportActions> _importActions;
     QPointer<FKOnlineSetupSheet> _onlineSetupSheet;
     QPointer<FKBankListDownloadSheet> _bankListDownloadSheet;
+    QPointer<FKGoOnlineSheet> _goOnlineSheet;
+    QPointer<FKReviewTransactionsSheet> _reviewTransactionsSheet;
     QPointer<QWidget> _content;
     QPointer<PVReconciliationPage> _reconciliationPage;
     Context _blowfishContext;

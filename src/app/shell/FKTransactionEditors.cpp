@@ -41,6 +41,15 @@ void FKTransactionEditors::editTransaction(const std::shared_ptr<FKDAccount>& ac
     _editor->showPanel();
 }
 
+void FKTransactionEditors::editTransactionFrom(PVPanelController& previous,
+                                               const std::shared_ptr<FKDAccount>& account,
+                                               const std::shared_ptr<FKDTransaction>& transaction) {
+    makeEditorSheets();
+    _editor->setAccount(account);
+    _editor->setTransaction(transaction, false);
+    _editor->switchFrom(previous);
+}
+
 void FKTransactionEditors::transfer() {
     if (!_transferSheet)
         _transferSheet = new FKTransferSheet(

@@ -39,6 +39,8 @@ public:
 
     void editTransaction(const std::shared_ptr<FKDAccount>& account,
                          const std::shared_ptr<FKDTransaction>& transaction, bool isNew) override;
+    void editTransactionFrom(PVPanelController& previous, const std::shared_ptr<FKDAccount>& account,
+                             const std::shared_ptr<FKDTransaction>& transaction) override;
     // Account ▸ Transfer… and Calculate Currency…
     void transfer();
     void calculateCurrency();

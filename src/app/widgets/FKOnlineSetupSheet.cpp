@@ -8,6 +8,7 @@
 #include "FKSelectOnlineAccountController.h"
 #include "FKSelectOnlineAccountSheet.h"
 #include "QtText.h"
+#include "SheetButton.h"
 #include "UserAction.h"
 
 #include <QCheckBox>
@@ -78,12 +79,7 @@ QLineEdit* FKOnlineSetupSheet::addField(QFormLayout* form, const QString& label,
 
 QPushButton* FKOnlineSetupSheet::makeButton(const QString& title, const char* name,
                                             void (FKOnlineSetupController::*action)()) {
-    auto* button = new QPushButton(title);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this,
-            [this, action] { UserAction::run(this, [&] { (_controller.get()->*action)(); }); });
-    return button;
+    return sheetButton(this, title, name, *_controller, action);
 }
 
 void FKOnlineSetupSheet::setAccount(const std::shared_ptr<FKDAccount>& account) {

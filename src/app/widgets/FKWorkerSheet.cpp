@@ -84,7 +84,8 @@ void FKWorkerSheet::workerStarted(const std::string& statusText) {
 void FKWorkerSheet::workerDone(const std::string& statusText) {
     reloadChoices();
     _statusLine->setText(toQString(statusText));
-    _progressBar->hide();
+    // A job's end may start the next one (a run over several accounts).
+    _progressBar->setVisible(working());
     updateOkButton();
     if (_worker && _worker->wasCancelled() && QDialog::isVisible()) _panelController.cancelPanel();
 }

@@ -37,6 +37,8 @@ public:
         edited.push_back({account, t, isNew});
         if (cancel && isNew) t->discardNew();
     }
+    void editTransactionFrom(PVPanelController&, const std::shared_ptr<FKDAccount>&,
+                             const std::shared_ptr<FKDTransaction>&) override {}
     struct Call {
         std::shared_ptr<FKDAccount> account;
         std::shared_ptr<FKDTransaction> transaction;

@@ -62,6 +62,8 @@ public:
         edited.push_back(t);
         if (cancel && isNew) t->discardNew();
     }
+    void editTransactionFrom(PVPanelController&, const std::shared_ptr<FKDAccount>&,
+                             const std::shared_ptr<FKDTransaction>&) override {}
     std::vector<std::shared_ptr<FKDTransaction>> edited;
     bool cancel = true;
 };

@@ -1,7 +1,12 @@
 #include "AskedPhone.h"
+#include "BankServers.h"
+#include "FKAccountPasswordDialog.h"
 #include "FKApplicationWindow.h"
 #include "FKDesktopDocument.h"
 #include "FKDocumentDatabase.h"
+#include "FKDownloadMatcher.h"
+#include "FKGoOnlineController.h"
+#include "FKGoOnlineSheet.h"
 #include "FKStartupSyncWizardController.h"
 #include "FKStartupSyncWizardWindow.h"
 #include "FKSyncFrontEnd.h"
@@ -10,6 +15,7 @@
 #include "FKWorkInProgress.h"
 #include "FKiPhoneSyncController.h"
 #include "HNServer.h"
+#include "OnlineAccounts.h"
 #include "SessionFixture.h"
 #include "SyncDatabaseBuilders.h"
 #include "ZuSqlite.h"
@@ -17,8 +23,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -298,3 +306,40 @@ TEST_F(PVApplicationSyncTest, TheSyncWindowShowsTheAddressAndTheDefaultMode) {
     EXPECT_EQ(defaults.integerForKey(FKSelectedSyncModeUserDefaultsKey), 2);
 }
 } // namespace
+
+// The run files its statement between the bank's answer and its summary: the phone is turned away.
+TEST_F(PVApplicationSyncTest, APhoneSyncDuringAGoOnlineRunIsRefusedAndTheRunEndsNormally) {
+    BankServers servers({.statement = OfxFixtures::bankStatement(
+                             "<BANKTRANLIST><DTSTART>20090101<DTEND>20090307<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>"
+                             "20090301<TRNAMT>-5.00<FITID>P1<NAME>Shop</STMTTRN></BANKTRANLIST>"),
+                         .statementDelay = 3});
+    // Ann's database with its default records and an online account.
+    std::string path = userPath("Ann", "0A1B");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    {
+        FKDocumentDatabase made(path);
+        OnlineAccounts::storeBankList(servers.bank().url("/ofx"));
+        OnlineAccounts::makeOnline("Online", "12345", 102);
+    }
+    addUsers({{"0A1B", "Ann"}});
+    defaults.setObject("Ann", kCurrentiPhoneUserKey);
+    defaults.setObject("0A1B", kCurrentiPhoneDeviceKey);
+    start();
+    ASSERT_TRUE(processEventsUntil([&] { return openPath() == path; }));
+    auto account = FKDAccount::findFirstByName("Online");
+    FKDesktopDocument& document = *app->document();
+    document.goOnlineAll();
+    auto* password = modal<FKAccountPasswordDialog>();
+    ASSERT_NE(password, nullptr);
+    password->passwordField()->setText("secret");
+    password->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(processEventsUntil([&] { return BankServers::count(servers.bank(), "<STMTRQ>") == 1; }));
+    EXPECT_EQ(sync(phoneDatabase(kJob)), "SyncFailed|00000007|EndConnection");
+    FKGoOnlineController& run = document.goOnlineSheet().controller();
+    ASSERT_TRUE(processEventsUntil([&] { return !run.online(); }));
+    EXPECT_TRUE(run.failures().empty());
+    ASSERT_EQ(run.downloadResults().size(), 1u);
+    EXPECT_EQ(run.downloadResults()[0].downloaded(), 1);
+    EXPECT_TRUE(document.goOnlineSheet().multipleSummary().isVisible());
+    EXPECT_EQ(FKDownloadMatcher::downloadedTransactions(*account).size(), 1u);
+}

@@ -67,6 +67,8 @@ protected:
                              const std::shared_ptr<FKDTransaction>& transaction, bool isNew) override {
             edited.push_back({account, transaction, isNew});
         }
+        void editTransactionFrom(PVPanelController&, const std::shared_ptr<FKDAccount>&,
+                                 const std::shared_ptr<FKDTransaction>&) override {}
         std::vector<std::tuple<std::shared_ptr<FKDAccount>, std::shared_ptr<FKDTransaction>, bool>> edited;
     };
 

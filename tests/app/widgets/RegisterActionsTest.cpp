@@ -22,6 +22,8 @@ public:
                          const std::shared_ptr<FKDTransaction>& transaction, bool isNew) override {
         edited.push_back({transaction, isNew});
     }
+    void editTransactionFrom(PVPanelController&, const std::shared_ptr<FKDAccount>&,
+                             const std::shared_ptr<FKDTransaction>&) override {}
     std::vector<std::pair<std::shared_ptr<FKDTransaction>, bool>> edited;
 };
 
