@@ -6,7 +6,7 @@
 #include "ZuSqlite.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -45,8 +45,10 @@ ZuPendingChanges::Record& ZuPendingChanges::recordFor(const void* object, const 
 
 uint32_t& ZuPendingChanges::slotFor(const void* object) {
     size_t mask = _slots.size() - 1;
-    // Records lie at least 16 bytes apart; the multiplier spreads neighbours over the table.
-    size_t place = (std::hash<const void*>()(object) >> 4) * 0x9E3779B97F4A7C15ull & mask;
+    // Fibonacci hashing: the high bits of the product mix every bit of the address, where its low
+    // bits would keep the alignment of the records.
+    uint64_t product = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+    size_t place = static_cast<size_t>(product >> (64 - std::countr_zero(_slots.size())));
     while (_slots[place] != 0 && _held.records[_slots[place] - 1].object != object)
         place = (place + 1) & mask;
     return _slots[place];
