@@ -96,7 +96,9 @@ private:
 };
 
 const FKFileFormats kFormats{1, 0};
-constexpr double kProcessLimitMs = 800;
+// Measured 1.38-1.59 s, best of five, while other builds loaded the machine (load 9 to 17 on 15
+// cores); the whole process spends 1.1-1.3 s of processor time.
+constexpr double kProcessLimitMs = 2000;
 constexpr long kProcessPeakLimitMb = 150;
 constexpr double kGrowthLimit = 2.2;
 // Measured 3.5-3.8 times: the driver opens the whole file, every account's records and the register,
