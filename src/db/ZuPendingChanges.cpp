@@ -11,7 +11,7 @@
 
 namespace {
 const char* const kLifecycles[] = {ZuCreatedNotification, ZuDeletedNotification, ZuUndeletedNotification};
-constexpr uint8_t kCreated = 1, kDeleted = 2;
+constexpr uint8_t kDeleted = 2; // its place among the lifecycle names, plus 1
 
 // 1 + the place of `name` among the lifecycle names, or 0.
 uint8_t lifecycleOf(std::string_view name) {
