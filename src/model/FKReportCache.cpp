@@ -45,6 +45,15 @@ const std::vector<FKReportCache::Row>& FKReportCache::rowsOf(FKDAccount& account
         cached = {std::static_pointer_cast<FKDAccount>(account.shared_from_this()), {}};
     const auto& records = account.transactionRecords();
     auto& rows = cached.rows;
+    if (rows.empty()) {
+        // Read whole, with the records fetched ahead.
+        rows.reserve(records.size());
+        FKDRecord::forEach(records, [&](const std::shared_ptr<FKDRecord>& record) {
+            _changed.erase(record.get());
+            rows.push_back(rowOf(std::static_pointer_cast<FKDTransaction>(record)));
+        });
+        return rows;
+    }
     rows.resize(records.size(), Row{});
     for (size_t i = 0; i < records.size(); ++i) {
         // Notifications name a record by its FKDRecord address.
