@@ -14,10 +14,9 @@
 namespace {
 constexpr int kTransactions = 100000;
 constexpr int kAccounts = 10;
-// Measured 116-121 ms against 71-73 ms for the GROUP BY on a loaded machine: a report reads every
-// transaction record, and that reading waits on memory.
-constexpr double kLimitMs = 180.0;
-constexpr double kGroupByLimit = 2.0;
+// The first calculation reads every transaction record; later ones read the report's compact copy.
+constexpr double kLimitMs = 50.0;
+constexpr double kGroupByLimit = 1.0;
 } // namespace
 
 int main() {

@@ -1,117 +1,169 @@
 #include "ZuPendingChanges.h"
 
+#include "InternalInconsistencyException.h"
 #include "NotificationCenter.h"
 #include "ZuBase.h"
 #include "ZuSqlite.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
-// The lifecycle name constant that `name` is, or nullptr.
-const char* lifecycleName(std::string_view name) {
-    for (const char* lifecycle : {ZuCreatedNotification, ZuDeletedNotification, ZuUndeletedNotification})
-        if (name == lifecycle) return lifecycle;
-    return nullptr;
-}
+const char* const kLifecycles[] = {ZuCreatedNotification, ZuDeletedNotification, ZuUndeletedNotification};
+constexpr uint8_t kDeleted = 2; // its place among the lifecycle names, plus 1
 
-void addOnce(std::vector<const std::string*>& names, const std::string* name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+// 1 + the place of `name` among the lifecycle names, or 0.
+uint8_t lifecycleOf(std::string_view name) {
+    for (uint8_t i = 0; i < std::size(kLifecycles); ++i)
+        if (name == kLifecycles[i]) return static_cast<uint8_t>(i + 1);
+    return 0;
 }
 
 // An entity whose record notifications were held back, and for how many records.
 struct HeldEntity {
-    NotificationCenter* center;
-    const void* classObject;
+    uint16_t center;
     size_t records;
 };
 } // namespace
 
 // A record's changes mostly come one after another, as its setters run and it is saved.
 ZuPendingChanges::Record& ZuPendingChanges::recordFor(const void* object, const ZuBase& record) {
-    if (_last < _records.size() && _records[_last].object == object) return _records[_last];
-    auto [place, inserted] = _byObject.try_emplace(object, _records.size());
-    if (inserted) {
-        Record& held = _records.emplace_back();
+    auto& records = _held.records;
+    if (_last < records.size() && records[_last].object == object) return records[_last];
+    if ((records.size() + 1) * 2 > _slots.size()) growSlots();
+    uint32_t& slot = slotFor(object);
+    if (slot == 0) {
+        Record& held = records.emplace_back();
         held.object = object;
         held.keepAlive = record.weak_from_this().lock();
+        slot = static_cast<uint32_t>(records.size());
     }
-    _last = place->second;
-    return _records[_last];
+    _last = slot - 1;
+    return records[_last];
 }
 
-const std::string* ZuPendingChanges::intern(std::string_view name) {
-    auto found = _names.find(name);
-    if (found == _names.end()) found = _names.emplace(name).first;
-    return &*found;
+uint32_t& ZuPendingChanges::slotFor(const void* object) {
+    size_t mask = _slots.size() - 1;
+    // Fibonacci hashing: the high bits of the product mix every bit of the address, where its low
+    // bits would keep the alignment of the records.
+    uint64_t product = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+    size_t place = static_cast<size_t>(product >> (64 - std::countr_zero(_slots.size())));
+    while (_slots[place] != 0 && _held.records[_slots[place] - 1].object != object)
+        place = (place + 1) & mask;
+    return _slots[place];
+}
+
+void ZuPendingChanges::growSlots() {
+    _slots.assign(std::max<size_t>(64, _slots.size() * 2), 0);
+    for (size_t i = 0; i < _held.records.size(); ++i)
+        slotFor(_held.records[i].object) = static_cast<uint32_t>(i + 1);
+}
+
+// Each name is held once: a bulk change holds the same few names for every record.
+uint16_t ZuPendingChanges::intern(std::string_view name) {
+    auto& names = _held.names;
+    auto found = std::find(names.begin(), names.end(), name);
+    if (found != names.end()) return static_cast<uint16_t>(found - names.begin());
+    assertThat(names.size() < UINT16_MAX, "too many names held back");
+    names.emplace_back(name);
+    return static_cast<uint16_t>(names.size() - 1);
+}
+
+uint16_t ZuPendingChanges::centerIndex(NotificationCenter& center, const void* classObject) {
+    auto& centers = _held.centers;
+    auto found = std::find_if(centers.begin(), centers.end(), [&](const Center& held) {
+        return held.center == &center && held.classObject == classObject;
+    });
+    if (found == centers.end()) found = centers.insert(centers.end(), {&center, classObject});
+    return static_cast<uint16_t>(found - centers.begin() + 1);
+}
+
+void ZuPendingChanges::addPost(Record& record, std::string_view name, bool property) {
+    uint16_t index = intern(name);
+    auto& posts = _held.posts;
+    for (uint32_t i = record.firstPost; i != kNone; i = posts[i].next)
+        if (posts[i].name == index && posts[i].property == property) return;
+    auto place = static_cast<uint32_t>(posts.size());
+    posts.push_back({kNone, index, property, property ? uint8_t(0) : lifecycleOf(name)});
+    (record.lastPost == kNone ? record.firstPost : posts[record.lastPost].next) = place;
+    record.lastPost = place;
 }
 
 void ZuPendingChanges::addRecordNotification(NotificationCenter& center, std::string_view name,
                                              const void* object, const void* classObject,
                                              const ZuBase& record) {
     Record& held = recordFor(object, record);
-    held.recordCenter = &center;
-    held.classObject = classObject;
-    if (const char* lifecycle = lifecycleName(name)) {
+    held.recordCenter = centerIndex(center, classObject);
+    if (uint8_t lifecycle = lifecycleOf(name)) {
         if (!held.firstLifecycle) held.firstLifecycle = lifecycle;
         held.lastLifecycle = lifecycle;
     }
-    addOnce(held.notifications, intern(name));
+    addPost(held, name, false);
 }
 
 void ZuPendingChanges::addPropertyChange(NotificationCenter& center, std::string_view property,
                                          const void* object, const ZuBase& record) {
     Record& held = recordFor(object, record);
-    held.propertyCenter = &center;
-    addOnce(held.properties, intern(property));
-}
-
-void ZuPendingChanges::deliver() {
-    std::vector<Record> records = std::exchange(_records, {});
-    auto names = std::exchange(_names, {}); // the records name them until they are told of
-    _byObject.clear();
-    std::vector<HeldEntity> entities;
-    for (auto& record : records) {
-        settleLifecycle(record);
-        if (record.notifications.empty()) continue;
-        auto entity = std::find_if(entities.begin(), entities.end(),
-                                   [&](const HeldEntity& e) { return e.center == record.recordCenter; });
-        if (entity == entities.end())
-            entities.push_back({record.recordCenter, record.classObject, 1});
-        else
-            ++entity->records;
-    }
-    for (const auto& record : records) {
-        auto entity = std::find_if(entities.begin(), entities.end(),
-                                   [&](const HeldEntity& e) { return e.center == record.recordCenter; });
-        deliver(record, entity != entities.end() && entity->records == 1);
-    }
-    for (const auto& entity : entities)
-        if (entity.records > 1) entity.center->post(ZuChangedNotification, entity.classObject);
+    held.propertyCenter = centerIndex(center, nullptr);
+    addPost(held, property, true);
 }
 
 // Observers knew the record before the scope unless its first lifecycle post was "created" or
 // "undeleted"; what they know after it follows from its last. Only a change between the two is told,
 // and a record that arrives is told of whole, without the changes that made it.
-void ZuPendingChanges::settleLifecycle(Record& record) {
-    if (!record.firstLifecycle) return;
-    bool before = record.firstLifecycle == ZuDeletedNotification;
-    bool after = record.lastLifecycle != ZuDeletedNotification;
-    if (!before) record.properties.clear();
-    if (!before && !after) {
-        record.notifications.clear();
-        return;
-    }
-    std::erase_if(record.notifications, [&](const std::string* name) {
-        const char* lifecycle = lifecycleName(*name);
-        return lifecycle && (before == after || lifecycle != record.firstLifecycle);
-    });
+bool ZuPendingChanges::isTold(const Record& record, const Post& post) {
+    if (!record.firstLifecycle) return true;
+    bool before = record.firstLifecycle == kDeleted;
+    bool after = record.lastLifecycle != kDeleted;
+    if (post.property || (!before && !after)) return before;
+    return !post.lifecycle || (before != after && post.lifecycle == record.firstLifecycle);
 }
 
-void ZuPendingChanges::deliver(const Record& record, bool withNotifications) {
-    for (const std::string* property : record.properties)
-        record.propertyCenter->post(*property, record.object);
+bool ZuPendingChanges::hasNotifications(const Record& record, const Held& held) {
+    for (uint32_t i = record.firstPost; i != kNone; i = held.posts[i].next)
+        if (!held.posts[i].property && isTold(record, held.posts[i])) return true;
+    return false;
+}
+
+void ZuPendingChanges::deliver() {
+    Held held = std::exchange(_held, {});
+    _slots.clear();
+    _last = 0;
+    std::vector<HeldEntity> entities;
+    auto entityOf = [&](const Record& record) {
+        return std::find_if(entities.begin(), entities.end(),
+                            [&](const HeldEntity& e) { return e.center == record.recordCenter; });
+    };
+    for (const auto& record : held.records) {
+        if (!hasNotifications(record, held)) continue;
+        auto entity = entityOf(record);
+        if (entity == entities.end())
+            entities.push_back({record.recordCenter, 1});
+        else
+            ++entity->records;
+    }
+    for (const auto& record : held.records) {
+        auto entity = entityOf(record);
+        deliver(record, entity != entities.end() && entity->records == 1, held);
+    }
+    for (const auto& entity : entities)
+        if (entity.records > 1) {
+            const Center& center = held.centers[entity.center - 1];
+            center.center->post(ZuChangedNotification, center.classObject);
+        }
+}
+
+void ZuPendingChanges::deliver(const Record& record, bool withNotifications, const Held& held) {
+    for (uint32_t i = record.firstPost; i != kNone; i = held.posts[i].next) {
+        const Post& post = held.posts[i];
+        if (post.property && isTold(record, post))
+            held.centers[record.propertyCenter - 1].center->post(held.names[post.name], record.object);
+    }
     if (!withNotifications) return;
-    for (const std::string* name : record.notifications)
-        record.recordCenter->post(*name, record.object);
+    for (uint32_t i = record.firstPost; i != kNone; i = held.posts[i].next) {
+        const Post& post = held.posts[i];
+        if (!post.property && isTold(record, post))
+            held.centers[record.recordCenter - 1].center->post(held.names[post.name], record.object);
+    }
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class NotificationCenter;
@@ -22,7 +20,8 @@ class ZuBase;
 // - when the scope posted about several records of one entity, that entity's record notifications
 //   become one bulk "changed" whose object is the class, told last, on which observers refresh
 //   once. Property changes are still told record by record.
-// The records stay alive until they are told of.
+// The records stay alive until they are told of. An import holds every record it made, so a record
+// costs a few flat entries here and no allocation of its own.
 class ZuPendingChanges {
 public:
     // A record notification of `object`; `classObject` is the object of the entity's bulk "changed".
@@ -34,28 +33,52 @@ public:
     void deliver();
 
 private:
-    // What one record posted.
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    // One name a record posted, chained to the record's next in the order they first came.
+    struct Post {
+        uint32_t next;
+        uint16_t name; // in _names
+        bool property;
+        uint8_t lifecycle; // as a record's lifecycles are
+    };
+    // A centre that was posted on, with the object of its bulk "changed" (none for property centres).
+    struct Center {
+        NotificationCenter* center;
+        const void* classObject;
+    };
+    // What one record posted. Lifecycles are 0 for none or 1 + their place in the lifecycle names.
     struct Record {
-        const void* object = nullptr;
+        const void* object;
         std::shared_ptr<const ZuBase> keepAlive;
-        NotificationCenter* propertyCenter = nullptr;
-        std::vector<const std::string*> properties;
-        NotificationCenter* recordCenter = nullptr;
-        const void* classObject = nullptr;
-        std::vector<const std::string*> notifications;
-        // The first and last of "created", "deleted" and "undeleted" it posted.
-        const char* firstLifecycle = nullptr;
-        const char* lastLifecycle = nullptr;
+        uint32_t firstPost = kNone;
+        uint32_t lastPost = kNone;
+        uint16_t propertyCenter = 0; // 1 + its place in _centers; 0 for none
+        uint16_t recordCenter = 0;
+        uint8_t firstLifecycle = 0;
+        uint8_t lastLifecycle = 0;
+    };
+    // The held-back changes, taken out for one delivery.
+    struct Held {
+        std::vector<Record> records;
+        std::vector<Post> posts;
+        std::vector<std::string> names;
+        std::vector<Center> centers;
     };
 
     Record& recordFor(const void* object, const ZuBase& record);
-    // Each name is held once: a bulk change holds the same few names for every record.
-    const std::string* intern(std::string_view name);
-    static void settleLifecycle(Record& record);
-    static void deliver(const Record& record, bool withNotifications);
+    uint32_t& slotFor(const void* object);
+    void growSlots();
+    uint16_t intern(std::string_view name);
+    uint16_t centerIndex(NotificationCenter& center, const void* classObject);
+    void addPost(Record& record, std::string_view name, bool property);
+    // Whether the post is still told once the record's lifecycle is settled.
+    static bool isTold(const Record& record, const Post& post);
+    static bool hasNotifications(const Record& record, const Held& held);
+    static void deliver(const Record& record, bool withNotifications, const Held& held);
 
-    std::vector<Record> _records;
-    std::unordered_map<const void*, size_t> _byObject;
+    Held _held;
+    // Open addressing by object: 1 + the record's place, 0 for a free slot; a power of two long.
+    std::vector<uint32_t> _slots;
     size_t _last = 0; // the record posted about last
-    std::set<std::string, std::less<>> _names;
 };

@@ -263,11 +263,14 @@ void ZuSqlite::postRecordNotification(const std::string& entity, std::string_vie
 
 void ZuSqlite::postPropertyChange(const std::string& entity, std::string_view property, const void* object,
                                   const ZuBase& record) {
-    NotificationCenter& center = propertyCenterForEntity(entity);
-    if (_changeDepth == 0) center.post(property, object);
     // A record without a row is heard of when it arrives ("created"), never by the changes made
-    // before: holding those back costs an import most of its time and tells nobody anything.
-    else if (!record.newRecord() && center.hasObservers())
+    // before: holding those back costs an import most of its time and tells nobody anything. Even
+    // finding its centre costs an import's every setter a look-up.
+    if (_changeDepth > 0 && record.newRecord()) return;
+    NotificationCenter& center = propertyCenterForEntity(entity);
+    if (_changeDepth == 0)
+        center.post(property, object);
+    else if (center.hasObservers())
         _pendingChanges.addPropertyChange(center, property, object, record);
 }
 

@@ -331,13 +331,14 @@ int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
 // whose category is the account itself; a file without account blocks names it as the other program
 // called it.
 bool CQIFImporter::IsOpeningBalance(const char* cursor) const {
-    std::string_view payee;
-    std::string account;
+    std::string_view payee, category;
     ReadRecordLines(cursor, [&](std::string_view line) {
         if (line[0] == 'P') payee = ValueOf(line);
-        if (line[0] == 'L') account = TransferAccountName(ValueOf(line));
+        if (line[0] == 'L') category = ValueOf(line);
     });
-    if (!EqualsNoCase(payee, "Opening Balance") || account.empty()) return false;
+    if (!EqualsNoCase(payee, "Opening Balance")) return false;
+    std::string account = TransferAccountName(category);
+    if (account.empty()) return false;
     return !m_hasAccountBlocks || EqualsNoCase(account, m_ie.ActiveAccount()->Name());
 }
 

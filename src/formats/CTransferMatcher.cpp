@@ -35,7 +35,7 @@ FKDTransaction::Pointer CTransferMatcher::MatchPartner(const FKDAccount::Pointer
 // A partner's lookup would read the database; the account's transactions in memory hold it.
 void CTransferMatcher::Imported(const FKDTransaction::Pointer& transaction,
                                 const std::vector<std::string>& others) {
-    _imported.insert(transaction.get());
+    _imported.push_back(transaction.get());
     std::erase_if(_indexes, [&](const auto& entry) {
         return std::any_of(others.begin(), others.end(),
                            [&](const std::string& name) { return EqualsNoCase(name, entry.first->name()); });
@@ -46,11 +46,21 @@ CTransferMatcher::Index& CTransferMatcher::IndexOf(const FKDAccount::Pointer& ac
     auto [it, added] = _indexes.try_emplace(account);
     if (added) {
         for (const auto& transaction : account->transactions()) {
-            if (IsTransferPartner(*transaction) && !_imported.contains(transaction.get()))
+            if (IsTransferPartner(*transaction) && !WasImported(transaction.get()))
                 it->second.emplace(
                     Key{AsPalmDate(*transaction->date()), AmountAsValue64(transaction->realAmount())},
                     transaction);
         }
     }
     return it->second;
+}
+
+bool CTransferMatcher::WasImported(const FKDTransaction* transaction) {
+    if (_importedSorted < _imported.size()) {
+        auto sorted = _imported.begin() + static_cast<std::ptrdiff_t>(_importedSorted);
+        std::sort(sorted, _imported.end());
+        std::inplace_merge(_imported.begin(), sorted, _imported.end());
+        _importedSorted = _imported.size();
+    }
+    return std::binary_search(_imported.begin(), _imported.end(), transaction);
 }

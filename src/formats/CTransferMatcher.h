@@ -30,10 +30,14 @@ private:
     using Index = std::multimap<Key, FKDTransaction::Pointer>;
 
     Index& IndexOf(const FKDAccount::Pointer& account);
+    bool WasImported(const FKDTransaction* transaction);
 
     // Made on a look into an account, from its transactions held in memory; dropped when the
     // account gains partners.
     std::map<FKDAccount::Pointer, Index> _indexes;
     std::set<FKDTransaction::Pointer> _matched;
-    std::set<const FKDTransaction*> _imported;
+    // The transactions made from records, sorted up to `_importedSorted`: a list in place of a node
+    // for each of them, which an import of many records would allocate and free again.
+    std::vector<const FKDTransaction*> _imported;
+    size_t _importedSorted = 0;
 };

@@ -30,10 +30,6 @@ public:
 private:
     std::unordered_map<int64_t, std::shared_ptr<R>> _records;
 };
-
-std::string uidKey(const Value::Data& uid) {
-    return std::string(uid.begin(), uid.end());
-}
 } // namespace
 
 FKReportLedger::FKReportLedger() {
@@ -51,9 +47,9 @@ FKReportLedger::FKReportLedger() {
 }
 
 // A partner lies in one of the accounts and links back to its source, itself or through a split.
-void FKReportLedger::addPartnerCandidate(const FKDTransaction& transaction, const Value::Data& transferUid) {
-    if (!transferUid.empty() || _splitTransferSources.count(transaction.identifier()))
-        _linkedTransactions.insert(uidKey(transaction.uid()));
+void FKReportLedger::addPartnerCandidate(int64_t transaction, const std::string& uid, bool hasTransferUid) {
+    if (hasTransferUid || (!_splitTransferSources.empty() && _splitTransferSources.count(transaction)))
+        _linkedTransactions.insert(uid);
 }
 
 FKReportLedger::UidSet FKReportLedger::readUids(const char* select) {
@@ -64,23 +60,23 @@ FKReportLedger::UidSet FKReportLedger::readUids(const char* select) {
     return uids;
 }
 
-std::span<const FKReportLedger::Split> FKReportLedger::splitsOf(FKDTransaction& transaction) const {
-    if (transaction.newRecord()) {
-        _unsavedSplits.clear();
-        for (const auto& split : transaction.splits())
-            _unsavedSplits.push_back({split->amount(), split->category(), split->splitClass()});
-        return _unsavedSplits;
-    }
-    auto found = std::lower_bound(_ranges.begin(), _ranges.end(), transaction.identifier(),
+std::span<const FKReportLedger::Split> FKReportLedger::unsavedSplitsOf(FKDTransaction& transaction) const {
+    _unsavedSplits.clear();
+    for (const auto& split : transaction.splits())
+        _unsavedSplits.push_back({split->amount(), split->category(), split->splitClass()});
+    return _unsavedSplits;
+}
+
+std::span<const FKReportLedger::Split> FKReportLedger::splitsOf(int64_t transaction) const {
+    auto found = std::lower_bound(_ranges.begin(), _ranges.end(), transaction,
                                   [](const SplitRange& range, int64_t id) { return range.transaction < id; });
-    if (found == _ranges.end() || found->transaction != transaction.identifier()) return {};
+    if (found == _ranges.end() || found->transaction != transaction) return {};
     return std::span(_splits).subspan(found->begin, found->end - found->begin);
 }
 
-bool FKReportLedger::hasTransferTransaction(const Value::Data& uid) const {
+bool FKReportLedger::hasTransferTransaction(const std::string& uid) const {
     if (uid.empty()) return false;
-    std::string key = uidKey(uid);
-    if (_linkedTransactions.count(key)) return true;
+    if (_linkedTransactions.count(uid)) return true;
     if (!_liveTransactions) _liveTransactions = readUids(kLiveText);
-    return _liveTransactions->count(key) > 0;
+    return _liveTransactions->count(uid) > 0;
 }

@@ -26,15 +26,20 @@ public:
 
     FKReportLedger();
 
-    // The transaction's splits in list order; an unsaved transaction's from memory, valid until the
-    // next call.
-    std::span<const Split> splitsOf(FKDTransaction& transaction) const;
-    // Takes a transaction of the user's accounts, whose transfer UID is `transferUid`, as a possible
-    // transfer partner. The engine passes each one while it reads it anyway, so that every record is
-    // read once.
-    void addPartnerCandidate(const FKDTransaction& transaction, const Value::Data& transferUid);
-    // The transfer partner of that UID exists and is not deleted; asked once every candidate is in.
-    bool hasTransferTransaction(const Value::Data& transferUid) const;
+    // The bytes of a UID as a key of the look-ups below.
+    static std::string uidKey(const Value::Data& uid) { return std::string(uid.begin(), uid.end()); }
+
+    // The stored splits of the transaction of that identifier, in list order.
+    std::span<const Split> splitsOf(int64_t transaction) const;
+    // An unsaved transaction's splits from memory, valid until the next call.
+    std::span<const Split> unsavedSplitsOf(FKDTransaction& transaction) const;
+    // Takes a transaction of the user's accounts, of that identifier and UID (its bytes as a key), as
+    // a possible transfer partner. The engine passes each one while it reads it anyway, so that every
+    // transaction is read once.
+    void addPartnerCandidate(int64_t transaction, const std::string& uid, bool hasTransferUid);
+    // The transfer partner of that UID (its bytes as a key) exists and is not deleted; asked once
+    // every candidate is in.
+    bool hasTransferTransaction(const std::string& transferUid) const;
 
 private:
     using UidSet = std::unordered_set<std::string>;

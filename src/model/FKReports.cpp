@@ -98,16 +98,6 @@ int compareByKey(const FKReportItem& a, const FKReportItem& b, const std::string
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-template <class List, class T> bool contains(const List& list, const T& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// A register transaction of the period that is not void.
-bool counts(const FKDTransaction& transaction, const PVDateRange& range) {
-    return transaction.kind() == FKDTransaction::kKindRegister && !transaction.isVoid() &&
-           transaction.isInDateRange(range);
-}
-
 // An amount of an account in the base currency, given the account's conversion divisor: in doubles,
 // as converting each amount in decimals took a third of a report.
 double toBase(double amount, double divisor) {
@@ -413,76 +403,62 @@ FKReportItem::List FKReports::itemsForSourceObjects(const std::vector<FKReportSo
 }
 
 // Transfers between the user's accounts and void transactions are no income or expense. Whether a
-// partner exists is known only once every account has been read, so the shares of the rows wait, in
-// order, until then: each record is read once, in the pass that also gives the ledger its partners.
+// partner exists is known once every account's transactions have given the ledger their partners.
 void FKReports::addTransactions(FKReportLedger& ledger) {
     PVDateRange range = PVDateRange::dateRangeWithStart(_startDate, _endDate);
-    auto userAccounts = FKDAccount::accounts();
-    PendingShares pending;
+    for (const auto& account : FKDAccount::accounts())
+        for (const auto& row : _cache.rowsOf(*account))
+            ledger.addPartnerCandidate(row.identifier, row.uid, !row.transferUid.empty());
     for (const auto& account : _accounts)
-        readAccount(*account, contains(userAccounts, account), range, ledger, pending);
-    for (const auto& account : userAccounts)
-        if (!contains(_accounts, account))
-            for (const auto& transaction : account->transactions())
-                ledger.addPartnerCandidate(*transaction, transaction->transferUid());
-    addShares(pending, ledger);
+        addAccount(*account, range, ledger);
 }
 
-void FKReports::readAccount(FKDAccount& account, bool isUserAccount, const PVDateRange& range,
-                            FKReportLedger& ledger, PendingShares& pending) {
+void FKReports::addAccount(FKDAccount& account, const PVDateRange& range, const FKReportLedger& ledger) {
     auto currency = account.currency();
     double divisor =
         !currency || currency->isBase() ? 1.0 : FKDTransaction::conversionDivisor(&account, nullptr);
-    const auto& transactions = account.transactionRecords();
-    pending.transactions.reserve(pending.transactions.size() + transactions.size());
-    FKDRecord::forEach(transactions, [&](const std::shared_ptr<FKDRecord>& record) {
-        auto& transaction = static_cast<FKDTransaction&>(*record);
-        auto transferUid = transaction.transferUid();
-        if (isUserAccount) ledger.addPartnerCandidate(transaction, transferUid);
-        if (!counts(transaction, range)) return;
-        takeShares(std::static_pointer_cast<FKDTransaction>(record), ledger, pending.shares);
-        pending.transactions.push_back({std::move(transferUid), divisor, pending.shares.size()});
-    });
+    const auto& rows = _cache.rowsOf(account);
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // A row counts its transaction once more: the count, which a record made by make_shared keeps
+        // just before itself, is fetched meanwhile.
+        if (i + kAhead < rows.size()) {
+            auto* ahead = reinterpret_cast<const char*>(rows[i + kAhead].transaction.get());
+            __builtin_prefetch(ahead - 16, 1);
+        }
+        const auto& row = rows[i];
+        if (row.counts(range) && !ledger.hasTransferTransaction(row.transferUid))
+            addTransaction(row, ledger, divisor);
+    }
 }
 
-void FKReports::takeShares(const FKReportItem::TransactionPointer& transaction, const FKReportLedger& ledger,
-                           std::vector<Share>& shares) {
-    auto splits =
-        _groupBy == kByPayee ? std::span<const FKReportLedger::Split>() : ledger.splitsOf(*transaction);
+void FKReports::addTransaction(const FKReportCache::Row& transaction, const FKReportLedger& ledger,
+                               double divisor) {
+    std::span<const FKReportLedger::Split> splits;
+    if (_groupBy != kByPayee)
+        splits = transaction.unsaved ? ledger.unsavedSplitsOf(*transaction.transaction)
+                                     : ledger.splitsOf(transaction.identifier);
     if (splits.empty()) {
-        shares.push_back({rowForTransaction(*transaction), transaction->realAmount(), transaction});
+        addToItem(rowForTransaction(transaction), transaction.transaction,
+                  toBase(transaction.amount, divisor));
         return;
     }
     // A split without a label adds nothing, not even to "<unassigned>".
-    double sign = transaction->isDebitType() ? -1.0 : 1.0;
+    double sign = transaction.debit ? -1.0 : 1.0;
     for (const auto& split : splits) {
         FKReportItem* row = nullptr;
         if (_groupBy == kByCategory && split.category) row = rowForCategory(split.category.get());
         if (_groupBy == kByClass && split.splitClass) row = rowForLabel(split.splitClass->name());
-        shares.push_back({row, sign * split.amount, transaction});
+        addToItem(row, transaction.transaction, toBase(sign * split.amount, divisor));
     }
 }
 
-void FKReports::addShares(PendingShares& pending, const FKReportLedger& ledger) {
-    auto share = pending.shares.begin();
-    for (const auto& transaction : pending.transactions) {
-        bool transfer = ledger.hasTransferTransaction(transaction.transferUid);
-        for (auto end = pending.shares.begin() + transaction.sharesEnd; share != end; ++share)
-            if (!transfer)
-                addToItem(share->row, std::move(share->transaction),
-                          toBase(share->amount, transaction.divisor));
-    }
-}
-
-FKReportItem* FKReports::rowForTransaction(const FKDTransaction& transaction) {
+FKReportItem* FKReports::rowForTransaction(const FKReportCache::Row& transaction) {
     std::string label;
-    if (_groupBy == kByCategory) {
-        auto category = transaction.category();
-        return category ? rowForCategory(category.get()) : _unassignedItem.get();
-    }
-    if (_groupBy == kByPayee) label = transaction.payeeName();
-    if (_groupBy == kByClass && transaction.transactionClass())
-        label = transaction.transactionClass()->name();
+    if (_groupBy == kByCategory)
+        return transaction.category ? rowForCategory(transaction.category.get()) : _unassignedItem.get();
+    if (_groupBy == kByPayee) label = transaction.transaction->payeeName();
+    if (_groupBy == kByClass && transaction.transactionClass) label = transaction.transactionClass->name();
     return label.empty() ? _unassignedItem.get() : rowForLabel(label);
 }
 
@@ -498,8 +474,9 @@ FKReportItem* FKReports::rowForLabel(const std::string& label) const {
     return found == _reportItemsByLabel.end() ? nullptr : found->second.get();
 }
 
-void FKReports::addToItem(FKReportItem* row, FKReportItem::TransactionPointer transaction, double amount) {
-    if (row && acceptsAmount(_amounts, amount)) row->addTransaction(std::move(transaction), amount);
+void FKReports::addToItem(FKReportItem* row, const FKReportItem::TransactionPointer& transaction,
+                          double amount) {
+    if (row && acceptsAmount(_amounts, amount)) row->addTransaction(transaction, amount);
 }
 
 void FKReports::sortItems(FKReportItem::List& items) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "FKReportCache.h"
 #include "FKReportItem.h"
 #include "NotificationCenter.h"
 #include "Value.h"
@@ -138,35 +139,16 @@ private:
     FKReportItem::Pointer makeItem(std::string shortName, std::string longName, int level);
     std::vector<FKReportSource> sourceObjects() const;
     FKReportItem::List itemsForSourceObjects(const std::vector<FKReportSource>& sources, int level);
-    // What counted transactions give their rows, kept until every transfer partner is known. A share
-    // holds its own pointer, taken while the record is at hand, which moves into the row.
-    struct Share {
-        FKReportItem* row;
-        double amount; // in the account's currency
-        FKReportItem::TransactionPointer transaction;
-    };
-    struct PendingTransaction {
-        Value::Data transferUid;
-        double divisor;   // into the base currency; 1 for the base currency
-        size_t sharesEnd; // its shares begin where the previous transaction's end
-    };
-    struct PendingShares {
-        std::vector<PendingTransaction> transactions;
-        std::vector<Share> shares;
-    };
     void addTransactions(FKReportLedger& ledger);
-    // `isUserAccount`: the account's transactions are possible transfer partners.
-    void readAccount(FKDAccount& account, bool isUserAccount, const PVDateRange& range,
-                     FKReportLedger& ledger, PendingShares& pending);
-    void takeShares(const FKReportItem::TransactionPointer& transaction, const FKReportLedger& ledger,
-                    std::vector<Share>& shares);
-    // Adds the shares of the transactions that are no transfers within the user's accounts.
-    void addShares(PendingShares& pending, const FKReportLedger& ledger);
+    void addAccount(FKDAccount& account, const PVDateRange& range, const FKReportLedger& ledger);
+    // Adds the transaction, or each of its splits, to its row; `divisor` converts into the base
+    // currency (1 for the base currency).
+    void addTransaction(const FKReportCache::Row& transaction, const FKReportLedger& ledger, double divisor);
     // The row of a transaction without splits: "<unassigned>" when it has no label.
-    FKReportItem* rowForTransaction(const FKDTransaction& transaction);
+    FKReportItem* rowForTransaction(const FKReportCache::Row& transaction);
     FKReportItem* rowForCategory(const FKDCategory* category);
     FKReportItem* rowForLabel(const std::string& label) const;
-    void addToItem(FKReportItem* row, FKReportItem::TransactionPointer transaction, double amount);
+    void addToItem(FKReportItem* row, const FKReportItem::TransactionPointer& transaction, double amount);
     FKReportItem::List flatten(FKReportItem::List items);
     void flattenInto(const FKReportItem::List& items, FKReportItem::List& result);
     void sortItems(FKReportItem::List& items) const;
@@ -195,6 +177,7 @@ private:
     double _totalDifference = 0.0;
     bool _deferUpdates = false;
     std::optional<std::string> _failure;
+    FKReportCache _cache;
     NotificationCenter _changes;
     ObserverToken _baseCurrencyObserver;
 };

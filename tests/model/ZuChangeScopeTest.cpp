@@ -145,3 +145,21 @@ TEST_F(ZuChangeScopeTest, AnObserverThatThrowsDuringTheDeliveryIsLoggedNotRaised
 TEST_F(ZuChangeScopeTest, EndingChangesThatWereNeverBegunIsRefused) {
     EXPECT_THROW(_scratch.database()->endChanges(), InternalInconsistencyException);
 }
+
+// Enough records, told about in turns, for the held records to be found again by their object rather
+// than as the record posted about last.
+TEST_F(ZuChangeScopeTest, ManyRecordsPostedInTurnsAreEachToldOnce) {
+    std::vector<FKDPayee::Pointer> payees;
+    for (int i = 0; i < 300; ++i)
+        payees.push_back(payee("Payee " + std::to_string(i)));
+    heard.clear();
+    {
+        ZuChangeScope changes;
+        for (int round = 0; round < 2; ++round)
+            for (size_t i = 0; i < payees.size(); ++i)
+                rename(payees[round == 0 ? i : payees.size() - 1 - i], "Renamed " + std::to_string(round));
+    }
+    std::vector<std::string> expected(payees.size(), ".name");
+    expected.push_back("changed:class");
+    EXPECT_EQ(heard, expected);
+}
