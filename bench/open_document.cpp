@@ -48,8 +48,7 @@ void generate(const std::string& path, int transactions) {
 
 std::unique_ptr<FKDocumentDatabase> openAndReadAll(const std::string& path) {
     auto document = std::make_unique<FKDocumentDatabase>(path, FKDocumentDatabase::Intent::OpenExisting);
-    for (const auto& account : document->accountRegister()->accounts())
-        account->loadTransactionSplits();
+    FKDAccount::loadAllTransactionSplits();
     FKDScheduledTransaction::scheduledTransactions();
     return document;
 }

@@ -19,14 +19,15 @@ uint64_t leadingBytes(std::span<const uint8_t> uid) {
 } // namespace
 
 void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
+    const auto& records = const_cast<FKDAccount&>(account).transactionRecords();
     _rows.clear();
-    FKDRecord::forEach(
-        const_cast<FKDAccount&>(account).transactionRecords(), [&](const std::shared_ptr<FKDRecord>& record) {
-            auto& transaction = static_cast<const FKDTransaction&>(*record);
-            if (transaction.kind() == FKDTransaction::kKindRegister &&
-                transaction.status() != FKDTransaction::kStatusVoid)
-                _rows.push_back(rowOf(transaction, names, static_cast<uint32_t>(_rows.size())));
-        });
+    _rows.reserve(records.size());
+    FKDRecord::forEach(records, [&](const std::shared_ptr<FKDRecord>& record) {
+        auto& transaction = static_cast<const FKDTransaction&>(*record);
+        if (transaction.kind() == FKDTransaction::kKindRegister &&
+            transaction.status() != FKDTransaction::kStatusVoid)
+            _rows.push_back(rowOf(transaction, names, static_cast<uint32_t>(_rows.size())));
+    });
     _indexed = 0;
     _readOrder = true;
     _keysChanged = true;
