@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 class ZuSqlite;
@@ -27,6 +26,7 @@ public:
     static constexpr const char* kOtherDatabase = "the record belongs to another database";
     using Records = std::vector<std::shared_ptr<FKDRecord>>;
 
+    ~FKDRecord() override;
     const FKDEntityDescription& description() const { return *_entity; }
 
     int64_t identifier() const { return _identifier; }
@@ -92,7 +92,6 @@ public:
 
 protected:
     explicit FKDRecord(const FKDEntityDescription& entity);
-    ~FKDRecord() override;
     // Casts a list of records of one class to that class.
     template <class R> static std::vector<std::shared_ptr<R>> castAll(const Records& records) {
         std::vector<std::shared_ptr<R>> result;
@@ -209,7 +208,6 @@ private:
     void endReference(int slot);
     // Children loaded without any are kept without a list, as most transactions have no splits; the
     // list is made when asked for.
-    bool childrenLoaded() const { return _childrenLoaded; }
     Records& children();
     void setChildren(Records children);
 
