@@ -99,7 +99,7 @@ const FKFileFormats kFormats{1, 0};
 constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
 constexpr double kGrowthLimit = 2.2;
-// Measured 4.2-4.8 times on a loaded machine: the driver opens the whole file, every account's
+// Measured 4.75-4.76 times on a loaded machine: the driver opens the whole file, every account's
 // records and the register, before it writes one account; building the records is half of it.
 constexpr double kExportProcessRatio = 5.5;
 bool gOk = true;

@@ -25,7 +25,7 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 1.53-1.68 times the plain read, 6.8-8.1 times from 100,000 to 500,000 and 769-771 bytes
+// Measured 1.29-1.68 times the plain read, 5.6-8.1 times from 100,000 to 500,000 and 769-771 bytes
 // per transaction on a loaded machine: a record is two allocations (itself, and its 9-byte fields with
 // its references), its identity-map entry a third, and reading waits on memory, the more so the larger
 // the file. The limits keep a margin over those figures.
