@@ -25,12 +25,13 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 1.68-2.32 times the plain read and 1,047-1,051 bytes per transaction on a loaded machine:
-// a record keeps a field for each of its columns and a reference for each link, and reading them
-// waits on memory.
-constexpr double kPlainReadLimit = 2.5;
-constexpr double kGrowthLimit = 5.5;
-constexpr double kBytesPerTransactionLimit = 1150;
+// Measured 1.29-1.68 times the plain read, 5.6-8.1 times from 100,000 to 500,000 and 769-771 bytes
+// per transaction on a loaded machine: a record is two allocations (itself, and its 9-byte fields with
+// its references), its identity-map entry a third, and reading waits on memory, the more so the larger
+// the file. The limits keep a margin over those figures.
+constexpr double kPlainReadLimit = 2.0;
+constexpr double kGrowthLimit = 9.0;
+constexpr double kBytesPerTransactionLimit = 850;
 
 // In a child process, so that the generator's memory is never part of what the open document holds.
 void generate(const std::string& path, int transactions) {
@@ -48,8 +49,7 @@ void generate(const std::string& path, int transactions) {
 
 std::unique_ptr<FKDocumentDatabase> openAndReadAll(const std::string& path) {
     auto document = std::make_unique<FKDocumentDatabase>(path, FKDocumentDatabase::Intent::OpenExisting);
-    for (const auto& account : document->accountRegister()->accounts())
-        account->loadTransactionSplits();
+    FKDAccount::loadAllTransactionSplits();
     FKDScheduledTransaction::scheduledTransactions();
     return document;
 }

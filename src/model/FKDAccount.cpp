@@ -231,6 +231,10 @@ template <class Predicate> FKDAccount::TransactionList FKDAccount::registerTrans
     return result;
 }
 
+void FKDAccount::loadAllTransactionSplits() {
+    loadUnreadChildren(FKDTransaction::entityDescription());
+}
+
 FKDAccount::TransactionList FKDAccount::transactionsInDateRange(const PVDateRange& range) {
     return registerTransactions([&](const FKDTransaction& t) { return t.isInDateRange(range); });
 }

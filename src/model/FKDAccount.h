@@ -81,6 +81,9 @@ public:
 
     // The splits of those of its transactions that have none loaded yet, in one query; none when all have.
     void loadTransactionSplits() { loadChildrenOf(transactionRecords()); }
+    // The splits of every transaction read so far that has none loaded yet, of all accounts in one
+    // query, as the splits table has no index to find one account's.
+    static void loadAllTransactionSplits();
 
     TransactionPointer createTransaction();
     TransactionPointer createTransaction(const Value::Dictionary& values);

@@ -2,25 +2,10 @@
 
 #include <algorithm>
 
-FKDField::FKDField(std::string value) {
-    if (value.size() <= kInlineCapacity)
-        setInline(Kind::ShortText, value.data(), value.size());
-    else
-        setScalar(Kind::LongText, new std::string(std::move(value)));
-}
-
 FKDField FKDField::fromText(std::string_view value) {
-    if (value.size() > kInlineCapacity) return FKDField(std::string(value));
     FKDField field;
-    field.setInline(Kind::ShortText, value.data(), value.size());
+    field.setContents(Kind::ShortText, Kind::LongText, value.data(), value.size());
     return field;
-}
-
-FKDField::FKDField(std::span<const uint8_t> data) {
-    if (data.size() <= kInlineCapacity)
-        setInline(Kind::ShortData, data.data(), data.size());
-    else
-        setScalar(Kind::LongData, new Value::Data(data.begin(), data.end()));
 }
 
 FKDField::FKDField(const Value& value) : FKDField() {
@@ -53,38 +38,45 @@ FKDField& FKDField::operator=(const FKDField& other) {
     return *this;
 }
 
-void FKDField::setInline(Kind kind, const void* contents, size_t length) {
-    _bytes[kKind] = static_cast<uint8_t>(kind);
-    _bytes[kLength] = static_cast<uint8_t>(length);
-    if (length > 0) std::memcpy(_bytes + kInline, contents, length);
+void FKDField::setContents(Kind shortKind, Kind longKind, const void* contents, size_t length) {
+    if (length <= kInlineCapacity) {
+        _bytes[0] = static_cast<uint8_t>(static_cast<uint8_t>(shortKind) | length << 4);
+        if (length > 0) std::memcpy(_bytes + kPayload, contents, length);
+        return;
+    }
+    auto held = static_cast<Held>(::operator new(sizeof(size_t) + length));
+    std::memcpy(held, &length, sizeof(size_t));
+    std::memcpy(held + sizeof(size_t), contents, length);
+    setScalar(longKind, held);
+}
+
+std::span<const uint8_t> FKDField::contents() const {
+    if (!onHeap()) return {_bytes + kPayload, inlineLength()};
+    auto held = scalar<Held>();
+    size_t length;
+    std::memcpy(&length, held, sizeof(size_t));
+    return {held + sizeof(size_t), length};
 }
 
 void FKDField::copyHeld(const FKDField& other) {
-    if (other.kind() == Kind::LongText)
-        setScalar(Kind::LongText, new std::string(*other.scalar<std::string*>()));
-    else
-        setScalar(Kind::LongData, new Value::Data(*other.scalar<Value::Data*>()));
+    auto held = other.contents();
+    setContents(other.kind(), other.kind(), held.data(), held.size());
 }
 
 void FKDField::releaseHeld() noexcept {
-    if (kind() == Kind::LongText)
-        delete scalar<std::string*>();
-    else
-        delete scalar<Value::Data*>();
-    _bytes[kKind] = static_cast<uint8_t>(Kind::Null);
+    ::operator delete(scalar<Held>());
+    setKind(Kind::Null);
 }
 
 std::optional<std::string_view> FKDField::text() const {
-    if (kind() == Kind::ShortText)
-        return std::string_view(reinterpret_cast<const char*>(_bytes + kInline), _bytes[kLength]);
-    if (kind() == Kind::LongText) return *scalar<std::string*>();
-    return std::nullopt;
+    if (kind() != Kind::ShortText && kind() != Kind::LongText) return std::nullopt;
+    auto held = contents();
+    return std::string_view(reinterpret_cast<const char*>(held.data()), held.size());
 }
 
 std::optional<std::span<const uint8_t>> FKDField::bytes() const {
-    if (kind() == Kind::ShortData) return std::span<const uint8_t>(_bytes + kInline, _bytes[kLength]);
-    if (kind() == Kind::LongData) return std::span<const uint8_t>(*scalar<Value::Data*>());
-    return std::nullopt;
+    if (kind() != Kind::ShortData && kind() != Kind::LongData) return std::nullopt;
+    return contents();
 }
 
 Value FKDField::value() const {
@@ -130,4 +122,12 @@ bool FKDField::operator==(const FKDField& other) const {
     default:
         return true;
     }
+}
+
+// Fields lie unaligned in a record, and so do their pointers to long contents: the leak checker of
+// the sanitised builds looks at unaligned words too, or the records a process leaves allocated at
+// its exit would seem to have lost their texts.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() {
+    return "use_unaligned=1";
 }

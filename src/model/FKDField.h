@@ -10,20 +10,24 @@
 #include <string_view>
 
 // One column's value inside a record. A record holds one per column and is read far more often than
-// written, so a field takes 16 bytes (a Value takes 56): scalars, and texts and data of up to 14 bytes
-// (payees, memos, identifiers) inline, longer ones on the heap. The fields a balance or a report reads
-// share few cache lines, and most records need no allocation beyond their fields.
+// written, so a field takes 9 bytes, unaligned (a Value takes 56): a kind byte, then scalars, and texts
+// and data of up to 8 bytes (uids, short memos) inline; longer ones lie on the heap behind their
+// length. The fields a balance or a report reads share few cache lines.
 class FKDField {
 public:
-    FKDField() noexcept { _bytes[kKind] = static_cast<uint8_t>(Kind::Null); }
+    FKDField() noexcept { setKind(Kind::Null); }
     explicit FKDField(bool value) noexcept { setScalar(Kind::Bool, value); }
     explicit FKDField(int64_t value) noexcept { setScalar(Kind::Integer, value); }
     explicit FKDField(double value) noexcept { setScalar(Kind::Real, value); }
     explicit FKDField(Date value) noexcept { setScalar(Kind::Date, value); }
-    explicit FKDField(std::string value);
+    explicit FKDField(const std::string& value) : FKDField() {
+        setContents(Kind::ShortText, Kind::LongText, value.data(), value.size());
+    }
     // A text read where it lies, copied into the field.
     static FKDField fromText(std::string_view value);
-    explicit FKDField(std::span<const uint8_t> data);
+    explicit FKDField(std::span<const uint8_t> data) : FKDField() {
+        setContents(Kind::ShortData, Kind::LongData, data.data(), data.size());
+    }
     explicit FKDField(const Value::Data& data) : FKDField(std::span<const uint8_t>(data)) {}
     // Arrays and dictionaries are no column values: they become null.
     explicit FKDField(const Value& value);
@@ -71,32 +75,36 @@ public:
 
 private:
     enum class Kind : uint8_t { Null, Bool, Integer, Real, Date, ShortText, LongText, ShortData, LongData };
-    // Byte 0 holds the kind, byte 1 the length of inline contents, which fill bytes 2 to 15; scalars
-    // and the pointers to long contents take bytes 8 to 15.
-    static constexpr size_t kKind = 0, kLength = 1, kInline = 2, kPayload = 8;
-    static constexpr size_t kInlineCapacity = 16 - kInline;
+    // Byte 0 holds the kind in its low half and the length of inline contents in its high half;
+    // bytes 1 to 8 hold a scalar, inline contents or the pointer to long contents.
+    static constexpr size_t kPayload = 1, kInlineCapacity = 8;
+    // Long contents: their length, then their bytes, in one allocation.
+    using Held = uint8_t*;
 
-    Kind kind() const { return static_cast<Kind>(_bytes[kKind]); }
+    Kind kind() const { return static_cast<Kind>(_bytes[0] & 0x0f); }
+    size_t inlineLength() const { return _bytes[0] >> 4; }
+    void setKind(Kind kind) { _bytes[0] = static_cast<uint8_t>(kind); }
     template <class T> T scalar() const {
         T value;
         std::memcpy(&value, _bytes + kPayload, sizeof(T));
         return value;
     }
     template <class T> void setScalar(Kind kind, T value) {
-        _bytes[kKind] = static_cast<uint8_t>(kind);
+        setKind(kind);
         std::memcpy(_bytes + kPayload, &value, sizeof(T));
     }
-    void setInline(Kind kind, const void* contents, size_t length);
+    void setContents(Kind shortKind, Kind longKind, const void* contents, size_t length);
+    std::span<const uint8_t> contents() const;
     bool onHeap() const { return kind() == Kind::LongText || kind() == Kind::LongData; }
     void copyHeld(const FKDField& other);
     void take(FKDField& other) noexcept {
         std::memcpy(_bytes, other._bytes, sizeof(_bytes));
-        other._bytes[kKind] = static_cast<uint8_t>(Kind::Null);
+        other.setKind(Kind::Null);
     }
     void release() noexcept {
         if (onHeap()) releaseHeld();
     }
     void releaseHeld() noexcept;
 
-    alignas(8) uint8_t _bytes[16];
+    uint8_t _bytes[9];
 };

@@ -105,7 +105,42 @@ bool sameConnection(const std::weak_ptr<ZuSqlite>& a, const std::weak_ptr<ZuSqli
 } // namespace
 
 FKDRecord::FKDRecord(const FKDEntityDescription& entity)
-    : _entity(&entity), _fields(entity.initialFields), _references(entity.referenceCount) {}
+    : _entity(&entity), _values(static_cast<std::byte*>(
+                            ::operator new(referencesOffset() + entity.referenceCount * sizeof(Reference)))) {
+    std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), fields());
+    assertThat(entity.referenceCount <= 16, "a record class holds at most 16 references");
+    std::uninitialized_default_construct_n(references(), entity.referenceCount);
+}
+
+FKDRecord::~FKDRecord() {
+    std::destroy_n(fields(), _entity->initialFields.size());
+    for (int slot = 0; slot < _entity->referenceCount; ++slot)
+        endReference(slot);
+    ::operator delete(_values);
+}
+
+void FKDRecord::endReference(int slot) {
+    Reference& reference = references()[slot];
+    if (owns(slot))
+        reference.owned.~shared_ptr();
+    else
+        reference.weak.~weak_ptr();
+}
+
+// `record` is taken by value: the reference it replaces may be its last owner.
+void FKDRecord::storeReference(int column, std::shared_ptr<FKDRecord> record, bool owning,
+                               int64_t identifier) {
+    int slot = referenceSlot(column);
+    endReference(slot);
+    Reference& reference = references()[slot];
+    if (owning)
+        new (&reference.owned) std::shared_ptr<FKDRecord>(std::move(record));
+    else
+        new (&reference.weak) std::weak_ptr<FKDRecord>(record);
+    _owningReferences =
+        static_cast<uint16_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
+    reference.identifier = identifier;
+}
 
 Value::Data FKDRecord::dataAt(int column) const {
     if (auto d = field(column).bytes()) return Value::Data(d->begin(), d->end());
@@ -121,10 +156,8 @@ Value FKDRecord::valueAt(int column) const {
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
 int64_t FKDRecord::referencedIdentifier(int column) const {
-    const Reference& reference = referenceIn(column);
-    if (reference.owned) return reference.owned->identifier();
-    auto record = reference.record.lock();
-    return record ? record->identifier() : reference.identifier;
+    auto record = referenceAt(column);
+    return record ? record->identifier() : referenceIn(column).identifier;
 }
 
 Value FKDRecord::valueForKey(const std::string& property) const {
@@ -133,7 +166,8 @@ Value FKDRecord::valueForKey(const std::string& property) const {
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::referenceAt(int column) const {
-    return referenceIn(column).record.lock();
+    const Reference& reference = referenceIn(column);
+    return owns(referenceSlot(column)) ? reference.owned : reference.weak.lock();
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::fromNotification(const Notification& notification) {
@@ -162,7 +196,7 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
         if (info.column.type == FKDColumnType::Identifier)
             _identifier = statement.int64Value(index);
         else if (isReference(info))
-            referenceIn(static_cast<int>(i)) = {{}, nullptr, statement.int64Value(index)};
+            storeReference(static_cast<int>(i), nullptr, false, statement.int64Value(index));
         else
             field(static_cast<int>(i)) = readField(statement, info.column.type, index);
     }
@@ -176,16 +210,16 @@ void FKDRecord::resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
         if (!isReference(info)) continue;
-        auto& reference = referenceIn(static_cast<int>(i));
-        if (reference.identifier == 0) continue;
+        int64_t identifier = referenceIn(static_cast<int>(i)).identifier;
+        if (identifier == 0) continue;
         const auto& referenced = info.column.referenced();
-        auto record = remember ? findHeldOrRead(referenced, reference.identifier, database)
-                               : (sync ? find(referenced, reference.identifier, sync) : nullptr);
-        reference.record = record;
+        auto record = remember ? findHeldOrRead(referenced, identifier, database)
+                               : (sync ? find(referenced, identifier, sync) : nullptr);
         // A link back to a detached record still being read would make an ownership cycle.
-        auto* entry = remember ? nullptr : FKDSyncReadScope::lookup(referenced, reference.identifier);
+        auto* entry = remember ? nullptr : FKDSyncReadScope::lookup(referenced, identifier);
         bool cyclic = entry && entry->building;
-        if ((!remember || !isParentLink(info)) && !cyclic) reference.owned = record;
+        storeReference(static_cast<int>(i), record, (!remember || !isParentLink(info)) && !cyclic,
+                       identifier);
     }
 }
 
@@ -338,7 +372,7 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
     if (column < 0 || !isReference(description().columns[column])) return;
     const auto& info = description().columns[column];
     auto record = find(info.column.referenced(), identifier.intValue());
-    referenceIn(column) = {record, isParentLink(info) ? nullptr : record, identifier.intValue()};
+    storeReference(column, record, !isParentLink(info), identifier.intValue());
 }
 
 // Changing
@@ -389,14 +423,14 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     const auto& info = entity.columns[column];
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     if (isParentLink(info) && current) current->removingChild(*this);
-    referenceIn(column) = {record, isParentLink(info) ? nullptr : record, record ? record->identifier() : 0};
+    storeReference(column, record, !isParentLink(info), record ? record->identifier() : 0);
     if (isParentLink(info) && record) record->addingChild(self);
     markChanged(column);
     announce(description().columns[column].property);
 }
 
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
-    referenceIn(column) = {{}, nullptr, identifier};
+    storeReference(column, nullptr, false, identifier);
     field(description().modifiedColumn) = FKDField(true);
     setHasModifiedData(true);
 }
@@ -405,12 +439,22 @@ void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
 
 const FKDRecord::Records& FKDRecord::loadedChildren() {
     // A record without a row has no children in the file yet.
-    if (!_children && newRecord()) _children.emplace();
-    if (!_children) {
+    if (!_childrenLoaded && newRecord()) _childrenLoaded = true;
+    if (!_childrenLoaded) {
         ownDatabase();
-        readChildren({std::static_pointer_cast<FKDRecord>(shared_from_this())}, true);
+        readChildren(description(), {std::static_pointer_cast<FKDRecord>(shared_from_this())}, true);
     }
+    return children();
+}
+
+FKDRecord::Records& FKDRecord::children() {
+    if (!_children) _children = std::make_unique<Records>();
     return *_children;
+}
+
+void FKDRecord::setChildren(Records children) {
+    _childrenLoaded = true;
+    _children = children.empty() ? nullptr : std::make_unique<Records>(std::move(children));
 }
 
 FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
@@ -421,7 +465,11 @@ FKDRecord::Records FKDRecord::loadedChildrenWithDeleted() {
 }
 
 void FKDRecord::loadChildrenOf(const Records& parents) {
-    readChildren(parents, false);
+    if (!parents.empty()) readChildren(parents.front()->description(), parents, false);
+}
+
+void FKDRecord::loadUnreadChildren(const FKDEntityDescription& entity) {
+    readChildren(entity, {}, true);
 }
 
 // Every undeleted child row is stepped through once, for the parents given and, with `everyUnread`,
@@ -431,34 +479,33 @@ void FKDRecord::loadChildrenOf(const Records& parents) {
 // rows come by identifier, the order of loadedChildren. Parents with loaded children keep them as they
 // are. A child already held is refreshed from its row only for the parents given: the others did not
 // ask, and it may hold changes not saved yet.
-void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
-    if (parents.empty()) return;
+void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& parents, bool everyUnread) {
     // By identifier in a flat list: a node and a reference count per parent cost more than the query.
+    // The parents stay alive meanwhile: those given are held by the caller, the unread ones by the
+    // identity map, which reading rows only adds to.
     struct Waiting {
         int64_t identifier;
         FKDRecord* parent;
         bool asked;
-        Records children;
+        bool fills = false;
+        uint32_t children = 0; // a list sized once: an account holds tens of thousands
     };
-    std::vector<Waiting> waiting;
-    waiting.reserve(parents.size());
-    for (const auto& parent : parents)
-        if (!parent->_children && !parent->newRecord())
-            waiting.push_back({parent->_identifier, parent.get(), true, {}});
     auto database = requireDefaultDatabase();
-    const auto& entity = parents.front()->description();
     auto& existing = database->existingObjectsForEntity(entity.entity);
     auto unread = everyUnread ? std::exchange(database->unloadedParentsForEntity(entity.entity), {})
                               : ZuSqlite::WeakObjects();
-    Records unreadHeld; // alive until their children are in place
+    std::vector<Waiting> waiting;
+    waiting.reserve(parents.size() + unread.size());
+    for (const auto& parent : parents)
+        if (!parent->_childrenLoaded && !parent->newRecord())
+            waiting.push_back({parent->_identifier, parent.get(), true});
     for (const auto& weak : unread) {
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
-        if (!parent || parent->_children) continue;
+        if (!parent || parent->_childrenLoaded) continue;
         // A removed record may have left its row id to another.
         auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
         if (held == existing.end() || held->second != parent) continue;
-        waiting.push_back({parent->_identifier, parent.get(), false, {}});
-        unreadHeld.push_back(std::move(parent));
+        waiting.push_back({parent->_identifier, parent.get(), false});
     }
     if (waiting.empty()) return;
     // The first entry of an identifier stands for it, a parent given before one that was unread.
@@ -475,19 +522,27 @@ void FKDRecord::readChildren(const Records& parents, bool everyUnread) {
     auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
+    std::vector<std::pair<Waiting*, std::shared_ptr<FKDRecord>>> found; // in row order
     while (statement->step()) {
         int64_t parent = statement->int64Value(link);
-        auto found = std::lower_bound(waiting.begin(), waiting.end(), parent,
-                                      [](const Waiting& entry, int64_t id) { return entry.identifier < id; });
-        if (found == waiting.end() || found->identifier != parent) continue;
-        auto held = found->asked ? heldChildren.end()
+        auto entry = std::lower_bound(waiting.begin(), waiting.end(), parent,
+                                      [](const Waiting& w, int64_t id) { return w.identifier < id; });
+        if (entry == waiting.end() || entry->identifier != parent) continue;
+        ++entry->children;
+        auto held = entry->asked ? heldChildren.end()
                                  : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
-        found->children.push_back(held != heldChildren.end()
-                                      ? std::static_pointer_cast<FKDRecord>(held->second)
-                                      : createWithStatement(child, *statement, true));
+        found.emplace_back(&*entry, held != heldChildren.end()
+                                        ? std::static_pointer_cast<FKDRecord>(held->second)
+                                        : createWithStatement(child, *statement, true));
     }
     for (auto& entry : waiting)
-        if (!entry.parent->_children) entry.parent->_children = std::move(entry.children);
+        if (!entry.parent->_childrenLoaded) {
+            entry.parent->_childrenLoaded = true;
+            entry.fills = true;
+            if (entry.children > 0) entry.parent->children().reserve(entry.children);
+        }
+    for (auto& [entry, child] : found)
+        if (entry->fills) entry->parent->children().push_back(std::move(child));
 }
 
 void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
@@ -505,8 +560,8 @@ void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
 // quadratic.
 void FKDRecord::addingChild(const std::shared_ptr<FKDRecord>& child) {
     loadedChildren();
-    if (child->newRecord() || std::find(_children->begin(), _children->end(), child) == _children->end())
-        _children->push_back(child);
+    auto& list = children();
+    if (child->newRecord() || std::find(list.begin(), list.end(), child) == list.end()) list.push_back(child);
 }
 
 void FKDRecord::removingChild(const FKDRecord& child) {
@@ -573,7 +628,7 @@ void FKDRecord::saveNew() {
     _identifier = database->lastInsertRowId();
     // A row just inserted has no children in the file: only those added in memory, so none are read
     // back (a table scan each, for every new category of an import that adds its children).
-    if (!_children && !entity.hasMany.empty()) _children.emplace();
+    if (!entity.hasMany.empty()) _childrenLoaded = true;
     remember(*database);
     saveHasManyReferences();
     post(ZuCreatedNotification, *database);
@@ -637,9 +692,10 @@ void FKDRecord::undelete() {
     auto database = requireDefaultDatabase();
     post(ZuUndeletedNotification, *database);
     post(ZuChangedNotification, *database);
-    if (_children) {
-        _children = loadedChildrenWithDeleted();
-        for (const auto& child : Records(*_children))
+    if (_childrenLoaded) {
+        Records withDeleted = loadedChildrenWithDeleted();
+        setChildren(withDeleted);
+        for (const auto& child : withDeleted)
             child->save();
     }
 }

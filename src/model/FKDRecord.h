@@ -26,6 +26,7 @@ public:
     static constexpr const char* kOtherDatabase = "the record belongs to another database";
     using Records = std::vector<std::shared_ptr<FKDRecord>>;
 
+    ~FKDRecord() override;
     const FKDEntityDescription& description() const { return *_entity; }
 
     int64_t identifier() const { return _identifier; }
@@ -134,6 +135,9 @@ protected:
     // The children of every parent given (all of one class) whose children are not loaded yet, in one
     // query; parents with loaded children keep them as they are.
     static void loadChildrenOf(const Records& parents);
+    // The children of every record of the class read from its row whose children are not loaded yet,
+    // in one query.
+    static void loadUnreadChildren(const FKDEntityDescription& entity);
     // Brings every undeleted row of the class into the identity map in one query; the records held
     // already keep their values, which may not be saved yet.
     static void readUnheld(const FKDEntityDescription& entity);
@@ -141,10 +145,16 @@ protected:
     void removingChild(const FKDRecord& child);
 
 private:
-    static void readChildren(const Records& parents, bool everyUnread);
+    static void readChildren(const FKDEntityDescription& entity, const Records& parents, bool everyUnread);
+    // The referenced record, owned (plain references, and every reference of a sync-read record) or
+    // not (parent links), as the record's bit of the reference says, and its identifier as read.
     struct Reference {
-        std::weak_ptr<FKDRecord> record;
-        std::shared_ptr<FKDRecord> owned; // plain references, and every reference of a sync-read record
+        Reference() : weak() {}
+        ~Reference() {} // the record ends the member that lives
+        union {
+            std::weak_ptr<FKDRecord> weak;
+            std::shared_ptr<FKDRecord> owned;
+        };
         int64_t identifier = 0;
     };
 
@@ -175,26 +185,40 @@ private:
     std::shared_ptr<FKDRecord> parentAt(int column) const;
     int64_t referencedIdentifier(int column) const;
     void prefetch() const {
-        const char* fields = reinterpret_cast<const char*>(_fields.data());
-        for (size_t offset = 0; offset < _fields.size() * sizeof(FKDField); offset += 64)
-            __builtin_prefetch(fields + offset);
-        __builtin_prefetch(_references.data());
+        const char* values = reinterpret_cast<const char*>(_values);
+        size_t size = referencesOffset() + _entity->referenceCount * sizeof(Reference);
+        for (size_t offset = 0; offset < size; offset += 64)
+            __builtin_prefetch(values + offset);
     }
 
     // The value of a column that holds one: the identifier and the references are kept apart.
-    FKDField& field(int column) { return _fields[_entity->columns[column].fieldSlot]; }
-    const FKDField& field(int column) const { return _fields[_entity->columns[column].fieldSlot]; }
+    FKDField& field(int column) { return fields()[_entity->columns[column].fieldSlot]; }
+    const FKDField& field(int column) const { return fields()[_entity->columns[column].fieldSlot]; }
+    FKDField* fields() const { return reinterpret_cast<FKDField*>(_values); }
+    // Fields are unaligned bytes; the references after them are aligned.
+    size_t referencesOffset() const {
+        return (_entity->initialFields.size() * sizeof(FKDField) + alignof(Reference) - 1) &
+               ~(alignof(Reference) - 1);
+    }
+    Reference* references() const { return reinterpret_cast<Reference*>(_values + referencesOffset()); }
+    int referenceSlot(int column) const { return description().columns[column].referenceSlot; }
+    bool owns(int slot) const { return (_owningReferences >> slot & 1) != 0; }
+    const Reference& referenceIn(int column) const { return references()[referenceSlot(column)]; }
+    void storeReference(int column, std::shared_ptr<FKDRecord> record, bool owning, int64_t identifier);
+    void endReference(int slot);
+    // Children loaded without any are kept without a list, as most transactions have no splits; the
+    // list is made when asked for.
+    Records& children();
+    void setChildren(Records children);
 
     const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;
-    std::vector<FKDField> _fields;
-    Reference& referenceIn(int column) { return _references[description().columns[column].referenceSlot]; }
-    const Reference& referenceIn(int column) const {
-        return _references[description().columns[column].referenceSlot];
-    }
-
-    std::vector<Reference> _references; // one per reference column
-    std::optional<Records> _children;
+    // The fields, then the references (one per reference column), in one allocation: a record costs
+    // two allocations, itself and this.
+    std::byte* _values;
+    std::unique_ptr<Records> _children;
+    bool _childrenLoaded = false;
+    uint16_t _owningReferences = 0; // a bit per reference slot
     // Weak, so that a record kept past its connection's close refuses to write instead of keeping the
     // connection open; a later connection never compares equal to the expired one.
     std::weak_ptr<ZuSqlite> _database;

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Texts and data up to 14 bytes are held inline, longer ones on the heap: both sides of the edge.
-const std::vector<std::string> kTexts = {"", "Payee 12", std::string(14, 'x'), std::string(15, 'y'),
+// Texts and data up to 8 bytes are held inline, longer ones on the heap: both sides of the edge.
+const std::vector<std::string> kTexts = {"",
+                                         "Payee 12",
+                                         std::string(9, 'w'),
+                                         std::string(14, 'x'),
+                                         std::string("a\0b\0c", 5),
+                                         std::string(15, 'y'),
                                          std::string(300, 'z')};
 
 TEST(FKDFieldTest, TextsAndDataKeepTheirContentsThroughCopiesAndMoves) {

@@ -103,6 +103,31 @@ TEST_P(FKDRecordChildrenTest, OneAccountsSplitsBringNoOtherAccountsSplits) {
         EXPECT_EQ(identifiersOf(transaction->splits()), splitsOf[transaction->identifier()]);
 }
 
+// One query brings the splits of every account's transactions, and a second finds nothing left to read.
+TEST_P(FKDRecordChildrenTest, OneReadBringsTheSplitsOfEveryAccount) {
+    auto splitsOf = plainChildren("splits", "transaction_id");
+    auto accounts = FKDAccount::accounts();
+    for (const auto& account : accounts)
+        account->transactions();
+    int statements = 0;
+    sqlite3_trace_v2(_document->database()->rawDatabaseHandle(), SQLITE_TRACE_STMT, countStatements,
+                     &statements);
+    FKDAccount::loadAllTransactionSplits();
+    EXPECT_EQ(statements, 1);
+    FKDAccount::loadAllTransactionSplits();
+    for (const auto& account : accounts)
+        account->loadTransactionSplits();
+    size_t split = 0;
+    for (const auto& account : accounts)
+        for (const auto& transaction : account->transactions()) {
+            EXPECT_EQ(identifiersOf(transaction->splits()), splitsOf[transaction->identifier()]);
+            split += splitsOf[transaction->identifier()].size();
+        }
+    sqlite3_trace_v2(_document->database()->rawDatabaseHandle(), 0, nullptr, nullptr);
+    EXPECT_EQ(statements, 1);
+    EXPECT_GT(split, 0u);
+}
+
 // A split held with a change not saved yet keeps it when another transaction's read brings its row.
 TEST_P(FKDRecordChildrenTest, AHeldChildKeepsItsUnsavedChangeWhenAnotherParentAsked) {
     auto splitsOf = plainChildren("splits", "transaction_id");
