@@ -26,6 +26,12 @@ const char* const kWidestTexts[FKRegisterColumns::kCount] = {
     "-$ 99,999.99", "-$ 99,999.99", "Income:Interest", "Business", "30 May 2026", "", "", "", "",
     "Withdrawal"};
 constexpr int kCellPadding = 8;
+// Payee and Memo never shrink below this many average characters.
+constexpr int kLeastShareChars = 10;
+
+bool stretches(int tag) {
+    return tag == FKRegisterColumns::kPayeeName || tag == FKRegisterColumns::kMemo;
+}
 } // namespace
 
 FKRegisterView::FKRegisterView(QWidget* parent)
@@ -96,12 +102,38 @@ void FKRegisterView::fitColumns() {
     QFontMetrics cells(font()), titles(header->font());
     int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
-        bool stretches = tag == FKRegisterColumns::kPayeeName || tag == FKRegisterColumns::kMemo;
-        header->setSectionResizeMode(tag, stretches ? QHeaderView::Stretch : QHeaderView::Interactive);
+        header->setSectionResizeMode(tag, QHeaderView::Interactive);
         int text = std::max(cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[tag])),
                             verticalHeader()->defaultSectionSize());
         int title = titles.horizontalAdvance(_model->headerData(tag, Qt::Horizontal).toString()) + margins;
         setColumnWidth(tag, std::max(text, title) + kCellPadding);
+    }
+    fitPayeeAndMemo();
+}
+
+void FKRegisterView::resizeEvent(QResizeEvent* event) {
+    RVGeneralTableView::resizeEvent(event);
+    fitPayeeAndMemo();
+}
+
+// Payee and Memo share the room the other columns leave; where that would make them too narrow to
+// read, they keep a readable width and the table scrolls sideways instead.
+void FKRegisterView::fitPayeeAndMemo() {
+    if (!_model) return;
+    int others = 0, shares = 0;
+    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
+        if (isColumnHidden(tag)) continue;
+        if (stretches(tag))
+            ++shares;
+        else
+            others += columnWidth(tag);
+    }
+    int least = QFontMetrics(font()).averageCharWidth() * kLeastShareChars;
+    bool room = viewport()->width() - others >= shares * least;
+    QHeaderView* header = horizontalHeader();
+    for (int tag : {FKRegisterColumns::kPayeeName, FKRegisterColumns::kMemo}) {
+        header->setSectionResizeMode(tag, room ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (!room) setColumnWidth(tag, least);
     }
 }
 
@@ -115,6 +147,7 @@ void FKRegisterView::applyColumns() {
     }
     for (size_t place = 0; place < shown.size(); ++place)
         header->moveSection(header->visualIndex(shown[place]), static_cast<int>(place));
+    fitPayeeAndMemo();
 }
 
 QMenu* FKRegisterView::submenu(int tag) const {

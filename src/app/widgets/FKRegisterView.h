@@ -52,12 +52,14 @@ signals:
 protected:
     QMenu* menuForRow(int row) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rememberSelection();
     void restoreSelection();
     void applyColumns();
     void fitColumns();
+    void fitPayeeAndMemo();
 
     FKRegisterTableModel* _model = nullptr;
     UserDefaults* _defaults = nullptr;

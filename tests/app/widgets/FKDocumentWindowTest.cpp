@@ -108,6 +108,27 @@ TEST_F(FKDocumentWindowTest, TheHeaderMenuHasTenItemsByTagAndStoresTheColumns) {
     EXPECT_EQ(header->visualIndex(6), 9); // back as the last column
 }
 
+// Payee and Memo share the room the other columns leave, and never shrink below a readable width.
+TEST_F(FKDocumentWindowTest, PayeeAndMemoShareTheRoomLeftAndStayReadable) {
+    FKRegisterView* table = window->transactionsTable();
+    QHeaderView* header = table->horizontalHeader();
+    int readable = table->fontMetrics().averageCharWidth() * 10;
+    for (int width : {1800, 1100, 700}) {
+        window->resize(width, 650);
+        QCoreApplication::processEvents();
+        int payee = table->columnWidth(FKRegisterColumns::kPayeeName);
+        int memo = table->columnWidth(FKRegisterColumns::kMemo);
+        EXPECT_GE(payee, readable) << width;
+        EXPECT_GE(memo, readable) << width;
+    }
+    EXPECT_EQ(header->sectionResizeMode(FKRegisterColumns::kPayeeName), QHeaderView::Interactive)
+        << "at 700 the table scrolls sideways";
+    window->resize(1800, 650);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionResizeMode(FKRegisterColumns::kPayeeName), QHeaderView::Stretch);
+    EXPECT_EQ(header->length(), table->viewport()->width());
+}
+
 TEST_F(FKDocumentWindowTest, SettingTheActivePanelToItsValueDoesNothing) {
     QSignalSpy changed(window.get(), &FKDocumentWindow::activePanelChanged);
     window->setActivePanel(FKDocumentWindow::kRegisterPanel);
