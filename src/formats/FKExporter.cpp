@@ -3,13 +3,10 @@
 #include "CCSVExporter.h"
 #include "CModelAccounts.h"
 #include "CQIFExporter.h"
+#include "FKAccountRowSource.h"
 #include "FKDSplit.h"
-#include "FormatLimits.h"
-#include "LocalCalendar.h"
 #include "RecordConversions.h"
 
-#include <cmath>
-#include <fmt/format.h>
 #include <unordered_map>
 
 namespace {
@@ -24,28 +21,12 @@ SplitsByTransaction splitsByTransaction() {
     return splits;
 }
 
-// A record holds hundredths in 64 bits, and its splits add up beside the amount: an amount beyond
-// what an import reads back (infinite, not a number, or merged from a phone uncapped) would be cut
-// into a wrong number.
-bool FitsRecord(double amount) {
-    return std::isfinite(amount) && std::fabs(amount) * 100.0 <= static_cast<double>(kMaxAmount);
-}
-
-std::string Describe(const FKDTransaction& transaction) {
-    std::string date;
-    if (auto day = transaction.date()) {
-        auto c = LocalCalendar::components(*day);
-        date = fmt::format(" of {:04}-{:02}-{:02}", c.year, c.month, c.day);
-    }
-    return fmt::format("The transaction{} to \"{}\" (number {})", date, transaction.payeeName(),
-                       transaction.identifier());
-}
-
 // The transactions of a list, in order; the account type of the first names the QIF header.
 class TransactionListSource : public CExporter::MTransactionSource {
 public:
-    explicit TransactionListSource(const FKDAccount::TransactionList& transactions)
-        : _transactions(transactions), _splits(splitsByTransaction()) {}
+    TransactionListSource(const FKDAccount::TransactionList& transactions,
+                          std::optional<std::string>& failure)
+        : _transactions(transactions), _splits(splitsByTransaction()), _failure(failure) {}
 
     int NextTransaction(TRecord& record, int& kind) override {
         if (_next == _transactions.size()) return 0;
@@ -55,8 +36,8 @@ public:
         auto found = _splits.find(transaction.identifier());
         const auto& splits = found == _splits.end() ? kNoSplits : found->second;
         if (auto amount = UnwritableAmount(transaction, splits)) {
-            _failure = fmt::format("{} cannot be exported: its amount {} does not fit the file's record.",
-                                   Describe(transaction), *amount);
+            _failure = UnfitAmountText(transaction.date(), transaction.payeeName(), transaction.identifier(),
+                                       *amount);
             return -1;
         }
         CopyTo(transaction, splits, record);
@@ -66,7 +47,6 @@ public:
         auto account = _transactions.empty() ? nullptr : _transactions.front()->account();
         return account ? account->typeIndex() : 0;
     }
-    const std::optional<std::string>& Failure() const { return _failure; }
 
 private:
     static std::optional<double> UnwritableAmount(const FKDTransaction& transaction,
@@ -82,7 +62,7 @@ private:
     const FKDAccount::TransactionList& _transactions;
     SplitsByTransaction _splits;
     size_t _next = 0;
-    std::optional<std::string> _failure;
+    std::optional<std::string>& _failure;
 };
 } // namespace
 
@@ -100,8 +80,11 @@ int FKExporter::doExport(CExporter& exporter, const FKFileFormats& formats) {
     exporter.State().SetAccounts(&accounts);
     exporter.State().SetDateFormat(formats.dateFormat);
     exporter.State().SetNumberFormat(formats.numberFormat);
-    TransactionListSource source(_transactions);
-    int result = exporter.Export(_path, source);
-    _failure = source.Failure();
-    return result;
+    _failure.reset();
+    if (_account) {
+        FKAccountRowSource source(*_account, _range, _failure);
+        return exporter.Export(_path, source);
+    }
+    TransactionListSource source(_transactions, _failure);
+    return exporter.Export(_path, source);
 }

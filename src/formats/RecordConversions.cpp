@@ -8,8 +8,10 @@
 #include "FormatText.h"
 #include "InternalInconsistencyException.h"
 #include "LegacyTime.h"
+#include "LocalCalendar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -41,6 +43,30 @@ int64_t AmountAsValue64(double amount) {
     return static_cast<int64_t>((amount > 0.0 ? amount + 0.005 : amount - 0.005) * 100.0);
 }
 
+bool FitsRecord(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) * 100.0 <= static_cast<double>(kMaxAmount);
+}
+
+std::string UnfitAmountText(const std::optional<Date>& date, std::string_view payee, int64_t identifier,
+                            double amount) {
+    std::string day;
+    if (date) {
+        auto c = LocalCalendar::components(*date);
+        day = fmt::format(" of {:04}-{:02}-{:02}", c.year, c.month, c.day);
+    }
+    return fmt::format("The transaction{} to \"{}\" (number {}) cannot be exported: its amount {} does not "
+                       "fit the file's record.",
+                       day, payee, identifier, amount);
+}
+
+SplitItem& SplitItemAt(TRecord& record, int index) {
+    assertThat(index >= 0 && index < static_cast<int>(kMaxSplits),
+               fmt::format("splitIndex {} out of range", index));
+    record.category = kSplitCategoryUID;
+    record.splits[index] = SplitItem{};
+    return record.splits[index];
+}
+
 void CopyTo(FKDTransaction& transaction, TRecord& record) {
     CopyTo(transaction, transaction.splits(), record);
 }
@@ -57,13 +83,8 @@ void CopyTo(const FKDTransaction& transaction, const std::vector<std::shared_ptr
     record.flags = FlagsOf(transaction);
     CopyText(record.payee, transaction.payeeName(), kPayeeChars);
     CopyText(record.memo, transaction.memo(), kMemoChars);
-    for (const auto& split : splits) {
-        int index = split->splitIndex();
-        assertThat(index >= 0 && index < static_cast<int>(kMaxSplits),
-                   fmt::format("splitIndex {} out of range", index));
-        CopyTo(*split, record.splits[index]);
-        record.category = kSplitCategoryUID;
-    }
+    for (const auto& split : splits)
+        CopyTo(*split, SplitItemAt(record, split->splitIndex()));
 }
 
 void CopyTo(const FKDSplit& split, SplitItem& item) {

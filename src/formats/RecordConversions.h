@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class FKDSplit;
@@ -19,6 +22,17 @@ Date AsDate(uint32_t palmDate);
 double AmountAsDouble(int64_t hundredths);
 // Rounded half away from zero to hundredths.
 int64_t AmountAsValue64(double amount);
+
+// Whether a record holds the amount: hundredths in 64 bits, with its splits adding up beside it. An
+// amount beyond what an import reads back (infinite, not a number, or merged from a phone uncapped)
+// would be cut into a wrong number.
+bool FitsRecord(double amount);
+// Why the transaction of that date, payee and identifier cannot be exported: the amount does not fit.
+std::string UnfitAmountText(const std::optional<Date>& date, std::string_view payee, int64_t identifier,
+                            double amount);
+// The record's emptied split item at the split's index, the record's category then the split one; an
+// index outside 0 to 9 is an InternalInconsistencyException.
+SplitItem& SplitItemAt(TRecord& record, int index);
 
 // Fills `record` from the transaction; a split index outside 0 to 9 is an
 // InternalInconsistencyException.

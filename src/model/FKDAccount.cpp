@@ -231,6 +231,10 @@ template <class Predicate> FKDAccount::TransactionList FKDAccount::registerTrans
     return result;
 }
 
+void FKDAccount::loadOwnTransactions() {
+    loadChildrenOf({std::static_pointer_cast<FKDRecord>(shared_from_this())});
+}
+
 void FKDAccount::loadAllTransactionSplits() {
     loadUnreadChildren(FKDTransaction::entityDescription());
 }

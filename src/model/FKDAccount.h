@@ -79,6 +79,9 @@ public:
     TransactionList reconciledTransactions();
     TransactionList unreconciledTransactions();
 
+    // Its own transactions, when none are loaded yet, without those of the other accounts that the
+    // first call of transactions() reads along (see FKDRecord::readChildren).
+    void loadOwnTransactions();
     // The splits of those of its transactions that have none loaded yet, in one query; none when all have.
     void loadTransactionSplits() { loadChildrenOf(transactionRecords()); }
     // The splits of every transaction read so far that has none loaded yet, of all accounts in one

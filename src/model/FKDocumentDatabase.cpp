@@ -49,7 +49,8 @@ bool holdsNoTables(ZuSqlite& database) {
 }
 } // namespace
 
-FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent) : _path(path) {
+FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent, Contents contents)
+    : _path(path) {
     _foreign = isForeignFile(path);
     if (_foreign) return;
     _database = intent == Intent::OpenExisting ? ZuSqlite::open(path) : ZuSqlite::create(path);
@@ -66,7 +67,7 @@ FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent) :
         updateTransactionTypes();
         updateClasses();
         updateCategories();
-        _register = std::make_unique<FKRegister>();
+        if (contents == Contents::Everything) _register = std::make_unique<FKRegister>();
         _payees = std::make_unique<ZuDynamicArray<FKDPayee>>(
             [] { return FKDPayee::payees(); },
             [](const FKDPayee& a, const FKDPayee& b) { return a.compareByName(b); }, "name");

@@ -27,12 +27,18 @@ public:
         OpenExisting,    // a missing file raises "SQLite Exception" and nothing is created
         CreateIfMissing, // as the desktop opens its user's database
     };
+    // What the opener reads beyond the lists.
+    enum class Contents {
+        Everything, // the shared register too, and with it every account's transactions
+        ListsOnly,  // for a command about one account, which reads that account's transactions itself
+    };
 
     // Opens the file as the default database and migrates it; a file at the current version is only
     // read, so a read-only one opens too. After a failed migration, or for a foreign file, the document
     // holds no connection and does nothing more. Exceptions of the default records pass on, with the
     // database closed.
-    explicit FKDocumentDatabase(const std::string& path, Intent intent = Intent::CreateIfMissing);
+    explicit FKDocumentDatabase(const std::string& path, Intent intent = Intent::CreateIfMissing,
+                                Contents contents = Contents::Everything);
     ~FKDocumentDatabase() { closeDatabase(); }
     FKDocumentDatabase(const FKDocumentDatabase&) = delete;
     FKDocumentDatabase& operator=(const FKDocumentDatabase&) = delete;
@@ -62,7 +68,8 @@ public:
     // Every category by full name, and the top level (no parent, no account category) by name.
     const FKDCategory::List& categories() const { return _categories; }
     const FKDCategory::List& categoriesTree() const { return _categoriesTree; }
-    // The shared register and the live payees by name; nullptr after a failed migration.
+    // The shared register and the live payees by name; nullptr after a failed migration, and the
+    // register also when only the lists were opened.
     FKRegister* accountRegister() const { return _register.get(); }
     const ZuDynamicArray<FKDPayee>* payees() const { return _payees.get(); }
 

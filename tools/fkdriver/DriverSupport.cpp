@@ -34,9 +34,10 @@ void LeaveDocumentAtExit::operator()(FKDocumentDatabase* document) const {
     delete document;
 }
 
-OpenedDocument openDocument(const std::string& path, FKDocumentDatabase::Intent intent) {
+OpenedDocument openDocument(const std::string& path, FKDocumentDatabase::Intent intent,
+                            FKDocumentDatabase::Contents contents) {
     if (intent == FKDocumentDatabase::Intent::OpenExisting && !requireDatabaseFile(path)) return nullptr;
-    OpenedDocument document(new FKDocumentDatabase(path, intent));
+    OpenedDocument document(new FKDocumentDatabase(path, intent, contents));
     if (document->canMigrate()) return document;
     reportCannotOpen(path, document->migrationError(), document->schemaVersion(), document->foreign());
     return nullptr;

@@ -26,7 +26,8 @@ using OpenedDocument = std::unique_ptr<FKDocumentDatabase, LeaveDocumentAtExit>;
 // Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot. Only
 // CreateIfMissing makes a missing file.
 OpenedDocument openDocument(const std::string& path,
-                            FKDocumentDatabase::Intent intent = FKDocumentDatabase::Intent::OpenExisting);
+                            FKDocumentDatabase::Intent intent = FKDocumentDatabase::Intent::OpenExisting,
+                            FKDocumentDatabase::Contents contents = FKDocumentDatabase::Contents::Everything);
 // The account of that name; nullptr, with the reason on standard error, when there is none.
 FKDAccount::Pointer requireAccount(const std::string& name);
 // The first (or last) instant of the local day that the option gives as YYYY-MM-DD; UsageError

@@ -94,12 +94,13 @@ int exportCommand(DriverArguments& args, bool csv) {
     } catch (const std::system_error& refused) {
         return reportResult(refused.code().value(), std::string(refused.what()));
     }
-    auto database = openDocument(path);
+    // The account's rows are read as they are written: no transaction of the file becomes a record.
+    auto database =
+        openDocument(path, FKDocumentDatabase::Intent::OpenExisting, FKDocumentDatabase::Contents::ListsOnly);
     if (!database) return 1;
     auto account = requireAccount(name);
     if (!account) return 1;
-    FKExporter exporter(file, csv,
-                        range ? account->transactionsInDateRange(*range) : account->transactions());
+    FKExporter exporter(file, csv, account, range);
     int result = exporter.exportTransactions(defaults.formats());
     if (result == 0 || exporter.failure()) return reportResult(result, exporter.failure());
     return reportResult(result, std::string(std::strerror(result)));

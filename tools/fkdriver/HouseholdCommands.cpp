@@ -1,5 +1,6 @@
 #include "DriverCommand.h"
 #include "DriverSupport.h"
+#include "FKAccountRegister.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
@@ -11,9 +12,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 namespace {
 int positiveOption(DriverArguments& args, const char* name, long long limit) {
@@ -58,10 +57,11 @@ int balancesCommand(DriverArguments& args) {
     return 0;
 }
 
-void printRow(FKDTransaction& transaction, const FKRegister& reg) {
+void printRow(const FKDTransaction& row, const FKAccountRegister& reg) {
+    auto& transaction = const_cast<FKDTransaction&>(row);
     auto type = transaction.type();
     std::string number = transaction.isCheckType() ? transaction.specific() : std::string();
-    auto running = reg.runningBalanceForTransaction(transaction);
+    auto running = reg.runningBalance(transaction);
     std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\n", localDate(transaction.date()).c_str(),
                 type ? type->name().c_str() : "", number.c_str(), transaction.payeeName().c_str(),
                 transaction.categoryFullNameForDisplay().c_str(),
@@ -69,36 +69,21 @@ void printRow(FKDTransaction& transaction, const FKRegister& reg) {
                 running ? plainAmount(running->amount()).c_str() : "");
 }
 
-// The register's rows in the order it keeps them, and the void ones, which it does not count, placed
-// among them by the same order.
-std::vector<const FKDTransaction*> rowsInBalanceOrder(FKDAccount& account, const FKRegister& reg) {
-    auto ordered = [](const FKDTransaction* a, const FKDTransaction* b) {
-        return a->compareForBalanceOrder(*b) < 0;
-    };
-    auto counted = reg.transactionsInBalanceOrder(account);
-    std::vector<const FKDTransaction*> others;
-    for (const auto& transaction : account.transactions())
-        if (transaction->kind() == FKDTransaction::kKindRegister && transaction->isVoid())
-            others.push_back(transaction.get());
-    std::stable_sort(others.begin(), others.end(), ordered);
-    std::vector<const FKDTransaction*> result;
-    std::merge(counted.begin(), counted.end(), others.begin(), others.end(), std::back_inserter(result),
-               ordered);
-    return result;
-}
-
+// The account's register alone: the other accounts' transactions are never read.
 int registerCommand(DriverArguments& args) {
     const std::string& path = args.positional(0, "DB");
     const std::string& name = args.positional(1, "ACCOUNT");
     args.finish(2);
-    auto document = openDocument(path);
+    auto document =
+        openDocument(path, FKDocumentDatabase::Intent::OpenExisting, FKDocumentDatabase::Contents::ListsOnly);
     if (!document) return 1;
     auto account = requireAccount(name);
     if (!account) return 1;
+    FKAccountRegister reg(*account);
     // The splits and partners the category column shows, read for this account alone in a few queries.
     FKDTransaction::readTransferPartners(*account);
-    for (const FKDTransaction* transaction : rowsInBalanceOrder(*account, *document->accountRegister()))
-        printRow(const_cast<FKDTransaction&>(*transaction), *document->accountRegister());
+    for (const FKDTransaction* transaction : reg.rows())
+        printRow(*transaction, reg);
     return 0;
 }
 

@@ -1,0 +1,73 @@
+#include "FKAccountRegister.h"
+
+#include "FKDTransaction.h"
+#include "FKDocumentDatabase.h"
+#include "FKHouseholdGenerator.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+// A counted row's identifier and running balance, as text so that a failure shows both.
+using Rows = std::vector<std::pair<int64_t, std::string>>;
+
+class FKAccountRegisterTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    // Each account's counted rows as the shared register of a fully opened file gives them.
+    void SetUp() override {
+        FKDocumentDatabase document(path());
+        FKHouseholdGenerator::generate(1500, 4, GetParam());
+        const FKRegister& reg = *document.accountRegister();
+        for (const auto& account : reg.accounts())
+            for (const FKDTransaction* t : reg.transactionsInBalanceOrder(*account))
+                _shared[account->name()].emplace_back(t->identifier(),
+                                                      reg.runningBalanceForTransaction(*t)->description());
+    }
+    std::string path() const { return _folder.file("h.fkdatabase"); }
+
+    ScratchFolder _folder;
+    std::map<std::string, Rows> _shared;
+};
+
+// The same rows and running balances as the shared register, from the account's transactions alone
+// (no other account's are read), with every void one placed among them in balance order.
+TEST_P(FKAccountRegisterTest, GivesTheSharedRegistersRowsFromTheAccountAlone) {
+    for (const auto& [name, expected] : _shared) {
+        FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting,
+                                    FKDocumentDatabase::Contents::ListsOnly);
+        ASSERT_EQ(document.accountRegister(), nullptr);
+        auto account = FKDAccount::findFirstByName(name);
+        FKAccountRegister reg(*account);
+        size_t own = account->transactionRecords().size();
+        EXPECT_EQ(FKDTransaction::existingObjects().size(), own) << name;
+        Rows counted;
+        size_t voided = 0;
+        for (const FKDTransaction* t : reg.rows()) {
+            auto running = reg.runningBalance(*t);
+            EXPECT_EQ(running.has_value(), !t->isVoid()) << name << " " << t->identifier();
+            if (running)
+                counted.emplace_back(t->identifier(), running->description());
+            else
+                ++voided;
+        }
+        EXPECT_EQ(counted, expected) << name;
+        EXPECT_GT(voided, 0u) << name;
+        EXPECT_TRUE(std::is_sorted(reg.rows().begin(), reg.rows().end(), [](const auto* a, const auto* b) {
+            return a->compareForBalanceOrder(*b) < 0;
+        })) << name;
+        size_t registerRows = std::count_if(
+            account->transactionRecords().begin(), account->transactionRecords().end(), [](const auto& r) {
+                return static_cast<const FKDTransaction&>(*r).kind() == FKDTransaction::kKindRegister;
+            });
+        EXPECT_EQ(reg.rows().size(), registerRows) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FKAccountRegisterTest, ::testing::Values(1u, 7u, 42u));
+} // namespace
