@@ -17,6 +17,12 @@
 #include <utility>
 
 namespace {
+uint64_t Word(const CUID& uid) {
+    uint64_t word;
+    std::memcpy(&word, uid.data(), sizeof word);
+    return word;
+}
+
 bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -121,20 +127,24 @@ std::string CImporterExporter::GetNumberString(int64_t amount) const {
     return SValue64ToStrNoGlobals(amount, DecimalChar());
 }
 
-std::string CImporterExporter::GetDateString(uint32_t date) const {
+const std::string& CImporterExporter::GetDateString(uint32_t date) const {
     constexpr uint32_t kSecondsPerDay = 86400;
     auto [it, added] = m_dayTexts.try_emplace(date / kSecondsPerDay);
     if (added) it->second = WriteDateText(date, m_dateFormat);
     return it->second;
 }
 
-std::string CImporterExporter::GetCategoryClassName(const CUID& category,
-                                                    const CUID& transactionClass) const {
+const std::string& CImporterExporter::GetCategoryClassName(const CUID& category,
+                                                           const CUID& transactionClass) const {
+    static const std::string kNone;
     if (!m_pAccounts) {
         LogCheckFailed("m_pAccounts != NULL", __FILE__, __LINE__);
-        return "";
+        return kNone;
     }
+    auto [it, added] = m_categoryClassNames.try_emplace({Word(category), Word(transactionClass)});
+    if (!added) return it->second;
     std::string text = category == kSplitCategoryUID ? "" : m_pAccounts->GetCategoryFullName(category);
     std::string className = m_pAccounts->GetClassName(transactionClass);
-    return className.empty() ? text : text + "/" + className;
+    it->second = className.empty() ? text : text + "/" + className;
+    return it->second;
 }

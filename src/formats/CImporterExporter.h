@@ -5,10 +5,12 @@
 #include "CUID.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 // The state that importers and exporters share, and the text rules of all formats. Text inside is
 // UTF-8; files are Windows-1252, converted only where they are read and written.
@@ -54,9 +56,10 @@ public:
     static int64_t GetRealValue(const CUID& type, int64_t amount);
 
     std::string GetNumberString(int64_t amount) const;
-    std::string GetDateString(uint32_t date) const;
-    // "category/class", "category" or "/class"; the split category stands for no category.
-    std::string GetCategoryClassName(const CUID& category, const CUID& transactionClass) const;
+    const std::string& GetDateString(uint32_t date) const;
+    // "category/class", "category" or "/class"; the split category stands for no category. Each pair's
+    // text is made once, as the categories and classes do not change while a file is written.
+    const std::string& GetCategoryClassName(const CUID& category, const CUID& transactionClass) const;
 
 private:
     std::optional<std::string> m_outputPath; // none when no output file is open
@@ -67,4 +70,5 @@ private:
     int m_numberFormat = 0;
     // Transactions share their days: each day's text is written once per export.
     mutable std::unordered_map<uint32_t, std::string> m_dayTexts;
+    mutable std::map<std::pair<uint64_t, uint64_t>, std::string> m_categoryClassNames;
 };

@@ -39,14 +39,15 @@ enum SplitColumn : int {
     kSplitCategory,
     kSplitClass
 };
-// Each transaction's splits in the order the splits list gives them.
+// Every split of the file by transaction, each transaction's in the order of its splits list. Those of
+// other transactions are passed by: a scan of the splits table costs less than finding the account's
+// transactions for each split.
 const char* const kSplitsText =
-    "SELECT s.transaction_id, s.split_index, s.amount, s.memo, s.category_id, s.split_class_id FROM splits s "
-    "JOIN transactions t ON t.identifier = s.transaction_id WHERE t.account_id = ?1 AND t.deleted = 0 AND "
-    "s.deleted = 0 ORDER BY s.transaction_id, s.identifier";
+    "SELECT transaction_id, split_index, amount, memo, category_id, split_class_id "
+    "FROM splits WHERE deleted = 0 ORDER BY transaction_id, identifier";
 
 std::string_view TextOf(const ZuSqliteStatement& statement, int column) {
-    return statement.textView(column).value_or(std::string_view());
+    return statement.textView(column).value_or("");
 }
 
 // The uid of the record a reference resolves to; none for no reference or a missing row.
@@ -57,8 +58,8 @@ template <class Record> CUID UidOf(int64_t identifier) {
     return uid;
 }
 
-std::unique_ptr<ZuSqliteStatement> Select(const char* text, int64_t account) {
-    auto statement = ZuSqlite::defaultDatabase()->createStatement(text);
+std::unique_ptr<ZuSqliteStatement> SelectTransactions(int64_t account) {
+    auto statement = ZuSqlite::defaultDatabase()->createStatement(kTransactionsText);
     statement->bindInt64(account, 1);
     return statement;
 }
@@ -66,9 +67,9 @@ std::unique_ptr<ZuSqliteStatement> Select(const char* text, int64_t account) {
 
 FKAccountRowSource::FKAccountRowSource(const FKDAccount& account, std::optional<PVDateRange> range,
                                        std::optional<std::string>& failure)
-    : _transactions(Select(kTransactionsText, account.identifier())),
-      _splitRows(Select(kSplitsText, account.identifier())), _splitRowWaits(_splitRows->step()),
-      _range(range), _typeIndex(account.typeIndex()), _failure(failure) {}
+    : _transactions(SelectTransactions(account.identifier())),
+      _splitRows(ZuSqlite::defaultDatabase()->createStatement(kSplitsText)),
+      _splitRowWaits(_splitRows->step()), _range(range), _typeIndex(account.typeIndex()), _failure(failure) {}
 
 FKAccountRowSource::~FKAccountRowSource() = default;
 
@@ -96,7 +97,8 @@ bool FKAccountRowSource::Wanted() const {
     return date && _range->isInRange(*date);
 }
 
-// The splits come by transaction as the transactions do; those of transactions left out are passed by.
+// The splits come by transaction as the transactions do; those of transactions left out, or of other
+// accounts, are passed by.
 void FKAccountRowSource::ReadSplits(int64_t transaction) {
     _splits.clear();
     while (_splitRowWaits && _splitRows->int64Value(kSplitTransaction) < transaction)

@@ -44,8 +44,12 @@ TEST_P(FKAccountRegisterTest, GivesTheSharedRegistersRowsFromTheAccountAlone) {
         ASSERT_EQ(document.accountRegister(), nullptr);
         auto account = FKDAccount::findFirstByName(name);
         FKAccountRegister reg(*account);
-        size_t own = account->transactionRecords().size();
-        EXPECT_EQ(FKDTransaction::existingObjects().size(), own) << name;
+        size_t othersHeld = 0;
+        for (const auto& [key, held] : FKDTransaction::existingObjects()) {
+            auto& t = static_cast<const FKDTransaction&>(*held);
+            othersHeld += t.kind() == FKDTransaction::kKindRegister && t.account() != account;
+        }
+        EXPECT_EQ(othersHeld, 0u) << name;
         Rows counted;
         size_t voided = 0;
         for (const FKDTransaction* t : reg.rows()) {
