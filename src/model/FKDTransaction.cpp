@@ -13,10 +13,9 @@
 #include "Localized.h"
 #include "PVDateRange.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,14 +36,11 @@ std::unordered_map<std::string, std::weak_ptr<FKDTransaction>>& knownUids() {
     return known;
 }
 
-// The fewest parameters that any SQLite allows in one statement.
-constexpr size_t kUidsPerStatement = 999;
-
-std::string partnersText(size_t count) {
-    std::string text = FKDTransaction::entityDescription().selectText + " WHERE deleted = 0 AND uid IN (?1";
-    for (size_t i = 2; i <= count; ++i)
-        text += fmt::format(", ?{}", i);
-    return text + ") ORDER BY identifier";
+// The first eight bytes of a UID, zero-padded: a cheap first test of a row against a set of UIDs.
+uint64_t leadOf(std::span<const uint8_t> uid) {
+    uint64_t lead = 0;
+    std::memcpy(&lead, uid.data(), std::min(uid.size(), sizeof lead));
+    return lead;
 }
 
 FKDTransaction::Pointer knownTransaction(std::span<const uint8_t> uid) {
@@ -118,31 +114,31 @@ FKDTransaction::Pointer FKDTransaction::transactionWithUid(const Value::Data& ui
     return found;
 }
 
-// Only a row without category or splits shows its partner, as its category. The UIDs go into the
-// statement as parameters, so that the table is scanned once; rows come by identifier, so that of
-// two rows with one UID the first is remembered, as the finder answers.
+// Only a row without category or splits shows its partner, as its category. The table is scanned once
+// whatever the number of partners, each row's UID tested in memory: a statement per batch of UIDs
+// would scan it once per batch, which grows with the account as the table does. Rows come by
+// identifier, so that of two rows with one UID the first is remembered, as the finder answers.
 void FKDTransaction::readTransferPartners(FKDAccount& account) {
     std::unordered_set<std::string> missing;
+    std::unordered_set<uint64_t> leads;
     auto needs = [&](std::span<const uint8_t> uid) {
-        if (!uid.empty() && !knownTransaction(uid)) missing.insert(uidKey(uid));
+        if (uid.empty() || knownTransaction(uid)) return;
+        missing.insert(uidKey(uid));
+        leads.insert(leadOf(uid));
     };
     account.loadTransactionSplits();
     for (const auto& record : account.transactionRecords()) {
         auto& transaction = static_cast<FKDTransaction&>(*record);
         if (transaction.showsTransferPartner()) needs(transaction.transferUidBytes());
     }
-    std::vector<std::string> uids(missing.begin(), missing.end());
-    for (size_t first = 0; first < uids.size(); first += kUidsPerStatement) {
-        size_t count = std::min(kUidsPerStatement, uids.size() - first);
-        auto statement = requireDefaultDatabase()->createStatement(partnersText(count));
-        for (size_t i = 0; i < count; ++i) {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(uids[first + i].data());
-            statement->bindData(std::span(bytes, uids[first + i].size()), static_cast<int>(i + 1));
-        }
-        while (statement->step()) {
-            auto partner = createWithStatement(*statement, true);
-            if (!knownTransaction(partner->uidBytes())) knownUids()[uidKey(partner->uidBytes())] = partner;
-        }
+    if (missing.empty()) return;
+    auto statement = requireDefaultDatabase()->cachedStatement(entityDescription().allText);
+    int uidColumn = statement->selectIndexForProperty("uid");
+    while (statement->step()) {
+        auto uid = statement->bytesView(uidColumn);
+        if (!uid || uid->empty() || !leads.count(leadOf(*uid)) || !missing.count(uidKey(*uid))) continue;
+        auto partner = createWithStatement(*statement, true);
+        if (!knownTransaction(partner->uidBytes())) knownUids()[uidKey(partner->uidBytes())] = partner;
     }
 }
 

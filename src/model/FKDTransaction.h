@@ -44,8 +44,8 @@ public:
     static Pointer transactionWithUid(const Value::Data& uid);
     // Loads the splits of the account's transactions (one query, none when all are loaded), then reads
     // the partners whose account category those transactions show (categoryFullNameForDisplay) and
-    // that transactionWithUid cannot answer from memory yet: one query for up to 999 of them, none
-    // when it can answer all.
+    // that transactionWithUid cannot answer from memory yet: one query for all of them, none when it
+    // can answer all.
     static void readTransferPartners(FKDAccount& account);
     // An amount of `from`'s currency in `to`'s currency; a missing account stands for the base currency.
     static double convertAmount(double amount, const FKDAccount* from, const FKDAccount* to);

@@ -10,24 +10,27 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace {
-// A counted row's identifier and running balance, as text so that a failure shows both.
-using Rows = std::vector<std::pair<int64_t, std::string>>;
+// A counted row's identifier, running balance and category column, as text so that a failure shows
+// them.
+using Rows = std::vector<std::tuple<int64_t, std::string, std::string>>;
 
 class FKAccountRegisterTest : public ::testing::TestWithParam<uint32_t> {
 protected:
-    // Each account's counted rows as the shared register of a fully opened file gives them.
+    // Each account's counted rows as the shared register of a fully opened file gives them, with every
+    // transfer partner at hand.
     void SetUp() override {
         FKDocumentDatabase document(path());
         FKHouseholdGenerator::generate(1500, 4, GetParam());
         const FKRegister& reg = *document.accountRegister();
         for (const auto& account : reg.accounts())
             for (const FKDTransaction* t : reg.transactionsInBalanceOrder(*account))
-                _shared[account->name()].emplace_back(t->identifier(),
-                                                      reg.runningBalanceForTransaction(*t)->description());
+                _shared[account->name()].emplace_back(
+                    t->identifier(), reg.runningBalanceForTransaction(*t)->description(),
+                    const_cast<FKDTransaction&>(*t).categoryFullNameForDisplay());
     }
     std::string path() const { return _folder.file("h.fkdatabase"); }
 
@@ -36,7 +39,8 @@ protected:
 };
 
 // The same rows and running balances as the shared register, from the account's transactions alone
-// (no other account's are read), with every void one placed among them in balance order.
+// (no other account's are read), with every void one placed among them in balance order; the
+// transfer partners read for them show the same categories.
 TEST_P(FKAccountRegisterTest, GivesTheSharedRegistersRowsFromTheAccountAlone) {
     for (const auto& [name, expected] : _shared) {
         FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting,
@@ -50,13 +54,15 @@ TEST_P(FKAccountRegisterTest, GivesTheSharedRegistersRowsFromTheAccountAlone) {
             othersHeld += t.kind() == FKDTransaction::kKindRegister && t.account() != account;
         }
         EXPECT_EQ(othersHeld, 0u) << name;
+        FKDTransaction::readTransferPartners(*account);
         Rows counted;
         size_t voided = 0;
         for (const FKDTransaction* t : reg.rows()) {
             auto running = reg.runningBalance(*t);
             EXPECT_EQ(running.has_value(), !t->isVoid()) << name << " " << t->identifier();
             if (running)
-                counted.emplace_back(t->identifier(), running->description());
+                counted.emplace_back(t->identifier(), running->description(),
+                                     const_cast<FKDTransaction&>(*t).categoryFullNameForDisplay());
             else
                 ++voided;
         }
