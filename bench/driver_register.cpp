@@ -11,6 +11,9 @@
 namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 200000;
+// Measured 0.43-0.46 times at 100,000 and at 200,000, and 1.84-2.02 times from 100,000 to 200,000,
+// best of seven, on the loaded machine (load 5 to 27 on 15 cores); 0.99-1.67 times before the command
+// read the account's own transactions alone instead of opening the whole file and its register.
 constexpr double kBalancesLimit = 1.2;
 constexpr double kGrowthLimit = 2.2;
 // The first checking account holds a tenth of the rows.

@@ -102,9 +102,10 @@ constexpr double kProcessLimitMs = 2000;
 constexpr long kProcessPeakLimitMb = 150;
 // Measured 1.64-2.21 times on the loaded machine: the larger file's records outgrow the caches.
 constexpr double kGrowthLimit = 2.5;
-// Measured 4.75-4.76 times on a loaded machine: the driver opens the whole file, every account's
-// records and the register, before it writes one account; building the records is half of it.
-constexpr double kExportProcessRatio = 5.5;
+// Measured 1.01-1.48 times, best of five, on the loaded machine (load 4 to 27 on 15 cores); 3.84-4.76
+// before the driver opened the file with its lists alone and wrote the account from its rows. What is
+// left beyond the plain read is the process's start and the file's atomic replacement (two fsyncs).
+constexpr double kExportProcessRatio = 1.5;
 bool gOk = true;
 
 bool check(bool ok) {

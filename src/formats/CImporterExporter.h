@@ -5,7 +5,7 @@
 #include "CUID.h"
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +70,11 @@ private:
     int m_numberFormat = 0;
     // Transactions share their days: each day's text is written once per export.
     mutable std::unordered_map<uint32_t, std::string> m_dayTexts;
-    mutable std::map<std::pair<uint64_t, uint64_t>, std::string> m_categoryClassNames;
+    // By the two uids as numbers.
+    struct UidPairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& uids) const {
+            return std::hash<uint64_t>()(uids.first * 0x9E3779B97F4A7C15ULL ^ uids.second);
+        }
+    };
+    mutable std::unordered_map<std::pair<uint64_t, uint64_t>, std::string, UidPairHash> m_categoryClassNames;
 };
