@@ -24,7 +24,8 @@ struct LeaveDocumentAtExit {
 };
 using OpenedDocument = std::unique_ptr<FKDocumentDatabase, LeaveDocumentAtExit>;
 // Opens the file as the desktop does; nullptr, with the reason on standard error, when it cannot. Only
-// CreateIfMissing makes a missing file.
+// CreateIfMissing makes a missing file; ListsOnly leaves out the register, for a command about one
+// account.
 OpenedDocument openDocument(const std::string& path,
                             FKDocumentDatabase::Intent intent = FKDocumentDatabase::Intent::OpenExisting,
                             FKDocumentDatabase::Contents contents = FKDocumentDatabase::Contents::Everything);
