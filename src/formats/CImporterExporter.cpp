@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -93,7 +92,10 @@ int CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
 
 const char* CImporterExporter::GetNextLine(const char* cursor, std::string_view& line) {
     do {
-        const char* end = cursor + std::strcspn(cursor, "\r\n");
+        // Lines are short: a plain loop beats a library scan that is set up for each of them.
+        const char* end = cursor;
+        while (*end != '\0' && !IsLineEnd(*end))
+            ++end;
         line = Trimmed(Utf8Prefix(std::string_view(cursor, static_cast<size_t>(end - cursor)), kLineChars));
         if (IsLineEnd(*end) && IsLineEnd(*++end)) ++end;
         cursor = end;

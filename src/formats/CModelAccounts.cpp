@@ -46,6 +46,7 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {
     std::vector<std::string> names;
     auto add = [&](const char* category) {
+        if (category[0] != '[') return;
         if (std::string name = TransferAccountName(category); !name.empty()) names.push_back(name);
     };
     add(record.categoryName);
@@ -140,7 +141,9 @@ FKDAccount::Pointer CModelAccounts::TransferTargetFor(const FKDCategory::Pointer
 }
 
 Date CModelAccounts::DateFor(uint32_t palmDate) {
-    auto [it, added] = _dates.try_emplace(palmDate);
-    if (added) it->second = AsDate(palmDate);
-    return it->second;
+    constexpr uint32_t kSecondsPerDay = 86400;
+    if (_dates.empty()) _dates.resize(kDateSlots);
+    DateSlot& slot = _dates[palmDate / kSecondsPerDay % kDateSlots];
+    if (!slot.filled || slot.palmDate != palmDate) slot = {palmDate, AsDate(palmDate), true};
+    return slot.date;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace {
 bool IsContinuationByte(char c) {
@@ -35,8 +36,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A whole file is searched for a keyword: the searcher skips ahead by up to the keyword's length.
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                             [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-    return found != text.end();
+    std::boyer_moore_horspool_searcher searcher(
+        part.begin(), part.end(), [](char c) { return std::hash<char>()(LowerAscii(c)); },
+        [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+    return std::search(text.begin(), text.end(), searcher) != text.end();
 }
