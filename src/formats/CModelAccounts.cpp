@@ -98,6 +98,7 @@ void CModelAccounts::ImportSplits(const FKDTransaction::Pointer& transaction, co
 
 FKDTransaction::Pointer CModelAccounts::SplitPartner(const FKDTransaction& transaction,
                                                      const TRImport& record, size_t index) {
+    if (record.splitCategoryNames[index][0] != '[') return nullptr;
     std::string other = TransferAccountName(record.splitCategoryNames[index]);
     if (other.empty()) return nullptr;
     int64_t amount = CImporterExporter::GetRealValue(record.type, record.splits[index].amount);
