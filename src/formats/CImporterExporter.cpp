@@ -26,6 +26,7 @@ bool IsTrimmed(char c) {
 
 // `text` without leading and trailing blanks, tabs, CRs and LFs, unless nothing would remain.
 std::string_view Trimmed(std::string_view text) {
+    if (!text.empty() && !IsTrimmed(text.front()) && !IsTrimmed(text.back())) return text;
     auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
     if (first == text.end()) return text;
     auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 namespace {
 bool IsContinuationByte(char c) {
@@ -11,6 +10,21 @@ bool IsContinuationByte(char c) {
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The first place from `at` on where `c` stands in either case. A character without case is found
+// by the library's scan for one byte.
+size_t FindNoCase(std::string_view text, char c, size_t at) {
+    char lower = LowerAscii(c), upper = UpperAscii(c);
+    if (lower == upper) return text.find(c, at);
+    for (; at < text.size(); ++at) {
+        if (text[at] == lower || text[at] == upper) return at;
+    }
+    return std::string_view::npos;
 }
 } // namespace
 
@@ -36,10 +50,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A whole file is searched for a keyword: the searcher skips ahead by up to the keyword's length.
+// A whole file is searched for a keyword: the search goes from one place of its first character to
+// the next.
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    std::boyer_moore_horspool_searcher searcher(
-        part.begin(), part.end(), [](char c) { return std::hash<char>()(LowerAscii(c)); },
-        [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-    return std::search(text.begin(), text.end(), searcher) != text.end();
+    if (part.empty()) return !text.empty();
+    for (size_t at = FindNoCase(text, part[0], 0);
+         at != std::string_view::npos && at + part.size() <= text.size();
+         at = FindNoCase(text, part[0], at + 1)) {
+        if (EqualsNoCase(text.substr(at, part.size()), part)) return true;
+    }
+    return false;
 }
