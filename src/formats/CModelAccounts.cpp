@@ -64,8 +64,10 @@ void CModelAccounts::TakeSecondSide(FKDTransaction& partner, const TRImport& rec
 
 FKDTransaction::Pointer CModelAccounts::AsFKDTransaction(const FKDAccount::Pointer& account,
                                                          const TRImport& record) {
-    // The account's default type is not looked up: the record gives the type.
-    auto transaction = account->createTransaction({{"date", DateFor(record.date)}});
+    // The account's default type is not looked up: the record gives the type. No dictionary of
+    // initial values is built for each record: the date is set as the other fields are.
+    auto transaction = FKDTransaction::createTransaction(account, {});
+    transaction->setDate(DateFor(record.date));
     transaction->setOriginalCurrency(account->currency());
     transaction->setStatus(record.status);
     if (record.checkNumber != 0) transaction->setSpecific(std::to_string(record.checkNumber));
