@@ -96,12 +96,13 @@ private:
 };
 
 const FKFileFormats kFormats{1, 0};
-// Measured 1.38-1.59 s, best of five, while other builds loaded the machine (load 9 to 17 on 15
-// cores); the whole process spends 1.1-1.3 s of processor time.
-constexpr double kProcessLimitMs = 2000;
+// Measured 873-1075 ms, best of five, with other builds on the machine (load 5 to 11 on 15 cores),
+// and 0.71 s in a quieter moment; the whole process spends 0.6-0.8 s of processor time, three
+// quarters of it making and saving the records. Peak 110 MB.
+constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
-// Measured 1.64-2.21 times on the loaded machine: the larger file's records outgrow the caches.
-constexpr double kGrowthLimit = 2.5;
+// Measured 1.86-2.01 times on the loaded machine: the larger file's records outgrow the caches.
+constexpr double kGrowthLimit = 2.2;
 // Measured 4.75-4.76 times on a loaded machine: the driver opens the whole file, every account's
 // records and the register, before it writes one account; building the records is half of it.
 constexpr double kExportProcessRatio = 5.5;
