@@ -97,8 +97,8 @@ private:
 
 const FKFileFormats kFormats{1, 0};
 // Measured 873-1075 ms, best of five, with other builds on the machine (load 5 to 11 on 15 cores),
-// and 0.71 s in a quieter moment; the whole process spends 0.6-0.8 s of processor time, three
-// quarters of it making and saving the records. Peak 110 MB.
+// and 0.71 s in a quieter moment; the whole process spends 0.7-0.9 s of processor time, three
+// quarters of it in making and saving the records. Peak 110 MB.
 constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
 // Measured 1.86-2.01 times on the loaded machine: the larger file's records outgrow the caches.
