@@ -96,12 +96,13 @@ private:
 };
 
 const FKFileFormats kFormats{1, 0};
-// Measured 1.38-1.59 s, best of five, while other builds loaded the machine (load 9 to 17 on 15
-// cores); the whole process spends 1.1-1.3 s of processor time.
-constexpr double kProcessLimitMs = 2000;
+// Measured 873-1075 ms, best of five, with other builds on the machine (load 5 to 11 on 15 cores),
+// and 0.71 s in a quieter moment; the whole process spends 0.7-0.9 s of processor time, three
+// quarters of it in making and saving the records. Peak 110 MB.
+constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
-// Measured 1.64-2.21 times on the loaded machine: the larger file's records outgrow the caches.
-constexpr double kGrowthLimit = 2.5;
+// Measured 1.86-2.01 times on the loaded machine: the larger file's records outgrow the caches.
+constexpr double kGrowthLimit = 2.2;
 // Measured 1.01-1.48 times, best of five, on the loaded machine (load 4 to 27 on 15 cores); 3.84-4.76
 // before the driver opened the file with its lists alone and wrote the account from its rows. What is
 // left beyond the plain read is the process's start and the file's atomic replacement (two fsyncs).

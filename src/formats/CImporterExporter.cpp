@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -33,6 +32,7 @@ bool IsTrimmed(char c) {
 
 // `text` without leading and trailing blanks, tabs, CRs and LFs, unless nothing would remain.
 std::string_view Trimmed(std::string_view text) {
+    if (!text.empty() && !IsTrimmed(text.front()) && !IsTrimmed(text.back())) return text;
     auto first = std::find_if_not(text.begin(), text.end(), IsTrimmed);
     if (first == text.end()) return text;
     auto last = std::find_if_not(text.rbegin(), text.rend(), IsTrimmed).base();
@@ -99,7 +99,10 @@ int CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
 
 const char* CImporterExporter::GetNextLine(const char* cursor, std::string_view& line) {
     do {
-        const char* end = cursor + std::strcspn(cursor, "\r\n");
+        // Lines are short: a plain loop beats a library scan that is set up for each of them.
+        const char* end = cursor;
+        while (*end != '\0' && !IsLineEnd(*end))
+            ++end;
         line = Trimmed(Utf8Prefix(std::string_view(cursor, static_cast<size_t>(end - cursor)), kLineChars));
         if (IsLineEnd(*end) && IsLineEnd(*++end)) ++end;
         cursor = end;

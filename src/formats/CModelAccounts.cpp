@@ -46,6 +46,7 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {
     std::vector<std::string> names;
     auto add = [&](const char* category) {
+        if (category[0] != '[') return;
         if (std::string name = TransferAccountName(category); !name.empty()) names.push_back(name);
     };
     add(record.categoryName);
@@ -63,8 +64,10 @@ void CModelAccounts::TakeSecondSide(FKDTransaction& partner, const TRImport& rec
 
 FKDTransaction::Pointer CModelAccounts::AsFKDTransaction(const FKDAccount::Pointer& account,
                                                          const TRImport& record) {
-    // The account's default type is not looked up: the record gives the type.
-    auto transaction = account->createTransaction({{"date", DateFor(record.date)}});
+    // The account's default type is not looked up: the record gives the type. No dictionary of
+    // initial values is built for each record: the date is set as the other fields are.
+    auto transaction = FKDTransaction::createTransaction(account, {});
+    transaction->setDate(DateFor(record.date));
     transaction->setOriginalCurrency(account->currency());
     transaction->setStatus(record.status);
     if (record.checkNumber != 0) transaction->setSpecific(std::to_string(record.checkNumber));
@@ -97,6 +100,7 @@ void CModelAccounts::ImportSplits(const FKDTransaction::Pointer& transaction, co
 
 FKDTransaction::Pointer CModelAccounts::SplitPartner(const FKDTransaction& transaction,
                                                      const TRImport& record, size_t index) {
+    if (record.splitCategoryNames[index][0] != '[') return nullptr;
     std::string other = TransferAccountName(record.splitCategoryNames[index]);
     if (other.empty()) return nullptr;
     int64_t amount = CImporterExporter::GetRealValue(record.type, record.splits[index].amount);
@@ -140,7 +144,9 @@ FKDAccount::Pointer CModelAccounts::TransferTargetFor(const FKDCategory::Pointer
 }
 
 Date CModelAccounts::DateFor(uint32_t palmDate) {
-    auto [it, added] = _dates.try_emplace(palmDate);
-    if (added) it->second = AsDate(palmDate);
-    return it->second;
+    constexpr uint32_t kSecondsPerDay = 86400;
+    if (_dates.empty()) _dates.resize(kDateSlots);
+    DateSlot& slot = _dates[palmDate / kSecondsPerDay % kDateSlots];
+    if (!slot.filled || slot.palmDate != palmDate) slot = {palmDate, AsDate(palmDate), true};
+    return slot.date;
 }

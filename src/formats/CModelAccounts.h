@@ -12,7 +12,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // The account list of the data model on the default database, for one import or export. It owns the
@@ -52,11 +51,20 @@ private:
     // Each conversion of a local date reads the time zone anew, and a file holds few distinct days.
     Date DateFor(uint32_t palmDate);
 
+    // The last date converted of each day of a cycle of some 45 years, which a file's dates rarely
+    // span: one look into an array in place of a hash node for every record.
+    struct DateSlot {
+        uint32_t palmDate = 0;
+        Date date;
+        bool filled = false;
+    };
+    static constexpr size_t kDateSlots = 16384;
+
     CCategoryList _categories;
     CTransferMatcher _transfers;
     CClassList _classes;
     std::map<CUID, FKDTransactionType::Pointer> _types;
-    std::unordered_map<uint32_t, Date> _dates;
+    std::vector<DateSlot> _dates; // made on the first date: most account lists convert none
     std::map<FKDCategory::Pointer, FKDAccount::Pointer> _transferTargets;
     std::set<std::string> _transferAccounts; // names known to exist
     std::vector<std::unique_ptr<CModelAccount>> _accounts;

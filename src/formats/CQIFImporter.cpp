@@ -28,11 +28,12 @@ bool EndsSection(std::string_view line) {
     return line.empty() || line[0] == '!';
 }
 
-// The next line that holds more than blanks: lines of blanks are skipped like empty ones.
+// The next line that holds more than blanks: lines of blanks are skipped like empty ones. A line
+// is trimmed unless it holds nothing else, so one that begins with a blank holds only blanks.
 const char* NextLine(const char* cursor, std::string_view& line) {
     do {
         cursor = CImporterExporter::GetNextLine(cursor, line);
-    } while (!line.empty() && line.find_first_not_of(" \t") == std::string_view::npos);
+    } while (!line.empty() && (line[0] == ' ' || line[0] == '\t'));
     return cursor;
 }
 
@@ -195,6 +196,7 @@ void CQIFImporter::KeepBlockBalance(CAccount& account, int64_t balance) {
 }
 
 void CQIFImporter::NoteActiveAccountUsed() {
+    if (m_blockBalances.empty()) return;
     std::string name = m_ie.ActiveAccount()->Name();
     for (BlockBalance& kept : m_blockBalances) {
         if (EqualsNoCase(kept.account->Name(), name)) kept.used = true;
@@ -265,11 +267,10 @@ int CQIFImporter::ProcessBank(const char*& cursor) {
             SkipSection(cursor);
             return -1;
         }
-        if (line[0] == '^') {
-            cursor = next; // an empty record
-        } else {
+        cursor = next;
+        if (line[0] != '^') { // else an empty record
             InitTransImport(record);
-            int result = ProcessTransaction(cursor, record);
+            int result = ProcessTransaction(line, cursor, record);
             if (result == -2) return result;
             if (result == 0) ImportRecord(record);
             if (result == 0) ++m_recordsRead;
@@ -291,17 +292,21 @@ void CQIFImporter::ImportRecord(const TRImport& record) {
     m_ie.Accounts()->ImportTransaction(*m_ie.ActiveAccount(), record);
 }
 
-int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
+// The record's lines are found once: whether it is the opening balance depends on lines after
+// those that it changes.
+int CQIFImporter::ProcessTransaction(std::string_view first, const char*& cursor, TRImport& record) {
     record.type = kTransTypeUnknownUID;
-    const char* start = PeekLine(cursor).data();
-    m_openingBalance = IsOpeningBalance(cursor);
+    const char* start = first.data();
+    m_recordLines.assign(1, first);
+    bool ended = ReadRecordLines(cursor, [&](std::string_view line) { m_recordLines.push_back(line); });
+    m_openingBalance = IsOpeningBalance(m_recordLines);
     std::string_view failedLine;
     bool dated = false;
-    bool ended = ReadRecordLines(cursor, [&](std::string_view line) {
+    for (std::string_view line : m_recordLines) {
         // The opening balance names the account itself, which is no transfer.
-        if (m_openingBalance && line[0] == 'L') return;
+        if (m_openingBalance && line[0] == 'L') continue;
         if (ProcessField(line, record, dated) != 0 && failedLine.empty()) failedLine = line;
-    });
+    }
     if (!ended) {
         FKLogError2("Error - Incomplete transaction in QIF file -\"%s.qif\". Missing '^' character",
                     AccountName());
@@ -330,12 +335,12 @@ int CQIFImporter::ProcessTransaction(const char*& cursor, TRImport& record) {
 // The common finance programs start each account with a record of the payee "Opening Balance"
 // whose category is the account itself; a file without account blocks names it as the other program
 // called it.
-bool CQIFImporter::IsOpeningBalance(const char* cursor) const {
+bool CQIFImporter::IsOpeningBalance(const std::vector<std::string_view>& lines) const {
     std::string_view payee, category;
-    ReadRecordLines(cursor, [&](std::string_view line) {
+    for (std::string_view line : lines) {
         if (line[0] == 'P') payee = ValueOf(line);
         if (line[0] == 'L') category = ValueOf(line);
-    });
+    }
     if (!EqualsNoCase(payee, "Opening Balance")) return false;
     std::string account = TransferAccountName(category);
     if (account.empty()) return false;

@@ -70,11 +70,12 @@ private:
     int ProcessSection(std::string_view header, const char*& cursor, const char* data);
     int ProcessAccountHeader(std::string_view header, const char* cursor);
     int ProcessBank(const char*& cursor);
-    int ProcessTransaction(const char*& cursor, TRImport& record);
+    // The record whose first line is `first`, read up to its "^" line from the cursor after it.
+    int ProcessTransaction(std::string_view first, const char*& cursor, TRImport& record);
     // Imports a record that was read, or sets the opening balance that it is.
     void ImportRecord(const TRImport& record);
-    // Whether the record at the cursor is the active account's opening balance.
-    bool IsOpeningBalance(const char* cursor) const;
+    // Whether the record of these lines is the active account's opening balance.
+    bool IsOpeningBalance(const std::vector<std::string_view>& lines) const;
     int ProcessField(std::string_view line, TRImport& record, bool& dated);
     // The problem of a record whose field line failed.
     void AddFieldProblem(std::string_view line);
@@ -90,5 +91,6 @@ private:
     bool m_hasAccountBlocks = false;
     bool m_openingBalance = false; // the record being read
     int m_recordsRead = 0;
+    std::vector<std::string_view> m_recordLines; // of the record being read, kept for its capacity
     std::vector<BlockBalance> m_blockBalances;
 };

@@ -11,6 +11,21 @@ bool IsContinuationByte(char c) {
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The first place from `at` on where `c` stands in either case. A character without case is found
+// by the library's scan for one byte.
+size_t FindNoCase(std::string_view text, char c, size_t at) {
+    char lower = LowerAscii(c), upper = UpperAscii(c);
+    if (lower == upper) return text.find(c, at);
+    for (; at < text.size(); ++at) {
+        if (text[at] == lower || text[at] == upper) return at;
+    }
+    return std::string_view::npos;
+}
 } // namespace
 
 std::string_view Utf8Prefix(std::string_view text, size_t maxChars, size_t maxBytes) {
@@ -35,8 +50,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A whole file is searched for a keyword: the search goes from one place of its first character to
+// the next.
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
-                             [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-    return found != text.end();
+    if (part.empty()) return !text.empty();
+    for (size_t at = FindNoCase(text, part[0], 0);
+         at != std::string_view::npos && at + part.size() <= text.size();
+         at = FindNoCase(text, part[0], at + 1)) {
+        if (EqualsNoCase(text.substr(at, part.size()), part)) return true;
+    }
+    return false;
 }

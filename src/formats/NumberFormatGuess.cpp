@@ -7,13 +7,20 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The digits and separators of the number, past its "$" and sign.
+bool IsLead(char c) {
+    return c == '$' || c == '+' || c == '-' || c == ' ' || c == '\t';
+}
+
+bool IsNumberChar(char c) {
+    return IsDigit(c) || c == '.' || c == ',';
+}
+
+// The digits and separators of the number, past its "$" and sign. Plain loops: every amount of a
+// file passes here, and a search for a set of characters is set up anew for each call.
 std::string_view NumberPart(std::string_view text) {
-    size_t start = text.find_first_not_of("$+- \t");
-    if (start == std::string_view::npos) return {};
-    text.remove_prefix(start);
-    size_t end = text.find_first_not_of("0123456789.,");
-    return text.substr(0, end);
+    auto start = std::find_if_not(text.begin(), text.end(), IsLead);
+    auto end = std::find_if_not(start, text.end(), IsNumberChar);
+    return {start, end};
 }
 
 // Digits with thousands characters in groups of three after a first group of one to three.
@@ -35,8 +42,8 @@ bool StartsWithNumber(std::string_view text) {
 }
 
 bool ReadsInNumberFormat(std::string_view text, char decimalChar, char thousandsChar) {
-    if (!StartsWithNumber(text)) return true;
     std::string_view number = NumberPart(text);
+    if (std::none_of(number.begin(), number.end(), IsDigit)) return true;
     size_t decimal = number.find(decimalChar);
     std::string_view decimals = decimal == std::string_view::npos ? "" : number.substr(decimal + 1);
     return IsGroupedInteger(number.substr(0, decimal), thousandsChar) &&
