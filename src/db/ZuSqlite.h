@@ -2,6 +2,7 @@
 
 #include "NotificationCenter.h"
 #include "ZuCachedStatement.h"
+#include "ZuObjectMap.h"
 #include "ZuPendingChanges.h"
 
 #include <cstdint>
@@ -18,7 +19,6 @@ class ZuSqliteStatement;
 struct sqlite3;
 
 // The identity-map key of a record identifier.
-using ZuObjectKey = int64_t;
 constexpr ZuObjectKey MakeKeyForIdentifier(int64_t identifier) {
     return identifier;
 }
@@ -35,7 +35,7 @@ inline constexpr const char* ZuResetNotification = "reset";
 // and of property changes, which a change scope can hold back.
 class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
 public:
-    using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
+    using ObjectMap = ZuObjectMap;
     using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
     using WeakObjects = std::vector<std::weak_ptr<ZuBase>>;
 

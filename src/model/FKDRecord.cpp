@@ -269,8 +269,8 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     int64_t identifier = statement.int64Value(columnIndexes(entity, statement)[entity.identifierColumn]);
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(entity.entity);
-    if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
-        auto record = std::static_pointer_cast<FKDRecord>(it->second);
+    if (const auto& held = existing.find(MakeKeyForIdentifier(identifier))) {
+        auto record = std::static_pointer_cast<FKDRecord>(held);
         assertThat(!record->newRecord(), "existing objects must not be new records.");
         record->updateFromStatement(statement);
         return record;
@@ -278,7 +278,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     auto record = entity.make();
     record->_database = database;
     record->readRow(statement);
-    existing[MakeKeyForIdentifier(identifier)] = record;
+    existing.insert(MakeKeyForIdentifier(identifier), record);
     if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
     record->resolveReferences(true, database);
     record->setHasModifiedData(false);
@@ -312,8 +312,8 @@ std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, i
 std::shared_ptr<FKDRecord> FKDRecord::findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
                                                      const std::shared_ptr<ZuSqlite>& database) {
     auto& existing = database->existingObjectsForEntity(entity.entity);
-    if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end())
-        return std::static_pointer_cast<FKDRecord>(it->second);
+    if (const auto& held = existing.find(MakeKeyForIdentifier(identifier)))
+        return std::static_pointer_cast<FKDRecord>(held);
     auto records = select(entity, entity.findText, entity.identifierColumn, identifier, database, true);
     return records.empty() ? nullptr : records.front();
 }
@@ -503,8 +503,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
         if (!parent || parent->_childrenLoaded) continue;
         // A removed record may have left its row id to another.
-        auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
-        if (held == existing.end() || held->second != parent) continue;
+        if (existing.find(MakeKeyForIdentifier(parent->_identifier)) != parent) continue;
         waiting.push_back({parent->_identifier, parent.get(), false});
     }
     if (waiting.empty()) return;
@@ -529,11 +528,11 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
                                       [](const Waiting& w, int64_t id) { return w.identifier < id; });
         if (entry == waiting.end() || entry->identifier != parent) continue;
         ++entry->children;
-        auto held = entry->asked ? heldChildren.end()
-                                 : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
-        found.emplace_back(&*entry, held != heldChildren.end()
-                                        ? std::static_pointer_cast<FKDRecord>(held->second)
-                                        : createWithStatement(child, *statement, true));
+        const auto* held = entry->asked
+                               ? nullptr
+                               : &heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
+        found.emplace_back(&*entry, held && *held ? std::static_pointer_cast<FKDRecord>(*held)
+                                                  : createWithStatement(child, *statement, true));
     }
     for (auto& entry : waiting)
         if (!entry.parent->_childrenLoaded) {
@@ -551,7 +550,7 @@ void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
     auto statement = database->cachedStatement(entity.allText);
     int identifier = statement->selectIndexForProperty("identifier");
     while (statement->step())
-        if (!existing.count(MakeKeyForIdentifier(statement->int64Value(identifier))))
+        if (!existing.contains(MakeKeyForIdentifier(statement->int64Value(identifier))))
             createWithStatement(entity, *statement, true);
 }
 
@@ -613,7 +612,7 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
-    database.existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
+    database.existingObjectsForEntity(description().entity).insert(MakeKeyForIdentifier(_identifier), self);
 }
 
 void FKDRecord::saveNew() {

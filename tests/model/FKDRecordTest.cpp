@@ -74,7 +74,7 @@ TEST_F(FKDRecordTest, RecordCreatedWithIdentifierIsWrittenByReplaceAndEntersTheM
     auto currency = FKDCurrency::create({{"identifier", 5}, {"symbol", "CHF"}, {"conversion", 1.1}});
     EXPECT_FALSE(currency->newRecord());
     currency->save();
-    EXPECT_EQ(FKDCurrency::existingObjects().count(5), 1u);
+    EXPECT_TRUE(FKDCurrency::existingObjects().contains(5));
     auto rows = _scratch.database()->createStatement("SELECT identifier, symbol FROM currencies")->execute();
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"5", "CHF"}}));
 }
@@ -178,7 +178,7 @@ TEST_F(FKDRecordTest, RemovedRecordLeavesTheMapSoAReusedRowIdIsANewObject) {
     auto first = savedAccount("Old");
     int64_t id = first->identifier();
     first->remove();
-    EXPECT_EQ(FKDAccount::existingObjects().count(id), 0u);
+    EXPECT_FALSE(FKDAccount::existingObjects().contains(id));
     auto second = savedAccount("New");
     EXPECT_EQ(second->identifier(), id);
     EXPECT_EQ(FKDAccount::find(id), second);
@@ -191,8 +191,8 @@ TEST_F(FKDRecordTest, PurgeAndDeleteAllEmptyTheIdentityMap) {
     gone->deleteRecord();
     FKDAccount::purgeDeleted();
     EXPECT_EQ(FKDAccount::count(), 1);
-    EXPECT_EQ(FKDAccount::existingObjects().count(gone->identifier()), 0u);
-    EXPECT_EQ(FKDAccount::existingObjects().count(kept->identifier()), 1u);
+    EXPECT_FALSE(FKDAccount::existingObjects().contains(gone->identifier()));
+    EXPECT_TRUE(FKDAccount::existingObjects().contains(kept->identifier()));
 
     FKDFinancialInstitute::create({{"name", "Bank"}})->save();
     FKDFinancialInstitute::deleteAllRecords();
