@@ -2,6 +2,7 @@
 
 #include "CUID.h"
 #include "FKDSyncReadScope.h"
+#include "FKDTextPool.h"
 #include "InternalInconsistencyException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
@@ -49,7 +50,9 @@ void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField&
     }
 }
 
-FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int index) {
+// `texts`, when given, shares the long texts of the query's rows.
+FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int index, FKDTextPool* texts,
+                   int column) {
     switch (type) {
     case FKDColumnType::Integer:
         return FKDField(int64_t{statement.intValue(index)});
@@ -63,7 +66,8 @@ FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int i
     }
     case FKDColumnType::Text: {
         auto s = statement.textView(index);
-        return s ? FKDField::fromText(*s) : FKDField();
+        if (!s) return FKDField();
+        return texts ? texts->field(column, *s) : FKDField::fromText(*s);
     }
     case FKDColumnType::Blob: {
         auto d = statement.bytesView(index);
@@ -187,7 +191,7 @@ const std::vector<int>& FKDRecord::columnIndexes(const FKDEntityDescription& ent
     return statement.columnIndexes(&entity, entity.columnNames);
 }
 
-void FKDRecord::readRow(ZuSqliteStatement& statement) {
+void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
     const auto& entity = description();
     const auto& indexes = columnIndexes(entity, statement);
     for (size_t i = 0; i < entity.columns.size(); ++i) {
@@ -198,7 +202,8 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
         else if (isReference(info))
             storeReference(static_cast<int>(i), nullptr, false, statement.int64Value(index));
         else
-            field(static_cast<int>(i)) = readField(statement, info.column.type, index);
+            field(static_cast<int>(i)) =
+                readField(statement, info.column.type, index, texts, static_cast<int>(i));
     }
 }
 
@@ -237,10 +242,11 @@ void FKDRecord::dropShortUids() {
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& entity,
-                                                   ZuSqliteStatement& statement, bool memorise) {
+                                                   ZuSqliteStatement& statement, bool memorise,
+                                                   FKDTextPool* texts) {
     FKDSyncReadScope scope;
     auto record = entity.make();
-    record->readRow(statement);
+    record->readRow(statement, texts);
     record->dropShortUids();
     FKDSyncReadScope::Entry* entry =
         memorise ? &FKDSyncReadScope::insert(entity, record->_identifier, record) : nullptr;
@@ -257,15 +263,16 @@ void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
         const auto& info = entity.columns[i];
         if (info.column.type == FKDColumnType::Identifier || isReference(info)) continue;
         if (static_cast<int>(i) == entity.modifiedColumn) continue;
-        setField(static_cast<int>(i), readField(statement, info.column.type, indexes[i]));
+        setField(static_cast<int>(i), readField(statement, info.column.type, indexes[i], nullptr, 0));
     }
     setModified(statement.boolValue(indexes[entity.modifiedColumn]));
     setHasModifiedData(false);
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
-                                                          ZuSqliteStatement& statement, bool remember) {
-    if (!remember) return readDetached(entity, statement, false);
+                                                          ZuSqliteStatement& statement, bool remember,
+                                                          FKDTextPool* texts) {
+    if (!remember) return readDetached(entity, statement, false, texts);
     int64_t identifier = statement.int64Value(columnIndexes(entity, statement)[entity.identifierColumn]);
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(entity.entity);
@@ -277,7 +284,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     }
     auto record = entity.make();
     record->_database = database;
-    record->readRow(statement);
+    record->readRow(statement, texts);
     existing.insert(MakeKeyForIdentifier(identifier), record);
     if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
     record->resolveReferences(true, database);
@@ -300,8 +307,9 @@ FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const s
         bindField(*statement, info.column.type, key, info.parameter);
     }
     Records records;
+    FKDTextPool texts;
     while (statement->step())
-        records.push_back(createWithStatement(entity, *statement, remember));
+        records.push_back(createWithStatement(entity, *statement, remember, &texts));
     return records;
 }
 
@@ -325,7 +333,7 @@ std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, i
     auto statement = requireDatabase(database)->cachedStatement(entity.syncFindText);
     statement->bindInt64(identifier, entity.syncIdentifierParameter);
     if (!statement->step()) return nullptr;
-    return readDetached(entity, *statement, true);
+    return readDetached(entity, *statement, true, nullptr);
 }
 
 // Creating
@@ -522,6 +530,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     std::vector<std::pair<Waiting*, std::shared_ptr<FKDRecord>>> found; // in row order
+    FKDTextPool texts;
     while (statement->step()) {
         int64_t parent = statement->int64Value(link);
         auto entry = std::lower_bound(waiting.begin(), waiting.end(), parent,
@@ -532,7 +541,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
                                ? nullptr
                                : &heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
         found.emplace_back(&*entry, held && *held ? std::static_pointer_cast<FKDRecord>(*held)
-                                                  : createWithStatement(child, *statement, true));
+                                                  : createWithStatement(child, *statement, true, &texts));
     }
     for (auto& entry : waiting)
         if (!entry.parent->_childrenLoaded) {
@@ -549,9 +558,10 @@ void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
     auto& existing = database->existingObjectsForEntity(entity.entity);
     auto statement = database->cachedStatement(entity.allText);
     int identifier = statement->selectIndexForProperty("identifier");
+    FKDTextPool texts;
     while (statement->step())
         if (!existing.contains(MakeKeyForIdentifier(statement->int64Value(identifier))))
-            createWithStatement(entity, *statement, true);
+            createWithStatement(entity, *statement, true, &texts);
 }
 
 // A record without a row is among the children only while its reference names this parent, and it

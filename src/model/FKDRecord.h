@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class FKDTextPool;
 class ZuSqlite;
 class ZuSqliteStatement;
 
@@ -77,8 +78,10 @@ public:
     const void* notificationObject() const { return static_cast<const FKDRecord*>(this); }
 
     // Generic operations of a class, given its description.
+    // `texts`, when given, shares the long texts of the rows of one query.
     static std::shared_ptr<FKDRecord> createWithStatement(const FKDEntityDescription& entity,
-                                                          ZuSqliteStatement& statement, bool remember);
+                                                          ZuSqliteStatement& statement, bool remember,
+                                                          FKDTextPool* texts = nullptr);
     static std::shared_ptr<FKDRecord> create(const FKDEntityDescription& entity,
                                              const Value::Dictionary& initialValues);
     static std::shared_ptr<FKDRecord> find(const FKDEntityDescription& entity, int64_t identifier);
@@ -160,11 +163,12 @@ private:
 
     // A row of another file, outside every identity map; `memorise` keeps it for the open read scope.
     static std::shared_ptr<FKDRecord> readDetached(const FKDEntityDescription& entity,
-                                                   ZuSqliteStatement& statement, bool memorise);
+                                                   ZuSqliteStatement& statement, bool memorise,
+                                                   FKDTextPool* texts);
     // Each column's index in the statement's rows, found once per statement.
     static const std::vector<int>& columnIndexes(const FKDEntityDescription& entity,
                                                  ZuSqliteStatement& statement);
-    void readRow(ZuSqliteStatement& statement);
+    void readRow(ZuSqliteStatement& statement, FKDTextPool* texts);
     void dropShortUids();
     // `database` is the default database, for a record that is remembered.
     void resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database);

@@ -282,3 +282,35 @@ TEST_F(FKDRecordTest, ClientUidRequirementLivesInTheDefaultsNotTheRow) {
     EXPECT_FALSE(institute->hasUnsavedChanges());
     EXPECT_TRUE(UserDefaults::standardUserDefaults().objectForKey("FinaceSupport")["1234"].boolValue());
 }
+
+// Rows read by one query share their equal long texts; a change on one record leaves the others'.
+TEST_F(FKDRecordTest, RecordsSharingATextKeepItWhenOneChanges) {
+    auto account = savedAccount("Checking");
+    const std::string payee = "Corner Grocery and Garden";
+    for (int i = 0; i < 3; ++i) {
+        auto transaction = FKDTransaction::createTransaction(account);
+        transaction->setPayeeName(payee);
+        transaction->setMemo(std::string("a memo long enough"));
+        transaction->save();
+    }
+    FKDTransaction::existingObjects().clear();
+    auto read = FKDTransaction::transactions();
+    ASSERT_EQ(read.size(), 3u);
+    read[0]->setPayeeName(std::string("Somebody Else Entirely"));
+    read[1]->setMemo(std::nullopt);
+    read[0]->save();
+    read[1]->save();
+    EXPECT_EQ(read[1]->payeeName(), payee);
+    EXPECT_EQ(read[2]->payeeName(), payee);
+    EXPECT_EQ(read[0]->memo(), "a memo long enough");
+    EXPECT_EQ(read[2]->memo(), "a memo long enough");
+
+    FKDTransaction::existingObjects().clear();
+    std::vector<std::string> payees, memos;
+    for (const auto& transaction : FKDTransaction::transactions()) {
+        payees.push_back(transaction->payeeName());
+        memos.push_back(transaction->memo());
+    }
+    EXPECT_EQ(payees, (std::vector<std::string>{"Somebody Else Entirely", payee, payee}));
+    EXPECT_EQ(memos, (std::vector<std::string>{"a memo long enough", "", "a memo long enough"}));
+}
