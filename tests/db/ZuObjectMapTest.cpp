@@ -1,5 +1,5 @@
-#include "ZuBase.h"
 #include "ZuObjectMap.h"
+#include "ZuBase.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,8 @@ TEST(ZuObjectMapTest, AnswersAsAnOrderedMapOverRandomChanges) {
             case 2: {
                 ZuObjectKey modulus = 2 + random() % 50;
                 auto drop = [&](ZuObjectKey k) { return k % modulus == 0; };
-                size_t dropped = std::erase_if(expected, [&](const auto& entry) { return drop(entry.first); });
+                size_t dropped =
+                    std::erase_if(expected, [&](const auto& entry) { return drop(entry.first); });
                 EXPECT_EQ(map.eraseIf([&](ZuObjectKey k, const std::shared_ptr<ZuBase>&) { return drop(k); }),
                           dropped);
                 break;
