@@ -59,6 +59,10 @@ public:
 
     // InternalInconsistencyException unless called on the thread that created the connection.
     void checkThread() const;
+    // Never another connection's in the process, even once this one is closed: a record names its
+    // connection by it. withNumber: the live connection of the number, or nullptr.
+    uint32_t number() const { return _number; }
+    static std::shared_ptr<ZuSqlite> withNumber(uint32_t number);
 
     // A freshly prepared statement, finalized when its last holder lets it go.
     std::shared_ptr<ZuSqliteStatement> statement(const std::string& sql);
@@ -113,11 +117,13 @@ public:
 private:
     ZuSqlite(const std::string& path, int openFlags);
     static std::shared_ptr<ZuSqlite> connect(const std::string& path, int openFlags, bool created);
+    static std::shared_ptr<ZuSqlite> numbered(std::shared_ptr<ZuSqlite> database);
     void applyConnectionSettings();
 
     sqlite3* _database = nullptr;
     std::string _path;
     std::thread::id _thread;
+    uint32_t _number = 0;
     std::unordered_map<std::string, ObjectMap> _existingObjects;
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::unordered_map<std::string, WeakObjects> _unloadedParents;

@@ -101,18 +101,13 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
 }
-
-// By control block: an expired connection stays distinct from every later one.
-bool sameConnection(const std::weak_ptr<ZuSqlite>& a, const std::weak_ptr<ZuSqlite>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
 } // namespace
 
 FKDRecord::FKDRecord(const FKDEntityDescription& entity)
-    : _entity(&entity), _values(static_cast<std::byte*>(
-                            ::operator new(referencesOffset() + entity.referenceCount * sizeof(Reference)))) {
+    : _entity(&entity), _values(std::exchange(tNextValues, nullptr)) {
+    assertThat(_values != nullptr, "a record is made by makeRecord");
     std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), fields());
-    assertThat(entity.referenceCount <= 16, "a record class holds at most 16 references");
+    assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
 }
 
@@ -120,7 +115,6 @@ FKDRecord::~FKDRecord() {
     std::destroy_n(fields(), _entity->initialFields.size());
     for (int slot = 0; slot < _entity->referenceCount; ++slot)
         endReference(slot);
-    ::operator delete(_values);
 }
 
 void FKDRecord::endReference(int slot) {
@@ -142,7 +136,7 @@ void FKDRecord::storeReference(int column, std::shared_ptr<FKDRecord> record, bo
     else
         new (&reference.weak) std::weak_ptr<FKDRecord>(record);
     _owningReferences =
-        static_cast<uint16_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
+        static_cast<uint8_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
     reference.identifier = identifier;
 }
 
@@ -283,7 +277,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
         return record;
     }
     auto record = entity.make();
-    record->_database = database;
+    record->_connection = database->number();
     record->readRow(statement, texts);
     existing.insert(MakeKeyForIdentifier(identifier), record);
     if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
@@ -342,7 +336,7 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
                                              const Value::Dictionary& initialValues) {
     auto database = requireDefaultDatabase();
     auto record = entity.make();
-    record->_database = database;
+    record->_connection = database->number();
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -387,7 +381,7 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
 
 void FKDRecord::announce(std::string_view property) {
     // A row of another file, not yet written here, and a record of a closed file reach nobody.
-    if (auto database = _database.lock())
+    if (auto database = ZuSqlite::withNumber(_connection))
         database->postPropertyChange(description().entity, property, notificationObject(), *this);
 }
 
@@ -613,8 +607,8 @@ void FKDRecord::saveHasManyReferences() {
 
 std::shared_ptr<ZuSqlite> FKDRecord::ownDatabase() {
     auto database = requireDefaultDatabase();
-    if (sameConnection(_database, {})) _database = database;
-    assertThat(sameConnection(_database, database), kOtherDatabase);
+    if (_connection == 0) _connection = database->number();
+    assertThat(_connection == database->number(), kOtherDatabase);
     return database;
 }
 

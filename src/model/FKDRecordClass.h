@@ -96,7 +96,7 @@ public:
 
 protected:
     Pointer self() { return std::static_pointer_cast<R>(shared_from_this()); }
-    static std::shared_ptr<FKDRecord> make() { return std::make_shared<R>(); }
+    static std::shared_ptr<FKDRecord> make() { return makeRecord<R>(); }
     static Pointer cast(const std::shared_ptr<FKDRecord>& record) {
         return std::static_pointer_cast<R>(record);
     }
