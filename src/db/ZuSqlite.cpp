@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,37 @@ SharedConnection& defaultConnection() {
 SharedConnection& syncConnection() {
     static SharedConnection connection;
     return connection;
+}
+
+// The live connections by number, for the records that name theirs by it.
+class ConnectionNumbers {
+public:
+    uint32_t add(const std::shared_ptr<ZuSqlite>& database) {
+        std::lock_guard lock(_mutex);
+        uint32_t number = ++_last;
+        assertThat(number != 0, "too many connections");
+        _live.emplace(number, database);
+        return number;
+    }
+    void remove(uint32_t number) {
+        std::lock_guard lock(_mutex);
+        _live.erase(number);
+    }
+    std::shared_ptr<ZuSqlite> find(uint32_t number) {
+        std::lock_guard lock(_mutex);
+        auto entry = _live.find(number);
+        return entry == _live.end() ? nullptr : entry->second.lock();
+    }
+
+private:
+    std::mutex _mutex;
+    uint32_t _last = 0;
+    std::unordered_map<uint32_t, std::weak_ptr<ZuSqlite>> _live;
+};
+
+ConnectionNumbers& connectionNumbers() {
+    static ConnectionNumbers numbers;
+    return numbers;
 }
 
 bool isInMemory(const std::string& path) {
@@ -110,12 +142,21 @@ std::shared_ptr<ZuSqlite> ZuSqlite::open(const std::string& path) {
 }
 
 std::shared_ptr<ZuSqlite> ZuSqlite::openForReading(const std::string& path) {
-    return std::shared_ptr<ZuSqlite>(new ZuSqlite(path, SQLITE_OPEN_READONLY));
+    return numbered(std::shared_ptr<ZuSqlite>(new ZuSqlite(path, SQLITE_OPEN_READONLY)));
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::numbered(std::shared_ptr<ZuSqlite> database) {
+    database->_number = connectionNumbers().add(database);
+    return database;
+}
+
+std::shared_ptr<ZuSqlite> ZuSqlite::withNumber(uint32_t number) {
+    return number == 0 ? nullptr : connectionNumbers().find(number);
 }
 
 std::shared_ptr<ZuSqlite> ZuSqlite::connect(const std::string& path, int openFlags, bool created) {
     if (isWriteProtected(path)) openFlags = SQLITE_OPEN_READONLY;
-    std::shared_ptr<ZuSqlite> database(new ZuSqlite(path, openFlags));
+    auto database = numbered(std::shared_ptr<ZuSqlite>(new ZuSqlite(path, openFlags)));
     database->_new = created;
     database->applyConnectionSettings();
     return database;
@@ -142,6 +183,7 @@ void ZuSqlite::closeLeavingRecords() {
 }
 
 ZuSqlite::~ZuSqlite() {
+    connectionNumbers().remove(_number);
     _existingObjects.clear();
     _newObjects.clear();
     _unloadedParents.clear();

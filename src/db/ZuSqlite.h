@@ -2,6 +2,7 @@
 
 #include "NotificationCenter.h"
 #include "ZuCachedStatement.h"
+#include "ZuObjectMap.h"
 #include "ZuPendingChanges.h"
 
 #include <cstdint>
@@ -18,7 +19,6 @@ class ZuSqliteStatement;
 struct sqlite3;
 
 // The identity-map key of a record identifier.
-using ZuObjectKey = int64_t;
 constexpr ZuObjectKey MakeKeyForIdentifier(int64_t identifier) {
     return identifier;
 }
@@ -35,7 +35,7 @@ inline constexpr const char* ZuResetNotification = "reset";
 // and of property changes, which a change scope can hold back.
 class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
 public:
-    using ObjectMap = std::unordered_map<ZuObjectKey, std::shared_ptr<ZuBase>>;
+    using ObjectMap = ZuObjectMap;
     using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
     using WeakObjects = std::vector<std::weak_ptr<ZuBase>>;
 
@@ -59,6 +59,10 @@ public:
 
     // InternalInconsistencyException unless called on the thread that created the connection.
     void checkThread() const;
+    // Never another connection's in the process, even once this one is closed: a record names its
+    // connection by it. withNumber: the live connection of the number, or nullptr.
+    uint32_t number() const { return _number; }
+    static std::shared_ptr<ZuSqlite> withNumber(uint32_t number);
 
     // A freshly prepared statement, finalized when its last holder lets it go.
     std::shared_ptr<ZuSqliteStatement> statement(const std::string& sql);
@@ -113,11 +117,13 @@ public:
 private:
     ZuSqlite(const std::string& path, int openFlags);
     static std::shared_ptr<ZuSqlite> connect(const std::string& path, int openFlags, bool created);
+    static std::shared_ptr<ZuSqlite> numbered(std::shared_ptr<ZuSqlite> database);
     void applyConnectionSettings();
 
     sqlite3* _database = nullptr;
     std::string _path;
     std::thread::id _thread;
+    uint32_t _number = 0;
     std::unordered_map<std::string, ObjectMap> _existingObjects;
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::unordered_map<std::string, WeakObjects> _unloadedParents;

@@ -55,8 +55,7 @@ void moveLoaded(const std::set<int64_t>& removed, const FKDCurrency::Pointer& ke
         if (auto currency = ((*record).*get)(); currency && removed.count(currency->identifier()))
             ((*record).*set)(kept);
     };
-    for (const auto& [key, object] : R::existingObjects())
-        move(object);
+    R::existingObjects().forEach([&](ZuObjectKey, const std::shared_ptr<ZuBase>& object) { move(object); });
     for (const auto& object : R::newObjects())
         move(object);
 }

@@ -1,6 +1,8 @@
 #include "FKDField.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 FKDField FKDField::fromText(std::string_view value) {
     FKDField field;
@@ -44,28 +46,23 @@ void FKDField::setContents(Kind shortKind, Kind longKind, const void* contents, 
         if (length > 0) std::memcpy(_bytes + kPayload, contents, length);
         return;
     }
-    auto held = static_cast<Held>(::operator new(sizeof(size_t) + length));
-    std::memcpy(held, &length, sizeof(size_t));
-    std::memcpy(held + sizeof(size_t), contents, length);
-    setScalar(longKind, held);
+    void* block = ::operator new(sizeof(Held) + length);
+    std::memcpy(static_cast<std::byte*>(block) + sizeof(Held), contents, length);
+    setScalar(longKind, new (block) Held{{1}, static_cast<uint32_t>(length)});
 }
 
 std::span<const uint8_t> FKDField::contents() const {
     if (!onHeap()) return {_bytes + kPayload, inlineLength()};
-    auto held = scalar<Held>();
-    size_t length;
-    std::memcpy(&length, held, sizeof(size_t));
-    return {held + sizeof(size_t), length};
-}
-
-void FKDField::copyHeld(const FKDField& other) {
-    auto held = other.contents();
-    setContents(other.kind(), other.kind(), held.data(), held.size());
+    return {held()->bytes(), held()->length};
 }
 
 void FKDField::releaseHeld() noexcept {
-    ::operator delete(scalar<Held>());
+    Held* contents = held();
     setKind(Kind::Null);
+    if (contents->sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        contents->~Held();
+        ::operator delete(contents);
+    }
 }
 
 std::optional<std::string_view> FKDField::text() const {

@@ -2,6 +2,7 @@
 
 #include "Value.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -12,9 +13,13 @@
 // One column's value inside a record. A record holds one per column and is read far more often than
 // written, so a field takes 9 bytes, unaligned (a Value takes 56): a kind byte, then scalars, and texts
 // and data of up to 8 bytes (uids, short memos) inline; longer ones lie on the heap behind their
-// length. The fields a balance or a report reads share few cache lines.
+// length and a count of the fields that share them, as copies do instead of copying the bytes. The
+// fields a balance or a report reads share few cache lines.
 class FKDField {
 public:
+    // Texts and data longer than this lie on the heap.
+    static constexpr size_t kInlineCapacity = 8;
+
     FKDField() noexcept { setKind(Kind::Null); }
     explicit FKDField(bool value) noexcept { setScalar(Kind::Bool, value); }
     explicit FKDField(int64_t value) noexcept { setScalar(Kind::Integer, value); }
@@ -31,12 +36,11 @@ public:
     explicit FKDField(const Value::Data& data) : FKDField(std::span<const uint8_t>(data)) {}
     // Arrays and dictionaries are no column values: they become null.
     explicit FKDField(const Value& value);
-    // Records copy, move and drop their fields wholesale: scalars and inline contents are plain bytes.
-    FKDField(const FKDField& other) {
-        if (other.onHeap())
-            copyHeld(other);
-        else
-            std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+    // Records copy, move and drop their fields wholesale: scalars and inline contents are plain bytes,
+    // long contents are shared.
+    FKDField(const FKDField& other) noexcept {
+        std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+        if (onHeap()) held()->sharers.fetch_add(1, std::memory_order_relaxed);
     }
     FKDField(FKDField&& other) noexcept { take(other); }
     FKDField& operator=(const FKDField& other);
@@ -77,9 +81,14 @@ private:
     enum class Kind : uint8_t { Null, Bool, Integer, Real, Date, ShortText, LongText, ShortData, LongData };
     // Byte 0 holds the kind in its low half and the length of inline contents in its high half;
     // bytes 1 to 8 hold a scalar, inline contents or the pointer to long contents.
-    static constexpr size_t kPayload = 1, kInlineCapacity = 8;
-    // Long contents: their length, then their bytes, in one allocation.
-    using Held = uint8_t*;
+    static constexpr size_t kPayload = 1;
+    // Long contents, in one allocation with their bytes after them. The count is atomic as the
+    // classes' initial fields are copied on every thread.
+    struct Held {
+        std::atomic<uint32_t> sharers;
+        uint32_t length;
+        const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+    };
 
     Kind kind() const { return static_cast<Kind>(_bytes[0] & 0x0f); }
     size_t inlineLength() const { return _bytes[0] >> 4; }
@@ -96,7 +105,7 @@ private:
     void setContents(Kind shortKind, Kind longKind, const void* contents, size_t length);
     std::span<const uint8_t> contents() const;
     bool onHeap() const { return kind() == Kind::LongText || kind() == Kind::LongData; }
-    void copyHeld(const FKDField& other);
+    Held* held() const { return scalar<Held*>(); }
     void take(FKDField& other) noexcept {
         std::memcpy(_bytes, other._bytes, sizeof(_bytes));
         other.setKind(Kind::Null);

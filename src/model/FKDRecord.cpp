@@ -2,6 +2,7 @@
 
 #include "CUID.h"
 #include "FKDSyncReadScope.h"
+#include "FKDTextPool.h"
 #include "InternalInconsistencyException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
@@ -49,7 +50,9 @@ void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField&
     }
 }
 
-FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int index) {
+// `texts`, when given, shares the long texts of the query's rows.
+FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int index, FKDTextPool* texts,
+                   int column) {
     switch (type) {
     case FKDColumnType::Integer:
         return FKDField(int64_t{statement.intValue(index)});
@@ -63,7 +66,8 @@ FKDField readField(const ZuSqliteStatement& statement, FKDColumnType type, int i
     }
     case FKDColumnType::Text: {
         auto s = statement.textView(index);
-        return s ? FKDField::fromText(*s) : FKDField();
+        if (!s) return FKDField();
+        return texts ? texts->field(column, *s) : FKDField::fromText(*s);
     }
     case FKDColumnType::Blob: {
         auto d = statement.bytesView(index);
@@ -97,18 +101,13 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
 }
-
-// By control block: an expired connection stays distinct from every later one.
-bool sameConnection(const std::weak_ptr<ZuSqlite>& a, const std::weak_ptr<ZuSqlite>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
 } // namespace
 
 FKDRecord::FKDRecord(const FKDEntityDescription& entity)
-    : _entity(&entity), _values(static_cast<std::byte*>(
-                            ::operator new(referencesOffset() + entity.referenceCount * sizeof(Reference)))) {
+    : _entity(&entity), _values(std::exchange(tNextValues, nullptr)) {
+    assertThat(_values != nullptr, "a record is made by makeRecord");
     std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), fields());
-    assertThat(entity.referenceCount <= 16, "a record class holds at most 16 references");
+    assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
 }
 
@@ -116,7 +115,6 @@ FKDRecord::~FKDRecord() {
     std::destroy_n(fields(), _entity->initialFields.size());
     for (int slot = 0; slot < _entity->referenceCount; ++slot)
         endReference(slot);
-    ::operator delete(_values);
 }
 
 void FKDRecord::endReference(int slot) {
@@ -138,7 +136,7 @@ void FKDRecord::storeReference(int column, std::shared_ptr<FKDRecord> record, bo
     else
         new (&reference.weak) std::weak_ptr<FKDRecord>(record);
     _owningReferences =
-        static_cast<uint16_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
+        static_cast<uint8_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
     reference.identifier = identifier;
 }
 
@@ -187,7 +185,7 @@ const std::vector<int>& FKDRecord::columnIndexes(const FKDEntityDescription& ent
     return statement.columnIndexes(&entity, entity.columnNames);
 }
 
-void FKDRecord::readRow(ZuSqliteStatement& statement) {
+void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
     const auto& entity = description();
     const auto& indexes = columnIndexes(entity, statement);
     for (size_t i = 0; i < entity.columns.size(); ++i) {
@@ -198,7 +196,8 @@ void FKDRecord::readRow(ZuSqliteStatement& statement) {
         else if (isReference(info))
             storeReference(static_cast<int>(i), nullptr, false, statement.int64Value(index));
         else
-            field(static_cast<int>(i)) = readField(statement, info.column.type, index);
+            field(static_cast<int>(i)) =
+                readField(statement, info.column.type, index, texts, static_cast<int>(i));
     }
 }
 
@@ -237,10 +236,11 @@ void FKDRecord::dropShortUids() {
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::readDetached(const FKDEntityDescription& entity,
-                                                   ZuSqliteStatement& statement, bool memorise) {
+                                                   ZuSqliteStatement& statement, bool memorise,
+                                                   FKDTextPool* texts) {
     FKDSyncReadScope scope;
     auto record = entity.make();
-    record->readRow(statement);
+    record->readRow(statement, texts);
     record->dropShortUids();
     FKDSyncReadScope::Entry* entry =
         memorise ? &FKDSyncReadScope::insert(entity, record->_identifier, record) : nullptr;
@@ -257,28 +257,29 @@ void FKDRecord::updateFromStatement(ZuSqliteStatement& statement) {
         const auto& info = entity.columns[i];
         if (info.column.type == FKDColumnType::Identifier || isReference(info)) continue;
         if (static_cast<int>(i) == entity.modifiedColumn) continue;
-        setField(static_cast<int>(i), readField(statement, info.column.type, indexes[i]));
+        setField(static_cast<int>(i), readField(statement, info.column.type, indexes[i], nullptr, 0));
     }
     setModified(statement.boolValue(indexes[entity.modifiedColumn]));
     setHasModifiedData(false);
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescription& entity,
-                                                          ZuSqliteStatement& statement, bool remember) {
-    if (!remember) return readDetached(entity, statement, false);
+                                                          ZuSqliteStatement& statement, bool remember,
+                                                          FKDTextPool* texts) {
+    if (!remember) return readDetached(entity, statement, false, texts);
     int64_t identifier = statement.int64Value(columnIndexes(entity, statement)[entity.identifierColumn]);
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(entity.entity);
-    if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end()) {
-        auto record = std::static_pointer_cast<FKDRecord>(it->second);
+    if (const auto& held = existing.find(MakeKeyForIdentifier(identifier))) {
+        auto record = std::static_pointer_cast<FKDRecord>(held);
         assertThat(!record->newRecord(), "existing objects must not be new records.");
         record->updateFromStatement(statement);
         return record;
     }
     auto record = entity.make();
-    record->_database = database;
-    record->readRow(statement);
-    existing[MakeKeyForIdentifier(identifier)] = record;
+    record->_connection = database->number();
+    record->readRow(statement, texts);
+    existing.insert(MakeKeyForIdentifier(identifier), record);
     if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
     record->resolveReferences(true, database);
     record->setHasModifiedData(false);
@@ -300,8 +301,9 @@ FKDRecord::Records FKDRecord::select(const FKDEntityDescription& entity, const s
         bindField(*statement, info.column.type, key, info.parameter);
     }
     Records records;
+    FKDTextPool texts;
     while (statement->step())
-        records.push_back(createWithStatement(entity, *statement, remember));
+        records.push_back(createWithStatement(entity, *statement, remember, &texts));
     return records;
 }
 
@@ -312,8 +314,8 @@ std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, i
 std::shared_ptr<FKDRecord> FKDRecord::findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
                                                      const std::shared_ptr<ZuSqlite>& database) {
     auto& existing = database->existingObjectsForEntity(entity.entity);
-    if (auto it = existing.find(MakeKeyForIdentifier(identifier)); it != existing.end())
-        return std::static_pointer_cast<FKDRecord>(it->second);
+    if (const auto& held = existing.find(MakeKeyForIdentifier(identifier)))
+        return std::static_pointer_cast<FKDRecord>(held);
     auto records = select(entity, entity.findText, entity.identifierColumn, identifier, database, true);
     return records.empty() ? nullptr : records.front();
 }
@@ -325,7 +327,7 @@ std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, i
     auto statement = requireDatabase(database)->cachedStatement(entity.syncFindText);
     statement->bindInt64(identifier, entity.syncIdentifierParameter);
     if (!statement->step()) return nullptr;
-    return readDetached(entity, *statement, true);
+    return readDetached(entity, *statement, true, nullptr);
 }
 
 // Creating
@@ -334,7 +336,7 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
                                              const Value::Dictionary& initialValues) {
     auto database = requireDefaultDatabase();
     auto record = entity.make();
-    record->_database = database;
+    record->_connection = database->number();
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -379,7 +381,7 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
 
 void FKDRecord::announce(std::string_view property) {
     // A row of another file, not yet written here, and a record of a closed file reach nobody.
-    if (auto database = _database.lock())
+    if (auto database = ZuSqlite::withNumber(_connection))
         database->postPropertyChange(description().entity, property, notificationObject(), *this);
 }
 
@@ -503,8 +505,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
         if (!parent || parent->_childrenLoaded) continue;
         // A removed record may have left its row id to another.
-        auto held = existing.find(MakeKeyForIdentifier(parent->_identifier));
-        if (held == existing.end() || held->second != parent) continue;
+        if (existing.find(MakeKeyForIdentifier(parent->_identifier)) != parent) continue;
         waiting.push_back({parent->_identifier, parent.get(), false});
     }
     if (waiting.empty()) return;
@@ -523,17 +524,18 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     std::vector<std::pair<Waiting*, std::shared_ptr<FKDRecord>>> found; // in row order
+    FKDTextPool texts;
     while (statement->step()) {
         int64_t parent = statement->int64Value(link);
         auto entry = std::lower_bound(waiting.begin(), waiting.end(), parent,
                                       [](const Waiting& w, int64_t id) { return w.identifier < id; });
         if (entry == waiting.end() || entry->identifier != parent) continue;
         ++entry->children;
-        auto held = entry->asked ? heldChildren.end()
-                                 : heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
-        found.emplace_back(&*entry, held != heldChildren.end()
-                                        ? std::static_pointer_cast<FKDRecord>(held->second)
-                                        : createWithStatement(child, *statement, true));
+        const auto* held = entry->asked
+                               ? nullptr
+                               : &heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
+        found.emplace_back(&*entry, held && *held ? std::static_pointer_cast<FKDRecord>(*held)
+                                                  : createWithStatement(child, *statement, true, &texts));
     }
     for (auto& entry : waiting)
         if (!entry.parent->_childrenLoaded) {
@@ -550,9 +552,10 @@ void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
     auto& existing = database->existingObjectsForEntity(entity.entity);
     auto statement = database->cachedStatement(entity.allText);
     int identifier = statement->selectIndexForProperty("identifier");
+    FKDTextPool texts;
     while (statement->step())
-        if (!existing.count(MakeKeyForIdentifier(statement->int64Value(identifier))))
-            createWithStatement(entity, *statement, true);
+        if (!existing.contains(MakeKeyForIdentifier(statement->int64Value(identifier))))
+            createWithStatement(entity, *statement, true, &texts);
 }
 
 // A record without a row is among the children only while its reference names this parent, and it
@@ -604,8 +607,8 @@ void FKDRecord::saveHasManyReferences() {
 
 std::shared_ptr<ZuSqlite> FKDRecord::ownDatabase() {
     auto database = requireDefaultDatabase();
-    if (sameConnection(_database, {})) _database = database;
-    assertThat(sameConnection(_database, database), kOtherDatabase);
+    if (_connection == 0) _connection = database->number();
+    assertThat(_connection == database->number(), kOtherDatabase);
     return database;
 }
 
@@ -613,7 +616,7 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
-    database.existingObjectsForEntity(description().entity)[MakeKeyForIdentifier(_identifier)] = self;
+    database.existingObjectsForEntity(description().entity).insert(MakeKeyForIdentifier(_identifier), self);
 }
 
 void FKDRecord::saveNew() {

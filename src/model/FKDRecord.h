@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class FKDTextPool;
 class ZuSqlite;
 class ZuSqliteStatement;
 
@@ -77,8 +78,10 @@ public:
     const void* notificationObject() const { return static_cast<const FKDRecord*>(this); }
 
     // Generic operations of a class, given its description.
+    // `texts`, when given, shares the long texts of the rows of one query.
     static std::shared_ptr<FKDRecord> createWithStatement(const FKDEntityDescription& entity,
-                                                          ZuSqliteStatement& statement, bool remember);
+                                                          ZuSqliteStatement& statement, bool remember,
+                                                          FKDTextPool* texts = nullptr);
     static std::shared_ptr<FKDRecord> create(const FKDEntityDescription& entity,
                                              const Value::Dictionary& initialValues);
     static std::shared_ptr<FKDRecord> find(const FKDEntityDescription& entity, int64_t identifier);
@@ -91,7 +94,13 @@ public:
                           const std::shared_ptr<ZuSqlite>& database, bool remember);
 
 protected:
+    // Only on the values that makeRecord placed.
     explicit FKDRecord(const FKDEntityDescription& entity);
+    // A record of class R and its values in one allocation, with the shared count before them.
+    template <class R> static std::shared_ptr<R> makeRecord() {
+        tNextValuesSize = valuesSize(R::entityDescription());
+        return std::allocate_shared<R>(ValuesAllocator<R>());
+    }
     // Casts a list of records of one class to that class.
     template <class R> static std::vector<std::shared_ptr<R>> castAll(const Records& records) {
         std::vector<std::shared_ptr<R>> result;
@@ -160,11 +169,12 @@ private:
 
     // A row of another file, outside every identity map; `memorise` keeps it for the open read scope.
     static std::shared_ptr<FKDRecord> readDetached(const FKDEntityDescription& entity,
-                                                   ZuSqliteStatement& statement, bool memorise);
+                                                   ZuSqliteStatement& statement, bool memorise,
+                                                   FKDTextPool* texts);
     // Each column's index in the statement's rows, found once per statement.
     static const std::vector<int>& columnIndexes(const FKDEntityDescription& entity,
                                                  ZuSqliteStatement& statement);
-    void readRow(ZuSqliteStatement& statement);
+    void readRow(ZuSqliteStatement& statement, FKDTextPool* texts);
     void dropShortUids();
     // `database` is the default database, for a record that is remembered.
     void resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database);
@@ -186,7 +196,7 @@ private:
     int64_t referencedIdentifier(int column) const;
     void prefetch() const {
         const char* values = reinterpret_cast<const char*>(_values);
-        size_t size = referencesOffset() + _entity->referenceCount * sizeof(Reference);
+        size_t size = valuesSize(*_entity);
         for (size_t offset = 0; offset < size; offset += 64)
             __builtin_prefetch(values + offset);
     }
@@ -196,32 +206,55 @@ private:
     const FKDField& field(int column) const { return fields()[_entity->columns[column].fieldSlot]; }
     FKDField* fields() const { return reinterpret_cast<FKDField*>(_values); }
     // Fields are unaligned bytes; the references after them are aligned.
-    size_t referencesOffset() const {
-        return (_entity->initialFields.size() * sizeof(FKDField) + alignof(Reference) - 1) &
-               ~(alignof(Reference) - 1);
+    static size_t aligned(size_t size) { return (size + alignof(Reference) - 1) & ~(alignof(Reference) - 1); }
+    static size_t referencesOffset(const FKDEntityDescription& entity) {
+        return aligned(entity.initialFields.size() * sizeof(FKDField));
     }
-    Reference* references() const { return reinterpret_cast<Reference*>(_values + referencesOffset()); }
+    static size_t valuesSize(const FKDEntityDescription& entity) {
+        return referencesOffset(entity) + entity.referenceCount * sizeof(Reference);
+    }
+    Reference* references() const {
+        return reinterpret_cast<Reference*>(_values + referencesOffset(*_entity));
+    }
     int referenceSlot(int column) const { return description().columns[column].referenceSlot; }
     bool owns(int slot) const { return (_owningReferences >> slot & 1) != 0; }
     const Reference& referenceIn(int column) const { return references()[referenceSlot(column)]; }
     void storeReference(int column, std::shared_ptr<FKDRecord> record, bool owning, int64_t identifier);
+
+    // std::allocate_shared asks it for one block, for the shared count and the record; it makes the
+    // block longer by the values, whose place the record's constructor takes from tNextValues.
+    template <class T> struct ValuesAllocator {
+        using value_type = T;
+        ValuesAllocator() = default;
+        template <class U> explicit ValuesAllocator(const ValuesAllocator<U>&) {}
+        T* allocate(size_t n) {
+            size_t head = aligned(n * sizeof(T));
+            auto* block = static_cast<std::byte*>(::operator new(head + tNextValuesSize));
+            tNextValues = block + head;
+            return reinterpret_cast<T*>(block);
+        }
+        void deallocate(T* block, size_t) { ::operator delete(block); }
+        template <class U> bool operator==(const ValuesAllocator<U>&) const { return true; }
+    };
+    static inline thread_local size_t tNextValuesSize = 0;
+    static inline thread_local std::byte* tNextValues = nullptr;
     void endReference(int slot);
     // Children loaded without any are kept without a list, as most transactions have no splits; the
     // list is made when asked for.
     Records& children();
     void setChildren(Records children);
 
+    // The small members first, where they fill the end of the base.
+    uint8_t _owningReferences = 0; // a bit per reference slot
+    bool _childrenLoaded = false;
+    // By number, which no later connection takes, so that a record kept past its connection's close
+    // refuses to write instead of keeping the connection open; 0 for none yet.
+    uint32_t _connection = 0;
     const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;
-    // The fields, then the references (one per reference column), in one allocation: a record costs
-    // two allocations, itself and this.
+    // The fields, then the references (one per reference column), after the record in its block.
     std::byte* _values;
     std::unique_ptr<Records> _children;
-    bool _childrenLoaded = false;
-    uint16_t _owningReferences = 0; // a bit per reference slot
-    // Weak, so that a record kept past its connection's close refuses to write instead of keeping the
-    // connection open; a later connection never compares equal to the expired one.
-    std::weak_ptr<ZuSqlite> _database;
 };
 
 // The typed accessors of the generated record classes.

@@ -81,8 +81,8 @@ public:
     // Deleted rows go, and with them their records in the identity map (SQLite reuses row ids).
     static void purgeDeleted() {
         purgeDeletedFromDB(requireDefaultDatabase());
-        std::erase_if(existingObjects(), [](const auto& entry) {
-            return std::static_pointer_cast<FKDRecord>(entry.second)->deleted();
+        existingObjects().eraseIf([](ZuObjectKey, const std::shared_ptr<ZuBase>& record) {
+            return std::static_pointer_cast<FKDRecord>(record)->deleted();
         });
     }
     static void purgeDeletedFromDB(const std::shared_ptr<ZuSqlite>& database) {
@@ -96,7 +96,7 @@ public:
 
 protected:
     Pointer self() { return std::static_pointer_cast<R>(shared_from_this()); }
-    static std::shared_ptr<FKDRecord> make() { return std::make_shared<R>(); }
+    static std::shared_ptr<FKDRecord> make() { return makeRecord<R>(); }
     static Pointer cast(const std::shared_ptr<FKDRecord>& record) {
         return std::static_pointer_cast<R>(record);
     }

@@ -52,9 +52,8 @@ FKDTransaction::Pointer knownTransaction(std::span<const uint8_t> uid) {
     bool answers = transaction && !transaction->deleted() && !transaction->newRecord() &&
                    std::equal(bytes.begin(), bytes.end(), uid.begin(), uid.end());
     if (answers) {
-        auto& existing = FKDTransaction::existingObjects();
-        auto held = existing.find(MakeKeyForIdentifier(transaction->identifier()));
-        answers = held != existing.end() && held->second.get() == transaction.get();
+        answers = FKDTransaction::existingObjects().find(MakeKeyForIdentifier(transaction->identifier())) ==
+                  transaction;
     }
     if (answers) return transaction;
     known.erase(entry);

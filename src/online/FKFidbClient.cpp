@@ -48,8 +48,8 @@ void deleteInstitutesUpTo(int64_t last) {
     statement->bindInt64(last, 1);
     while (statement->step()) {
     }
-    std::erase_if(FKDFinancialInstitute::existingObjects(),
-                  [last](const auto& entry) { return entry.first <= last; });
+    FKDFinancialInstitute::existingObjects().eraseIf(
+        [last](ZuObjectKey key, const auto&) { return key <= last; });
 }
 
 std::string text(const Value::Dictionary& answer, const char* key) {
@@ -95,8 +95,8 @@ void FKFidbClient::replaceInstitutes(const Value::Array& banks) {
         transaction.commit();
     } catch (...) {
         // The records saved before the failure name rows that the rollback takes back.
-        std::erase_if(FKDFinancialInstitute::existingObjects(),
-                      [last](const auto& entry) { return entry.first > last; });
+        FKDFinancialInstitute::existingObjects().eraseIf(
+            [last](ZuObjectKey key, const auto&) { return key > last; });
         throw;
     }
 }

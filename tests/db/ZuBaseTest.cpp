@@ -34,9 +34,10 @@ public:
         int64_t identifier = statement.int64Value(statement.selectIndexForProperty("identifier"));
         auto name = statement.textValue(statement.selectIndexForProperty("name"));
         if (!shouldRemember) return std::make_shared<Item>(identifier, name);
-        auto& live = existingObjects<Item>()[MakeKeyForIdentifier(identifier)];
-        if (!live) live = std::make_shared<Item>(identifier, name);
-        auto item = std::static_pointer_cast<Item>(live);
+        auto& live = existingObjects<Item>();
+        if (!live.contains(MakeKeyForIdentifier(identifier)))
+            live.insert(MakeKeyForIdentifier(identifier), std::make_shared<Item>(identifier, name));
+        auto item = std::static_pointer_cast<Item>(live.find(MakeKeyForIdentifier(identifier)));
         item->name = name;
         return item;
     }

@@ -224,3 +224,21 @@ TEST_F(ZuSqliteTest, LastInsertRowIdIsTheNewRowsIdentifier) {
     EXPECT_EQ(db->lastInsertRowId(), 5000000001);
 }
 } // namespace
+
+// Records name their connection by number: a closed connection's number finds nothing, and no later
+// connection takes it, whatever address the new one gets.
+TEST_F(ZuSqliteTest, AConnectionNumberNamesThatConnectionOnly) {
+    auto first = ZuSqlite::create(folder.file("a.fkdatabase"));
+    auto second = ZuSqlite::openForReading(folder.file("a.fkdatabase"));
+    uint32_t closed = first->number();
+    EXPECT_NE(closed, 0u);
+    EXPECT_NE(second->number(), closed);
+    EXPECT_EQ(ZuSqlite::withNumber(closed), first);
+    EXPECT_EQ(ZuSqlite::withNumber(second->number()), second);
+    EXPECT_EQ(ZuSqlite::withNumber(0), nullptr);
+    first.reset();
+    EXPECT_EQ(ZuSqlite::withNumber(closed), nullptr);
+    auto later = ZuSqlite::open(folder.file("a.fkdatabase"));
+    EXPECT_NE(later->number(), closed);
+    EXPECT_EQ(ZuSqlite::withNumber(closed), nullptr);
+}

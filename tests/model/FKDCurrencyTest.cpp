@@ -172,6 +172,6 @@ TEST_F(FKDCurrencyTest, RemovingDuplicatesMovesTheirReferencesFirst) {
               std::to_string(dollar->identifier()) + ";");
     EXPECT_EQ(account->currency(), dollar);
     EXPECT_EQ(transaction->originalCurrency(), dollar);
-    EXPECT_EQ(FKDCurrency::existingObjects().count(duplicate->identifier()), 0u);
+    EXPECT_FALSE(FKDCurrency::existingObjects().contains(duplicate->identifier()));
 }
 } // namespace

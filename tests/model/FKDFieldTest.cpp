@@ -67,4 +67,20 @@ TEST(FKDFieldTest, ReplacingALongTextFreesItAndSelfAssignmentKeepsIt) {
     field = same;
     EXPECT_EQ(*field.text(), std::string(60, 'c'));
 }
+// A copy shares a long text; replacing or dropping either side leaves the other as it was (a freed
+// or shared-and-overwritten heap copy fails under the address sanitizer or here).
+TEST(FKDFieldTest, ACopyKeepsItsTextWhenTheOtherSideChangesOrGoes) {
+    for (const auto& text : kTexts) {
+        auto original = std::make_unique<FKDField>(text);
+        FKDField copy(*original);
+        FKDField assigned;
+        assigned = *original;
+        *original = FKDField(std::string(30, '#'));
+        EXPECT_EQ(*copy.text(), text);
+        original.reset();
+        copy = FKDField(int64_t{1});
+        EXPECT_EQ(*assigned.text(), text);
+        EXPECT_EQ(assigned, FKDField(text));
+    }
+}
 } // namespace

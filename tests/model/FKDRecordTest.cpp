@@ -74,7 +74,7 @@ TEST_F(FKDRecordTest, RecordCreatedWithIdentifierIsWrittenByReplaceAndEntersTheM
     auto currency = FKDCurrency::create({{"identifier", 5}, {"symbol", "CHF"}, {"conversion", 1.1}});
     EXPECT_FALSE(currency->newRecord());
     currency->save();
-    EXPECT_EQ(FKDCurrency::existingObjects().count(5), 1u);
+    EXPECT_TRUE(FKDCurrency::existingObjects().contains(5));
     auto rows = _scratch.database()->createStatement("SELECT identifier, symbol FROM currencies")->execute();
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"5", "CHF"}}));
 }
@@ -178,7 +178,7 @@ TEST_F(FKDRecordTest, RemovedRecordLeavesTheMapSoAReusedRowIdIsANewObject) {
     auto first = savedAccount("Old");
     int64_t id = first->identifier();
     first->remove();
-    EXPECT_EQ(FKDAccount::existingObjects().count(id), 0u);
+    EXPECT_FALSE(FKDAccount::existingObjects().contains(id));
     auto second = savedAccount("New");
     EXPECT_EQ(second->identifier(), id);
     EXPECT_EQ(FKDAccount::find(id), second);
@@ -191,8 +191,8 @@ TEST_F(FKDRecordTest, PurgeAndDeleteAllEmptyTheIdentityMap) {
     gone->deleteRecord();
     FKDAccount::purgeDeleted();
     EXPECT_EQ(FKDAccount::count(), 1);
-    EXPECT_EQ(FKDAccount::existingObjects().count(gone->identifier()), 0u);
-    EXPECT_EQ(FKDAccount::existingObjects().count(kept->identifier()), 1u);
+    EXPECT_FALSE(FKDAccount::existingObjects().contains(gone->identifier()));
+    EXPECT_TRUE(FKDAccount::existingObjects().contains(kept->identifier()));
 
     FKDFinancialInstitute::create({{"name", "Bank"}})->save();
     FKDFinancialInstitute::deleteAllRecords();
@@ -281,4 +281,36 @@ TEST_F(FKDRecordTest, ClientUidRequirementLivesInTheDefaultsNotTheRow) {
     EXPECT_TRUE(institute->requiresClientUID());
     EXPECT_FALSE(institute->hasUnsavedChanges());
     EXPECT_TRUE(UserDefaults::standardUserDefaults().objectForKey("FinaceSupport")["1234"].boolValue());
+}
+
+// Rows read by one query share their equal long texts; a change on one record leaves the others'.
+TEST_F(FKDRecordTest, RecordsSharingATextKeepItWhenOneChanges) {
+    auto account = savedAccount("Checking");
+    const std::string payee = "Corner Grocery and Garden";
+    for (int i = 0; i < 3; ++i) {
+        auto transaction = FKDTransaction::createTransaction(account);
+        transaction->setPayeeName(payee);
+        transaction->setMemo(std::string("a memo long enough"));
+        transaction->save();
+    }
+    FKDTransaction::existingObjects().clear();
+    auto read = FKDTransaction::transactions();
+    ASSERT_EQ(read.size(), 3u);
+    read[0]->setPayeeName(std::string("Somebody Else Entirely"));
+    read[1]->setMemo(std::nullopt);
+    read[0]->save();
+    read[1]->save();
+    EXPECT_EQ(read[1]->payeeName(), payee);
+    EXPECT_EQ(read[2]->payeeName(), payee);
+    EXPECT_EQ(read[0]->memo(), "a memo long enough");
+    EXPECT_EQ(read[2]->memo(), "a memo long enough");
+
+    FKDTransaction::existingObjects().clear();
+    std::vector<std::string> payees, memos;
+    for (const auto& transaction : FKDTransaction::transactions()) {
+        payees.push_back(transaction->payeeName());
+        memos.push_back(transaction->memo());
+    }
+    EXPECT_EQ(payees, (std::vector<std::string>{"Somebody Else Entirely", payee, payee}));
+    EXPECT_EQ(memos, (std::vector<std::string>{"a memo long enough", "", "a memo long enough"}));
 }
