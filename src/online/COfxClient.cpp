@@ -219,9 +219,10 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     if (!accountId) return Fail(kMissing, "ACCTID");
     if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
     if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
+        EntryTexts texts;
         for (const CSgmlElement* entry = list->FirstChildElement("STMTTRN"); entry;
              entry = entry->NextSiblingElement("STMTTRN"))
-            if (!ProcessTransaction(*entry, handler)) return false;
+            if (!ProcessTransaction(*entry, handler, texts)) return false;
         std::optional<std::string> endDate = Text(*list, "DTEND");
         if (!endDate) return Fail(kMissing, "DTEND");
         if (!HandlerResult(handler.ProcessDtEnd(endDate->c_str()))) return false;
@@ -230,7 +231,8 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     return !balance || HandlerResult(handler.ProcessBalAmt(balance->c_str()));
 }
 
-bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler) {
+bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler,
+                                    EntryTexts& texts) {
     // One pass over the entry's children finds the first of each tag, as a lookup by each path would.
     const CSgmlElement* found[kEntryFieldCount] = {};
     for (const CSgmlNode* node = entry.FirstChild(); node; node = node->NextSibling()) {
@@ -247,17 +249,17 @@ bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEven
     if (found[kPayee])
         if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = name->Data();
 
-    DecodedText date(*this, raw(kDtUser) ? raw(kDtUser) : raw(kDtPosted));
-    DecodedText amount(*this, raw(kTrnAmt));
-    DecodedText type(*this, raw(kTrnType));
-    DecodedText fitId(*this, raw(kFitId));
+    DecodedText date(*this, raw(kDtUser) ? raw(kDtUser) : raw(kDtPosted), texts[0]);
+    DecodedText amount(*this, raw(kTrnAmt), texts[1]);
+    DecodedText type(*this, raw(kTrnType), texts[2]);
+    DecodedText fitId(*this, raw(kFitId), texts[3]);
     if (!date) return Fail(kMissing, "DTPOSTED");
     if (!amount) return Fail(kMissing, "TRNAMT");
     if (!type) return Fail(kMissing, "TRNTYPE");
     if (!fitId) return Fail(kMissing, "FITID");
-    DecodedText checkNumber(*this, raw(kCheckNum));
-    DecodedText memo(*this, raw(kMemo));
-    DecodedText name(*this, raw(kName) ? raw(kName) : payeeName);
+    DecodedText checkNumber(*this, raw(kCheckNum), texts[4]);
+    DecodedText memo(*this, raw(kMemo), texts[5]);
+    DecodedText name(*this, raw(kName) ? raw(kName) : payeeName, texts[6]);
 
     std::string kind = cutCharacters(type.view(), kTypeLength);
     if (kind == "CHECK" && !checkNumber) kind = "DEBIT";
@@ -353,6 +355,13 @@ std::string COfxClient::Decode(std::string_view raw) const {
     return NeedsDecoding(raw) ? Windows1252::toUtf8(raw) : std::string(raw);
 }
 
+void COfxClient::Decode(std::string_view raw, std::string& decoded) const {
+    if (NeedsDecoding(raw))
+        decoded = Windows1252::toUtf8(raw);
+    else
+        decoded.assign(raw);
+}
+
 bool COfxClient::NeedsDecoding(std::string_view raw) const {
     if (_utf8Response) return false;
     // Or-ing every byte, which compilers do many bytes at a time, shows whether any is beyond ASCII.
@@ -362,9 +371,13 @@ bool COfxClient::NeedsDecoding(std::string_view raw) const {
     return bits >= 0x80;
 }
 
-COfxClient::DecodedText::DecodedText(const COfxClient& client, std::optional<std::string_view> raw)
-    : _present(raw.has_value()) {
-    if (raw) _text = client.Decode(*raw);
+COfxClient::DecodedText::DecodedText(const COfxClient& client, std::optional<std::string_view> raw,
+                                     std::string& storage)
+    : _present(raw.has_value()), _text(storage) {
+    if (raw)
+        client.Decode(*raw, _text);
+    else
+        _text.clear();
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {

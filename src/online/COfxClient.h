@@ -2,6 +2,7 @@
 
 #include "Stream.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,17 +107,20 @@ private:
     bool ProcessGetStatementResponse(const CSgmlDocument& response, MGetStatementEventHandler& handler);
     // One statement transaction response (STMTTRNRS or CCSTMTTRNRS).
     bool ProcessStatement(const CSgmlElement& transaction, MGetStatementEventHandler& handler);
-    bool ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler);
+    // The texts of one statement entry, kept from one entry to the next so that their strings keep
+    // their room: a statement may hold many thousands of entries.
+    using EntryTexts = std::array<std::string, 7>;
+    bool ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler, EntryTexts& texts);
     bool ProcessGetAccountInfoResponse(const CSgmlDocument& response, MGetAccountInfoEventHandler& handler);
     bool ProcessAccountInfo(const CSgmlElement& info, MGetAccountInfoEventHandler& handler);
     std::optional<bool> SupportsDownloads(const CSgmlElement& account);
     bool ProcessGetProfileResponse(const CSgmlDocument& response, MGetProfileEventHandler& handler);
 
     // A leaf's text in UTF-8, decoded only when the response's character set asks for it, and ended
-    // by a NUL for the handlers. Null like the text it was made from.
+    // by a NUL for the handlers, in the string it is given. Null like the text it was made from.
     class DecodedText {
     public:
-        DecodedText(const COfxClient& client, std::optional<std::string_view> raw);
+        DecodedText(const COfxClient& client, std::optional<std::string_view> raw, std::string& storage);
         DecodedText(const DecodedText&) = delete;
         DecodedText& operator=(const DecodedText&) = delete;
         explicit operator bool() const { return _present; }
@@ -125,10 +129,11 @@ private:
 
     private:
         bool _present;
-        std::string _text;
+        std::string& _text;
     };
 
     std::string Decode(std::string_view raw) const;
+    void Decode(std::string_view raw, std::string& decoded) const;
     // Whether the text needs decoding from Windows-1252 into UTF-8.
     bool NeedsDecoding(std::string_view raw) const;
     std::optional<std::string> Text(const CSgmlElement& element, std::string_view path) const;

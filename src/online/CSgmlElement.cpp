@@ -91,27 +91,29 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
 }
 
 bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
-    std::string_view rest = cursor.text.substr(cursor.at);
-    // Between tags come a line end or nothing, and a tag is short, so a plain loop beats a call.
-    size_t open = 0;
-    while (open < rest.size() && rest[open] != '<')
+    const char* text = cursor.text.data();
+    const char* end = text + cursor.text.size();
+    // Between tags come a line end or nothing, and a tag is short, so plain loops beat calls.
+    const char* open = text + cursor.at;
+    while (open < end && *open != '<')
         ++open;
     // Comments, which some files carry between tags, are passed over.
-    while (open + 1 < rest.size() && rest[open + 1] == '!' && rest.substr(open).starts_with(kCommentStart)) {
-        size_t end = rest.find(kCommentEnd, open + kCommentStart.size());
-        open = end == std::string_view::npos ? rest.size() : rest.find('<', end + kCommentEnd.size());
-        if (open == std::string_view::npos) open = rest.size();
+    while (end - open > 1 && open[1] == '!' &&
+           std::string_view(open, end - open).starts_with(kCommentStart)) {
+        size_t close = std::string_view(open, end - open).find(kCommentEnd, kCommentStart.size());
+        open = close == std::string_view::npos ? end : open + close + kCommentEnd.size();
+        while (open < end && *open != '<')
+            ++open;
     }
-    size_t close = open;
-    while (close < rest.size() && rest[close] != '>')
+    const char* close = open;
+    while (close < end && *close != '>')
         ++close;
-    if (close == rest.size()) close = std::string_view::npos;
-    if (close == std::string_view::npos || close - open - 1 > kMaxTagLength) {
+    if (close == end || static_cast<size_t>(close - open - 1) > kMaxTagLength) {
         SetError(CSgmlDocument::kMalformed, "");
         return false;
     }
-    tag = rest.substr(open + 1, close - open - 1);
-    cursor.at += close + 1;
+    tag = std::string_view(open + 1, static_cast<size_t>(close - open - 1));
+    cursor.at = static_cast<size_t>(close + 1 - text);
     return true;
 }
 

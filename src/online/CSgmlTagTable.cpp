@@ -3,19 +3,28 @@
 #include <cstring>
 
 namespace {
-// Eight bytes at a time and one multiplication each: a message has a tag every few bytes.
+uint64_t load(const char* bytes, size_t count) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// A message has a tag every few bytes, and most tags are short: a tag of up to eight bytes is read in
+// at most two loads, a longer one eight bytes at a time with its last eight bytes loaded once more.
 size_t hashOf(std::string_view name) {
-    uint64_t hash = name.size();
-    size_t at = 0;
-    for (; at + 8 <= name.size(); at += 8) {
-        uint64_t word;
-        std::memcpy(&word, name.data() + at, 8);
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    const char* bytes = name.data();
+    size_t size = name.size();
+    uint64_t hash = size;
+    if (size >= 8) {
+        for (size_t at = 0; at + 8 <= size; at += 8)
+            hash = (hash ^ load(bytes + at, 8)) * 0x9E3779B97F4A7C15u;
+        hash ^= load(bytes + size - 8, 8);
+    } else if (size >= 4) {
+        hash ^= load(bytes, 4) | load(bytes + size - 4, 4) << 32;
+    } else if (size > 0) {
+        hash ^= load(bytes, 1) | load(bytes + size / 2, 1) << 8 | load(bytes + size - 1, 1) << 16;
     }
-    uint64_t tail = 0;
-    for (size_t shift = 0; at < name.size(); ++at, shift += 8)
-        tail |= static_cast<uint64_t>(static_cast<unsigned char>(name[at])) << shift;
-    hash = (hash ^ tail) * 0x9E3779B97F4A7C15u;
+    hash *= 0x9E3779B97F4A7C15u;
     return static_cast<size_t>(hash ^ (hash >> 29));
 }
 } // namespace

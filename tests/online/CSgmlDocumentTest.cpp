@@ -207,4 +207,8 @@ TEST(COfxSgmlTagTable, FindsEveryTagByItsExactName) {
     EXPECT_EQ(table.Lookup("ofx"), CSgmlTagTable::kUnknown);
     EXPECT_EQ(table.Lookup("TCODE"), CSgmlTagTable::kUnknown);
     EXPECT_EQ(table.Lookup(""), CSgmlTagTable::kUnknown);
+    // Names a byte longer, shorter or different from known ones, at each length the hash reads apart.
+    for (std::string_view nearMiss :
+         {"O", "OF", "OFXX", "MEM0", "STMTTR", "STMTTRNX", "DTPOSTED ", "BANKTRANLISTS"})
+        EXPECT_EQ(table.Lookup(nearMiss), CSgmlTagTable::kUnknown) << nearMiss;
 }
