@@ -49,10 +49,10 @@ TEST_P(FKAccountRegisterTest, GivesTheSharedRegistersRowsFromTheAccountAlone) {
         auto account = FKDAccount::findFirstByName(name);
         FKAccountRegister reg(*account);
         size_t othersHeld = 0;
-        for (const auto& [key, held] : FKDTransaction::existingObjects()) {
+        FKDTransaction::existingObjects().forEach([&](ZuObjectKey, const std::shared_ptr<ZuBase>& held) {
             auto& t = static_cast<const FKDTransaction&>(*held);
             othersHeld += t.kind() == FKDTransaction::kKindRegister && t.account() != account;
-        }
+        });
         EXPECT_EQ(othersHeld, 0u) << name;
         FKDTransaction::readTransferPartners(*account);
         Rows counted;
