@@ -103,9 +103,10 @@ constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
 // Measured 1.86-2.01 times on the loaded machine: the larger file's records outgrow the caches.
 constexpr double kGrowthLimit = 2.2;
-// Measured 1.01-1.48 times, best of five, on the loaded machine (load 4 to 27 on 15 cores); 3.84-4.76
-// before the driver opened the file with its lists alone and wrote the account from its rows. What is
-// left beyond the plain read is the process's start and the file's atomic replacement (two fsyncs).
+// Measured 1.20-1.31 times, best of nine, on the loaded machine (load 5 to 9 on 15 cores), and
+// 0.89-1.54 best of five under load 10 to 15; 3.84-4.76 before the driver opened the file with its
+// lists alone and wrote the account from its rows. What is left beyond the plain read is the process's
+// start, the writing of the QIF text and the file's atomic replacement (two fsyncs).
 constexpr double kExportProcessRatio = 1.5;
 bool gOk = true;
 
@@ -192,8 +193,10 @@ void measureExportProcess(ScratchFolder& folder, ZuSqlite& database, int64_t acc
     bool ran = runDriver(command, folder.path().string(), nullptr);
     std::string bytes = ScratchFolder::readFile(out);
     volatile size_t sink = 0;
+    // Nine turns: a new process, which maps and faults in all it touches, suffers more from the load of
+    // the shared machine than the read in this warm one, so that both need a quiet moment.
     auto [process, plain] = bestAlternating(
-        5, [&] { ran = runDriver(command, folder.path().string(), nullptr) && ran; },
+        9, [&] { ran = runDriver(command, folder.path().string(), nullptr) && ran; },
         [&] {
             sink = plainRead(database.rawDatabaseHandle(), account);
             std::ofstream(folder.file("plain.qif"), std::ios::binary) << bytes;

@@ -10,6 +10,8 @@
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
 
+#include <bit>
+
 namespace {
 enum TransactionColumn : int {
     kIdentifier,
@@ -144,7 +146,7 @@ void FKAccountRowSource::Fill(TRecord& record) {
 }
 
 uint32_t FKAccountRowSource::PalmDate(double date) {
-    auto [entry, added] = _dates.try_emplace(date);
+    auto [entry, added] = _dates.try_emplace(std::bit_cast<uint64_t>(date));
     if (added) entry->second = AsPalmDate(Date(date));
     return entry->second;
 }

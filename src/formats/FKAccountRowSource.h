@@ -61,5 +61,5 @@ private:
     std::unordered_map<int64_t, CUID> _categories;
     std::unordered_map<int64_t, CUID> _classes;
     std::unordered_map<int64_t, Type> _types;
-    std::unordered_map<double, uint32_t> _dates;
+    std::unordered_map<uint64_t, uint32_t> _dates; // by the date's bits, which hash at no cost
 };
