@@ -32,32 +32,42 @@ ZuPendingChanges::Record& ZuPendingChanges::recordFor(const void* object, const 
     auto& records = _held.records;
     if (_last < records.size() && records[_last].object == object) return records[_last];
     if ((records.size() + 1) * 2 > _slots.size()) growSlots();
-    uint32_t& slot = slotFor(object);
-    if (slot == 0) {
+    Slot& slot = slotFor(object);
+    if (slot.place == 0) {
         Record& held = records.emplace_back();
         held.object = object;
         held.keepAlive = record.weak_from_this().lock();
-        slot = static_cast<uint32_t>(records.size());
+        slot = {static_cast<uint32_t>(records.size()), static_cast<uint32_t>(hashOf(object))};
     }
-    _last = slot - 1;
+    _last = slot.place - 1;
     return records[_last];
 }
 
-uint32_t& ZuPendingChanges::slotFor(const void* object) {
+// Fibonacci hashing: the high bits of the product mix every bit of the address, where its low bits
+// would keep the alignment of the records.
+uint64_t ZuPendingChanges::hashOf(const void* object) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
+}
+
+ZuPendingChanges::Slot& ZuPendingChanges::slotFor(const void* object) {
     size_t mask = _slots.size() - 1;
-    // Fibonacci hashing: the high bits of the product mix every bit of the address, where its low
-    // bits would keep the alignment of the records.
-    uint64_t product = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
-    size_t place = static_cast<size_t>(product >> (64 - std::countr_zero(_slots.size())));
-    while (_slots[place] != 0 && _held.records[_slots[place] - 1].object != object)
+    uint64_t hash = hashOf(object);
+    size_t place = static_cast<size_t>(hash >> (64 - std::countr_zero(_slots.size())));
+    // The slot's own bits of the hash spare a look at a record that cannot be the one: an import holds
+    // every record it made, and a look into so many records is a cache miss.
+    auto tag = static_cast<uint32_t>(hash);
+    while (_slots[place].place != 0 &&
+           (_slots[place].tag != tag || _held.records[_slots[place].place - 1].object != object))
         place = (place + 1) & mask;
     return _slots[place];
 }
 
 void ZuPendingChanges::growSlots() {
-    _slots.assign(std::max<size_t>(64, _slots.size() * 2), 0);
-    for (size_t i = 0; i < _held.records.size(); ++i)
-        slotFor(_held.records[i].object) = static_cast<uint32_t>(i + 1);
+    _slots.assign(std::max<size_t>(64, _slots.size() * 2), Slot{});
+    for (size_t i = 0; i < _held.records.size(); ++i) {
+        const void* object = _held.records[i].object;
+        slotFor(object) = {static_cast<uint32_t>(i + 1), static_cast<uint32_t>(hashOf(object))};
+    }
 }
 
 // Each name is held once: a bulk change holds the same few names for every record.

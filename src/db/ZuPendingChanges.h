@@ -66,8 +66,15 @@ private:
         std::vector<Center> centers;
     };
 
+    // A place in the table of records by object.
+    struct Slot {
+        uint32_t place = 0; // 1 + the record's place in the held records; 0 for a free slot
+        uint32_t tag = 0;   // the low bits of the object's hash
+    };
+
     Record& recordFor(const void* object, const ZuBase& record);
-    uint32_t& slotFor(const void* object);
+    static uint64_t hashOf(const void* object);
+    Slot& slotFor(const void* object);
     void growSlots();
     uint16_t intern(std::string_view name);
     uint16_t centerIndex(NotificationCenter& center, const void* classObject);
@@ -78,7 +85,7 @@ private:
     static void deliver(const Record& record, bool withNotifications, const Held& held);
 
     Held _held;
-    // Open addressing by object: 1 + the record's place, 0 for a free slot; a power of two long.
-    std::vector<uint32_t> _slots;
+    // Open addressing by object; a power of two long.
+    std::vector<Slot> _slots;
     size_t _last = 0; // the record posted about last
 };
