@@ -25,7 +25,7 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 1.37-1.58 times the plain read, 5.75-6.89 times from 100,000 to 500,000 and 591-593 bytes
+// Measured 1.37-1.58 times the plain read, 5.32-6.89 times from 100,000 to 500,000 and 591-593 bytes
 // per transaction on a loaded machine (770 bytes before records lay in one allocation with their
 // fields and 16-byte references, the identity map became a vector and long texts were shared). The
 // time limits keep a margin over those figures; the memory limit is the figure wanted.
