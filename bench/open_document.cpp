@@ -25,13 +25,13 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 1.29-1.68 times the plain read, 5.6-8.1 times from 100,000 to 500,000 and 769-771 bytes
-// per transaction on a loaded machine: a record is two allocations (itself, and its 9-byte fields with
-// its references), its identity-map entry a third, and reading waits on memory, the more so the larger
-// the file. The limits keep a margin over those figures.
+// Measured 1.37-1.58 times the plain read, 5.32-6.89 times from 100,000 to 500,000 and 591-593 bytes
+// per transaction on a loaded machine (770 bytes before records lay in one allocation with their
+// fields and 16-byte references, the identity map became a vector and long texts were shared). The
+// time limits keep a margin over those figures; the memory limit is the figure wanted.
 constexpr double kPlainReadLimit = 2.0;
 constexpr double kGrowthLimit = 9.0;
-constexpr double kBytesPerTransactionLimit = 850;
+constexpr double kBytesPerTransactionLimit = 600;
 
 // In a child process, so that the generator's memory is never part of what the open document holds.
 void generate(const std::string& path, int transactions) {

@@ -150,8 +150,13 @@ std::shared_ptr<ZuSqlite> ZuSqlite::numbered(std::shared_ptr<ZuSqlite> database)
     return database;
 }
 
+// A record's change asks for its connection each time; the last number asked for on the thread
+// stays right, as no number is given twice.
 std::shared_ptr<ZuSqlite> ZuSqlite::withNumber(uint32_t number) {
-    return number == 0 ? nullptr : connectionNumbers().find(number);
+    if (number == 0) return nullptr;
+    thread_local std::pair<uint32_t, std::weak_ptr<ZuSqlite>> last;
+    if (last.first != number) last = {number, connectionNumbers().find(number)};
+    return last.second.lock();
 }
 
 std::shared_ptr<ZuSqlite> ZuSqlite::connect(const std::string& path, int openFlags, bool created) {

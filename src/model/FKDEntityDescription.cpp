@@ -61,11 +61,14 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
     numberParameters();
     nameProperties();
     buildTexts();
+    // A parent link's identifier is a field too: its record is held weakly and may go.
     for (auto& info : columns) {
-        if (info.column.type == FKDColumnType::Identifier || info.column.type == FKDColumnType::Reference)
+        bool link = info.column.reference == FKDReferenceKind::ParentLink;
+        if (info.column.type == FKDColumnType::Identifier ||
+            (info.column.type == FKDColumnType::Reference && !link))
             continue;
         info.fieldSlot = static_cast<int>(initialFields.size());
-        initialFields.push_back(initialField(info.column.type));
+        initialFields.push_back(link ? FKDField(int64_t{0}) : initialField(info.column.type));
     }
 }
 

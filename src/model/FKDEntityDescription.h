@@ -23,7 +23,7 @@ struct FKDEntityDescription {
         std::string property;
         int changeFlag = -1;    // the account's per-column change flag
         int referenceSlot = -1; // a reference column's place among the record's references
-        int fieldSlot = -1;     // a value column's place among the record's fields
+        int fieldSlot = -1;     // a value column's or parent link's place among the record's fields
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
 

@@ -109,35 +109,47 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity)
     std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), fields());
     assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
+    for (size_t i = 0; i < entity.columns.size(); ++i)
+        if (isLink(static_cast<int>(i)))
+            new (&references()[referenceSlot(static_cast<int>(i))].weak) std::weak_ptr<FKDRecord>();
 }
 
 FKDRecord::~FKDRecord() {
     std::destroy_n(fields(), _entity->initialFields.size());
-    for (int slot = 0; slot < _entity->referenceCount; ++slot)
-        endReference(slot);
+    for (size_t i = 0; i < _entity->columns.size(); ++i)
+        if (isReference(_entity->columns[i])) endReference(static_cast<int>(i));
 }
 
-void FKDRecord::endReference(int slot) {
-    Reference& reference = references()[slot];
-    if (owns(slot))
+bool FKDRecord::isLink(int column) const {
+    return isReference(_entity->columns[column]) && isParentLink(_entity->columns[column]);
+}
+
+void FKDRecord::endReference(int column) {
+    Reference& reference = references()[referenceSlot(column)];
+    if (owns(referenceSlot(column)))
         reference.owned.~shared_ptr();
-    else
+    else if (isLink(column))
         reference.weak.~weak_ptr();
 }
 
-// `record` is taken by value: the reference it replaces may be its last owner.
+// `record` is taken by value: the reference it replaces may be its last owner. A plain reference is
+// never to be held weakly (no chain of plain references leads back to a record): it keeps the
+// identifier alone then.
 void FKDRecord::storeReference(int column, std::shared_ptr<FKDRecord> record, bool owning,
                                int64_t identifier) {
     int slot = referenceSlot(column);
-    endReference(slot);
+    endReference(column);
     Reference& reference = references()[slot];
+    owning = owning && record;
     if (owning)
         new (&reference.owned) std::shared_ptr<FKDRecord>(std::move(record));
-    else
+    else if (isLink(column))
         new (&reference.weak) std::weak_ptr<FKDRecord>(record);
+    else
+        reference.identifier = identifier;
+    if (isLink(column)) field(column) = FKDField(identifier);
     _owningReferences =
         static_cast<uint8_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
-    reference.identifier = identifier;
 }
 
 Value::Data FKDRecord::dataAt(int column) const {
@@ -154,8 +166,8 @@ Value FKDRecord::valueAt(int column) const {
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
 int64_t FKDRecord::referencedIdentifier(int column) const {
-    auto record = referenceAt(column);
-    return record ? record->identifier() : referenceIn(column).identifier;
+    if (auto record = referenceAt(column)) return record->identifier();
+    return isLink(column) ? field(column).intValue() : referenceIn(column).identifier;
 }
 
 Value FKDRecord::valueForKey(const std::string& property) const {
@@ -165,7 +177,8 @@ Value FKDRecord::valueForKey(const std::string& property) const {
 
 std::shared_ptr<FKDRecord> FKDRecord::referenceAt(int column) const {
     const Reference& reference = referenceIn(column);
-    return owns(referenceSlot(column)) ? reference.owned : reference.weak.lock();
+    if (owns(referenceSlot(column))) return reference.owned;
+    return isLink(column) ? reference.weak.lock() : nullptr;
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::fromNotification(const Notification& notification) {
@@ -209,7 +222,7 @@ void FKDRecord::resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>
     for (size_t i = 0; i < entity.columns.size(); ++i) {
         const auto& info = entity.columns[i];
         if (!isReference(info)) continue;
-        int64_t identifier = referenceIn(static_cast<int>(i)).identifier;
+        int64_t identifier = referencedIdentifier(static_cast<int>(i));
         if (identifier == 0) continue;
         const auto& referenced = info.column.referenced();
         auto record = remember ? findHeldOrRead(referenced, identifier, database)

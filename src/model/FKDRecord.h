@@ -155,16 +155,16 @@ protected:
 
 private:
     static void readChildren(const FKDEntityDescription& entity, const Records& parents, bool everyUnread);
-    // The referenced record, owned (plain references, and every reference of a sync-read record) or
-    // not (parent links), as the record's bit of the reference says, and its identifier as read.
-    struct Reference {
-        Reference() : weak() {}
+    // A reference: its record owned (plain references, and every reference of a sync-read record) as
+    // the record's bit of the slot says; else a parent link's record held weakly, and a plain
+    // reference's identifier as read, as it has no record. A parent link keeps its identifier among
+    // the fields, as its record may go.
+    union Reference {
+        Reference() : identifier(0) {}
         ~Reference() {} // the record ends the member that lives
-        union {
-            std::weak_ptr<FKDRecord> weak;
-            std::shared_ptr<FKDRecord> owned;
-        };
-        int64_t identifier = 0;
+        std::shared_ptr<FKDRecord> owned;
+        std::weak_ptr<FKDRecord> weak;
+        int64_t identifier;
     };
 
     // A row of another file, outside every identity map; `memorise` keeps it for the open read scope.
@@ -238,7 +238,8 @@ private:
     };
     static inline thread_local size_t tNextValuesSize = 0;
     static inline thread_local std::byte* tNextValues = nullptr;
-    void endReference(int slot);
+    void endReference(int column);
+    bool isLink(int column) const;
     // Children loaded without any are kept without a list, as most transactions have no splits; the
     // list is made when asked for.
     Records& children();

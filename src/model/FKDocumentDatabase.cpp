@@ -12,6 +12,9 @@
 #include "ZuTransaction.h"
 
 #include <fmt/printf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 
@@ -27,6 +30,16 @@ template <class Name> void sortByName(FKDCategory::List& categories, Name name) 
                      [](const auto& a, const auto& b) { return FKDCompareNames(a.first, b.first) < 0; });
     for (size_t i = 0; i < named.size(); ++i)
         categories[i] = std::move(named[i].second);
+}
+
+// The lists that grow while every row is read are let go among the records that stay; allocated
+// apart from the heap, their pages go back to the system instead of staying with the open document.
+// The allocator would otherwise raise its threshold for that as such lists are freed.
+void allocateLargeListsApart() {
+#ifdef __GLIBC__
+    constexpr int kApart = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kApart);
+#endif
 }
 
 // The version of a file that could not be migrated; a file that is no database has none.
@@ -53,6 +66,7 @@ FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent, C
     : _path(path) {
     _foreign = isForeignFile(path);
     if (_foreign) return;
+    allocateLargeListsApart();
     _database = intent == Intent::OpenExisting ? ZuSqlite::open(path) : ZuSqlite::create(path);
     _newDatabase = holdsNoTables(*_database);
     ZuSqlite::setDefaultDatabase(_database);

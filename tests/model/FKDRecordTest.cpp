@@ -314,3 +314,35 @@ TEST_F(FKDRecordTest, RecordsSharingATextKeepItWhenOneChanges) {
     EXPECT_EQ(payees, (std::vector<std::string>{"Somebody Else Entirely", payee, payee}));
     EXPECT_EQ(memos, (std::vector<std::string>{"a memo long enough", "", "a memo long enough"}));
 }
+
+// A parent link keeps its identifier when its record goes, and a plain reference to a missing row
+// keeps the identifier it was read with: both are written back as they were read.
+TEST_F(FKDRecordTest, ReferencesWithoutTheirRecordsKeepTheirIdentifiers) {
+    auto account = savedAccount("Checking");
+    int64_t accountId = account->identifier();
+    auto transaction = FKDTransaction::createTransaction(account);
+    transaction->setPayeeName(std::string("Shop"));
+    transaction->save();
+    int64_t id = transaction->identifier();
+    _scratch.database()->execute("UPDATE transactions SET category_id = 987 WHERE identifier = " +
+                                 std::to_string(id));
+    transaction.reset();
+    account.reset();
+    FKDTransaction::existingObjects().clear();
+    FKDAccount::existingObjects().clear();
+
+    transaction = FKDTransaction::find(id);
+    ASSERT_NE(transaction, nullptr);
+    EXPECT_EQ(transaction->category(), nullptr);
+    EXPECT_EQ(transaction->valueForKey("category"), Value(int64_t{987}));
+    EXPECT_EQ(transaction->valueForKey("account"), Value(accountId));
+    FKDAccount::existingObjects().clear(); // the parent link's record goes
+    EXPECT_EQ(transaction->account(), nullptr);
+    transaction->setPayeeName(std::string("Another Shop"));
+    transaction->save();
+    auto row = _scratch.database()
+                   ->createStatement("SELECT account_id, category_id FROM transactions WHERE identifier = " +
+                                     std::to_string(id))
+                   ->execute();
+    EXPECT_EQ(row.at(0), (std::vector<std::string>{std::to_string(accountId), "987"}));
+}
