@@ -4,19 +4,37 @@
 
 #include <algorithm>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
-// Blocks grow from small, for the short messages of a sign-on or a profile, to a size at which a
-// long statement needs few of them.
+// Blocks grow from small, for the short messages of a sign-on or a profile, to the size of a huge
+// page, so that a long statement's elements fault in a page per thousands of them instead of one per
+// sixty-four: faulting fresh pages in was half of reading a long statement.
 constexpr size_t kFirstBlock = 32;
-constexpr size_t kLargestBlock = 1024;
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+constexpr size_t kLargestBlock = kHugePage / sizeof(CSgmlElement);
+
+bool isHuge(size_t capacity) {
+    return capacity == kLargestBlock;
+}
+
+CSgmlElement* allocateBlock(size_t capacity) {
+    if (!isHuge(capacity)) return static_cast<CSgmlElement*>(::operator new(capacity * sizeof(CSgmlElement)));
+    void* storage = ::operator new (kHugePage, std::align_val_t{kHugePage});
+    // Only a hint: where huge pages are off, the block takes ordinary ones.
+    madvise(storage, kHugePage, MADV_HUGEPAGE);
+    return static_cast<CSgmlElement*>(storage);
+}
 } // namespace
 
 CSgmlElementPool::~CSgmlElementPool() {
     // A pooled element owns nothing: its tag and text are the pool's and its children pooled too, so
     // the blocks go without a walk through them.
     for (Block& block : _blocks)
-        ::operator delete(static_cast<void*>(block.elements));
+        if (isHuge(block.capacity))
+            ::operator delete (static_cast<void*>(block.elements), std::align_val_t{kHugePage});
+        else
+            ::operator delete(static_cast<void*>(block.elements));
 }
 
 const std::string* CSgmlElementPool::Tag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
@@ -35,8 +53,7 @@ CSgmlElement* CSgmlElementPool::New() {
         size_t capacity =
             _blocks.empty() ? kFirstBlock : std::min(2 * _blocks.back().capacity, kLargestBlock);
         _blocks.reserve(_blocks.size() + 1);
-        void* storage = ::operator new(capacity * sizeof(CSgmlElement));
-        _blocks.push_back({static_cast<CSgmlElement*>(storage), 0, capacity});
+        _blocks.push_back({allocateBlock(capacity), 0, capacity});
     }
     Block& block = _blocks.back();
     CSgmlElement* element = new (block.elements + block.used) CSgmlElement();
