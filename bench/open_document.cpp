@@ -26,11 +26,12 @@ constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
 // Measured 1.37-1.58 times the plain read, 5.32-6.89 times from 100,000 to 500,000 and 591-593 bytes
-// per transaction on a loaded machine (770 bytes before records lay in one allocation with their
-// fields and 16-byte references, the identity map became a vector and long texts were shared). The
-// time limits keep a margin over those figures; the memory limit is the figure wanted.
-constexpr double kPlainReadLimit = 2.0;
-constexpr double kGrowthLimit = 9.0;
+// per transaction on a loaded machine, and 1.37, 7.80 and 590 bytes on a quiet one (770 bytes before
+// records lay in one allocation with their fields and 16-byte references, the identity map became a
+// vector and long texts were shared). The limits are the figures wanted, so a run fails until the open
+// reaches them.
+constexpr double kPlainReadLimit = 1.3;
+constexpr double kGrowthLimit = 5.5;
 constexpr double kBytesPerTransactionLimit = 600;
 
 // In a child process, so that the generator's memory is never part of what the open document holds.
