@@ -8,7 +8,7 @@ CSgmlDocument::~CSgmlDocument() {
 bool CSgmlDocument::Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
     Cursor cursor(stream);
     // The document may outlive the stream, and its texts lie in these bytes.
-    cursor.text = _pool.Keep(std::string(cursor.text));
+    cursor.text = _pool.KeepBytes(cursor.text);
     bool parsed = ParseRoot(cursor, table, handler);
     cursor.SeekStream();
     return parsed;

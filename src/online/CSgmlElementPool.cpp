@@ -14,27 +14,40 @@ constexpr size_t kFirstBlock = 32;
 constexpr size_t kHugePage = 2 * 1024 * 1024;
 constexpr size_t kLargestBlock = kHugePage / sizeof(CSgmlElement);
 
-bool isHuge(size_t capacity) {
-    return capacity == kLargestBlock;
+bool isHuge(size_t bytes) {
+    return bytes >= kHugePage;
 }
 
-CSgmlElement* allocateBlock(size_t capacity) {
-    if (!isHuge(capacity)) return static_cast<CSgmlElement*>(::operator new(capacity * sizeof(CSgmlElement)));
-    void* storage = ::operator new (kHugePage, std::align_val_t{kHugePage});
-    // Only a hint: where huge pages are off, the block takes ordinary ones.
-    madvise(storage, kHugePage, MADV_HUGEPAGE);
-    return static_cast<CSgmlElement*>(storage);
+size_t rounded(size_t bytes) {
+    return isHuge(bytes) ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
 }
 } // namespace
 
 CSgmlElementPool::~CSgmlElementPool() {
     // A pooled element owns nothing: its tag and text are the pool's and its children pooled too, so
     // the blocks go without a walk through them.
-    for (Block& block : _blocks)
-        if (isHuge(block.capacity))
-            ::operator delete (static_cast<void*>(block.elements), std::align_val_t{kHugePage});
+    for (const Storage& storage : _storage)
+        if (isHuge(storage.bytes))
+            ::operator delete (storage.data, std::align_val_t{kHugePage});
         else
-            ::operator delete(static_cast<void*>(block.elements));
+            ::operator delete(storage.data);
+}
+
+void* CSgmlElementPool::Allocate(size_t bytes) {
+    bytes = rounded(bytes);
+    _storage.reserve(_storage.size() + 1);
+    void* data = isHuge(bytes) ? ::operator new (bytes, std::align_val_t{kHugePage}) : ::operator new(bytes);
+    // Only a hint: where huge pages are off, the storage takes ordinary ones.
+    if (isHuge(bytes)) madvise(data, bytes, MADV_HUGEPAGE);
+    _storage.push_back({data, bytes});
+    return data;
+}
+
+std::string_view CSgmlElementPool::KeepBytes(std::string_view bytes) {
+    if (bytes.empty()) return std::string_view("", 0);
+    auto* copy = static_cast<char*>(Allocate(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), copy);
+    return {copy, bytes.size()};
 }
 
 const std::string* CSgmlElementPool::Tag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
@@ -53,7 +66,8 @@ CSgmlElement* CSgmlElementPool::New() {
         size_t capacity =
             _blocks.empty() ? kFirstBlock : std::min(2 * _blocks.back().capacity, kLargestBlock);
         _blocks.reserve(_blocks.size() + 1);
-        _blocks.push_back({allocateBlock(capacity), 0, capacity});
+        _blocks.push_back(
+            {static_cast<CSgmlElement*>(Allocate(capacity * sizeof(CSgmlElement))), 0, capacity});
     }
     Block& block = _blocks.back();
     CSgmlElement* element = new (block.elements + block.used) CSgmlElement();

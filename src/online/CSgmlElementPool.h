@@ -27,10 +27,20 @@ public:
     // The pool's copy of `tag`, which lives as long as the pool. `row` is the tag's row in `table`
     // (or kNotFound), so that each known tag is copied once.
     const std::string* Tag(const CSgmlTagTable& table, size_t row, std::string_view tag);
-    // Keeps `text` (the bytes of a message, or a decoded text) as long as the pool lives.
+    // Keeps `text` (a decoded text) as long as the pool lives.
     std::string_view Keep(std::string text) { return _texts.emplace_back(std::move(text)); }
+    // Keeps a copy of `bytes`: a whole message, which may be megabytes long.
+    std::string_view KeepBytes(std::string_view bytes);
 
 private:
+    // Storage of at least `bytes` that lives as long as the pool, in huge pages from one long on.
+    void* Allocate(size_t bytes);
+
+    struct Storage {
+        void* data;
+        size_t bytes;
+    };
+    std::vector<Storage> _storage;
     struct Block {
         CSgmlElement* elements;
         size_t used;
