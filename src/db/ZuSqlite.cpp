@@ -177,6 +177,15 @@ void ZuSqlite::applyConnectionSettings() {
     }
 }
 
+ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const std::string& entity) {
+    constexpr size_t kRecentMaps = 8;
+    for (const RecentMap& recent : _recentMaps)
+        if (recent.entity == entity) return *recent.map;
+    ObjectMap& map = _existingObjects[entity];
+    if (_recentMaps.size() < kRecentMaps) _recentMaps.push_back({entity, &map});
+    return map;
+}
+
 void ZuSqlite::closeLeavingRecords() {
     _statementCache.clear();
     if (sqlite3_close(_database) != SQLITE_OK)
@@ -185,10 +194,12 @@ void ZuSqlite::closeLeavingRecords() {
     // Reachable to the end, so that a leak checker counts nothing lost.
     static auto* left = new std::vector<std::unordered_map<std::string, ObjectMap>>();
     left->push_back(std::exchange(_existingObjects, {}));
+    _recentMaps.clear();
 }
 
 ZuSqlite::~ZuSqlite() {
     connectionNumbers().remove(_number);
+    _recentMaps.clear();
     _existingObjects.clear();
     _newObjects.clear();
     _unloadedParents.clear();

@@ -92,7 +92,7 @@ public:
     // An existing, non-empty file that reads as an SQLite database. Creates nothing.
     static bool isValidDatabase(const std::string& path);
 
-    ObjectMap& existingObjectsForEntity(const std::string& entity) { return _existingObjects[entity]; }
+    ObjectMap& existingObjectsForEntity(const std::string& entity);
     ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
     // The entity's records read from their rows whose children are not read yet: the first that needs
     // its children reads them for all of these in one query, as the table holds no index to look them up.
@@ -125,6 +125,13 @@ private:
     std::thread::id _thread;
     uint32_t _number = 0;
     std::unordered_map<std::string, ObjectMap> _existingObjects;
+    // The maps of the entities asked for first, found by comparing names instead of hashing them:
+    // reading a row asks for the map of its own entity and of each record it references.
+    struct RecentMap {
+        std::string entity;
+        ObjectMap* map;
+    };
+    std::vector<RecentMap> _recentMaps;
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;

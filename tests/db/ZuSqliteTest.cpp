@@ -1,6 +1,7 @@
 #include "ZuSqlite.h"
 #include "InternalInconsistencyException.h"
 #include "ScratchFolder.h"
+#include "ZuBase.h"
 #include "ZuException.h"
 #include "ZuSqliteStatement.h"
 
@@ -13,6 +14,8 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+class Held : public ZuBase {};
 
 std::string pragma(ZuSqlite& db, const std::string& name) {
     return db.createStatement("PRAGMA " + name)->execute().at(0).at(0);
@@ -241,4 +244,26 @@ TEST_F(ZuSqliteTest, AConnectionNumberNamesThatConnectionOnly) {
     auto later = ZuSqlite::open(folder.file("a.fkdatabase"));
     EXPECT_NE(later->number(), closed);
     EXPECT_EQ(ZuSqlite::withNumber(closed), nullptr);
+}
+
+// Each entity has a map of its own, found again by name from a name of another string, before and
+// after the connection has kept more names than it looks up by comparing; closing forgets them all.
+TEST_F(ZuSqliteTest, EachEntityNameFindsItsOwnMapOfRecords) {
+    auto db = ZuSqlite::create(folder.file("a.fkdatabase"));
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back("Entity" + std::to_string(i));
+    std::vector<ZuSqlite::ObjectMap*> maps;
+    for (const auto& name : names) {
+        maps.push_back(&db->existingObjectsForEntity(name));
+        maps.back()->insert(1, std::make_shared<Held>());
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string again = names[i]; // another string, at another address
+        EXPECT_EQ(&db->existingObjectsForEntity(again), maps[i]) << again;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(maps[i], maps[j]);
+    }
+    db->closeLeavingRecords();
+    EXPECT_TRUE(db->existingObjectsForEntity(names[0]).empty());
 }
