@@ -16,6 +16,7 @@
 #include "ZuChangeScope.h"
 #include "ZuTransaction.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -48,6 +49,20 @@ void operator delete(void* block) noexcept {
     std::free(block);
 }
 void operator delete(void* block, size_t) noexcept {
+    operator delete(block);
+}
+// The parse takes its long blocks aligned to huge pages; they count too.
+void* operator new(size_t size, std::align_val_t alignment) {
+    auto align = static_cast<size_t>(alignment);
+    void* block = std::aligned_alloc(align, (std::max<size_t>(size, 1) + align - 1) / align * align);
+    if (!block) throw std::bad_alloc();
+    countAllocation(block);
+    return block;
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    operator delete(block);
+}
+void operator delete(void* block, size_t, std::align_val_t) noexcept {
     operator delete(block);
 }
 
