@@ -132,8 +132,7 @@ void FKAccountRowSource::Fill(TRecord& record) {
     record.category = CategoryUid(row.int64Value(kCategory));
     record.transactionClass = ClassUid(row.int64Value(kClass));
     record.type = type.uid;
-    record.flags =
-        static_cast<uint8_t>((row.intValue(kStatus) & 3) << 6 | (row.boolValue(kPendingReconcile) ? 1 : 0));
+    record.flags = RecordFlags(row.intValue(kStatus), row.boolValue(kPendingReconcile));
     CopyText(record.payee, TextOf(row, kPayeeName), kPayeeChars);
     CopyText(record.memo, TextOf(row, kMemo), kMemoChars);
     for (const Split& split : _splits) {

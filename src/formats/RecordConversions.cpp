@@ -21,9 +21,6 @@ template <class Record> CUID UidOf(const std::shared_ptr<Record>& record) {
     return uid;
 }
 
-uint8_t FlagsOf(const FKDTransaction& transaction) {
-    return static_cast<uint8_t>((transaction.status() & 3) << 6 | (transaction.pendingReconcile() ? 1 : 0));
-}
 } // namespace
 
 uint32_t AsPalmDate(Date date) {
@@ -41,6 +38,10 @@ double AmountAsDouble(int64_t hundredths) {
 
 int64_t AmountAsValue64(double amount) {
     return static_cast<int64_t>((amount > 0.0 ? amount + 0.005 : amount - 0.005) * 100.0);
+}
+
+uint8_t RecordFlags(int status, bool pendingReconcile) {
+    return static_cast<uint8_t>((status & 3) << 6 | (pendingReconcile ? 1 : 0));
 }
 
 bool FitsRecord(double amount) {
@@ -80,7 +81,7 @@ void CopyTo(const FKDTransaction& transaction, const std::vector<std::shared_ptr
     record.category = UidOf(transaction.category());
     record.transactionClass = UidOf(transaction.transactionClass());
     record.type = UidOf(transaction.type());
-    record.flags = FlagsOf(transaction);
+    record.flags = RecordFlags(transaction.status(), transaction.pendingReconcile());
     CopyText(record.payee, transaction.payeeName(), kPayeeChars);
     CopyText(record.memo, transaction.memo(), kMemoChars);
     for (const auto& split : splits)

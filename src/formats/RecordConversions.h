@@ -23,6 +23,8 @@ double AmountAsDouble(int64_t hundredths);
 // Rounded half away from zero to hundredths.
 int64_t AmountAsValue64(double amount);
 
+// A record's flags byte: the status in its two high bits, the pending reconcile in its low bit.
+uint8_t RecordFlags(int status, bool pendingReconcile);
 // Whether a record holds the amount: hundredths in 64 bits, with its splits adding up beside it. An
 // amount beyond what an import reads back (infinite, not a number, or merged from a phone uncapped)
 // would be cut into a wrong number.
