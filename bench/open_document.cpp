@@ -129,10 +129,11 @@ int main() {
 
     size_t touched = 0;
     double open = 1e300, plain = 1e300, openLarge = 1e300;
-    for (int run = 0; run < 5; ++run) {
+    // As many runs of each size, interleaved: the best of more runs of one alone would skew the growth.
+    for (int run = 0; run < 4; ++run) {
         plain = std::min(plain, bestMilliseconds(1, [&] { touched += plainRead(small); }));
         open = std::min(open, openMilliseconds(small));
-        if (run < 2) openLarge = std::min(openLarge, openMilliseconds(large));
+        openLarge = std::min(openLarge, openMilliseconds(large));
     }
 
     report("open 100,000 against a plain read", open, plain, kPlainReadLimit);

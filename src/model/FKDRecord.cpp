@@ -3,6 +3,7 @@
 #include "CUID.h"
 #include "FKDSyncReadScope.h"
 #include "FKDTextPool.h"
+#include "FKDWaitingParents.h"
 #include "InternalInconsistencyException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
@@ -495,69 +496,52 @@ void FKDRecord::loadUnreadChildren(const FKDEntityDescription& entity) {
 // are. A child already held is refreshed from its row only for the parents given: the others did not
 // ask, and it may hold changes not saved yet.
 void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& parents, bool everyUnread) {
-    // By identifier in a flat list: a node and a reference count per parent cost more than the query.
     // The parents stay alive meanwhile: those given are held by the caller, the unread ones by the
     // identity map, which reading rows only adds to.
-    struct Waiting {
-        int64_t identifier;
-        FKDRecord* parent;
-        bool asked;
-        bool fills = false;
-        uint32_t children = 0; // a list sized once: an account holds tens of thousands
-    };
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(entity.entity);
     auto unread = everyUnread ? std::exchange(database->unloadedParentsForEntity(entity.entity), {})
                               : ZuSqlite::WeakObjects();
-    std::vector<Waiting> waiting;
+    FKDWaitingParents waiting;
     waiting.reserve(parents.size() + unread.size());
     for (const auto& parent : parents)
-        if (!parent->_childrenLoaded && !parent->newRecord())
-            waiting.push_back({parent->_identifier, parent.get(), true});
+        if (!parent->_childrenLoaded && !parent->newRecord()) waiting.add(parent->_identifier, parent.get(), true);
     for (const auto& weak : unread) {
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
         if (!parent || parent->_childrenLoaded) continue;
         // A removed record may have left its row id to another.
         if (existing.find(MakeKeyForIdentifier(parent->_identifier)) != parent) continue;
-        waiting.push_back({parent->_identifier, parent.get(), false});
+        waiting.add(parent->_identifier, parent.get(), false);
     }
     if (waiting.empty()) return;
-    // The first entry of an identifier stands for it, a parent given before one that was unread.
-    auto byIdentifier = [](const Waiting& a, const Waiting& b) { return a.identifier < b.identifier; };
-    if (!std::is_sorted(waiting.begin(), waiting.end(), byIdentifier))
-        std::stable_sort(waiting.begin(), waiting.end(), byIdentifier);
-    waiting.erase(
-        std::unique(waiting.begin(), waiting.end(),
-                    [](const Waiting& a, const Waiting& b) { return a.identifier == b.identifier; }),
-        waiting.end());
+    // A parent given before one that was unread stands for its identifier.
+    waiting.index();
     const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
     auto& heldChildren = database->existingObjectsForEntity(child.entity);
     auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
-    std::vector<std::pair<Waiting*, std::shared_ptr<FKDRecord>>> found; // in row order
+    std::vector<std::pair<FKDWaitingParents::Parent*, std::shared_ptr<FKDRecord>>> found; // in row order
     FKDTextPool texts;
     while (statement->step()) {
-        int64_t parent = statement->int64Value(link);
-        auto entry = std::lower_bound(waiting.begin(), waiting.end(), parent,
-                                      [](const Waiting& w, int64_t id) { return w.identifier < id; });
-        if (entry == waiting.end() || entry->identifier != parent) continue;
+        auto* entry = waiting.find(statement->int64Value(link));
+        if (!entry) continue;
         ++entry->children;
         const auto* held = entry->asked
                                ? nullptr
                                : &heldChildren.find(MakeKeyForIdentifier(statement->int64Value(identifier)));
-        found.emplace_back(&*entry, held && *held ? std::static_pointer_cast<FKDRecord>(*held)
-                                                  : createWithStatement(child, *statement, true, &texts));
+        found.emplace_back(entry, held && *held ? std::static_pointer_cast<FKDRecord>(*held)
+                                                : createWithStatement(child, *statement, true, &texts));
     }
-    for (auto& entry : waiting)
-        if (!entry.parent->_childrenLoaded) {
-            entry.parent->_childrenLoaded = true;
+    for (auto& entry : waiting.parents())
+        if (!entry.record->_childrenLoaded) {
+            entry.record->_childrenLoaded = true;
             entry.fills = true;
-            if (entry.children > 0) entry.parent->children().reserve(entry.children);
+            if (entry.children > 0) entry.record->children().reserve(entry.children);
         }
-    for (auto& [entry, child] : found)
-        if (entry->fills) entry->parent->children().push_back(std::move(child));
+    for (auto& [entry, record] : found)
+        if (entry->fills) entry->record->children().push_back(std::move(record));
 }
 
 void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
