@@ -8,8 +8,9 @@ void FKDWaitingParents::index() {
 
 // A table of at most a few slots per parent: row ids of one table seldom leave wider gaps.
 bool FKDWaitingParents::indexDensely() {
-    auto [low, high] = std::minmax_element(_parents.begin(), _parents.end(),
-                                           [](const Parent& a, const Parent& b) { return a.identifier < b.identifier; });
+    auto [low, high] =
+        std::minmax_element(_parents.begin(), _parents.end(),
+                            [](const Parent& a, const Parent& b) { return a.identifier < b.identifier; });
     uint64_t span = uint64_t(high->identifier - low->identifier) + 1;
     if (span > 4 * _parents.size() + 1024) return false;
     _first = low->identifier;

@@ -20,7 +20,9 @@ public:
         uint32_t children = 0;
     };
 
-    void add(int64_t identifier, FKDRecord* record, bool asked) { _parents.push_back({identifier, record, asked}); }
+    void add(int64_t identifier, FKDRecord* record, bool asked) {
+        _parents.push_back({identifier, record, asked});
+    }
     void reserve(size_t count) { _parents.reserve(count); }
     bool empty() const { return _parents.empty(); }
     // Ends the adding: the first parent added with an identifier stands for it.

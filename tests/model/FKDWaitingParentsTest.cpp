@@ -8,7 +8,9 @@
 #include <vector>
 
 namespace {
-FKDRecord* record(int n) { return reinterpret_cast<FKDRecord*>(static_cast<uintptr_t>(n) * 16); }
+FKDRecord* record(int n) {
+    return reinterpret_cast<FKDRecord*>(static_cast<uintptr_t>(n) * 16);
+}
 
 struct Case {
     const char* name;
@@ -22,14 +24,16 @@ class FKDWaitingParentsTest : public testing::TestWithParam<Case> {};
 TEST_P(FKDWaitingParentsTest, FindsTheFirstParentAddedWithAnIdentifier) {
     const auto& identifiers = GetParam().identifiers;
     FKDWaitingParents waiting;
-    for (size_t i = 0; i < identifiers.size(); ++i) waiting.add(identifiers[i], record(int(i) + 1), i % 2 == 0);
+    for (size_t i = 0; i < identifiers.size(); ++i)
+        waiting.add(identifiers[i], record(int(i) + 1), i % 2 == 0);
     waiting.index();
     std::vector<int64_t> distinct;
     for (size_t i = 0; i < identifiers.size(); ++i) {
         auto* found = waiting.find(identifiers[i]);
         ASSERT_NE(found, nullptr) << identifiers[i];
         size_t first = 0;
-        while (identifiers[first] != identifiers[i]) ++first;
+        while (identifiers[first] != identifiers[i])
+            ++first;
         EXPECT_EQ(found->record, record(int(first) + 1)) << identifiers[i];
         EXPECT_EQ(found->asked, first % 2 == 0);
         if (first == i) distinct.push_back(identifiers[i]);
@@ -46,7 +50,6 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, FKDWaitingParentsTest,
                          testing::Values(Case{"DenseInOrder", {1, 2, 3, 4, 5, 7}},
                                          Case{"DenseShuffledWithRepeats", {5, 3, 5, 1, 3, 8, 2}},
                                          Case{"FarApart", {100000, 7, 3000000000, 7, 42}},
-                                         Case{"FarApartInOrder", {1, 50000, 100000}},
-                                         Case{"One", {12}}),
+                                         Case{"FarApartInOrder", {1, 50000, 100000}}, Case{"One", {12}}),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
