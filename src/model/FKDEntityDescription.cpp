@@ -94,7 +94,11 @@ void FKDEntityDescription::nameProperties() {
         auto& info = columns[i];
         const std::string name = info.column.name;
         bool isReference = info.column.type == FKDColumnType::Reference;
-        if (isReference) info.referenceSlot = referenceCount++;
+        if (isReference) {
+            info.referenceSlot = referenceCount++;
+            info.parentLink = info.column.reference == FKDReferenceKind::ParentLink;
+            referenceColumns.push_back(static_cast<int>(i));
+        }
         info.property = camelCase(isReference ? withoutIdSuffix(name) : name);
         _byProperty[info.property] = static_cast<int>(i);
         auto flag = _byName.find((isReference ? withoutIdSuffix(name) : name) + "_modified");

@@ -21,9 +21,10 @@ struct FKDEntityDescription {
         FKDColumn column;
         int parameter; // the fixed parameter number of every statement of the class
         std::string property;
-        int changeFlag = -1;    // the account's per-column change flag
-        int referenceSlot = -1; // a reference column's place among the record's references
-        int fieldSlot = -1;     // a value column's or parent link's place among the record's fields
+        int changeFlag = -1;     // the account's per-column change flag
+        int referenceSlot = -1;  // a reference column's place among the record's references
+        int fieldSlot = -1;      // a value column's or parent link's place among the record's fields
+        bool parentLink = false; // a reference column that names the record's parent
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
 
@@ -43,6 +44,7 @@ struct FKDEntityDescription {
     // Each value column's value in a new record, by field slot.
     std::vector<FKDField> initialFields;
     int referenceCount = 0;
+    std::vector<int> referenceColumns; // by reference slot: a row's references are walked without its values
     int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;
     // The property names: identifier, attributes, deleted, modified, then the references.
     std::vector<std::string> keys;

@@ -18,10 +18,6 @@ bool isReference(const FKDEntityDescription::ColumnInfo& info) {
     return info.column.type == FKDColumnType::Reference;
 }
 
-bool isParentLink(const FKDEntityDescription::ColumnInfo& info) {
-    return info.column.reference == FKDReferenceKind::ParentLink;
-}
-
 // Texts and data are bound where they are: the field outlives the statement's step.
 void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField& value, int parameter) {
     using Bytes = ZuSqliteStatement::Bytes;
@@ -110,19 +106,14 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity)
     std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), fields());
     assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
-    for (size_t i = 0; i < entity.columns.size(); ++i)
-        if (isLink(static_cast<int>(i)))
-            new (&references()[referenceSlot(static_cast<int>(i))].weak) std::weak_ptr<FKDRecord>();
+    for (int column : entity.referenceColumns)
+        if (isLink(column)) new (&references()[referenceSlot(column)].weak) std::weak_ptr<FKDRecord>();
 }
 
 FKDRecord::~FKDRecord() {
     std::destroy_n(fields(), _entity->initialFields.size());
-    for (size_t i = 0; i < _entity->columns.size(); ++i)
-        if (isReference(_entity->columns[i])) endReference(static_cast<int>(i));
-}
-
-bool FKDRecord::isLink(int column) const {
-    return isReference(_entity->columns[column]) && isParentLink(_entity->columns[column]);
+    for (int column : _entity->referenceColumns)
+        endReference(column);
 }
 
 void FKDRecord::endReference(int column) {
@@ -153,6 +144,14 @@ void FKDRecord::storeReference(int column, std::shared_ptr<FKDRecord> record, bo
         static_cast<uint8_t>(owning ? _owningReferences | 1u << slot : _owningReferences & ~(1u << slot));
 }
 
+// Only for a record just made, whose reference slots hold no record yet.
+void FKDRecord::storeIdentifier(int column, int64_t identifier) {
+    if (isLink(column))
+        field(column) = FKDField(identifier);
+    else
+        references()[referenceSlot(column)].identifier = identifier;
+}
+
 Value::Data FKDRecord::dataAt(int column) const {
     if (auto d = field(column).bytes()) return Value::Data(d->begin(), d->end());
     return {};
@@ -168,7 +167,7 @@ Value FKDRecord::valueAt(int column) const {
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
 int64_t FKDRecord::referencedIdentifier(int column) const {
     if (auto record = referenceAt(column)) return record->identifier();
-    return isLink(column) ? field(column).intValue() : referenceIn(column).identifier;
+    return identifierAsRead(column);
 }
 
 Value FKDRecord::valueForKey(const std::string& property) const {
@@ -199,6 +198,7 @@ const std::vector<int>& FKDRecord::columnIndexes(const FKDEntityDescription& ent
     return statement.columnIndexes(&entity, entity.columnNames);
 }
 
+// Fills a record just made from its row.
 void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
     const auto& entity = description();
     const auto& indexes = columnIndexes(entity, statement);
@@ -208,7 +208,7 @@ void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
         if (info.column.type == FKDColumnType::Identifier)
             _identifier = statement.int64Value(index);
         else if (isReference(info))
-            storeReference(static_cast<int>(i), nullptr, false, statement.int64Value(index));
+            storeIdentifier(static_cast<int>(i), statement.int64Value(index));
         else
             field(static_cast<int>(i)) =
                 readField(statement, info.column.type, index, texts, static_cast<int>(i));
@@ -220,10 +220,9 @@ void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
 void FKDRecord::resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>& database) {
     const auto& entity = description();
     auto sync = remember ? nullptr : ZuSqlite::syncDatabase();
-    for (size_t i = 0; i < entity.columns.size(); ++i) {
+    for (int i : entity.referenceColumns) {
         const auto& info = entity.columns[i];
-        if (!isReference(info)) continue;
-        int64_t identifier = referencedIdentifier(static_cast<int>(i));
+        int64_t identifier = identifierAsRead(i);
         if (identifier == 0) continue;
         const auto& referenced = info.column.referenced();
         auto record = remember ? findHeldOrRead(referenced, identifier, database)
@@ -231,8 +230,7 @@ void FKDRecord::resolveReferences(bool remember, const std::shared_ptr<ZuSqlite>
         // A link back to a detached record still being read would make an ownership cycle.
         auto* entry = remember ? nullptr : FKDSyncReadScope::lookup(referenced, identifier);
         bool cyclic = entry && entry->building;
-        storeReference(static_cast<int>(i), record, (!remember || !isParentLink(info)) && !cyclic,
-                       identifier);
+        storeReference(i, record, (!remember || !info.parentLink) && !cyclic, identifier);
     }
 }
 
@@ -388,7 +386,7 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
     if (column < 0 || !isReference(description().columns[column])) return;
     const auto& info = description().columns[column];
     auto record = find(info.column.referenced(), identifier.intValue());
-    storeReference(column, record, !isParentLink(info), identifier.intValue());
+    storeReference(column, record, !info.parentLink, identifier.intValue());
 }
 
 // Changing
@@ -438,9 +436,9 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     const auto& entity = description();
     const auto& info = entity.columns[column];
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
-    if (isParentLink(info) && current) current->removingChild(*this);
-    storeReference(column, record, !isParentLink(info), record ? record->identifier() : 0);
-    if (isParentLink(info) && record) record->addingChild(self);
+    if (info.parentLink && current) current->removingChild(*this);
+    storeReference(column, record, !info.parentLink, record ? record->identifier() : 0);
+    if (info.parentLink && record) record->addingChild(self);
     markChanged(column);
     announce(description().columns[column].property);
 }
@@ -505,7 +503,8 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     FKDWaitingParents waiting;
     waiting.reserve(parents.size() + unread.size());
     for (const auto& parent : parents)
-        if (!parent->_childrenLoaded && !parent->newRecord()) waiting.add(parent->_identifier, parent.get(), true);
+        if (!parent->_childrenLoaded && !parent->newRecord())
+            waiting.add(parent->_identifier, parent.get(), true);
     for (const auto& weak : unread) {
         auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
         if (!parent || parent->_childrenLoaded) continue;
@@ -570,7 +569,7 @@ void FKDRecord::removingChild(const FKDRecord& child) {
 }
 
 std::shared_ptr<FKDRecord> FKDRecord::parentAt(int column) const {
-    return isParentLink(description().columns[column]) ? referenceAt(column) : nullptr;
+    return isLink(column) ? referenceAt(column) : nullptr;
 }
 
 // Saving

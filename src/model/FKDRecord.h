@@ -220,6 +220,7 @@ private:
     bool owns(int slot) const { return (_owningReferences >> slot & 1) != 0; }
     const Reference& referenceIn(int column) const { return references()[referenceSlot(column)]; }
     void storeReference(int column, std::shared_ptr<FKDRecord> record, bool owning, int64_t identifier);
+    void storeIdentifier(int column, int64_t identifier);
 
     // std::allocate_shared asks it for one block, for the shared count and the record; it makes the
     // block longer by the values, whose place the record's constructor takes from tNextValues.
@@ -239,7 +240,11 @@ private:
     static inline thread_local size_t tNextValuesSize = 0;
     static inline thread_local std::byte* tNextValues = nullptr;
     void endReference(int column);
-    bool isLink(int column) const;
+    bool isLink(int column) const { return _entity->columns[column].parentLink; }
+    // The identifier a reference column holds while it names no record, as it does when its row is read.
+    int64_t identifierAsRead(int column) const {
+        return isLink(column) ? field(column).intValue() : referenceIn(column).identifier;
+    }
     // Children loaded without any are kept without a list, as most transactions have no splits; the
     // list is made when asked for.
     Records& children();
