@@ -54,7 +54,7 @@ public:
 
     // The record class's registries on the default database.
     template <ZuRecordClass R> static ZuSqlite::ObjectMap& existingObjects() {
-        return requireDefaultDatabase()->existingObjectsForEntity(R::kEntityName);
+        return requireDefaultDatabase()->existingObjectsForEntity(R::kEntityName, R::kEntityName);
     }
     template <ZuRecordClass R> static ZuSqlite::ObjectSet& newObjects() {
         return requireDefaultDatabase()->newObjectsForEntity(R::kEntityName);

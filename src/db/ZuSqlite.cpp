@@ -178,11 +178,14 @@ void ZuSqlite::applyConnectionSettings() {
 }
 
 ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const std::string& entity) {
-    constexpr size_t kRecentMaps = 8;
-    for (const RecentMap& recent : _recentMaps)
-        if (recent.entity == entity) return *recent.map;
+    return _existingObjects[entity];
+}
+
+ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const void* lastingKey, const std::string& entity) {
+    for (const KeyedMap& keyed : _keyedMaps)
+        if (keyed.key == lastingKey) return *keyed.map;
     ObjectMap& map = _existingObjects[entity];
-    if (_recentMaps.size() < kRecentMaps) _recentMaps.push_back({entity, &map});
+    _keyedMaps.push_back({lastingKey, &map});
     return map;
 }
 
@@ -194,12 +197,12 @@ void ZuSqlite::closeLeavingRecords() {
     // Reachable to the end, so that a leak checker counts nothing lost.
     static auto* left = new std::vector<std::unordered_map<std::string, ObjectMap>>();
     left->push_back(std::exchange(_existingObjects, {}));
-    _recentMaps.clear();
+    _keyedMaps.clear();
 }
 
 ZuSqlite::~ZuSqlite() {
     connectionNumbers().remove(_number);
-    _recentMaps.clear();
+    _keyedMaps.clear();
     _existingObjects.clear();
     _newObjects.clear();
     _unloadedParents.clear();

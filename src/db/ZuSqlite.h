@@ -93,6 +93,10 @@ public:
     static bool isValidDatabase(const std::string& path);
 
     ObjectMap& existingObjectsForEntity(const std::string& entity);
+    // The same map asked for by a key that lasts as long as the process and names this entity alone,
+    // such as its description: found by comparing addresses, as reading a row asks for the map of its
+    // own entity and of each record it references.
+    ObjectMap& existingObjectsForEntity(const void* lastingKey, const std::string& entity);
     ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
     // The entity's records read from their rows whose children are not read yet: the first that needs
     // its children reads them for all of these in one query, as the table holds no index to look them up.
@@ -125,13 +129,11 @@ private:
     std::thread::id _thread;
     uint32_t _number = 0;
     std::unordered_map<std::string, ObjectMap> _existingObjects;
-    // The maps of the entities asked for first, found by comparing names instead of hashing them:
-    // reading a row asks for the map of its own entity and of each record it references.
-    struct RecentMap {
-        std::string entity;
+    struct KeyedMap {
+        const void* key;
         ObjectMap* map;
     };
-    std::vector<RecentMap> _recentMaps;
+    std::vector<KeyedMap> _keyedMaps;
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;

@@ -281,7 +281,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     if (!remember) return readDetached(entity, statement, false, texts);
     int64_t identifier = statement.int64Value(columnIndexes(entity, statement)[entity.identifierColumn]);
     auto database = requireDefaultDatabase();
-    auto& existing = database->existingObjectsForEntity(entity.entity);
+    auto& existing = database->existingObjectsForEntity(&entity, entity.entity);
     if (const auto& held = existing.find(MakeKeyForIdentifier(identifier))) {
         auto record = std::static_pointer_cast<FKDRecord>(held);
         assertThat(!record->newRecord(), "existing objects must not be new records.");
@@ -325,7 +325,7 @@ std::shared_ptr<FKDRecord> FKDRecord::find(const FKDEntityDescription& entity, i
 
 std::shared_ptr<FKDRecord> FKDRecord::findHeldOrRead(const FKDEntityDescription& entity, int64_t identifier,
                                                      const std::shared_ptr<ZuSqlite>& database) {
-    auto& existing = database->existingObjectsForEntity(entity.entity);
+    auto& existing = database->existingObjectsForEntity(&entity, entity.entity);
     if (const auto& held = existing.find(MakeKeyForIdentifier(identifier)))
         return std::static_pointer_cast<FKDRecord>(held);
     auto records = select(entity, entity.findText, entity.identifierColumn, identifier, database, true);
@@ -497,7 +497,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     // The parents stay alive meanwhile: those given are held by the caller, the unread ones by the
     // identity map, which reading rows only adds to.
     auto database = requireDefaultDatabase();
-    auto& existing = database->existingObjectsForEntity(entity.entity);
+    auto& existing = database->existingObjectsForEntity(&entity, entity.entity);
     auto unread = everyUnread ? std::exchange(database->unloadedParentsForEntity(entity.entity), {})
                               : ZuSqlite::WeakObjects();
     FKDWaitingParents waiting;
@@ -517,7 +517,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     waiting.index();
     const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
-    auto& heldChildren = database->existingObjectsForEntity(child.entity);
+    auto& heldChildren = database->existingObjectsForEntity(&child, child.entity);
     auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
@@ -545,7 +545,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
 
 void FKDRecord::readUnheld(const FKDEntityDescription& entity) {
     auto database = requireDefaultDatabase();
-    auto& existing = database->existingObjectsForEntity(entity.entity);
+    auto& existing = database->existingObjectsForEntity(&entity, entity.entity);
     auto statement = database->cachedStatement(entity.allText);
     int identifier = statement->selectIndexForProperty("identifier");
     FKDTextPool texts;
@@ -612,7 +612,8 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
-    database.existingObjectsForEntity(description().entity).insert(MakeKeyForIdentifier(_identifier), self);
+    database.existingObjectsForEntity(&description(), description().entity)
+        .insert(MakeKeyForIdentifier(_identifier), self);
 }
 
 void FKDRecord::saveNew() {
@@ -714,5 +715,5 @@ void FKDRecord::remove() {
         statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
         statement->step();
     }
-    database->existingObjectsForEntity(entity.entity).erase(MakeKeyForIdentifier(_identifier));
+    database->existingObjectsForEntity(&entity, entity.entity).erase(MakeKeyForIdentifier(_identifier));
 }

@@ -59,7 +59,7 @@ public:
     static const std::vector<std::string>& keys() { return R::entityDescription().keys; }
 
     static ZuSqlite::ObjectMap& existingObjects() {
-        return requireDefaultDatabase()->existingObjectsForEntity(R::kEntityName);
+        return requireDefaultDatabase()->existingObjectsForEntity(R::kEntityName, R::kEntityName);
     }
     static ZuSqlite::ObjectSet& newObjects() {
         return requireDefaultDatabase()->newObjectsForEntity(R::kEntityName);
