@@ -103,7 +103,8 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
 FKDRecord::FKDRecord(const FKDEntityDescription& entity)
     : _entity(&entity), _values(std::exchange(tNextValues, nullptr)) {
     assertThat(_values != nullptr, "a record is made by makeRecord");
-    std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), fields());
+    // Null until set: a record read takes every field from its row, a new one its class's initial values.
+    std::uninitialized_default_construct_n(fields(), entity.initialFields.size());
     assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
     for (int column : entity.referenceColumns)
@@ -349,6 +350,7 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
     auto database = requireDefaultDatabase();
     auto record = entity.make();
     record->_connection = database->number();
+    std::copy(entity.initialFields.begin(), entity.initialFields.end(), record->fields());
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
