@@ -102,13 +102,14 @@ bool COfxClient::GetStatement(const SignOn& signOn, const std::string& bankId, c
     std::string start = statementStart(startDate);
     std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
     std::string url = storedText(stored.get(), creditCard ? kCreditCardUrlPath : kBankUrlPath, signOn.url);
+    std::vector<uint8_t> answer;
     CSgmlDocument response;
     return Exchange(
                signOn, url,
                [&](OfxRequestBuilder& b) {
                    b.WriteStatementRequest(creditCard, bankId, accountId, accountType, start);
                },
-               handler, response) &&
+               handler, answer, response) &&
            ProcessGetStatementResponse(response, handler);
 }
 
@@ -120,9 +121,11 @@ bool COfxClient::GetStatement(Stream& stream, MGetStatementEventHandler& handler
 bool COfxClient::GetAccountInfo(const SignOn& signOn, MGetAccountInfoEventHandler& handler) {
     std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
     std::string url = storedText(stored.get(), kSignUpUrlPath, signOn.url);
+    std::vector<uint8_t> answer;
     CSgmlDocument response;
     return Exchange(
-               signOn, url, [](OfxRequestBuilder& b) { b.WriteAccountInfoRequest(); }, handler, response) &&
+               signOn, url, [](OfxRequestBuilder& b) { b.WriteAccountInfoRequest(); }, handler, answer,
+               response) &&
            ProcessGetAccountInfoResponse(response, handler);
 }
 
@@ -130,15 +133,17 @@ bool COfxClient::GetProfile(const SignOn& signOn, MGetProfileEventHandler& handl
     std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
     std::string url = storedText(stored.get(), kProfileUrlPath, signOn.url);
     std::string date = fullProfile ? kEarliestDate : storedText(stored.get(), "DTPROFUP", kEarliestDate);
+    std::vector<uint8_t> answer;
     CSgmlDocument response;
     return Exchange(
-               signOn, url, [&](OfxRequestBuilder& b) { b.WriteProfileRequest(date); }, handler, response) &&
+               signOn, url, [&](OfxRequestBuilder& b) { b.WriteProfileRequest(date); }, handler, answer,
+               response) &&
            ProcessGetProfileResponse(response, handler);
 }
 
 bool COfxClient::Exchange(const SignOn& signOn, const std::string& url,
                           const std::function<void(OfxRequestBuilder&)>& writeMessage, MEventHandler& handler,
-                          CSgmlDocument& response) {
+                          std::vector<uint8_t>& answer, CSgmlDocument& response) {
     if (!signOn.password.empty() && !NQServerCommunicator::isHttps(url))
         return Fail(kRequestFailed, localized("A password is sent only to an https address.").c_str());
     std::unique_ptr<MacSmallStream> request = CreateTempSmallStream();
@@ -148,9 +153,9 @@ bool COfxClient::Exchange(const SignOn& signOn, const std::string& url,
     writeMessage(builder);
     builder.End();
     if (!builder.Succeeded()) return Fail(kRequestFailed, nullptr);
-    std::vector<uint8_t> answer = NQServerCommunicator::sharedCommunicator()
-                                      .postMessageToUrl(url, StreamContentsAsData(*request))
-                                      .value_or(std::vector<uint8_t>());
+    answer = NQServerCommunicator::sharedCommunicator()
+                 .postMessageToUrl(url, StreamContentsAsData(*request))
+                 .value_or(std::vector<uint8_t>());
     ReadOnlyMemoryStream stream(answer.data(), answer.size());
     return ReadResponse(stream, handler, response);
 }
@@ -158,7 +163,7 @@ bool COfxClient::Exchange(const SignOn& signOn, const std::string& url,
 bool COfxClient::ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response) {
     if (!ProcessOfxHeader(stream)) return false;
     COfxParseEventHandler adaptor(handler);
-    if (!response.Parse(stream, kTagTable, adaptor))
+    if (!response.ParseInPlace(stream, kTagTable, adaptor))
         return Fail(response.ErrorCode(), Decode(response.ErrorText()).c_str());
     return true;
 }

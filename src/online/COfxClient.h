@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSgmlDocument;
 class CSgmlElement;
@@ -98,9 +99,11 @@ private:
     // The status code by which a server says that the profile has not changed since the date sent.
     static constexpr int kProfileUnchanged = 1;
 
+    // `answer` receives the server's bytes, which the response's texts lie in.
     bool Exchange(const SignOn& signOn, const std::string& url,
                   const std::function<void(OfxRequestBuilder&)>& writeMessage, MEventHandler& handler,
-                  CSgmlDocument& response);
+                  std::vector<uint8_t>& answer, CSgmlDocument& response);
+    // The response's texts lie in the stream's bytes, which must outlive it.
     bool ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response);
     bool ProcessOfxHeader(Stream& stream);
 
