@@ -185,7 +185,7 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
             return false;
         }
         size_t row = table.Find(tag);
-        int kind = row == CSgmlTagTable::kNotFound ? CSgmlTagTable::kUnknown : table.Table()[row].kind;
+        int kind = row == CSgmlTagTable::kNotFound ? CSgmlTagTable::kUnknown : table.RowAt(row).kind;
         CSgmlElement* element;
         if (pool) {
             element = pool->New();

@@ -54,7 +54,7 @@ const std::string* CSgmlElementPool::Tag(const CSgmlTagTable& table, size_t row,
     if (row == CSgmlTagTable::kNotFound) return &_otherTags.emplace_back(tag);
     if (row >= _tagsByRow.size()) _tagsByRow.resize(row + 1);
     KnownTag& known = _tagsByRow[row];
-    const char* rowName = table.Table()[row].name.data();
+    const char* rowName = table.RowAt(row).name.data();
     if (!known.tag) known = {rowName, std::make_unique<std::string>(tag)};
     // Another table may have been used by an earlier parse into the same document.
     if (known.rowName != rowName) return &_otherTags.emplace_back(tag);

@@ -207,8 +207,9 @@ TEST(COfxSgmlTagTable, FindsEveryTagByItsExactName) {
     EXPECT_EQ(table.Lookup("ofx"), CSgmlTagTable::kUnknown);
     EXPECT_EQ(table.Lookup("TCODE"), CSgmlTagTable::kUnknown);
     EXPECT_EQ(table.Lookup(""), CSgmlTagTable::kUnknown);
-    // Names a byte longer, shorter or different from known ones, at each length the hash reads apart.
-    for (std::string_view nearMiss :
-         {"O", "OF", "OFXX", "MEM0", "STMTTR", "STMTTRNX", "DTPOSTED ", "BANKTRANLISTS"})
+    // Names a byte longer, shorter or different from known ones, at each length the hash reads apart,
+    // and of a known name's size differing only in its eighth byte or past it.
+    for (std::string_view nearMiss : {"O", "OF", "OFXX", "MEM0", "STMTTR", "STMTTRNX", "DTPOSTED ",
+                                      "DTPOSTEX", "BANKTRANLISTS", "BANKTRANLISX"})
         EXPECT_EQ(table.Lookup(nearMiss), CSgmlTagTable::kUnknown) << nearMiss;
 }
