@@ -7,13 +7,12 @@ class CSgmlDocument : public CSgmlElement {
 public:
     enum Error { kStopped = 2, kMissing = 3, kMalformed = 4 };
 
-    CSgmlDocument() = default;
-    ~CSgmlDocument() override;
+    CSgmlDocument() { BecomeDocument(); }
+    ~CSgmlDocument();
 
-    const CSgmlDocument* Document() const override { return this; }
     // Parses a whole message, from its first tag to the root's closing tag. The document keeps a copy
     // of the message's bytes, so it may outlive the stream.
-    bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) override;
+    bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);
     // The same without the copy: the texts stay in the stream's bytes, which must outlive the document
     // unchanged. A long statement is megabytes that would be copied only to be read once.
     bool ParseInPlace(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);

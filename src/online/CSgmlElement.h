@@ -38,7 +38,7 @@ public:
     CSgmlElement() = default;
 
     // Parses the element whose opening tag has just been read.
-    virtual bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);
+    bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);
 
     // Follows a path of tag names separated by "/" through first children; null (error 3) when one
     // is missing. The empty path is this element.

@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kFirstBlock = 32;
 constexpr size_t kHugePage = 2 * 1024 * 1024;
 constexpr size_t kLargestBlock = kHugePage / sizeof(CSgmlElement);
+// What fills the pages: four pointers, a text's pointer and size, and the flags.
+static_assert(sizeof(void*) != 8 || sizeof(CSgmlElement) <= 48);
 
 bool isHuge(size_t bytes) {
     return bytes >= kHugePage;
