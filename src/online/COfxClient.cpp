@@ -49,8 +49,20 @@ constexpr size_t kEntryFieldCount = 9;
 constexpr std::string_view kEntryFieldTags[kEntryFieldCount] = {
     "DTUSER", "DTPOSTED", "TRNAMT", "TRNTYPE", "FITID", "CHECKNUM", "MEMO", "NAME", "PAYEE"};
 
+// The field whose tag `tag` is; kEntryFieldCount for any other tag. No two fields' tags share both
+// size and first letter, so only one of them is compared whole.
+size_t entryField(std::string_view tag) {
+    for (size_t field = 0; field < kEntryFieldCount; ++field) {
+        std::string_view name = kEntryFieldTags[field];
+        if (tag.size() == name.size() && tag[0] == name[0]) return tag == name ? field : kEntryFieldCount;
+    }
+    return kEntryFieldCount;
+}
+
 // The first `count` characters of a UTF-8 text, never splitting one.
 std::string_view firstCharacters(std::string_view text, size_t count) {
+    // No more bytes than that are no more characters.
+    if (text.size() <= count) return text;
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
@@ -224,6 +236,11 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     if (!accountId) return Fail(kMissing, "ACCTID");
     if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
     if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
+        size_t count = 0;
+        for (const CSgmlElement* entry = list->FirstChildElement("STMTTRN"); entry;
+             entry = entry->NextSiblingElement("STMTTRN"))
+            ++count;
+        handler.ProcessTransactionCount(count);
         EntryTexts texts;
         for (const CSgmlElement* entry = list->FirstChildElement("STMTTRN"); entry;
              entry = entry->NextSiblingElement("STMTTRN"))
@@ -241,13 +258,8 @@ bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEven
     // One pass over the entry's children finds the first of each tag, as a lookup by each path would.
     const CSgmlElement* found[kEntryFieldCount] = {};
     for (const CSgmlNode* node = entry.FirstChild(); node; node = node->NextSibling()) {
-        const std::string& tag = node->Tag();
-        // Most tags differ from a field's in their first letter, which spares comparing the rest.
-        for (size_t field = 0; field < kEntryFieldCount; ++field)
-            if (!found[field] && tag[0] == kEntryFieldTags[field][0] && tag == kEntryFieldTags[field]) {
-                found[field] = static_cast<const CSgmlElement*>(node);
-                break;
-            }
+        size_t field = entryField(node->Tag());
+        if (field < kEntryFieldCount && !found[field]) found[field] = static_cast<const CSgmlElement*>(node);
     }
     auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : std::nullopt; };
     std::optional<std::string_view> payeeName;

@@ -36,6 +36,9 @@ public:
     class MGetStatementEventHandler : public MEventHandler {
     public:
         virtual int ProcessAcctId(const char* accountId) = 0;
+        // How many entries the statement named last holds, told before they are handed on, so that
+        // they can be kept without growing step by step.
+        virtual void ProcessTransactionCount(size_t) {}
         // `checkNumber` and `memo` are null when the entry has none.
         virtual int ProcessTransaction(const char* date, const char* amount, const char* type,
                                        const char* checkNumber, const char* name, const char* memo,
