@@ -80,7 +80,8 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
     case CSgmlTagTable::kElement:
         return ParseElement(cursor, pool);
     case CSgmlTagTable::kAggregate:
-        return ParseAggregate(cursor, table, handler, pool);
+        return pool ? ParsePooledAggregate(cursor, table, handler, *pool)
+                    : ParseAggregate(cursor, table, handler, nullptr);
     case CSgmlTagTable::kMsgBody:
         SetError(CSgmlDocument::kMalformed, "");
         return false;
@@ -200,6 +201,17 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         }
         if (!element->ParseContent(cursor, kind, table, handler, pool)) return false;
     }
+}
+
+bool CSgmlElement::ParsePooledAggregate(Cursor& cursor, const CSgmlTagTable& table,
+                                        MParseEventHandler& handler, CSgmlElementPool& pool) {
+    CSgmlElementPool::Mark mark = pool.Position();
+    if (!ParseAggregate(cursor, table, handler, &pool)) return false;
+    if (handler.AggregateRead(*this)) {
+        RemoveChildren();
+        pool.Rewind(mark);
+    }
+    return true;
 }
 
 bool CSgmlElement::IsCloseTag(std::string_view tag) const {

@@ -22,6 +22,12 @@ public:
         ~MEventHandler() = default;
     };
     class MParseEventHandler : public MEventHandler {
+    public:
+        // Called when an aggregate of a document's parse has been read whole. True lets the parse drop
+        // its children again, for a handler that has taken from them all it needs: a long list then
+        // holds the elements of one member at a time instead of all of them.
+        virtual bool AggregateRead(const CSgmlElement&) { return false; }
+
     protected:
         ~MParseEventHandler() = default;
     };
@@ -90,6 +96,9 @@ private:
     bool ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& table, MParseEventHandler& handler,
                       CSgmlElementPool* pool);
     bool ParseElement(Cursor& cursor, CSgmlElementPool* pool);
+    // Reads the children from `pool`, which takes their room back when the handler lets them go.
+    bool ParsePooledAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
+                              CSgmlElementPool& pool);
     // Leaf elements may be closed, as many bank files do; the end tag then goes with the leaf. An end
     // tag of any other element stays for the aggregate to judge.
     void SkipOwnCloseTag(Cursor& cursor) const;

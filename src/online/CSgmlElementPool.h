@@ -24,6 +24,19 @@ public:
 
     // A new, empty element.
     CSgmlElement* New();
+    // Where the next element comes from.
+    struct Mark {
+        size_t block;
+        size_t used;
+    };
+    Mark Position() const {
+        return _blocks.empty() ? Mark{0, 0} : Mark{_blocks.size() - 1, _blocks.back().used};
+    }
+    // Takes back the room of the elements made since `mark`, which nothing may reach any more. Room in
+    // a block begun since stays taken.
+    void Rewind(Mark mark) {
+        if (!_blocks.empty() && mark.block == _blocks.size() - 1) _blocks.back().used = mark.used;
+    }
     // The pool's copy of `tag`, which lives as long as the pool. `row` is the tag's row in `table`
     // (or kNotFound), so that each known tag is copied once.
     const std::string* Tag(const CSgmlTagTable& table, size_t row, std::string_view tag);
