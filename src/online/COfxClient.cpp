@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <strings.h>
@@ -57,6 +58,23 @@ size_t entryField(std::string_view tag) {
         if (tag.size() == name.size() && tag[0] == name[0]) return tag == name ? field : kEntryFieldCount;
     }
     return kEntryFieldCount;
+}
+
+// The field of each row of the tag table, so that a parsed element's field is found by its row.
+const std::vector<uint8_t>& entryFieldsByRow() {
+    static const std::vector<uint8_t> fields = [] {
+        std::vector<uint8_t> byRow(kTagTable.TableSize(), kEntryFieldCount);
+        for (size_t row = 0; row < byRow.size(); ++row)
+            byRow[row] = static_cast<uint8_t>(entryField(kTagTable.Table()[row].name));
+        return byRow;
+    }();
+    return fields;
+}
+
+size_t entryField(const CSgmlElement& element) {
+    size_t row = element.TagRow();
+    const std::vector<uint8_t>& byRow = entryFieldsByRow();
+    return row < byRow.size() ? byRow[row] : entryField(element.Tag());
 }
 
 // The first `count` characters of a UTF-8 text, never splitting one.
@@ -277,8 +295,9 @@ COfxClient::ReadEntry COfxClient::ReadTransaction(const CSgmlElement& entry) {
     // One pass over the entry's children finds the first of each tag, as a lookup by each path would.
     const CSgmlElement* found[kEntryFieldCount] = {};
     for (const CSgmlNode* node = entry.FirstChild(); node; node = node->NextSibling()) {
-        size_t field = entryField(node->Tag());
-        if (field < kEntryFieldCount && !found[field]) found[field] = static_cast<const CSgmlElement*>(node);
+        const auto* child = static_cast<const CSgmlElement*>(node);
+        size_t field = entryField(*child);
+        if (field < kEntryFieldCount && !found[field]) found[field] = child;
     }
     auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : std::nullopt; };
     std::optional<std::string_view> payeeName;
@@ -416,11 +435,20 @@ std::string COfxClient::Decode(std::string_view raw) const {
 
 bool COfxClient::NeedsDecoding(std::string_view raw) const {
     if (_utf8Response) return false;
-    // Or-ing every byte, which compilers do many bytes at a time, shows whether any is beyond ASCII.
-    unsigned char bits = 0;
-    for (char c : raw)
-        bits |= static_cast<unsigned char>(c);
-    return bits >= 0x80;
+    // Or-ing every byte shows whether any is beyond ASCII; texts are short, so eight bytes go at a time
+    // without the set-up of a vectorised loop.
+    const char* bytes = raw.data();
+    size_t size = raw.size();
+    uint64_t bits = 0;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        bits |= word;
+    }
+    for (; at < size; ++at)
+        bits |= static_cast<unsigned char>(bytes[at]);
+    return (bits & 0x8080808080808080u) != 0;
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {

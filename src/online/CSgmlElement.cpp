@@ -191,6 +191,7 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         if (pool) {
             element = pool->New();
             element->ShareTag(pool->Tag(table, row, tag));
+            if (row < kNoRow) element->_row = static_cast<uint16_t>(row);
             LinkPooledChild(element, last);
             last = element;
         } else {

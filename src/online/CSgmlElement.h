@@ -59,6 +59,9 @@ public:
         if (!_isLeaf) return std::nullopt;
         return std::string_view(_data, _dataSize);
     }
+    // The row of the element's tag in the table that its document's parse read it by;
+    // CSgmlTagTable::kNotFound when the table lacks the tag or the element was made otherwise.
+    size_t TagRow() const { return _row == kNoRow ? CSgmlTagTable::kNotFound : _row; }
     // Makes the element a leaf with this text.
     void SetData(std::string data) {
         KeepData(std::move(data), nullptr);
@@ -115,7 +118,9 @@ private:
     // A leaf's text; an aggregate has none. A parsed text lies in the bytes that its pool keeps, unless
     // decoding made it; a hand-made one in the node's own texts. Flag and size fit beside the node's
     // flags, which a view or an optional would not.
+    static constexpr uint16_t kNoRow = UINT16_MAX;
     bool _isLeaf = false;
+    uint16_t _row = kNoRow;
     uint32_t _dataSize = 0;
     const char* _data = "";
 };
