@@ -52,7 +52,7 @@ std::string_view CSgmlElementPool::KeepBytes(std::string_view bytes) {
     return {copy, bytes.size()};
 }
 
-const std::string* CSgmlElementPool::Tag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
+const std::string* CSgmlElementPool::NewTag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
     if (row == CSgmlTagTable::kNotFound) return &_otherTags.emplace_back(tag);
     if (row >= _tagsByRow.size()) _tagsByRow.resize(row + 1);
     KnownTag& known = _tagsByRow[row];

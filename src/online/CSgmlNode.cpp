@@ -4,12 +4,6 @@
 
 #include <type_traits>
 
-namespace {
-const std::string kNoTag;
-} // namespace
-
-CSgmlNode::CSgmlNode() : _tag(&kNoTag) {}
-
 void CSgmlNode::SetTag(std::string tag) {
     Own().tag = std::move(tag);
 }

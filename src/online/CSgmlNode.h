@@ -41,7 +41,7 @@ public:
 
 protected:
     // Only elements are nodes, and they are deleted as elements.
-    CSgmlNode();
+    CSgmlNode() : _tag(&kNoTag) {}
     ~CSgmlNode();
 
     // Called once by the document, the root of a parsed tree.
@@ -66,6 +66,8 @@ protected:
     OwnTexts& Own();
 
 private:
+    static inline const std::string kNoTag;
+
     void Link(CSgmlNode* node, CSgmlNode* last);
 
     CSgmlNode* _parent = nullptr;
