@@ -117,10 +117,10 @@ private:
 
     // A leaf's text; an aggregate has none. A parsed text lies in the bytes that its pool keeps, unless
     // decoding made it; a hand-made one in the node's own texts. Flag and size fit beside the node's
-    // flags, which a view or an optional would not.
+    // flags, which a view or an optional would not; so does the tag's row.
     static constexpr uint16_t kNoRow = UINT16_MAX;
     bool _isLeaf = false;
-    uint16_t _row = kNoRow;
+    uint16_t _row = kNoRow; // the tag's row in its parse's table
     uint32_t _dataSize = 0;
     const char* _data = "";
 };
