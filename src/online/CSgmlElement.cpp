@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 struct Entity {
@@ -94,7 +95,8 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
 bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
     const char* text = cursor.text.data();
     const char* end = text + cursor.text.size();
-    // Between tags come a line end or nothing, and a tag is short, so plain loops beat calls.
+    // Between tags come a line end or nothing, so a plain loop finds the next tag; its end is found by
+    // memchr, which tags of many lengths make faster than a loop.
     const char* open = text + cursor.at;
     while (open < end && *open != '<')
         ++open;
@@ -106,9 +108,8 @@ bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
         while (open < end && *open != '<')
             ++open;
     }
-    const char* close = open;
-    while (close < end && *close != '>')
-        ++close;
+    auto* found = open < end ? static_cast<const char*>(std::memchr(open, '>', end - open)) : nullptr;
+    const char* close = found ? found : end;
     if (close == end || static_cast<size_t>(close - open - 1) > kMaxTagLength) {
         SetError(CSgmlDocument::kMalformed, "");
         return false;
