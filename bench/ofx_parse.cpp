@@ -2,6 +2,12 @@
 // 25 ms, and a 64,000-entry one within 2.2 times that, with the peak of live heap bytes at half and at
 // full size to show linear growth; and importing a 50,000-entry file into an account, against a limit
 // of 1.5 s. A missed limit fails the run.
+//
+// Last runs, five each on the shared 15-core machine at a load average of 2.4-2.7: 32,000 entries in
+// 15.6-23.5 ms, 64,000 in 1.87-2.01 times that, peak heap 10.6 MB (5.3 MB at 16,000), the import in
+// about 0.44 s. Before a statement's entries were read as the parse finished each, in the same runs:
+// 18.4-30.1 ms, 2.05-3.32 times, 27.5 MB (14.8 MB). Fresh memory is what varies most here: on this
+// virtual machine a first touch of each page costs about 2 us.
 #include "BenchTimer.h"
 #include "COfxClient.h"
 #include "FKDAccount.h"

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <strings.h>
@@ -49,8 +50,37 @@ constexpr size_t kEntryFieldCount = 9;
 constexpr std::string_view kEntryFieldTags[kEntryFieldCount] = {
     "DTUSER", "DTPOSTED", "TRNAMT", "TRNTYPE", "FITID", "CHECKNUM", "MEMO", "NAME", "PAYEE"};
 
+// The field whose tag `tag` is; kEntryFieldCount for any other tag. No two fields' tags share both
+// size and first letter, so only one of them is compared whole.
+size_t entryField(std::string_view tag) {
+    for (size_t field = 0; field < kEntryFieldCount; ++field) {
+        std::string_view name = kEntryFieldTags[field];
+        if (tag.size() == name.size() && tag[0] == name[0]) return tag == name ? field : kEntryFieldCount;
+    }
+    return kEntryFieldCount;
+}
+
+// The field of each row of the tag table, so that a parsed element's field is found by its row.
+const std::vector<uint8_t>& entryFieldsByRow() {
+    static const std::vector<uint8_t> fields = [] {
+        std::vector<uint8_t> byRow(kTagTable.TableSize(), kEntryFieldCount);
+        for (size_t row = 0; row < byRow.size(); ++row)
+            byRow[row] = static_cast<uint8_t>(entryField(kTagTable.Table()[row].name));
+        return byRow;
+    }();
+    return fields;
+}
+
+size_t entryField(const CSgmlElement& element) {
+    size_t row = element.TagRow();
+    const std::vector<uint8_t>& byRow = entryFieldsByRow();
+    return row < byRow.size() ? byRow[row] : entryField(element.Tag());
+}
+
 // The first `count` characters of a UTF-8 text, never splitting one.
 std::string_view firstCharacters(std::string_view text, size_t count) {
+    // No more bytes than that are no more characters.
+    if (text.size() <= count) return text;
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
@@ -102,27 +132,35 @@ bool COfxClient::GetStatement(const SignOn& signOn, const std::string& bankId, c
     std::string start = statementStart(startDate);
     std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
     std::string url = storedText(stored.get(), creditCard ? kCreditCardUrlPath : kBankUrlPath, signOn.url);
+    std::vector<uint8_t> answer;
     CSgmlDocument response;
-    return Exchange(
-               signOn, url,
-               [&](OfxRequestBuilder& b) {
-                   b.WriteStatementRequest(creditCard, bankId, accountId, accountType, start);
-               },
-               handler, response) &&
-           ProcessGetStatementResponse(response, handler);
+    bool read = Exchange(
+                    signOn, url,
+                    [&](OfxRequestBuilder& b) {
+                        b.WriteStatementRequest(creditCard, bankId, accountId, accountType, start);
+                    },
+                    handler, answer, response, true) &&
+                ProcessGetStatementResponse(response, handler);
+    ForgetEntries();
+    return read;
 }
 
 bool COfxClient::GetStatement(Stream& stream, MGetStatementEventHandler& handler) {
     CSgmlDocument response;
-    return ReadResponse(stream, handler, response) && ProcessGetStatementResponse(response, handler);
+    bool read =
+        ReadResponse(stream, handler, response, true) && ProcessGetStatementResponse(response, handler);
+    ForgetEntries();
+    return read;
 }
 
 bool COfxClient::GetAccountInfo(const SignOn& signOn, MGetAccountInfoEventHandler& handler) {
     std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
     std::string url = storedText(stored.get(), kSignUpUrlPath, signOn.url);
+    std::vector<uint8_t> answer;
     CSgmlDocument response;
     return Exchange(
-               signOn, url, [](OfxRequestBuilder& b) { b.WriteAccountInfoRequest(); }, handler, response) &&
+               signOn, url, [](OfxRequestBuilder& b) { b.WriteAccountInfoRequest(); }, handler, answer,
+               response) &&
            ProcessGetAccountInfoResponse(response, handler);
 }
 
@@ -130,15 +168,17 @@ bool COfxClient::GetProfile(const SignOn& signOn, MGetProfileEventHandler& handl
     std::unique_ptr<CSgmlDocument> stored = parseStoredProfile(signOn.profile, handler);
     std::string url = storedText(stored.get(), kProfileUrlPath, signOn.url);
     std::string date = fullProfile ? kEarliestDate : storedText(stored.get(), "DTPROFUP", kEarliestDate);
+    std::vector<uint8_t> answer;
     CSgmlDocument response;
     return Exchange(
-               signOn, url, [&](OfxRequestBuilder& b) { b.WriteProfileRequest(date); }, handler, response) &&
+               signOn, url, [&](OfxRequestBuilder& b) { b.WriteProfileRequest(date); }, handler, answer,
+               response) &&
            ProcessGetProfileResponse(response, handler);
 }
 
 bool COfxClient::Exchange(const SignOn& signOn, const std::string& url,
                           const std::function<void(OfxRequestBuilder&)>& writeMessage, MEventHandler& handler,
-                          CSgmlDocument& response) {
+                          std::vector<uint8_t>& answer, CSgmlDocument& response, bool statement) {
     if (!signOn.password.empty() && !NQServerCommunicator::isHttps(url))
         return Fail(kRequestFailed, localized("A password is sent only to an https address.").c_str());
     std::unique_ptr<MacSmallStream> request = CreateTempSmallStream();
@@ -148,17 +188,22 @@ bool COfxClient::Exchange(const SignOn& signOn, const std::string& url,
     writeMessage(builder);
     builder.End();
     if (!builder.Succeeded()) return Fail(kRequestFailed, nullptr);
-    std::vector<uint8_t> answer = NQServerCommunicator::sharedCommunicator()
-                                      .postMessageToUrl(url, StreamContentsAsData(*request))
-                                      .value_or(std::vector<uint8_t>());
+    answer = NQServerCommunicator::sharedCommunicator()
+                 .postMessageToUrl(url, StreamContentsAsData(*request))
+                 .value_or(std::vector<uint8_t>());
     ReadOnlyMemoryStream stream(answer.data(), answer.size());
-    return ReadResponse(stream, handler, response);
+    return ReadResponse(stream, handler, response, statement);
 }
 
-bool COfxClient::ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response) {
+bool COfxClient::ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response,
+                              bool statement) {
     if (!ProcessOfxHeader(stream)) return false;
-    COfxParseEventHandler adaptor(handler);
-    if (!response.Parse(stream, kTagTable, adaptor))
+    ForgetEntries();
+    COfxParseEventHandler adaptor(handler, statement
+                                               ? COfxParseEventHandler::AggregateReader(
+                                                     [this](const CSgmlElement& e) { return KeepEntry(e); })
+                                               : COfxParseEventHandler::AggregateReader());
+    if (!response.ParseInPlace(stream, kTagTable, adaptor))
         return Fail(response.ErrorCode(), Decode(response.ErrorText()).c_str());
     return true;
 }
@@ -219,10 +264,12 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     if (!accountId) return Fail(kMissing, "ACCTID");
     if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
     if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
-        EntryTexts texts;
-        for (const CSgmlElement* entry = list->FirstChildElement("STMTTRN"); entry;
-             entry = entry->NextSiblingElement("STMTTRN"))
-            if (!ProcessTransaction(*entry, handler, texts)) return false;
+        // The list's entries were read in their order while the response was parsed.
+        auto inList = [&](const ReadEntry& entry) { return entry.element->Parent() == list; };
+        handler.ProcessTransactionCount(
+            static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), inList)));
+        for (const ReadEntry& entry : _entries)
+            if (inList(entry) && !ProcessTransaction(entry, handler)) return false;
         std::optional<std::string> endDate = Text(*list, "DTEND");
         if (!endDate) return Fail(kMissing, "DTEND");
         if (!HandlerResult(handler.ProcessDtEnd(endDate->c_str()))) return false;
@@ -231,52 +278,83 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     return !balance || HandlerResult(handler.ProcessBalAmt(balance->c_str()));
 }
 
-bool COfxClient::ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler,
-                                    EntryTexts& texts) {
+bool COfxClient::KeepEntry(const CSgmlElement& aggregate) {
+    // Only the entries of a transaction list are handed on.
+    if (aggregate.Tag() != "STMTTRN" || !aggregate.Parent() || aggregate.Parent()->Tag() != "BANKTRANLIST")
+        return false;
+    _entries.push_back(ReadTransaction(aggregate));
+    return true;
+}
+
+void COfxClient::ForgetEntries() {
+    _entries = {};
+    _entryTexts = {};
+}
+
+COfxClient::ReadEntry COfxClient::ReadTransaction(const CSgmlElement& entry) {
     // One pass over the entry's children finds the first of each tag, as a lookup by each path would.
     const CSgmlElement* found[kEntryFieldCount] = {};
     for (const CSgmlNode* node = entry.FirstChild(); node; node = node->NextSibling()) {
-        const std::string& tag = node->Tag();
-        // Most tags differ from a field's in their first letter, which spares comparing the rest.
-        for (size_t field = 0; field < kEntryFieldCount; ++field)
-            if (!found[field] && tag[0] == kEntryFieldTags[field][0] && tag == kEntryFieldTags[field]) {
-                found[field] = static_cast<const CSgmlElement*>(node);
-                break;
-            }
+        const auto* child = static_cast<const CSgmlElement*>(node);
+        size_t field = entryField(*child);
+        if (field < kEntryFieldCount && !found[field]) found[field] = child;
     }
     auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : std::nullopt; };
     std::optional<std::string_view> payeeName;
     if (found[kPayee])
         if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = name->Data();
 
-    DecodedText date(*this, raw(kDtUser) ? raw(kDtUser) : raw(kDtPosted), texts[0]);
-    DecodedText amount(*this, raw(kTrnAmt), texts[1]);
-    DecodedText type(*this, raw(kTrnType), texts[2]);
-    DecodedText fitId(*this, raw(kFitId), texts[3]);
-    if (!date) return Fail(kMissing, "DTPOSTED");
-    if (!amount) return Fail(kMissing, "TRNAMT");
-    if (!type) return Fail(kMissing, "TRNTYPE");
-    if (!fitId) return Fail(kMissing, "FITID");
-    DecodedText checkNumber(*this, raw(kCheckNum), texts[4]);
-    DecodedText memo(*this, raw(kMemo), texts[5]);
-    DecodedText name(*this, raw(kName) ? raw(kName) : payeeName, texts[6]);
+    ReadEntry read{&entry, nullptr, {}};
+    std::optional<std::string_view> date = KeepDecoded(raw(kDtUser) ? raw(kDtUser) : raw(kDtPosted));
+    std::optional<std::string_view> amount = KeepDecoded(raw(kTrnAmt));
+    std::optional<std::string_view> type = KeepDecoded(raw(kTrnType));
+    std::optional<std::string_view> fitId = KeepDecoded(raw(kFitId));
+    read.missing = !date ? "DTPOSTED" : !amount ? "TRNAMT" : !type ? "TRNTYPE" : !fitId ? "FITID" : nullptr;
+    if (read.missing) return read;
+    std::optional<std::string_view> checkNumber = KeepDecoded(raw(kCheckNum));
+    std::optional<std::string_view> memo = KeepDecoded(raw(kMemo));
+    std::optional<std::string_view> name = KeepDecoded(raw(kName) ? raw(kName) : payeeName);
 
-    std::string kind = cutCharacters(type.view(), kTypeLength);
+    // Kept texts end in a NUL, so the handler gets them where they are; the handler reads each up to
+    // its first NUL.
+    std::string_view kind = firstCharacters(*type, kTypeLength);
     if (kind == "CHECK" && !checkNumber) kind = "DEBIT";
-    std::string madeName;
-    std::string_view fullName;
-    if (name)
-        fullName = name.view();
-    else
-        fullName = madeName = kind == "CHECK" ? kind + " " + checkNumber.c_str() : kind;
-    // fullName ends a whole string, so when nothing is cut it is handed on as it is.
-    std::string_view shortView = firstCharacters(fullName, kNameLength);
-    std::string cutName;
-    const char* shortName = fullName.data();
-    if (shortView.size() != fullName.size()) shortName = cutName.assign(shortView).c_str();
-    return HandlerResult(handler.ProcessTransaction(date.c_str(), amount.c_str(), kind.c_str(),
-                                                    checkNumber.c_str(), shortName, memo.c_str(),
-                                                    fitId.c_str()));
+    bool wholeType = kind.data() == type->data() && kind.size() == type->size();
+    const char* keptKind = wholeType ? type->data() : _entryTexts.Keep(kind).data();
+    std::string_view fullName =
+        name ? *name
+             : _entryTexts.Keep(kind == "CHECK" ? std::string(kind) + " " + checkNumber->data()
+                                                : std::string(kind));
+    std::string_view shortName = firstCharacters(fullName, kNameLength);
+    if (shortName.size() != fullName.size()) shortName = _entryTexts.Keep(shortName);
+    auto pointer = [](const std::optional<std::string_view>& text) { return text ? text->data() : nullptr; };
+    read.texts = {date->data(),     amount->data(), keptKind,     pointer(checkNumber),
+                  shortName.data(), pointer(memo),  fitId->data()};
+    return read;
+}
+
+std::optional<std::string_view> COfxClient::KeepDecoded(std::optional<std::string_view> raw) {
+    if (!raw) return std::nullopt;
+    return NeedsDecoding(*raw) ? _entryTexts.Keep(Windows1252::toUtf8(*raw)) : _entryTexts.Keep(*raw);
+}
+
+bool COfxClient::ProcessTransaction(const ReadEntry& entry, MGetStatementEventHandler& handler) {
+    if (entry.missing) return Fail(kMissing, entry.missing);
+    const auto& t = entry.texts;
+    return HandlerResult(handler.ProcessTransaction(t[0], t[1], t[2], t[3], t[4], t[5], t[6]));
+}
+
+std::string_view COfxClient::KeptTexts::Keep(std::string_view text) {
+    if (text.size() >= _capacity - _used) {
+        _capacity = std::max(kChunk, text.size() + 1);
+        _chunks.push_back(std::make_unique_for_overwrite<char[]>(_capacity));
+        _used = 0;
+    }
+    char* kept = _chunks.back().get() + _used;
+    std::copy(text.begin(), text.end(), kept);
+    kept[text.size()] = '\0';
+    _used += text.size() + 1;
+    return {kept, text.size()};
 }
 
 bool COfxClient::ProcessGetAccountInfoResponse(const CSgmlDocument& response,
@@ -355,29 +433,22 @@ std::string COfxClient::Decode(std::string_view raw) const {
     return NeedsDecoding(raw) ? Windows1252::toUtf8(raw) : std::string(raw);
 }
 
-void COfxClient::Decode(std::string_view raw, std::string& decoded) const {
-    if (NeedsDecoding(raw))
-        decoded = Windows1252::toUtf8(raw);
-    else
-        decoded.assign(raw);
-}
-
 bool COfxClient::NeedsDecoding(std::string_view raw) const {
     if (_utf8Response) return false;
-    // Or-ing every byte, which compilers do many bytes at a time, shows whether any is beyond ASCII.
-    unsigned char bits = 0;
-    for (char c : raw)
-        bits |= static_cast<unsigned char>(c);
-    return bits >= 0x80;
-}
-
-COfxClient::DecodedText::DecodedText(const COfxClient& client, std::optional<std::string_view> raw,
-                                     std::string& storage)
-    : _present(raw.has_value()), _text(storage) {
-    if (raw)
-        client.Decode(*raw, _text);
-    else
-        _text.clear();
+    // Or-ing every byte shows whether any is beyond ASCII; texts are short, so eight bytes go at a time
+    // without the set-up of a vectorised loop.
+    const char* bytes = raw.data();
+    size_t size = raw.size();
+    uint64_t bits = 0;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        bits |= word;
+    }
+    for (; at < size; ++at)
+        bits |= static_cast<unsigned char>(bytes[at]);
+    return (bits & 0x8080808080808080u) != 0;
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {

@@ -3,10 +3,13 @@
 #include "Stream.h"
 
 #include <array>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSgmlDocument;
 class CSgmlElement;
@@ -35,6 +38,9 @@ public:
     class MGetStatementEventHandler : public MEventHandler {
     public:
         virtual int ProcessAcctId(const char* accountId) = 0;
+        // How many entries the statement named last holds, told before they are handed on, so that
+        // they can be kept without growing step by step.
+        virtual void ProcessTransactionCount(size_t) {}
         // `checkNumber` and `memo` are null when the entry has none.
         virtual int ProcessTransaction(const char* date, const char* amount, const char* type,
                                        const char* checkNumber, const char* name, const char* memo,
@@ -98,42 +104,55 @@ private:
     // The status code by which a server says that the profile has not changed since the date sent.
     static constexpr int kProfileUnchanged = 1;
 
+    // `answer` receives the server's bytes, which the response's texts lie in.
     bool Exchange(const SignOn& signOn, const std::string& url,
                   const std::function<void(OfxRequestBuilder&)>& writeMessage, MEventHandler& handler,
-                  CSgmlDocument& response);
-    bool ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response);
+                  std::vector<uint8_t>& answer, CSgmlDocument& response, bool statement = false);
+    // The response's texts lie in the stream's bytes, which must outlive it. A statement response's
+    // entries are read as they are parsed.
+    bool ReadResponse(Stream& stream, MEventHandler& handler, CSgmlDocument& response,
+                      bool statement = false);
     bool ProcessOfxHeader(Stream& stream);
 
     bool ProcessGetStatementResponse(const CSgmlDocument& response, MGetStatementEventHandler& handler);
     // One statement transaction response (STMTTRNRS or CCSTMTTRNRS).
     bool ProcessStatement(const CSgmlElement& transaction, MGetStatementEventHandler& handler);
-    // The texts of one statement entry, kept from one entry to the next so that their strings keep
-    // their room: a statement may hold many thousands of entries.
-    using EntryTexts = std::array<std::string, 7>;
-    bool ProcessTransaction(const CSgmlElement& entry, MGetStatementEventHandler& handler, EntryTexts& texts);
+    // A statement entry as the handler gets it: a statement response's entries are read while it is
+    // parsed, each while its elements are fresh, so that the parse can let them go at once instead of
+    // holding hundreds of bytes of elements for each of many thousands of entries.
+    struct ReadEntry {
+        const CSgmlElement* element;
+        const char* missing; // the tag of a missing field, which fails the statement; null when none is
+        // Date, amount, type, check number, name, memo and FITID; null when absent.
+        std::array<const char*, 7> texts;
+    };
+    // Texts ended by a NUL, which stay where they are while more are kept.
+    class KeptTexts {
+    public:
+        // The kept copy, without its NUL.
+        std::string_view Keep(std::string_view text);
+
+    private:
+        static constexpr size_t kChunk = 64 * 1024;
+        std::vector<std::unique_ptr<char[]>> _chunks;
+        size_t _used = 0;
+        size_t _capacity = 0;
+    };
+    // Reads a statement's entry during the parse; true lets the parse drop its elements.
+    bool KeepEntry(const CSgmlElement& aggregate);
+    ReadEntry ReadTransaction(const CSgmlElement& entry);
+    // A leaf's text in UTF-8, decoded only when the response's character set asks for it, kept with
+    // the entries; null like the text it was made from.
+    std::optional<std::string_view> KeepDecoded(std::optional<std::string_view> raw);
+    bool ProcessTransaction(const ReadEntry& entry, MGetStatementEventHandler& handler);
+    // Lets go of the entries read.
+    void ForgetEntries();
     bool ProcessGetAccountInfoResponse(const CSgmlDocument& response, MGetAccountInfoEventHandler& handler);
     bool ProcessAccountInfo(const CSgmlElement& info, MGetAccountInfoEventHandler& handler);
     std::optional<bool> SupportsDownloads(const CSgmlElement& account);
     bool ProcessGetProfileResponse(const CSgmlDocument& response, MGetProfileEventHandler& handler);
 
-    // A leaf's text in UTF-8, decoded only when the response's character set asks for it, and ended
-    // by a NUL for the handlers, in the string it is given. Null like the text it was made from.
-    class DecodedText {
-    public:
-        DecodedText(const COfxClient& client, std::optional<std::string_view> raw, std::string& storage);
-        DecodedText(const DecodedText&) = delete;
-        DecodedText& operator=(const DecodedText&) = delete;
-        explicit operator bool() const { return _present; }
-        const char* c_str() const { return _present ? _text.c_str() : nullptr; }
-        std::string_view view() const { return _text; }
-
-    private:
-        bool _present;
-        std::string& _text;
-    };
-
     std::string Decode(std::string_view raw) const;
-    void Decode(std::string_view raw, std::string& decoded) const;
     // Whether the text needs decoding from Windows-1252 into UTF-8.
     bool NeedsDecoding(std::string_view raw) const;
     std::optional<std::string> Text(const CSgmlElement& element, std::string_view path) const;
@@ -147,4 +166,7 @@ private:
     int _errorCode = 0;
     std::string _errorText;
     bool _utf8Response = false; // the response's header names UTF-8; otherwise it is Windows-1252
+    // The current statement response's entries, in the order they were read; not moved as they grow.
+    std::deque<ReadEntry> _entries;
+    KeptTexts _entryTexts;
 };

@@ -6,9 +6,18 @@ CSgmlDocument::~CSgmlDocument() {
 }
 
 bool CSgmlDocument::Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
+    return ParseMessage(stream, table, handler, true);
+}
+
+bool CSgmlDocument::ParseInPlace(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler) {
+    return ParseMessage(stream, table, handler, false);
+}
+
+bool CSgmlDocument::ParseMessage(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler,
+                                 bool copy) {
     Cursor cursor(stream);
-    // The document may outlive the stream, and its texts lie in these bytes.
-    cursor.text = _pool.KeepBytes(cursor.text);
+    // The texts lie in these bytes.
+    if (copy) cursor.text = _pool.KeepBytes(cursor.text);
     bool parsed = ParseRoot(cursor, table, handler);
     cursor.SeekStream();
     return parsed;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 struct Entity {
@@ -80,7 +81,8 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
     case CSgmlTagTable::kElement:
         return ParseElement(cursor, pool);
     case CSgmlTagTable::kAggregate:
-        return ParseAggregate(cursor, table, handler, pool);
+        return pool ? ParsePooledAggregate(cursor, table, handler, *pool)
+                    : ParseAggregate(cursor, table, handler, nullptr);
     case CSgmlTagTable::kMsgBody:
         SetError(CSgmlDocument::kMalformed, "");
         return false;
@@ -93,7 +95,8 @@ bool CSgmlElement::ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& t
 bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
     const char* text = cursor.text.data();
     const char* end = text + cursor.text.size();
-    // Between tags come a line end or nothing, and a tag is short, so plain loops beat calls.
+    // Between tags come a line end or nothing, so a plain loop finds the next tag; its end is found by
+    // memchr, which tags of many lengths make faster than a loop.
     const char* open = text + cursor.at;
     while (open < end && *open != '<')
         ++open;
@@ -105,9 +108,8 @@ bool CSgmlElement::ReadTag(Cursor& cursor, std::string_view& tag) const {
         while (open < end && *open != '<')
             ++open;
     }
-    const char* close = open;
-    while (close < end && *close != '>')
-        ++close;
+    auto* found = open < end ? static_cast<const char*>(std::memchr(open, '>', end - open)) : nullptr;
+    const char* close = found ? found : end;
     if (close == end || static_cast<size_t>(close - open - 1) > kMaxTagLength) {
         SetError(CSgmlDocument::kMalformed, "");
         return false;
@@ -185,11 +187,12 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
             return false;
         }
         size_t row = table.Find(tag);
-        int kind = row == CSgmlTagTable::kNotFound ? CSgmlTagTable::kUnknown : table.Table()[row].kind;
+        int kind = row == CSgmlTagTable::kNotFound ? CSgmlTagTable::kUnknown : table.RowAt(row).kind;
         CSgmlElement* element;
         if (pool) {
             element = pool->New();
             element->ShareTag(pool->Tag(table, row, tag));
+            if (row < kNoRow) element->_row = static_cast<uint16_t>(row);
             LinkPooledChild(element, last);
             last = element;
         } else {
@@ -200,6 +203,17 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
         }
         if (!element->ParseContent(cursor, kind, table, handler, pool)) return false;
     }
+}
+
+bool CSgmlElement::ParsePooledAggregate(Cursor& cursor, const CSgmlTagTable& table,
+                                        MParseEventHandler& handler, CSgmlElementPool& pool) {
+    CSgmlElementPool::Mark mark = pool.Position();
+    if (!ParseAggregate(cursor, table, handler, &pool)) return false;
+    if (handler.AggregateRead(*this)) {
+        RemoveChildren();
+        pool.Rewind(mark);
+    }
+    return true;
 }
 
 bool CSgmlElement::IsCloseTag(std::string_view tag) const {

@@ -22,6 +22,12 @@ public:
         ~MEventHandler() = default;
     };
     class MParseEventHandler : public MEventHandler {
+    public:
+        // Called when an aggregate of a document's parse has been read whole. True lets the parse drop
+        // its children again, for a handler that has taken from them all it needs: a long list then
+        // holds the elements of one member at a time instead of all of them.
+        virtual bool AggregateRead(const CSgmlElement&) { return false; }
+
     protected:
         ~MParseEventHandler() = default;
     };
@@ -38,7 +44,7 @@ public:
     CSgmlElement() = default;
 
     // Parses the element whose opening tag has just been read.
-    virtual bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);
+    bool Parse(Stream& stream, const CSgmlTagTable& table, MParseEventHandler& handler);
 
     // Follows a path of tag names separated by "/" through first children; null (error 3) when one
     // is missing. The empty path is this element.
@@ -53,6 +59,9 @@ public:
         if (!_isLeaf) return std::nullopt;
         return std::string_view(_data, _dataSize);
     }
+    // The row of the element's tag in the table that its document's parse read it by;
+    // CSgmlTagTable::kNotFound when the table lacks the tag or the element was made otherwise.
+    size_t TagRow() const { return _row == kNoRow ? CSgmlTagTable::kNotFound : _row; }
     // Makes the element a leaf with this text.
     void SetData(std::string data) {
         KeepData(std::move(data), nullptr);
@@ -90,6 +99,9 @@ private:
     bool ParseContent(Cursor& cursor, int kind, const CSgmlTagTable& table, MParseEventHandler& handler,
                       CSgmlElementPool* pool);
     bool ParseElement(Cursor& cursor, CSgmlElementPool* pool);
+    // Reads the children from `pool`, which takes their room back when the handler lets them go.
+    bool ParsePooledAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
+                              CSgmlElementPool& pool);
     // Leaf elements may be closed, as many bank files do; the end tag then goes with the leaf. An end
     // tag of any other element stays for the aggregate to judge.
     void SkipOwnCloseTag(Cursor& cursor) const;
@@ -105,8 +117,10 @@ private:
 
     // A leaf's text; an aggregate has none. A parsed text lies in the bytes that its pool keeps, unless
     // decoding made it; a hand-made one in the node's own texts. Flag and size fit beside the node's
-    // flags, which a view or an optional would not.
+    // flags, which a view or an optional would not; so does the tag's row.
+    static constexpr uint16_t kNoRow = UINT16_MAX;
     bool _isLeaf = false;
+    uint16_t _row = kNoRow; // the tag's row in its parse's table
     uint32_t _dataSize = 0;
     const char* _data = "";
 };

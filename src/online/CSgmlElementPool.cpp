@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kFirstBlock = 32;
 constexpr size_t kHugePage = 2 * 1024 * 1024;
 constexpr size_t kLargestBlock = kHugePage / sizeof(CSgmlElement);
+// What fills the pages: four pointers, a text's pointer and size, and the flags.
+static_assert(sizeof(void*) != 8 || sizeof(CSgmlElement) <= 48);
 
 bool isHuge(size_t bytes) {
     return bytes >= kHugePage;
@@ -50,11 +52,11 @@ std::string_view CSgmlElementPool::KeepBytes(std::string_view bytes) {
     return {copy, bytes.size()};
 }
 
-const std::string* CSgmlElementPool::Tag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
+const std::string* CSgmlElementPool::NewTag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
     if (row == CSgmlTagTable::kNotFound) return &_otherTags.emplace_back(tag);
     if (row >= _tagsByRow.size()) _tagsByRow.resize(row + 1);
     KnownTag& known = _tagsByRow[row];
-    const char* rowName = table.Table()[row].name.data();
+    const char* rowName = table.RowAt(row).name.data();
     if (!known.tag) known = {rowName, std::make_unique<std::string>(tag)};
     // Another table may have been used by an earlier parse into the same document.
     if (known.rowName != rowName) return &_otherTags.emplace_back(tag);

@@ -24,15 +24,34 @@ public:
 
     // A new, empty element.
     CSgmlElement* New();
+    // Where the next element comes from.
+    struct Mark {
+        size_t block;
+        size_t used;
+    };
+    Mark Position() const {
+        return _blocks.empty() ? Mark{0, 0} : Mark{_blocks.size() - 1, _blocks.back().used};
+    }
+    // Takes back the room of the elements made since `mark`, which nothing may reach any more. Room in
+    // a block begun since stays taken.
+    void Rewind(Mark mark) {
+        if (!_blocks.empty() && mark.block == _blocks.size() - 1) _blocks.back().used = mark.used;
+    }
     // The pool's copy of `tag`, which lives as long as the pool. `row` is the tag's row in `table`
     // (or kNotFound), so that each known tag is copied once.
-    const std::string* Tag(const CSgmlTagTable& table, size_t row, std::string_view tag);
+    const std::string* Tag(const CSgmlTagTable& table, size_t row, std::string_view tag) {
+        // A known tag met before, which is nearly every tag of a message, costs no call.
+        if (row < _tagsByRow.size() && _tagsByRow[row].rowName == table.RowAt(row).name.data())
+            return _tagsByRow[row].tag.get();
+        return NewTag(table, row, tag);
+    }
     // Keeps `text` (a decoded text) as long as the pool lives.
     std::string_view Keep(std::string text) { return _texts.emplace_back(std::move(text)); }
     // Keeps a copy of `bytes`: a whole message, which may be megabytes long.
     std::string_view KeepBytes(std::string_view bytes);
 
 private:
+    const std::string* NewTag(const CSgmlTagTable& table, size_t row, std::string_view tag);
     // Storage of at least `bytes` that lives as long as the pool, in huge pages from one long on.
     void* Allocate(size_t bytes);
 

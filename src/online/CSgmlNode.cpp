@@ -2,29 +2,30 @@
 
 #include "CSgmlDocument.h"
 
-namespace {
-const std::string kNoTag;
-} // namespace
-
-CSgmlNode::CSgmlNode() : _tag(&kNoTag) {}
+#include <type_traits>
 
 void CSgmlNode::SetTag(std::string tag) {
     Own().tag = std::move(tag);
-    _tag = &_own->tag;
 }
 
 void CSgmlNode::AssignTag(std::string_view tag) {
     Own().tag.assign(tag);
-    _tag = &_own->tag;
 }
 
 CSgmlNode::OwnTexts& CSgmlNode::Own() {
-    if (!_own) _own = std::make_unique<OwnTexts>();
-    return *_own;
+    // The texts are found from the tag, their first member.
+    static_assert(std::is_standard_layout_v<OwnTexts>);
+    if (!_ownsTexts) {
+        // The node keeps the tag it had until then.
+        _tag = &(new OwnTexts{*_tag, {}})->tag;
+        _ownsTexts = true;
+    }
+    return *reinterpret_cast<OwnTexts*>(const_cast<std::string*>(_tag));
 }
 
 CSgmlNode::~CSgmlNode() {
     RemoveChildren();
+    if (_ownsTexts) delete &Own();
 }
 
 void CSgmlNode::RemoveChildren() {
@@ -34,7 +35,7 @@ void CSgmlNode::RemoveChildren() {
         CSgmlNode* child = _firstChild;
         while (child) {
             CSgmlNode* next = child->_nextSibling;
-            if (child->_ownedByParent) delete child;
+            if (child->_ownedByParent) delete static_cast<CSgmlElement*>(child);
             child = next;
         }
     }
@@ -43,7 +44,10 @@ void CSgmlNode::RemoveChildren() {
 }
 
 const CSgmlDocument* CSgmlNode::Document() const {
-    return _parent ? _parent->Document() : nullptr;
+    const CSgmlNode* root = this;
+    while (root->_parent)
+        root = root->_parent;
+    return root->_isDocument ? static_cast<const CSgmlDocument*>(root) : nullptr;
 }
 
 const CSgmlNode* CSgmlNode::FirstChildNode(std::string_view tag) const {
@@ -57,8 +61,8 @@ const CSgmlNode* CSgmlNode::NextSiblingNode(std::string_view tag) const {
     return nullptr;
 }
 
-void CSgmlNode::LinkEndChild(std::unique_ptr<CSgmlNode> node) {
-    CSgmlNode* child = node.release();
+void CSgmlNode::LinkEndChild(std::unique_ptr<CSgmlElement> element) {
+    CSgmlNode* child = element.release();
     child->_ownedByParent = true;
     _ownsChildren = true;
     Link(child, LastChild());

@@ -30,13 +30,24 @@ public:
     int Lookup(std::string_view tag) const;
     // The index of the row of `tag`; kNotFound when the table lacks it.
     size_t Find(std::string_view tag) const;
+    // A row that Find gave, without another call through the table.
+    const Row& RowAt(size_t row) const { return _rows[row]; }
 
 private:
     // A hash index over the rows, built at the first lookup: a message has a tag every few bytes.
     void BuildIndex() const;
 
+    // A name's first eight bytes and its size, kept in its slot, tell most tags apart without reading
+    // the row: a statement's entries have none longer.
+    struct Slot {
+        uint64_t head = 0;
+        uint32_t size = 0;
+        uint32_t row = 0; // row index + 1; 0 when the slot is empty
+    };
+
     mutable std::atomic<bool> _indexReady{false};
     mutable std::once_flag _indexBuilt;
-    mutable std::vector<uint32_t> _slots; // row index + 1 in each used slot; 0 when empty
+    mutable const Row* _rows = nullptr;
+    mutable std::vector<Slot> _slots;
     mutable size_t _slotMask = 0;
 };

@@ -9,6 +9,7 @@
 #include "OfxDateTime.h"
 #include "OfxTransactionKind.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -31,13 +32,13 @@ FKStatement::Transaction::Transaction(std::string_view date, std::string_view am
                                       std::string_view fitId) {
     const std::string_view texts[kFields] = {date, amount, type, checkNum, name, memo, fitId};
     size_t size = 0;
+    for (size_t i = 0; i < kFields; ++i)
+        _ends[i] = static_cast<uint32_t>(size += texts[i].size());
+    // One allocation, then plain copies: a statement may hold many thousands of entries.
+    _texts.resize(size);
+    char* at = _texts.data();
     for (std::string_view text : texts)
-        size += text.size();
-    _texts.reserve(size);
-    for (size_t i = 0; i < kFields; ++i) {
-        _texts.append(texts[i]);
-        _ends[i] = static_cast<uint32_t>(_texts.size());
-    }
+        at = std::copy(text.begin(), text.end(), at);
 }
 
 Value::Dictionary FKStatement::Transaction::dictionary() const {

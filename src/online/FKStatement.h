@@ -53,6 +53,8 @@ public:
 
     const std::vector<Transaction>& transactions() const { return _transactions; }
     void addTransaction(Transaction transaction) { _transactions.push_back(std::move(transaction)); }
+    // Makes room for `count` more transactions.
+    void reserveTransactions(size_t count) { _transactions.reserve(_transactions.size() + count); }
     const std::string& endingDate() const { return _endingDate; }
     void setEndingDate(std::string endingDate) { _endingDate = std::move(endingDate); }
     const std::string& balanceAmount() const { return _balanceAmount; }

@@ -31,6 +31,10 @@ int FKStatementHandler::ProcessAcctId(const char* accountId) {
     return kWrongAccount;
 }
 
+void FKStatementHandler::ProcessTransactionCount(size_t count) {
+    _statement->reserveTransactions(count);
+}
+
 int FKStatementHandler::ProcessTransaction(const char* date, const char* amount, const char* type,
                                            const char* checkNumber, const char* name, const char* memo,
                                            const char* fitId) {

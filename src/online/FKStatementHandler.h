@@ -19,6 +19,7 @@ public:
 
     bool Progress(unsigned short percent) override;
     int ProcessAcctId(const char* accountId) override;
+    void ProcessTransactionCount(size_t count) override;
     int ProcessTransaction(const char* date, const char* amount, const char* type, const char* checkNumber,
                            const char* name, const char* memo, const char* fitId) override;
     int ProcessDtEnd(const char* endDate) override;

@@ -1,6 +1,7 @@
 #include "SgmlTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 const std::string kSignOn = "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS></SONRS>"
@@ -197,6 +198,35 @@ TEST(CSgmlDocument, KeepsALongListOfSiblings) {
     EXPECT_TRUE(parseSgml(message, document)); // and is destroyed without recursing per sibling
 }
 
+TEST(CSgmlDocument, LetsTheHandlerDropTheChildrenOfAnAggregateItHasRead) {
+    // Takes each entry's FITID and lets its children go; what comes after them stays whole.
+    struct TakingHandler : CSgmlElement::MParseEventHandler {
+        std::vector<std::string> fitIds;
+        bool Progress(unsigned short) override { return true; }
+        bool AggregateRead(const CSgmlElement& aggregate) override {
+            if (aggregate.Tag() != "STMTTRN") return false;
+            fitIds.emplace_back(aggregate.GetElementText("FITID").value_or("(none)"));
+            return true;
+        }
+    } handler;
+    std::string message = "<OFX><BANKTRANLIST>";
+    for (int i = 0; i < 300; ++i)
+        message += "<STMTTRN><FITID>F" + std::to_string(i) + "<PAYEE><NAME>N</PAYEE></STMTTRN>";
+    message += "</BANKTRANLIST><LEDGERBAL><BALAMT>1.00</LEDGERBAL></OFX>";
+    CSgmlDocument document;
+    ReadOnlyMemoryStream stream(message.data(), message.size());
+    ASSERT_TRUE(document.Parse(stream, COfxSgmlTagTable(), handler));
+    ASSERT_EQ(handler.fitIds.size(), 300u);
+    EXPECT_EQ(handler.fitIds.front(), "F0");
+    EXPECT_EQ(handler.fitIds.back(), "F299");
+    int entries = 0;
+    for (const CSgmlElement* entry = document.GetElement("BANKTRANLIST/STMTTRN"); entry;
+         entry = entry->NextSiblingElement("STMTTRN"), ++entries)
+        EXPECT_EQ(entry->FirstChild(), nullptr);
+    EXPECT_EQ(entries, 300);
+    EXPECT_EQ(document.GetElementText("LEDGERBAL/BALAMT"), "1.00");
+}
+
 TEST(COfxSgmlTagTable, FindsEveryTagByItsExactName) {
     COfxSgmlTagTable table;
     for (size_t i = 0; i < table.TableSize(); ++i)
@@ -207,8 +237,9 @@ TEST(COfxSgmlTagTable, FindsEveryTagByItsExactName) {
     EXPECT_EQ(table.Lookup("ofx"), CSgmlTagTable::kUnknown);
     EXPECT_EQ(table.Lookup("TCODE"), CSgmlTagTable::kUnknown);
     EXPECT_EQ(table.Lookup(""), CSgmlTagTable::kUnknown);
-    // Names a byte longer, shorter or different from known ones, at each length the hash reads apart.
-    for (std::string_view nearMiss :
-         {"O", "OF", "OFXX", "MEM0", "STMTTR", "STMTTRNX", "DTPOSTED ", "BANKTRANLISTS"})
+    // Names a byte longer, shorter or different from known ones, at each length the hash reads apart,
+    // and of a known name's size differing only in its eighth byte or past it.
+    for (std::string_view nearMiss : {"O", "OF", "OFXX", "MEM0", "STMTTR", "STMTTRNX", "DTPOSTED ",
+                                      "DTPOSTEX", "BANKTRANLISTS", "BANKTRANLISX"})
         EXPECT_EQ(table.Lookup(nearMiss), CSgmlTagTable::kUnknown) << nearMiss;
 }

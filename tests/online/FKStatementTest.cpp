@@ -11,7 +11,10 @@
 #include "OnlineDatabase.h"
 #include "ReadOnlyMemoryStream.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace OfxFixtures;
 
@@ -46,6 +49,44 @@ Value::Dictionary ofxTransaction(const std::string& amount, const std::string& t
             {"name", name},       {"memo", "note"},   {"fitId", "F9"}};
 }
 
+// A statement of `entries` entries whose fields come in a shuffled order, some absent and some read by
+// nobody, one tag a line as banks write them; and the entries that the handler must keep from it.
+struct GeneratedStatement {
+    std::string response;
+    std::vector<FKStatement::Transaction> entries;
+};
+
+GeneratedStatement generatedStatement(int entries, unsigned seed) {
+    std::mt19937 random(seed);
+    GeneratedStatement generated;
+    std::string list = "<BANKTRANLIST>\r\n<DTSTART>20090101\r\n<DTEND>20090307\r\n";
+    for (int i = 0; i < entries; ++i) {
+        bool check = random() % 4 == 0;
+        std::string type = check ? "CHECK" : random() % 2 ? "DEBIT" : "POS";
+        std::string date = fmt::format("2009{:02}{:02}", random() % 12 + 1, random() % 28 + 1);
+        std::string amount = fmt::format("-{}.{:02}", random() % 1000, random() % 100);
+        std::string checkNumber = check ? std::to_string(1000 + i) : "";
+        std::string fitId = fmt::format("F{}-{}", seed, i);
+        std::string memo = random() % 3 ? fmt::format("Memo {}", i) : "";
+        std::string name = random() % 4 ? fmt::format("Payee {} named longer than it is kept", i) : "";
+        std::vector<std::string> fields = {"<TRNTYPE>" + type,  "<DTPOSTED>" + date,
+                                           "<TRNAMT>" + amount, "<FITID>" + fitId,
+                                           "<SIC>5411",         "<REFNUM>" + std::to_string(i)};
+        if (check) fields.push_back("<CHECKNUM>" + checkNumber);
+        if (!memo.empty()) fields.push_back("<MEMO>" + memo);
+        if (!name.empty()) fields.push_back("<NAME>" + name);
+        std::shuffle(fields.begin(), fields.end(), random);
+        list += "<STMTTRN>\r\n";
+        for (const std::string& field : fields)
+            list += field + "\r\n";
+        list += "</STMTTRN>\r\n";
+        std::string kept = name.empty() ? check ? "CHECK " + checkNumber : type : name.substr(0, 32);
+        generated.entries.emplace_back(date, amount, type, checkNumber, kept, memo, fitId);
+    }
+    generated.response = bankStatement(list + "</BANKTRANLIST>\r\n");
+    return generated;
+}
+
 int64_t typeIdentifier(const CUID& uid) {
     return FKDTransactionType::findFirstByUid(UID_ToData(uid))->identifier();
 }
@@ -71,6 +112,16 @@ TEST(FKStatementHandler, FillsTheStatementWithTheTextsAsReceived) {
     EXPECT_EQ(result.statement->endingDate(), "20090307");
     EXPECT_EQ(result.statement->balanceAmount(), "1,910.25");
     EXPECT_DOUBLE_EQ(result.statement->balanceAmountAsDouble(), 1910.25);
+}
+
+TEST(FKStatementHandler, KeepsEveryEntryOfALongStatementInOrder) {
+    for (auto [entries, seed] : {std::pair{1, 1u}, {45, 2u}, {3000, 3u}, {3000, 4u}}) {
+        GeneratedStatement generated = generatedStatement(entries, seed);
+        Download result = download(generated.response, "12345");
+        ASSERT_TRUE(result.succeeded) << result.code;
+        EXPECT_EQ(result.statement->transactions(), generated.entries)
+            << entries << " entries, seed " << seed;
+    }
 }
 
 TEST(FKStatementHandler, RefusesTheStatementOfAnotherAccount) {
