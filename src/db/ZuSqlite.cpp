@@ -7,6 +7,7 @@
 #include "ZuException.h"
 #include "ZuSqliteStatement.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <mutex>
@@ -203,6 +204,8 @@ ZuSqlite::~ZuSqlite() {
     _existingObjects.clear();
     _newObjects.clear();
     _unloadedParents.clear();
+    _recentCenters.clear();
+    _recentPropertyCenters.clear();
     _notificationCenters.clear();
     _propertyCenters.clear();
     _statementCache.clear();
@@ -303,11 +306,23 @@ bool ZuSqlite::isValidDatabase(const std::string& path) {
 }
 
 NotificationCenter& ZuSqlite::notificationCenterForEntity(const std::string& entity) {
-    return _notificationCenters.try_emplace(entity).first->second;
+    return recentCenter(_recentCenters, _notificationCenters, entity);
 }
 
 NotificationCenter& ZuSqlite::propertyCenterForEntity(const std::string& entity) {
-    return _propertyCenters.try_emplace(entity).first->second;
+    return recentCenter(_recentPropertyCenters, _propertyCenters, entity);
+}
+
+// Every save posts on its entity's centre, most of them of the few entities asked for first.
+NotificationCenter& ZuSqlite::recentCenter(std::vector<RecentCenter>& recent,
+                                           std::unordered_map<std::string, NotificationCenter>& centers,
+                                           const std::string& entity) {
+    constexpr size_t kRecentCenters = 8;
+    for (const RecentCenter& center : recent)
+        if (center.entity == entity) return *center.center;
+    NotificationCenter& center = centers.try_emplace(entity).first->second;
+    if (recent.size() < kRecentCenters) recent.push_back({entity, &center});
+    return center;
 }
 
 void ZuSqlite::postRecordNotification(const std::string& entity, std::string_view name, const void* object,
@@ -332,7 +347,26 @@ void ZuSqlite::postPropertyChange(const std::string& entity, std::string_view pr
         _pendingChanges.addPropertyChange(center, property, object, record);
 }
 
+namespace {
+// The numbers of the connections whose outermost change scope this thread opened.
+std::vector<uint32_t>& scopesOfThisThread() {
+    thread_local std::vector<uint32_t> numbers;
+    return numbers;
+}
+} // namespace
+
+void ZuSqlite::beginChanges() {
+    if (_changeDepth++ == 0) scopesOfThisThread().push_back(_number);
+}
+
 void ZuSqlite::endChanges() {
     assertThat(_changeDepth > 0, "endChanges without beginChanges");
-    if (--_changeDepth == 0) _pendingChanges.deliver();
+    if (--_changeDepth > 0) return;
+    std::erase(scopesOfThisThread(), _number);
+    _pendingChanges.deliver();
+}
+
+bool ZuSqlite::holdsChangesBack(uint32_t number) {
+    const auto& numbers = scopesOfThisThread();
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }

@@ -110,9 +110,13 @@ public:
     void postPropertyChange(const std::string& entity, std::string_view property, const void* object,
                             const ZuBase& record);
     // A change scope (ZuChangeScope): they nest, and the outermost end delivers what was held back.
-    void beginChanges() { ++_changeDepth; }
+    void beginChanges();
     // InternalInconsistencyException without an open scope.
     void endChanges();
+    // Whether the connection of the number has a change scope open, opened on this thread: the
+    // changes of its records without a row are heard of by nobody then. Asked by every setter of a
+    // record, so without finding the connection.
+    static bool holdsChangesBack(uint32_t number);
 
 private:
     ZuSqlite(const std::string& path, int openFlags);
@@ -136,6 +140,16 @@ private:
     std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     std::unordered_map<std::string, NotificationCenter> _propertyCenters;
+    // The centres of the entities asked for first, found as _recentMaps are.
+    struct RecentCenter {
+        std::string entity;
+        NotificationCenter* center;
+    };
+    std::vector<RecentCenter> _recentCenters;
+    std::vector<RecentCenter> _recentPropertyCenters;
+    static NotificationCenter& recentCenter(std::vector<RecentCenter>& recent,
+                                            std::unordered_map<std::string, NotificationCenter>& centers,
+                                            const std::string& entity);
     ZuPendingChanges _pendingChanges;
     int _changeDepth = 0;
     bool _new = false;

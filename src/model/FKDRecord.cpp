@@ -166,9 +166,13 @@ Value FKDRecord::valueAt(int column) const {
 }
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
+// Every save binds every reference: the record owned is asked without taking a share of it.
 int64_t FKDRecord::referencedIdentifier(int column) const {
-    if (auto record = referenceAt(column)) return record->identifier();
-    return isLink(column) ? field(column).intValue() : referenceIn(column).identifier;
+    const Reference& reference = referenceIn(column);
+    if (owns(referenceSlot(column))) return reference.owned->identifier();
+    if (!isLink(column)) return reference.identifier;
+    auto parent = reference.weak.lock();
+    return parent ? parent->identifier() : field(column).intValue();
 }
 
 Value FKDRecord::valueForKey(const std::string& property) const {
@@ -394,6 +398,9 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
 // Changing
 
 void FKDRecord::announce(std::string_view property) {
+    // Inside a change scope, a record without a row is heard of when it arrives, not by the changes
+    // that make it: an import sets every field of every record it makes.
+    if (newRecord() && ZuSqlite::holdsChangesBack(_connection)) return;
     // A row of another file, not yet written here, and a record of a closed file reach nobody.
     if (auto database = ZuSqlite::withNumber(_connection))
         database->postPropertyChange(description().entity, property, notificationObject(), *this);
