@@ -49,10 +49,15 @@ uint64_t ZuPendingChanges::hashOf(const void* object) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
 }
 
+// A record's slot is found by its address, so that the records an import makes one after another,
+// which lie one after another in memory, take slots one after another: a table of so many records
+// outgrows the caches, and slots strewn over it would cost a miss for each. The hash's bits tell
+// apart the records that meet in a slot.
 ZuPendingChanges::Slot& ZuPendingChanges::slotFor(const void* object) {
+    constexpr int kAlignmentBits = 5;
     size_t mask = _slots.size() - 1;
     uint64_t hash = hashOf(object);
-    size_t place = static_cast<size_t>(hash >> (64 - std::countr_zero(_slots.size())));
+    size_t place = static_cast<size_t>(reinterpret_cast<uintptr_t>(object) >> kAlignmentBits) & mask;
     // The slot's own bits of the hash spare a look at a record that cannot be the one: an import holds
     // every record it made, and a look into so many records is a cache miss.
     auto tag = static_cast<uint32_t>(hash);

@@ -179,12 +179,7 @@ void ZuSqlite::applyConnectionSettings() {
 }
 
 ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const std::string& entity) {
-    constexpr size_t kRecentMaps = 8;
-    for (const RecentMap& recent : _recentMaps)
-        if (recent.entity == entity) return *recent.map;
-    ObjectMap& map = _existingObjects[entity];
-    if (_recentMaps.size() < kRecentMaps) _recentMaps.push_back({entity, &map});
-    return map;
+    return recent(_recentMaps, _existingObjects, entity);
 }
 
 void ZuSqlite::closeLeavingRecords() {
@@ -202,6 +197,7 @@ ZuSqlite::~ZuSqlite() {
     connectionNumbers().remove(_number);
     _recentMaps.clear();
     _existingObjects.clear();
+    _recentNewObjects.clear();
     _newObjects.clear();
     _unloadedParents.clear();
     _recentCenters.clear();
@@ -306,23 +302,11 @@ bool ZuSqlite::isValidDatabase(const std::string& path) {
 }
 
 NotificationCenter& ZuSqlite::notificationCenterForEntity(const std::string& entity) {
-    return recentCenter(_recentCenters, _notificationCenters, entity);
+    return recent(_recentCenters, _notificationCenters, entity);
 }
 
 NotificationCenter& ZuSqlite::propertyCenterForEntity(const std::string& entity) {
-    return recentCenter(_recentPropertyCenters, _propertyCenters, entity);
-}
-
-// Every save posts on its entity's centre, most of them of the few entities asked for first.
-NotificationCenter& ZuSqlite::recentCenter(std::vector<RecentCenter>& recent,
-                                           std::unordered_map<std::string, NotificationCenter>& centers,
-                                           const std::string& entity) {
-    constexpr size_t kRecentCenters = 8;
-    for (const RecentCenter& center : recent)
-        if (center.entity == entity) return *center.center;
-    NotificationCenter& center = centers.try_emplace(entity).first->second;
-    if (recent.size() < kRecentCenters) recent.push_back({entity, &center});
-    return center;
+    return recent(_recentPropertyCenters, _propertyCenters, entity);
 }
 
 void ZuSqlite::postRecordNotification(const std::string& entity, std::string_view name, const void* object,

@@ -93,7 +93,9 @@ public:
     static bool isValidDatabase(const std::string& path);
 
     ObjectMap& existingObjectsForEntity(const std::string& entity);
-    ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
+    ObjectSet& newObjectsForEntity(const std::string& entity) {
+        return recent(_recentNewObjects, _newObjects, entity);
+    }
     // The entity's records read from their rows whose children are not read yet: the first that needs
     // its children reads them for all of these in one query, as the table holds no index to look them up.
     WeakObjects& unloadedParentsForEntity(const std::string& entity) { return _unloadedParents[entity]; }
@@ -128,28 +130,33 @@ private:
     std::string _path;
     std::thread::id _thread;
     uint32_t _number = 0;
-    std::unordered_map<std::string, ObjectMap> _existingObjects;
-    // The maps of the entities asked for first, found by comparing names instead of hashing them:
-    // reading a row asks for the map of its own entity and of each record it references.
-    struct RecentMap {
+    // The entities asked for first, found by comparing names instead of hashing them: every record
+    // read, made or saved asks for its entity's map, sets and centres, which stay where they are in
+    // their maps.
+    template <class Value> struct Recent {
         std::string entity;
-        ObjectMap* map;
+        Value* value;
     };
-    std::vector<RecentMap> _recentMaps;
+    template <class Value>
+    static Value& recent(std::vector<Recent<Value>>& entries, std::unordered_map<std::string, Value>& all,
+                         const std::string& entity) {
+        constexpr size_t kRecent = 8;
+        for (const Recent<Value>& entry : entries)
+            if (entry.entity == entity) return *entry.value;
+        Value& value = all[entity];
+        if (entries.size() < kRecent) entries.push_back({entity, &value});
+        return value;
+    }
+    std::unordered_map<std::string, ObjectMap> _existingObjects;
+    // Reading a row asks for the map of its own entity and of each record it references.
+    std::vector<Recent<ObjectMap>> _recentMaps;
     std::unordered_map<std::string, ObjectSet> _newObjects;
+    std::vector<Recent<ObjectSet>> _recentNewObjects;
     std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     std::unordered_map<std::string, NotificationCenter> _propertyCenters;
-    // The centres of the entities asked for first, found as _recentMaps are.
-    struct RecentCenter {
-        std::string entity;
-        NotificationCenter* center;
-    };
-    std::vector<RecentCenter> _recentCenters;
-    std::vector<RecentCenter> _recentPropertyCenters;
-    static NotificationCenter& recentCenter(std::vector<RecentCenter>& recent,
-                                            std::unordered_map<std::string, NotificationCenter>& centers,
-                                            const std::string& entity);
+    std::vector<Recent<NotificationCenter>> _recentCenters;
+    std::vector<Recent<NotificationCenter>> _recentPropertyCenters;
     ZuPendingChanges _pendingChanges;
     int _changeDepth = 0;
     bool _new = false;

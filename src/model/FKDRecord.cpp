@@ -444,10 +444,10 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     if (current == record) return;
     const auto& entity = description();
     const auto& info = entity.columns[column];
-    auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     if (isParentLink(info) && current) current->removingChild(*this);
     storeReference(column, record, !isParentLink(info), record ? record->identifier() : 0);
-    if (isParentLink(info) && record) record->addingChild(self);
+    if (isParentLink(info) && record)
+        record->addingChild(std::static_pointer_cast<FKDRecord>(shared_from_this()));
     markChanged(column);
     announce(description().columns[column].property);
 }
