@@ -101,7 +101,7 @@ int CQIFImporter::ProcessText(const std::string& text) {
         return -1;
     }
     if (!BeginText(text)) return -1;
-    m_ie.SetNumberFormat(GuessNumberFormat(AmountTexts(text), m_ie.NumberFormat()));
+    m_ie.SetNumberFormat(GuessNumberFormat(text, m_ie.NumberFormat()));
     m_hasAccountBlocks = HasEmbeddedAccounts(text);
     Start start{m_ie.ActiveAccount(), AccountName()};
     int checked = ProcessPass(text, Pass::deciding);
@@ -143,16 +143,16 @@ int CQIFImporter::ProcessPass(const std::string& text, Pass pass) {
     return result;
 }
 
-// The values of the T and $ lines, which decide the file's number format; B lines are balances, and
-// so amounts too.
-std::vector<std::string_view> CQIFImporter::AmountTexts(const std::string& text) {
-    std::vector<std::string_view> amounts;
+// The values of the T and $ lines decide the file's number format; B lines are balances, and so
+// amounts too.
+int CQIFImporter::GuessNumberFormat(const std::string& text, int userFormat) {
+    NumberFormatGuess guess;
     std::string_view line;
     for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
         if ((line[0] == 'T' || line[0] == '$' || line[0] == 'B') && StartsWithNumber(ValueOf(line)))
-            amounts.push_back(ValueOf(line));
+            guess.Add(ValueOf(line));
     }
-    return amounts;
+    return guess.Format(userFormat);
 }
 
 bool CQIFImporter::HasEmbeddedAccounts(const std::string& text) {

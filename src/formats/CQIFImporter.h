@@ -71,7 +71,8 @@ private:
     // Back to the start for another pass, without the problems found so far.
     void Rewind(const Start& start);
     int ProcessPass(const std::string& text, Pass pass);
-    static std::vector<std::string_view> AmountTexts(const std::string& text);
+    // The number format in which the text's amounts read (NumberFormatGuess).
+    static int GuessNumberFormat(const std::string& text, int userFormat);
     void KeepBlockBalance(CAccount& account, int64_t balance);
     void NoteActiveAccountUsed();
     void ApplyBlockBalances();
