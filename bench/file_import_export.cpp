@@ -96,12 +96,14 @@ private:
 };
 
 const FKFileFormats kFormats{1, 0};
-// Measured 873-1075 ms, best of five, with other builds on the machine (load 5 to 11 on 15 cores),
-// and 0.71 s in a quieter moment; the whole process spends 0.7-0.9 s of processor time, three
-// quarters of it in making and saving the records. Peak 110 MB.
+// Measured 494-707 ms, best of five, with other builds on the machine (load 3 to 8 on 15 cores),
+// where the same runs gave 853-938 ms before the driver's import left out the register, which
+// nothing shows, and before the check ahead of the import stopped reading every record's fields.
+// Peak 79 MB (97 before). Of the process's 0.6-0.7 s of processor time about a sixth is the
+// kernel's, faulting in the pages of the records made.
 constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 150;
-// Measured 1.86-2.01 times on the loaded machine: the larger file's records outgrow the caches.
+// Measured 1.90-2.07 times under the same loads: the larger file's records outgrow the caches.
 constexpr double kGrowthLimit = 2.2;
 // Measured 1.20-1.31 times, best of nine, on the loaded machine (load 5 to 9 on 15 cores), and
 // 0.89-1.54 best of five under load 10 to 15; 3.84-4.76 before the driver opened the file with its

@@ -20,17 +20,22 @@ void ZuBase::setHasModifiedData(bool value) {
     if (value == _hasModifiedData) return;
     _hasModifiedData = value;
     unsavedRecords += value ? 1 : -1;
+    if (_inSave) unsavedRecordsInSave += value ? 1 : -1;
 }
 
 // A record without a row always has unsaved changes, so it is among the unsaved records too.
 void ZuBase::save() {
     if (_inSave) return;
-    if (!_hasModifiedData && unsavedRecords == 0 && !newRecord()) return;
+    if (!_hasModifiedData && !newRecord() && unsavedRecords == unsavedRecordsInSave) return;
     _inSave = true;
-    struct ClearInSave {
-        bool& inSave;
-        ~ClearInSave() { inSave = false; }
-    } clear{_inSave};
+    if (_hasModifiedData) ++unsavedRecordsInSave;
+    struct EndSave {
+        ZuBase& record;
+        ~EndSave() {
+            if (record._hasModifiedData) --unsavedRecordsInSave;
+            record._inSave = false;
+        }
+    } end{*this};
     if (newRecord())
         saveNew();
     else

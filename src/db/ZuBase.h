@@ -93,10 +93,13 @@ protected:
 private:
     static std::vector<Value::Dictionary> readInitialValues(const std::string& path);
 
-    // The records in memory, of any database, that have unsaved changes. While there are none, a
-    // clean record's save has nothing to write anywhere and need not walk the records it reaches:
-    // saving an account would otherwise visit every transaction and what each refers to.
+    // The records in memory, of any database, that have unsaved changes, and those of them whose save
+    // is under way. While every unsaved record is being saved, a clean record's save has nothing to
+    // write anywhere and need not walk the records it reaches, as each of those is clean or returns at
+    // once: saving an account would otherwise visit every transaction and what each refers to, and
+    // saving a new transaction the category, class, currency and type it names.
     static inline std::atomic<int64_t> unsavedRecords{0};
+    static inline std::atomic<int64_t> unsavedRecordsInSave{0};
 
     bool _hasModifiedData = false;
     bool _inSave = false;

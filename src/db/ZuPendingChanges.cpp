@@ -49,10 +49,15 @@ uint64_t ZuPendingChanges::hashOf(const void* object) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull;
 }
 
+// A record's slot is found by its address, so that the records an import makes one after another,
+// which lie one after another in memory, take slots one after another: a table of so many records
+// outgrows the caches, and slots strewn over it would cost a miss for each. The hash's bits tell
+// apart the records that meet in a slot.
 ZuPendingChanges::Slot& ZuPendingChanges::slotFor(const void* object) {
+    constexpr int kAlignmentBits = 5;
     size_t mask = _slots.size() - 1;
     uint64_t hash = hashOf(object);
-    size_t place = static_cast<size_t>(hash >> (64 - std::countr_zero(_slots.size())));
+    size_t place = static_cast<size_t>(reinterpret_cast<uintptr_t>(object) >> kAlignmentBits) & mask;
     // The slot's own bits of the hash spare a look at a record that cannot be the one: an import holds
     // every record it made, and a look into so many records is a cache miss.
     auto tag = static_cast<uint32_t>(hash);
@@ -70,13 +75,14 @@ void ZuPendingChanges::growSlots() {
     }
 }
 
-// Each name is held once: a bulk change holds the same few names for every record.
+// Each name is held once, with its lifecycle: a bulk change holds the same few names for every record.
 uint16_t ZuPendingChanges::intern(std::string_view name) {
     auto& names = _held.names;
     auto found = std::find(names.begin(), names.end(), name);
     if (found != names.end()) return static_cast<uint16_t>(found - names.begin());
     assertThat(names.size() < UINT16_MAX, "too many names held back");
     names.emplace_back(name);
+    _held.lifecycles.push_back(lifecycleOf(name));
     return static_cast<uint16_t>(names.size() - 1);
 }
 
@@ -89,13 +95,12 @@ uint16_t ZuPendingChanges::centerIndex(NotificationCenter& center, const void* c
     return static_cast<uint16_t>(found - centers.begin() + 1);
 }
 
-void ZuPendingChanges::addPost(Record& record, std::string_view name, bool property) {
-    uint16_t index = intern(name);
+void ZuPendingChanges::addPost(Record& record, uint16_t name, bool property) {
     auto& posts = _held.posts;
     for (uint32_t i = record.firstPost; i != kNone; i = posts[i].next)
-        if (posts[i].name == index && posts[i].property == property) return;
+        if (posts[i].name == name && posts[i].property == property) return;
     auto place = static_cast<uint32_t>(posts.size());
-    posts.push_back({kNone, index, property, property ? uint8_t(0) : lifecycleOf(name)});
+    posts.push_back({kNone, name, property, property ? uint8_t(0) : _held.lifecycles[name]});
     (record.lastPost == kNone ? record.firstPost : posts[record.lastPost].next) = place;
     record.lastPost = place;
 }
@@ -105,18 +110,19 @@ void ZuPendingChanges::addRecordNotification(NotificationCenter& center, std::st
                                              const ZuBase& record) {
     Record& held = recordFor(object, record);
     held.recordCenter = centerIndex(center, classObject);
-    if (uint8_t lifecycle = lifecycleOf(name)) {
+    uint16_t index = intern(name);
+    if (uint8_t lifecycle = _held.lifecycles[index]) {
         if (!held.firstLifecycle) held.firstLifecycle = lifecycle;
         held.lastLifecycle = lifecycle;
     }
-    addPost(held, name, false);
+    addPost(held, index, false);
 }
 
 void ZuPendingChanges::addPropertyChange(NotificationCenter& center, std::string_view property,
                                          const void* object, const ZuBase& record) {
     Record& held = recordFor(object, record);
     held.propertyCenter = centerIndex(center, nullptr);
-    addPost(held, property, true);
+    addPost(held, intern(property), true);
 }
 
 // Observers knew the record before the scope unless its first lifecycle post was "created" or

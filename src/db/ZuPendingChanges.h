@@ -63,6 +63,7 @@ private:
         std::vector<Record> records;
         std::vector<Post> posts;
         std::vector<std::string> names;
+        std::vector<uint8_t> lifecycles; // of the names
         std::vector<Center> centers;
     };
 
@@ -76,9 +77,10 @@ private:
     static uint64_t hashOf(const void* object);
     Slot& slotFor(const void* object);
     void growSlots();
+    // The name's place in the held names.
     uint16_t intern(std::string_view name);
     uint16_t centerIndex(NotificationCenter& center, const void* classObject);
-    void addPost(Record& record, std::string_view name, bool property);
+    void addPost(Record& record, uint16_t name, bool property);
     // Whether the post is still told once the record's lifecycle is settled.
     static bool isTold(const Record& record, const Post& post);
     static bool hasNotifications(const Record& record, const Held& held);

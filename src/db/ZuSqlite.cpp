@@ -7,6 +7,7 @@
 #include "ZuException.h"
 #include "ZuSqliteStatement.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <mutex>
@@ -178,7 +179,7 @@ void ZuSqlite::applyConnectionSettings() {
 }
 
 ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const std::string& entity) {
-    return _existingObjects[entity];
+    return recent(_recentMaps, _existingObjects, entity);
 }
 
 ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const void* lastingKey, const std::string& entity) {
@@ -197,15 +198,20 @@ void ZuSqlite::closeLeavingRecords() {
     // Reachable to the end, so that a leak checker counts nothing lost.
     static auto* left = new std::vector<std::unordered_map<std::string, ObjectMap>>();
     left->push_back(std::exchange(_existingObjects, {}));
+    _recentMaps.clear();
     _keyedMaps.clear();
 }
 
 ZuSqlite::~ZuSqlite() {
     connectionNumbers().remove(_number);
+    _recentMaps.clear();
     _keyedMaps.clear();
     _existingObjects.clear();
+    _recentNewObjects.clear();
     _newObjects.clear();
     _unloadedParents.clear();
+    _recentCenters.clear();
+    _recentPropertyCenters.clear();
     _notificationCenters.clear();
     _propertyCenters.clear();
     _statementCache.clear();
@@ -306,11 +312,11 @@ bool ZuSqlite::isValidDatabase(const std::string& path) {
 }
 
 NotificationCenter& ZuSqlite::notificationCenterForEntity(const std::string& entity) {
-    return _notificationCenters.try_emplace(entity).first->second;
+    return recent(_recentCenters, _notificationCenters, entity);
 }
 
 NotificationCenter& ZuSqlite::propertyCenterForEntity(const std::string& entity) {
-    return _propertyCenters.try_emplace(entity).first->second;
+    return recent(_recentPropertyCenters, _propertyCenters, entity);
 }
 
 void ZuSqlite::postRecordNotification(const std::string& entity, std::string_view name, const void* object,
@@ -335,7 +341,26 @@ void ZuSqlite::postPropertyChange(const std::string& entity, std::string_view pr
         _pendingChanges.addPropertyChange(center, property, object, record);
 }
 
+namespace {
+// The numbers of the connections whose outermost change scope this thread opened.
+std::vector<uint32_t>& scopesOfThisThread() {
+    thread_local std::vector<uint32_t> numbers;
+    return numbers;
+}
+} // namespace
+
+void ZuSqlite::beginChanges() {
+    if (_changeDepth++ == 0) scopesOfThisThread().push_back(_number);
+}
+
 void ZuSqlite::endChanges() {
     assertThat(_changeDepth > 0, "endChanges without beginChanges");
-    if (--_changeDepth == 0) _pendingChanges.deliver();
+    if (--_changeDepth > 0) return;
+    std::erase(scopesOfThisThread(), _number);
+    _pendingChanges.deliver();
+}
+
+bool ZuSqlite::holdsChangesBack(uint32_t number) {
+    const auto& numbers = scopesOfThisThread();
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }

@@ -97,7 +97,9 @@ public:
     // such as its description: found by comparing addresses, as reading a row asks for the map of its
     // own entity and of each record it references.
     ObjectMap& existingObjectsForEntity(const void* lastingKey, const std::string& entity);
-    ObjectSet& newObjectsForEntity(const std::string& entity) { return _newObjects[entity]; }
+    ObjectSet& newObjectsForEntity(const std::string& entity) {
+        return recent(_recentNewObjects, _newObjects, entity);
+    }
     // The entity's records read from their rows whose children are not read yet: the first that needs
     // its children reads them for all of these in one query, as the table holds no index to look them up.
     WeakObjects& unloadedParentsForEntity(const std::string& entity) { return _unloadedParents[entity]; }
@@ -114,9 +116,13 @@ public:
     void postPropertyChange(const std::string& entity, std::string_view property, const void* object,
                             const ZuBase& record);
     // A change scope (ZuChangeScope): they nest, and the outermost end delivers what was held back.
-    void beginChanges() { ++_changeDepth; }
+    void beginChanges();
     // InternalInconsistencyException without an open scope.
     void endChanges();
+    // Whether the connection of the number has a change scope open, opened on this thread: the
+    // changes of its records without a row are heard of by nobody then. Asked by every setter of a
+    // record, so without finding the connection.
+    static bool holdsChangesBack(uint32_t number);
 
 private:
     ZuSqlite(const std::string& path, int openFlags);
@@ -128,16 +134,37 @@ private:
     std::string _path;
     std::thread::id _thread;
     uint32_t _number = 0;
+    // The entities asked for first, found by comparing names instead of hashing them: every record
+    // read, made or saved asks for its entity's map, sets and centres, which stay where they are in
+    // their maps.
+    template <class Value> struct Recent {
+        std::string entity;
+        Value* value;
+    };
+    template <class Value>
+    static Value& recent(std::vector<Recent<Value>>& entries, std::unordered_map<std::string, Value>& all,
+                         const std::string& entity) {
+        constexpr size_t kRecent = 8;
+        for (const Recent<Value>& entry : entries)
+            if (entry.entity == entity) return *entry.value;
+        Value& value = all[entity];
+        if (entries.size() < kRecent) entries.push_back({entity, &value});
+        return value;
+    }
     std::unordered_map<std::string, ObjectMap> _existingObjects;
+    std::vector<Recent<ObjectMap>> _recentMaps; // of those asked for by name alone
     struct KeyedMap {
         const void* key;
         ObjectMap* map;
     };
     std::vector<KeyedMap> _keyedMaps;
     std::unordered_map<std::string, ObjectSet> _newObjects;
+    std::vector<Recent<ObjectSet>> _recentNewObjects;
     std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     std::unordered_map<std::string, NotificationCenter> _propertyCenters;
+    std::vector<Recent<NotificationCenter>> _recentCenters;
+    std::vector<Recent<NotificationCenter>> _recentPropertyCenters;
     ZuPendingChanges _pendingChanges;
     int _changeDepth = 0;
     bool _new = false;

@@ -50,8 +50,9 @@ ZuSqliteStatement::~ZuSqliteStatement() {
         logWarning(fmt::format("finalizing '{}' failed: {}", _text, sqlite3_errstr(resultCode)));
 }
 
+// SQLite keeps every integer in 64 bits; its 32-bit binder is one more call on the way.
 void ZuSqliteStatement::bindInt(int value, int index) {
-    ThrowIfSQLiteError(sqlite3_bind_int(_statement, index, value), _handle);
+    bindInt64(value, index);
 }
 
 void ZuSqliteStatement::bindInt64(int64_t value, int index) {

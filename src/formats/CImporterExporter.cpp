@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -103,10 +104,9 @@ int CImporterExporter::ReadFile(const std::string& path, std::string& bytes) {
 
 const char* CImporterExporter::GetNextLine(const char* cursor, std::string_view& line) {
     do {
-        // Lines are short: a plain loop beats a library scan that is set up for each of them.
-        const char* end = cursor;
-        while (*end != '\0' && !IsLineEnd(*end))
-            ++end;
+        // The C library's scan for the line's end takes a few bytes at a time, which pays even for
+        // the short lines of a QIF file.
+        const char* end = cursor + std::strcspn(cursor, "\r\n");
         line = Trimmed(Utf8Prefix(std::string_view(cursor, static_cast<size_t>(end - cursor)), kLineChars));
         if (IsLineEnd(*end) && IsLineEnd(*++end)) ++end;
         cursor = end;

@@ -101,23 +101,33 @@ int CQIFImporter::ProcessText(const std::string& text) {
         return -1;
     }
     if (!BeginText(text)) return -1;
-    m_ie.SetNumberFormat(GuessNumberFormat(AmountTexts(text), m_ie.NumberFormat()));
+    m_ie.SetNumberFormat(GuessNumberFormat(text, m_ie.NumberFormat()));
     m_hasAccountBlocks = HasEmbeddedAccounts(text);
-    CAccount* active = m_ie.ActiveAccount();
-    std::string accountName = AccountName();
-    int checked = ProcessPass(text, true);
+    Start start{m_ie.ActiveAccount(), AccountName()};
+    int checked = ProcessPass(text, Pass::deciding);
+    // A refused file is read again in full, for the problems of every record, without logging twice.
+    if (checked != 0 && m_fieldsSkipped) {
+        Rewind(start);
+        checked = ProcessPass(text, Pass::checkingQuietly);
+    }
     if (checked != 0) return checked;
-    ClearProblems();
-    m_ie.SetActiveAccount(active);
-    SetAccountName(accountName, false);
-    int result = ProcessPass(text, false);
+    Rewind(start);
+    int result = ProcessPass(text, Pass::importing);
     SaveActiveAccount();
     ApplyBlockBalances();
     return result;
 }
 
-int CQIFImporter::ProcessPass(const std::string& text, bool checking) {
-    m_checking = checking;
+void CQIFImporter::Rewind(const Start& start) {
+    ClearProblems();
+    m_ie.SetActiveAccount(start.account);
+    SetAccountName(start.accountName, false);
+}
+
+int CQIFImporter::ProcessPass(const std::string& text, Pass pass) {
+    m_pass = pass;
+    m_checking = pass != Pass::importing;
+    m_fieldsSkipped = false;
     m_skipped = m_recordsRead = 0;
     m_blockBalances.clear();
     int result = ProcessSections(text.c_str());
@@ -133,16 +143,16 @@ int CQIFImporter::ProcessPass(const std::string& text, bool checking) {
     return result;
 }
 
-// The values of the T and $ lines, which decide the file's number format; B lines are balances, and
-// so amounts too.
-std::vector<std::string_view> CQIFImporter::AmountTexts(const std::string& text) {
-    std::vector<std::string_view> amounts;
+// The values of the T and $ lines decide the file's number format; B lines are balances, and so
+// amounts too.
+int CQIFImporter::GuessNumberFormat(const std::string& text, int userFormat) {
+    NumberFormatGuess guess;
     std::string_view line;
     for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
         if ((line[0] == 'T' || line[0] == '$' || line[0] == 'B') && StartsWithNumber(ValueOf(line)))
-            amounts.push_back(ValueOf(line));
+            guess.Add(ValueOf(line));
     }
-    return amounts;
+    return guess.Format(userFormat);
 }
 
 bool CQIFImporter::HasEmbeddedAccounts(const std::string& text) {
@@ -242,8 +252,7 @@ int CQIFImporter::ProcessAccountHeader(std::string_view header, const char* curs
     AccountBlock block = ReadAccountBlock(cursor);
     SetAccountName(block.name, false);
     if (!block.ended) {
-        FKLogError2("Error - Incomplete account info block in QIF file -\"%s.qif\". Missing '^' character",
-                    AccountName());
+        Log("Error - Incomplete account info block in QIF file -\"%s.qif\". Missing '^' character");
     }
     int result = HandleNewAccountBlock(AccountName(), block.balance);
     if (result == -1) {
@@ -261,7 +270,8 @@ int CQIFImporter::ProcessBank(const char*& cursor) {
     TRImport record;
     while (!EndsSection(line)) {
         if (!m_ie.ActiveAccount()) {
-            LogCheckFailed("m_pActiveAccount != NULL", __FILE__, __LINE__);
+            if (m_pass != Pass::checkingQuietly)
+                LogCheckFailed("m_pActiveAccount != NULL", __FILE__, __LINE__);
             AddProblem(FKProblem::Kind::noAccount, line.data(),
                        localized("These transactions have no account: no account block comes before them."));
             SkipSection(cursor);
@@ -269,8 +279,8 @@ int CQIFImporter::ProcessBank(const char*& cursor) {
         }
         cursor = next;
         if (line[0] != '^') { // else an empty record
-            InitTransImport(record);
-            int result = ProcessTransaction(line, cursor, record);
+            int result =
+                SkipsFields() ? SkipTransaction(line, cursor) : ProcessTransaction(line, cursor, record);
             if (result == -2) return result;
             if (result == 0) ImportRecord(record);
             if (result == 0) ++m_recordsRead;
@@ -295,6 +305,7 @@ void CQIFImporter::ImportRecord(const TRImport& record) {
 // The record's lines are found once: whether it is the opening balance depends on lines after
 // those that it changes.
 int CQIFImporter::ProcessTransaction(std::string_view first, const char*& cursor, TRImport& record) {
+    InitTransImport(record);
     record.type = kTransTypeUnknownUID;
     const char* start = first.data();
     m_recordLines.assign(1, first);
@@ -307,13 +318,7 @@ int CQIFImporter::ProcessTransaction(std::string_view first, const char*& cursor
         if (m_openingBalance && line[0] == 'L') continue;
         if (ProcessField(line, record, dated) != 0 && failedLine.empty()) failedLine = line;
     }
-    if (!ended) {
-        FKLogError2("Error - Incomplete transaction in QIF file -\"%s.qif\". Missing '^' character",
-                    AccountName());
-        AddProblem(FKProblem::Kind::incompleteRecord, start,
-                   localized("The transaction has no closing line \"^\"."));
-        return -2;
-    }
+    if (!ended) return IncompleteTransaction(start);
     FinishTransaction(record);
     if (!failedLine.empty()) {
         AddFieldProblem(failedLine);
@@ -330,6 +335,29 @@ int CQIFImporter::ProcessTransaction(std::string_view first, const char*& cursor
                                kMaxSplits + JoinedSplits(), kMaxSplits, kMaxSplits));
     }
     return 0;
+}
+
+// The deciding pass tells whether the file is refused: by a record that the data ends in, or by
+// having no record that can be read. Once one record was read, the fields of the others change
+// neither, and their closing lines are all it needs of them.
+bool CQIFImporter::SkipsFields() const {
+    return m_pass == Pass::deciding && m_recordsRead > 0;
+}
+
+int CQIFImporter::SkipTransaction(std::string_view first, const char*& cursor) {
+    m_fieldsSkipped = true;
+    return ReadRecordLines(cursor, [](std::string_view) {}) ? 0 : IncompleteTransaction(first.data());
+}
+
+void CQIFImporter::Log(const char* message) const {
+    if (m_pass != Pass::checkingQuietly) FKLogError2(message, AccountName());
+}
+
+int CQIFImporter::IncompleteTransaction(const char* start) {
+    Log("Error - Incomplete transaction in QIF file -\"%s.qif\". Missing '^' character");
+    AddProblem(FKProblem::Kind::incompleteRecord, start,
+               localized("The transaction has no closing line \"^\"."));
+    return -2;
 }
 
 // The common finance programs start each account with a record of the payee "Opening Balance"
@@ -427,7 +455,7 @@ int CQIFImporter::ProcessList(const char*& cursor, const ListKind& kind) {
             if (field[0] == 'N') name = Utf8Prefix(ValueOf(field), kind.nameChars);
         });
         if (!ended) {
-            FKLogError2(kind.incompleteMessage, AccountName());
+            Log(kind.incompleteMessage);
             AddProblem(FKProblem::Kind::incompleteRecord, start.data(), localized(kind.incompleteText));
             return kind.incompleteResult;
         }

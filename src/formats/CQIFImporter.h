@@ -59,8 +59,20 @@ private:
         bool ended = false;
     };
 
-    int ProcessPass(const std::string& text, bool checking);
-    static std::vector<std::string_view> AmountTexts(const std::string& text);
+    // A pass of the whole text: one that decides whether the file is refused and creates nothing, the
+    // same again in full without logging, and the import.
+    enum class Pass { deciding, checkingQuietly, importing };
+    // The active account and account name that every pass starts from.
+    struct Start {
+        CAccount* account;
+        std::string accountName;
+    };
+
+    // Back to the start for another pass, without the problems found so far.
+    void Rewind(const Start& start);
+    int ProcessPass(const std::string& text, Pass pass);
+    // The number format in which the text's amounts read (NumberFormatGuess).
+    static int GuessNumberFormat(const std::string& text, int userFormat);
     void KeepBlockBalance(CAccount& account, int64_t balance);
     void NoteActiveAccountUsed();
     void ApplyBlockBalances();
@@ -70,8 +82,15 @@ private:
     int ProcessSection(std::string_view header, const char*& cursor, const char* data);
     int ProcessAccountHeader(std::string_view header, const char* cursor);
     int ProcessBank(const char*& cursor);
-    // The record whose first line is `first`, read up to its "^" line from the cursor after it.
+    // The record whose first line is `first`, read afresh up to its "^" line from the cursor after it.
     int ProcessTransaction(std::string_view first, const char*& cursor, TRImport& record);
+    bool SkipsFields() const;
+    // Moves the cursor past the record's "^" line without reading its fields.
+    int SkipTransaction(std::string_view first, const char*& cursor);
+    // Logs `message` with the account name for its "%s".
+    void Log(const char* message) const;
+    // The failure of a record that the data ends in, which began at `start`.
+    int IncompleteTransaction(const char* start);
     // Imports a record that was read, or sets the opening balance that it is.
     void ImportRecord(const TRImport& record);
     // Whether the record of these lines is the active account's opening balance.
@@ -89,6 +108,8 @@ private:
 
     CSelectImportAccountDlg* m_pAccountChooser = nullptr;
     bool m_hasAccountBlocks = false;
+    Pass m_pass = Pass::importing;
+    bool m_fieldsSkipped = false;  // by this pass
     bool m_openingBalance = false; // the record being read
     int m_recordsRead = 0;
     std::vector<std::string_view> m_recordLines; // of the record being read, kept for its capacity

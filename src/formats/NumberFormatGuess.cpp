@@ -50,14 +50,12 @@ bool ReadsInNumberFormat(std::string_view text, char decimalChar, char thousands
            std::all_of(decimals.begin(), decimals.end(), IsDigit);
 }
 
-int GuessNumberFormat(const std::vector<std::string_view>& amounts, int userFormat) {
-    auto allRead = [&](char decimalChar, char thousandsChar) {
-        return std::all_of(amounts.begin(), amounts.end(), [&](std::string_view amount) {
-            return ReadsInNumberFormat(amount, decimalChar, thousandsChar);
-        });
-    };
-    bool point = allRead('.', ',');
-    bool comma = allRead(',', '.');
-    if (point == comma) return userFormat;
-    return point ? 0 : 1;
+void NumberFormatGuess::Add(std::string_view amount) {
+    m_point = m_point && ReadsInNumberFormat(amount, '.', ',');
+    m_comma = m_comma && ReadsInNumberFormat(amount, ',', '.');
+}
+
+int NumberFormatGuess::Format(int userFormat) const {
+    if (m_point == m_comma) return userFormat;
+    return m_point ? 0 : 1;
 }

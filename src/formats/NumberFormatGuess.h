@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 // Whether an amount text reads as a number in the number format of `decimalChar` and `thousandsChar`:
 // after an optional "$" and sign, digits with thousands characters only in groups of three (after a
@@ -12,6 +11,14 @@ bool ReadsInNumberFormat(std::string_view text, char decimalChar, char thousands
 // Whether the text begins with a number: digits, perhaps after "$", a sign and separators.
 bool StartsWithNumber(std::string_view text);
 
-// The number format (0: "." decimal, 1: "," decimal) in which every amount of a file reads; the user's
-// when both or neither read them all.
-int GuessNumberFormat(const std::vector<std::string_view>& amounts, int userFormat);
+// The number format (0: "." decimal, 1: "," decimal) in which every amount of a file reads, told the
+// amounts one by one; the user's when both or neither read them all.
+class NumberFormatGuess {
+public:
+    void Add(std::string_view amount);
+    int Format(int userFormat) const;
+
+private:
+    bool m_point = true; // every amount so far reads in format 0
+    bool m_comma = true; // in format 1
+};

@@ -166,8 +166,13 @@ Value FKDRecord::valueAt(int column) const {
 }
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
+// Every save binds every reference: the record owned is asked without taking a share of it.
 int64_t FKDRecord::referencedIdentifier(int column) const {
-    if (auto record = referenceAt(column)) return record->identifier();
+    const Reference& reference = referenceIn(column);
+    if (owns(referenceSlot(column))) return reference.owned->identifier();
+    if (isLink(column)) {
+        if (auto parent = reference.weak.lock()) return parent->identifier();
+    }
     return identifierAsRead(column);
 }
 
@@ -394,6 +399,9 @@ void FKDRecord::takeReference(int column, const Value& identifier) {
 // Changing
 
 void FKDRecord::announce(std::string_view property) {
+    // Inside a change scope, a record without a row is heard of when it arrives, not by the changes
+    // that make it: an import sets every field of every record it makes.
+    if (newRecord() && ZuSqlite::holdsChangesBack(_connection)) return;
     // A row of another file, not yet written here, and a record of a closed file reach nobody.
     if (auto database = ZuSqlite::withNumber(_connection))
         database->postPropertyChange(description().entity, property, notificationObject(), *this);
@@ -437,10 +445,10 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
     if (current == record) return;
     const auto& entity = description();
     const auto& info = entity.columns[column];
-    auto self = std::static_pointer_cast<FKDRecord>(shared_from_this());
     if (info.parentLink && current) current->removingChild(*this);
     storeReference(column, record, !info.parentLink, record ? record->identifier() : 0);
-    if (info.parentLink && record) record->addingChild(self);
+    if (info.parentLink && record)
+        record->addingChild(std::static_pointer_cast<FKDRecord>(shared_from_this()));
     markChanged(column);
     announce(description().columns[column].property);
 }
@@ -589,11 +597,15 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
     }
 }
 
+// A plain reference without its record has nothing to save. The record held is saved where it is
+// held: a save changes no reference of the record that reaches it, and most return at once.
 void FKDRecord::saveHasOneReferences() {
     const auto& entity = description();
     for (size_t i = 0; i < entity.columns.size(); ++i)
-        if (entity.columns[i].column.reference == FKDReferenceKind::Plain)
-            if (auto record = referenceAt(static_cast<int>(i))) record->save();
+        if (entity.columns[i].column.reference == FKDReferenceKind::Plain) {
+            int slot = referenceSlot(static_cast<int>(i));
+            if (owns(slot)) references()[slot].owned->save();
+        }
 }
 
 void FKDRecord::saveHasManyReferences() {

@@ -126,6 +126,39 @@ TEST_F(ZuBaseTest, SaveInsertsANewRecordAndWritesBackAnExistingOne) {
     EXPECT_EQ(item->saveExistingCalls, 2);
 }
 
+// A clean record reached from a save is walked only while some unsaved record is not being saved
+// itself: that one could be reached through it.
+TEST_F(ZuBaseTest, ACleanRecordIsWalkedWhileAnUnsavedRecordWaitsOutsideTheSave) {
+    struct Case {
+        const char* name;
+        bool nested; // the clean record is saved from a second new record's save
+        bool otherUnsaved;
+        int walks;
+    };
+    const Case cases[] = {
+        {"every unsaved record is being saved", false, false, 0},
+        {"two nested saves hold every unsaved record", true, false, 0},
+        {"another record waits unsaved", false, true, 1},
+        {"another record waits unsaved beside nested saves", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clean = ZuBase::findAll<Item>("SELECT identifier,name FROM items ORDER BY identifier").front();
+        clean->saveExistingCalls = 0;
+        auto inner = std::make_shared<Item>(Value::Dictionary{});
+        inner->duringSave = [&](Item&) { clean->save(); };
+        auto outer = std::make_shared<Item>(Value::Dictionary{});
+        outer->duringSave = [&](Item&) { c.nested ? inner->save() : clean->save(); };
+        auto other = c.otherUnsaved ? std::make_shared<Item>(Value::Dictionary{}) : nullptr;
+        if (!c.nested) inner.reset();
+        outer->save();
+        EXPECT_EQ(clean->saveExistingCalls, c.walks);
+        // Once the saves are over, nothing counts as being saved.
+        clean->save();
+        EXPECT_EQ(clean->saveExistingCalls, c.walks * 2);
+    }
+}
+
 TEST_F(ZuBaseTest, ASaveFromInsideTheSameSaveReturnsAtOnce) {
     auto item = std::make_shared<Item>(Value::Dictionary{});
     item->duringSave = [](Item& self) { self.save(); }; // a child saving its parent back

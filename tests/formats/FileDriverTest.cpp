@@ -65,6 +65,20 @@ TEST_F(FileDriverTest, AQifExportReimportsIntoTheSameTransactions) {
                                           "D3/9/2009\rT100.00\rNDEP\rP\rL[Copy]\r^\r");
 }
 
+// The driver reads the accounts' transactions only when the import asks for them: a side of a
+// transfer that the file holds already is still found, and the other side comes once.
+TEST_F(FileDriverTest, ASecondImportFindsTheOtherSideOfATransferInTheFile) {
+    folder.write("checking.qif", "!Type:Bank\nD3/9/2009\nT-100.00\nPRent\nL[Savings]\n^\n");
+    folder.write("savings.qif", "!Type:Bank\nD3/9/2009\nT100.00\nMback\nC*\nL[Checking]\n^\n"
+                                "D3/10/2009\nT7.00\nPInterest\n^\n");
+    Expect("import-qif " + Path("one.db") + " " + Path("checking.qif") + " Checking --date-format 1");
+    Expect("import-qif " + Path("one.db") + " " + Path("savings.qif") + " Savings --date-format 1");
+    Expect("export-qif " + Path("one.db") + " Savings " + Path("out.qif") + " --date-format 1");
+    EXPECT_EQ(folder.read("out.qif"),
+              "!Type:Bank\rD3/9/2009\rT100.00\rC*\rNDEP\rPRent\rMback\rL[Checking]\r^\r"
+              "D3/10/2009\rT7.00\rNDEP\rPInterest\rL\r^\r");
+}
+
 TEST_F(FileDriverTest, ACsvExportReimportsWithTheUsersFormats) {
     folder.write("in.qif", kMixedQif);
     Expect("import-qif " + Path("one.db") + " " + Path("in.qif") + " Checking --date-format 1");

@@ -233,6 +233,13 @@ TEST(QIFHouseholdImport, GeneratedHouseholdsImportAsTheirFilesSay) {
         ASSERT_EQ(imported.size(), expected.size()) << "seed " << seed;
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ(imported[i], expected[i]) << "seed " << seed << ", record " << i;
+
+        // The rows say what the records in memory do: a second connection reads them from the file.
+        FKDocumentDatabase reopened(model.folder.file("user.fkdatabase"));
+        std::vector<std::string> stored;
+        for (const auto& transaction : ModelDocument::account("Imported")->transactions())
+            stored.push_back(Read(transaction));
+        EXPECT_EQ(stored, imported) << "seed " << seed;
     }
 }
 } // namespace

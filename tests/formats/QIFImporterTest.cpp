@@ -1,3 +1,4 @@
+#include "../db/LogCapture.h"
 #include "CQIFImporter.h"
 #include "FakeAccountChooser.h"
 #include "ImportRun.h"
@@ -427,6 +428,43 @@ TEST(QIFImport, GivesAProblemForEachFailedRecordAndForTransactionsWithoutAccount
         lines.push_back(problem.line);
     EXPECT_EQ(lines, (std::vector<int>{2, 9, 14}));
     EXPECT_EQ(run.importer.Problems()[0].kind, FKProblem::Kind::noAccount);
+}
+
+// The check before the import reads the fields of the records after the first one that reads only
+// for a file that it refuses, so these files give every problem and log each failure once.
+TEST(QIFImport, RefusesAFileWithTheProblemsOfEveryRecordLoggedOnce) {
+    struct Case {
+        std::string text;
+        int result;
+        std::vector<int> lines; // of the problems
+        std::string log;
+    };
+    std::string elevenSplits;
+    for (int i = 0; i < 11; ++i)
+        elevenSplits += "SHome\n$-1\n";
+    const Case cases[] = {
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nDxx\nT-2\n^\nD3/8/2009\nT-11\n" + elevenSplits +
+             "^\nD3/9/2009\nT-3\n",
+         -2,
+         {5, 8, 33},
+         "Error - Incomplete transaction in QIF file -\"bank.qif\". Missing '^' character\n"},
+        {"!Type:Cash\nD3/7/2009\nT-1\n^\nT-1\n^\n!Type:Class\nNHome\n",
+         -4,
+         {5, 8},
+         "Error - Incomplete class in QIF file- \"bank.qif\". Missing '^' character\n"},
+        {"!Type:Bank\nD3/7/2009\nT-1\n^\nT-2\n^\n", 0, {5}, ""},
+    };
+    for (const Case& c : cases) {
+        QIFRun run;
+        ScratchFolder folder;
+        LogCapture log;
+        EXPECT_EQ(run.importer.ProcessFile(folder.write("bank.qif", c.text)), c.result) << c.text;
+        std::vector<int> lines;
+        for (const FKProblem& problem : run.importer.Problems())
+            lines.push_back(problem.line);
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(log.text(), c.log);
+    }
 }
 
 TEST(QIFImport, ReportsAFileThatCannotBeRead) {

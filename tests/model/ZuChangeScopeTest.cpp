@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,6 +90,35 @@ TEST_F(ZuChangeScopeTest, ARecordsLifeInsideTheScopeIsToldByItsOutcome) {
         {
             ZuChangeScope changes;
             c.action(existing);
+        }
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+// Only a scope of the record's own connection keeps the changes of a record without a row from
+// observers.
+TEST_F(ZuChangeScopeTest, ASetterOfARecordWithoutARowIsHeardOutsideAScopeOfItsConnection) {
+    struct Case {
+        const char* what;
+        bool ownScope;
+        bool otherScope;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"no scope", false, false, {".name"}},
+        {"a scope of its connection", true, false, {}},
+        {"a scope of another connection", false, true, {".name"}},
+    };
+    auto other = ZuSqlite::create(":memory:");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto draft = FKDPayee::create({});
+        heard.clear();
+        {
+            std::optional<ZuChangeScope> own, another;
+            if (c.ownScope) own.emplace();
+            if (c.otherScope) another.emplace(other);
+            draft->setName("Draft");
         }
         EXPECT_EQ(heard, c.heard);
     }

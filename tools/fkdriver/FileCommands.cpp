@@ -62,7 +62,9 @@ int importCommand(DriverArguments& args, bool qif) {
         qif ? args.optionalPositional(2) : std::optional(args.positional(2, "ACCOUNT"));
     FormatDefaults defaults(args);
     args.finish(3);
-    auto database = openDocument(path);
+    // Nothing shows the balances that the register would add up once the import is in.
+    auto database =
+        openDocument(path, FKDocumentDatabase::Intent::OpenExisting, FKDocumentDatabase::Contents::ListsOnly);
     if (!database) return 1;
     DriverImportDocument document(*database);
     DriverAccountChooser chooser(account, GetPrettyName(file));
