@@ -178,10 +178,6 @@ void ZuSqlite::applyConnectionSettings() {
     }
 }
 
-ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const std::string& entity) {
-    return recent(_recentMaps, _existingObjects, entity);
-}
-
 ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const void* lastingKey, const std::string& entity) {
     for (const KeyedMap& keyed : _keyedMaps)
         if (keyed.key == lastingKey) return *keyed.map;
@@ -198,13 +194,11 @@ void ZuSqlite::closeLeavingRecords() {
     // Reachable to the end, so that a leak checker counts nothing lost.
     static auto* left = new std::vector<std::unordered_map<std::string, ObjectMap>>();
     left->push_back(std::exchange(_existingObjects, {}));
-    _recentMaps.clear();
     _keyedMaps.clear();
 }
 
 ZuSqlite::~ZuSqlite() {
     connectionNumbers().remove(_number);
-    _recentMaps.clear();
     _keyedMaps.clear();
     _existingObjects.clear();
     _recentNewObjects.clear();

@@ -92,7 +92,7 @@ public:
     // An existing, non-empty file that reads as an SQLite database. Creates nothing.
     static bool isValidDatabase(const std::string& path);
 
-    ObjectMap& existingObjectsForEntity(const std::string& entity);
+    ObjectMap& existingObjectsForEntity(const std::string& entity) { return _existingObjects[entity]; }
     // The same map asked for by a key that lasts as long as the process and names this entity alone,
     // such as its description: found by comparing addresses, as reading a row asks for the map of its
     // own entity and of each record it references.
@@ -135,8 +135,7 @@ private:
     std::thread::id _thread;
     uint32_t _number = 0;
     // The entities asked for first, found by comparing names instead of hashing them: every record
-    // read, made or saved asks for its entity's map, sets and centres, which stay where they are in
-    // their maps.
+    // made or saved asks for its entity's sets and centres, which stay where they are in their maps.
     template <class Value> struct Recent {
         std::string entity;
         Value* value;
@@ -152,7 +151,6 @@ private:
         return value;
     }
     std::unordered_map<std::string, ObjectMap> _existingObjects;
-    std::vector<Recent<ObjectMap>> _recentMaps; // of those asked for by name alone
     struct KeyedMap {
         const void* key;
         ObjectMap* map;

@@ -600,12 +600,10 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
 // A plain reference without its record has nothing to save. The record held is saved where it is
 // held: a save changes no reference of the record that reaches it, and most return at once.
 void FKDRecord::saveHasOneReferences() {
-    const auto& entity = description();
-    for (size_t i = 0; i < entity.columns.size(); ++i)
-        if (entity.columns[i].column.reference == FKDReferenceKind::Plain) {
-            int slot = referenceSlot(static_cast<int>(i));
-            if (owns(slot)) references()[slot].owned->save();
-        }
+    for (int column : description().referenceColumns) {
+        int slot = referenceSlot(column);
+        if (!isLink(column) && owns(slot)) references()[slot].owned->save();
+    }
 }
 
 void FKDRecord::saveHasManyReferences() {
