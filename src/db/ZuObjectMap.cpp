@@ -38,6 +38,7 @@ void ZuObjectMap::clear() {
     // The records let go may own others, whose ends must meet an empty map.
     auto dense = std::exchange(_dense, {});
     auto far = std::exchange(_far, {});
+    _unloadedParents.clear();
     _size = 0;
 }
 

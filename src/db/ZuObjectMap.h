@@ -44,6 +44,12 @@ public:
         for (const auto& [key, record] : _far)
             visit(key, record);
     }
+    // The keys of records read from their rows whose children are not read yet: the first that needs
+    // its children reads them for all of these in one query, as the table holds no index to look them
+    // up. Keys, not records: a pass over every record to let go of a reference to each would cost a
+    // large file's open a trip to memory per record.
+    void addUnloadedParent(ZuObjectKey key) { _unloadedParents.push_back(key); }
+    std::vector<ZuObjectKey> takeUnloadedParents() { return std::exchange(_unloadedParents, {}); }
     size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
     void clear();
@@ -58,5 +64,6 @@ private:
 
     std::vector<Pointer> _dense; // at the identifier; every key below its size lies here
     std::unordered_map<ZuObjectKey, Pointer> _far;
+    std::vector<ZuObjectKey> _unloadedParents;
     size_t _size = 0;
 };

@@ -203,7 +203,6 @@ ZuSqlite::~ZuSqlite() {
     _existingObjects.clear();
     _recentNewObjects.clear();
     _newObjects.clear();
-    _unloadedParents.clear();
     _recentCenters.clear();
     _recentPropertyCenters.clear();
     _notificationCenters.clear();

@@ -37,7 +37,6 @@ class ZuSqlite : public std::enable_shared_from_this<ZuSqlite> {
 public:
     using ObjectMap = ZuObjectMap;
     using ObjectSet = std::unordered_set<std::shared_ptr<ZuBase>>;
-    using WeakObjects = std::vector<std::weak_ptr<ZuBase>>;
 
     // Opens the file, creating a missing one (mode 0600); the calling thread owns the connection. A
     // file without write permission opens read-only (see readOnly()), even for root.
@@ -100,9 +99,6 @@ public:
     ObjectSet& newObjectsForEntity(const std::string& entity) {
         return recent(_recentNewObjects, _newObjects, entity);
     }
-    // The entity's records read from their rows whose children are not read yet: the first that needs
-    // its children reads them for all of these in one query, as the table holds no index to look them up.
-    WeakObjects& unloadedParentsForEntity(const std::string& entity) { return _unloadedParents[entity]; }
     NotificationCenter& notificationCenterForEntity(const std::string& entity);
     // Property changes of the entity's records: named after the property, with the record as object.
     NotificationCenter& propertyCenterForEntity(const std::string& entity);
@@ -158,7 +154,6 @@ private:
     std::vector<KeyedMap> _keyedMaps;
     std::unordered_map<std::string, ObjectSet> _newObjects;
     std::vector<Recent<ObjectSet>> _recentNewObjects;
-    std::unordered_map<std::string, WeakObjects> _unloadedParents;
     std::unordered_map<std::string, NotificationCenter> _notificationCenters;
     std::unordered_map<std::string, NotificationCenter> _propertyCenters;
     std::vector<Recent<NotificationCenter>> _recentCenters;

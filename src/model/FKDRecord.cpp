@@ -298,7 +298,7 @@ std::shared_ptr<FKDRecord> FKDRecord::createWithStatement(const FKDEntityDescrip
     record->_connection = database->number();
     record->readRow(statement, texts);
     existing.insert(MakeKeyForIdentifier(identifier), record);
-    if (!entity.hasMany.empty()) database->unloadedParentsForEntity(entity.entity).push_back(record);
+    if (!entity.hasMany.empty()) existing.addUnloadedParent(MakeKeyForIdentifier(identifier));
     record->resolveReferences(true, database);
     record->setHasModifiedData(false);
     return record;
@@ -508,19 +508,17 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     // identity map, which reading rows only adds to.
     auto database = requireDefaultDatabase();
     auto& existing = database->existingObjectsForEntity(&entity, entity.entity);
-    auto unread = everyUnread ? std::exchange(database->unloadedParentsForEntity(entity.entity), {})
-                              : ZuSqlite::WeakObjects();
+    auto unread = everyUnread ? existing.takeUnloadedParents() : std::vector<ZuObjectKey>();
     FKDWaitingParents waiting;
     waiting.reserve(parents.size() + unread.size());
     for (const auto& parent : parents)
         if (!parent->_childrenLoaded && !parent->newRecord())
             waiting.add(parent->_identifier, parent.get(), true);
-    for (const auto& weak : unread) {
-        auto parent = std::static_pointer_cast<FKDRecord>(weak.lock());
-        if (!parent || parent->_childrenLoaded) continue;
-        // A removed record may have left its row id to another.
-        if (existing.find(MakeKeyForIdentifier(parent->_identifier)) != parent) continue;
-        waiting.add(parent->_identifier, parent.get(), false);
+    for (ZuObjectKey key : unread) {
+        // The record that holds the key now: a removed record may have left its row id to another,
+        // which waits for its children too when it was read from its row, and has none when inserted.
+        auto* parent = static_cast<FKDRecord*>(existing.find(key).get());
+        if (parent && !parent->_childrenLoaded) waiting.add(parent->_identifier, parent, false);
     }
     if (waiting.empty()) return;
     // A parent given before one that was unread stands for its identifier.

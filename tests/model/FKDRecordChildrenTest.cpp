@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -140,6 +141,32 @@ TEST_P(FKDRecordChildrenTest, AHeldChildKeepsItsUnsavedChangeWhenAnotherParentAs
     EXPECT_EQ(split->memo(), "not saved");
     EXPECT_TRUE(split->hasUnsavedChanges());
     EXPECT_EQ(identifiersOf(owner->splits()), splitsOf.begin()->second);
+}
+
+// The last transaction removed before its splits were read leaves its split rows and its row id; the
+// transaction saved next takes that id, and none of those rows are its children.
+TEST_P(FKDRecordChildrenTest, ATransactionTakingARemovedOnesRowIdGetsNoneOfItsSplits) {
+    auto& db = *_document->database();
+    db.execute("UPDATE splits SET transaction_id = (SELECT max(identifier) FROM transactions) "
+               "WHERE identifier = (SELECT min(identifier) FROM splits WHERE deleted = 0)");
+    auto splitsOf = plainChildren("splits", "transaction_id");
+    auto transactions = FKDTransaction::transactions();
+    auto last = *std::max_element(transactions.begin(), transactions.end(), [](const auto& a, const auto& b) {
+        return a->identifier() < b->identifier();
+    });
+    int64_t identifier = last->identifier();
+    ASSERT_FALSE(splitsOf[identifier].empty());
+    last->remove();
+    auto taker = FKDTransaction::createTransaction(FKDAccount::accounts().front());
+    taker->save();
+    ASSERT_EQ(taker->identifier(), identifier);
+
+    FKDAccount::loadAllTransactionSplits();
+    EXPECT_TRUE(taker->splits().empty());
+    for (const auto& transaction : transactions) {
+        if (transaction == last) continue;
+        EXPECT_EQ(identifiersOf(transaction->splits()), splitsOf[transaction->identifier()]);
+    }
 }
 
 // Each column as the plain read gives it, in the record's column list order.
