@@ -10,6 +10,7 @@
 #include "FKHouseholdGenerator.h"
 #include "ScratchFolder.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,18 @@ size_t plainRead(const std::string& path) {
     return touched;
 }
 
+// From here on every open runs in pages that the process already holds. An open allocates its larger
+// lists apart from the heap, and freeing the documents gives pages back, so each large open mapped
+// tens of thousands of pages afresh while the small opens reused the room that earlier ones had left:
+// a cost of opening again and again in one process, which only the large open paid. Opening once, as
+// the application does, maps every page afresh at either size.
+void keepFreedPagesForReuse() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
+}
+
 long residentBytes() {
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
@@ -126,6 +139,7 @@ int main() {
     auto held = openAndReadAll(small);
     double bytes = double(residentBytes() - before) / kSmall;
     held.reset();
+    keepFreedPagesForReuse();
 
     size_t touched = 0;
     double open = 1e300, plain = 1e300, openLarge = 1e300, openInARow = 1e300;
