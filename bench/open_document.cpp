@@ -26,11 +26,12 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 1.16-1.55 times the plain read, 5.09-7.25 times from 100,000 to 500,000 and 590-593 bytes per
-// transaction at loads from 1 to 10, the wall times of one run varying by up to half between runs
-// (1.37, 7.80 and 590 before children found their parents by a table and references were walked
-// without the values; 770 bytes before records lay in one allocation with their fields). The limits
-// are the figures wanted, so a run fails whenever the open misses them.
+// Measured 0.92-1.35 times the plain read (above 1.3 in one run of thirteen), 4.60-5.34 times from
+// 100,000 to 500,000 and 590-592 bytes per transaction at loads from 1 to 2, the wall times of one
+// run varying by up to half between runs (4.79-6.43 while the large open still mapped its lists
+// afresh; 7.80 before children found their parents by a table; 770 bytes before records lay in one
+// allocation with their fields). The limits are the figures wanted, so a run fails whenever the open
+// misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;
 constexpr double kBytesPerTransactionLimit = 600;
