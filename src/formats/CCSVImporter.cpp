@@ -130,7 +130,7 @@ int CCSVImporter::ProcessMainLine(const std::string& line, TRImport& record, boo
     if (CheckShape(line) != 0) return -1;
     const char* cursor = line.c_str();
     std::string date = GetNextField(cursor);
-    if (ProcessDate(date, record) != 0) return Fail("The date \"{}\" cannot be read.", date);
+    if (ProcessDate(date, record) != 0) return Fail(kUnreadableDate, date);
     std::string type = GetNextField(cursor);
     if (ProcessType(type, record) != 0) return Fail("The check number \"{}\" cannot be read.", type);
     ProcessPayee(GetNextField(cursor), record);

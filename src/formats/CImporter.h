@@ -13,6 +13,10 @@
 // is also kept as problems.
 class CImporter {
 public:
+    // A date that does not read in the user's order: where that order is set is part of the problem.
+    static constexpr const char* kUnreadableDate =
+        "The date \"{}\" cannot be read. Dates are read in the order set in Preferences \u25B8 Date format.";
+
     virtual ~CImporter() = default;
 
     // Imports the file: 0 for an empty one, -1 (logged) for one that cannot be read.
@@ -29,6 +33,8 @@ public:
     const std::vector<FKProblem>& Problems() const { return m_problems; }
     // The records that could not be read and were left out of a successful import.
     int Skipped() const { return m_skipped; }
+    // The entries left out because the account held them before the import.
+    virtual int AlreadyThere() const { return 0; }
 
     CImporterExporter& State() { return m_ie; }
     // The account name of the log messages and the name proposed for a new account (see

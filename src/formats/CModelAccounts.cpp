@@ -1,6 +1,7 @@
 #include "CModelAccounts.h"
 
 #include "CImporter.h"
+#include "FKDNameComparison.h"
 #include "FKDSplit.h"
 #include "RecordConversions.h"
 
@@ -35,12 +36,20 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
     if (!others.empty()) {
         if (auto partner = _transfers.MatchPartner(model, record.date, amount, others)) {
             TakeSecondSide(*partner, record);
+            Count(*model, record, partner);
             return;
         }
     }
     auto transaction = AsFKDTransaction(model, record);
     transaction->save();
     _transfers.Imported(transaction, others);
+    Count(*model, record, transaction);
+}
+
+void CModelAccounts::Count(const FKDAccount& account, const TRImport& record,
+                           const FKDTransaction::Pointer& transaction) {
+    _tally.addImported(account.name());
+    if (record.payee[0] != '\0') _payees[FKDLowercaseAscii(record.payee)] = transaction;
 }
 
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {

@@ -7,6 +7,7 @@
 #include "CTransferMatcher.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
+#include "FKImportTally.h"
 
 #include <map>
 #include <memory>
@@ -34,7 +35,13 @@ public:
     // A new, unsaved transaction of the account from the record.
     FKDTransaction::Pointer AsFKDTransaction(const FKDAccount::Pointer& account, const TRImport& record);
 
+    // What the import brought so far; the payee counts are the caller's, once the payees are made.
+    const FKImportTally& Tally() const { return _tally; }
+    // The last transaction imported of each payee name the import met, by name in ASCII lower case.
+    const std::map<std::string, FKDTransaction::Pointer>& PayeeTransactions() const { return _payees; }
+
 private:
+    void Count(const FKDAccount& account, const TRImport& record, const FKDTransaction::Pointer& transaction);
     // The type of a well-known UID; Deposit for any other, or for one the database lacks.
     FKDTransactionType::Pointer TypeFor(const CUID& uid);
     void ImportSplits(const FKDTransaction::Pointer& transaction, const TRImport& record);
@@ -68,4 +75,6 @@ private:
     std::map<FKDCategory::Pointer, FKDAccount::Pointer> _transferTargets;
     std::set<std::string> _transferAccounts; // names known to exist
     std::vector<std::unique_ptr<CModelAccount>> _accounts;
+    FKImportTally _tally;
+    std::map<std::string, FKDTransaction::Pointer> _payees;
 };

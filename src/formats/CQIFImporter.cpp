@@ -377,7 +377,7 @@ bool CQIFImporter::IsOpeningBalance(const std::vector<std::string_view>& lines) 
 
 void CQIFImporter::AddFieldProblem(std::string_view line) {
     std::string_view value = ValueOf(line);
-    const char* text = line[0] == 'D'            ? "The date \"{}\" cannot be read."
+    const char* text = line[0] == 'D'            ? kUnreadableDate
                        : StartsWithNumber(value) ? "The amount \"{}\" cannot be read."
                                                  : "The amount \"{}\" is not a number.";
     AddProblem(FKProblem::Kind::unreadableValue, line.data(), Quoting(text, value));

@@ -4,10 +4,14 @@
 #include "CModelAccounts.h"
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
+#include "CTwinAccounts.h"
+#include "FKDPayee.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
 #include "Windows1252.h"
 #include "ZuChangeScope.h"
+#include "ZuSqlite.h"
+#include "ZuSqliteStatement.h"
 #include "ZuTransaction.h"
 
 #include <algorithm>
@@ -20,6 +24,39 @@ constexpr int kCancelled = -128;
 void applyFormats(CImporter& importer, const FKFileFormats& formats) {
     importer.State().SetDateFormat(formats.dateFormat);
     importer.State().SetNumberFormat(formats.numberFormat);
+}
+
+int64_t undeletedRows(const char* table) {
+    return ZuSqlite::defaultDatabase()
+        ->createStatement(fmt::format("SELECT count(*) FROM {} WHERE deleted = 0", table))
+        ->executeSingleIntegerResult();
+}
+
+// A payee the import met for the first time reaches the payee list, with the last of its transactions
+// memorised, as one typed in the editor does.
+int makePayees(const std::map<std::string, FKDTransaction::Pointer>& payees) {
+    int made = 0;
+    for (const auto& entry : payees) {
+        const FKDTransaction::Pointer& transaction = entry.second;
+        if (FKDPayee::findFirstByName(transaction->payeeName())) continue;
+        FKDPayee::findOrCreateByName(transaction->payeeName())->memorize(transaction);
+        ++made;
+    }
+    return made;
+}
+
+std::string counted(int count, const char* one, const char* many) {
+    return fmt::format(fmt::runtime(localized(count == 1 ? one : many)), count);
+}
+
+std::string accountNames(const FKImportTally& tally) {
+    constexpr size_t kNamesShown = 3;
+    if (tally.imported.size() > kNamesShown)
+        return fmt::format(fmt::runtime(localized("{} accounts")), tally.imported.size());
+    std::string names;
+    for (const auto& entry : tally.imported)
+        names += (names.empty() ? "" : ", ") + entry.first;
+    return names;
 }
 } // namespace
 
@@ -61,14 +98,25 @@ FKImportResult FKImportController::importPrepared(const std::vector<FKAccountQue
     if (!prepared.readable) return {-1, std::move(prepared.problems)};
     bool cancelled = std::any_of(answers.begin(), answers.end(),
                                  [](const FKAccountQuestion& answer) { return !answer.account; });
-    if (cancelled) return {};
+    if (cancelled) {
+        FKImportResult result;
+        result.cancelled = true;
+        return result;
+    }
     FKImportResult result = runImport([&] { return importFile(prepared, answers); });
+    if (result.heldBack) _prepared = std::move(prepared);
     if (result.code != 0) {
         for (const FKAccountQuestion& answer : answers) {
             if (answer.createdNewAccount) removeUnusedAccount(answer.account);
         }
     }
     return result;
+}
+
+FKImportResult FKImportController::importAgain(const std::vector<FKAccountQuestion>& answers) {
+    if (!_prepared) throw InternalInconsistencyException("no import is held back");
+    _prepared->importTwins = true;
+    return importPrepared(answers);
 }
 
 FKImportResult FKImportController::importQif(const std::string& path, const FKFileFormats& formats) {
@@ -90,7 +138,9 @@ FKImportResult FKImportController::askAndImport(std::vector<FKAccountQuestion> q
         question.account = _chooser->account();
         question.createdNewAccount = _chooser->createdNewAccount();
     }
-    return importPrepared(questions);
+    FKImportResult result = importPrepared(questions);
+    if (!result.heldBack || !_chooser->importAgain(result.tally)) return result;
+    return importAgain(questions);
 }
 
 std::optional<std::string> FKImportController::alertMessage(const FKImportResult& result) {
@@ -100,10 +150,27 @@ std::optional<std::string> FKImportController::alertMessage(const FKImportResult
     return message;
 }
 
+std::string FKImportController::summaryMessage(const FKImportTally& tally) {
+    std::string into;
+    if (!tally.imported.empty())
+        into = " " + fmt::format(fmt::runtime(localized("into {}")), accountNames(tally));
+    return counted(tally.importedCount(), "{} transaction imported", "{} transactions imported") + into +
+           "; " + fmt::format(fmt::runtime(localized("{} skipped (already there)")), tally.alreadyThere) +
+           "; " + counted(tally.newCategories, "{} new category", "{} new categories") + ", " +
+           counted(tally.newPayees, "{} new payee", "{} new payees") + ".";
+}
+
+std::string FKImportController::againQuestion(const FKImportTally& tally) {
+    int count = tally.importedCount();
+    const char* text = count == 1 ? "This transaction seems to be in {1} already. Import it again?"
+                                  : "These {0} transactions seem to be in {1} already. Import them again?";
+    return fmt::format(fmt::runtime(localized(text)), count, accountNames(tally));
+}
+
 std::optional<std::string> FKImportController::noticeMessage(const FKImportResult& result) {
-    if (result.code != 0) return std::nullopt;
-    std::string message;
-    auto add = [&](const std::string& line) { message += (message.empty() ? "" : "\n") + line; };
+    if (result.code != 0 || result.heldBack || result.cancelled) return std::nullopt;
+    std::string message = summaryMessage(result.tally);
+    auto add = [&](const std::string& line) { message += "\n" + line; };
     if (const FKProblem* first = result.firstSkipped()) {
         add(fmt::format(
             fmt::runtime(localized(result.skipped == 1 ? "{} record could not be read and was skipped."
@@ -114,7 +181,6 @@ std::optional<std::string> FKImportController::noticeMessage(const FKImportResul
     for (const FKProblem& problem : result.problems) {
         if (problem.kind == FKProblem::Kind::joinedSplits) add(problem.description());
     }
-    if (message.empty()) return std::nullopt;
     return message;
 }
 
@@ -155,32 +221,47 @@ FKImportResult FKImportController::importFile(const Prepared& prepared,
 // One database transaction for the file, as for QIF: an exception rolls back the whole file.
 FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
+    if (std::optional<FKImportResult> held = holdBack(prepared, account)) return *held;
     ZuTransaction transaction;
+    int64_t categories = undeletedRows("categories");
     CModelAccounts accounts;
     CCSVImporter importer;
     applyFormats(importer, prepared.formats);
     importer.State().SetAccounts(&accounts);
     importer.State().SetActiveAccount(accounts.Wrap(account));
-    int result = importer.ProcessFile(prepared.path);
+    FKImportResult result{importer.ProcessFile(prepared.path), importer.Problems(), importer.Skipped()};
     account->save();
     _document.selectAccount(account);
-    return finish(transaction, {result, importer.Problems(), importer.Skipped()});
+    takeTally(accounts, result);
+    return finish(transaction, std::move(result), categories);
 }
 
 // The importer reads the whole file before it writes; one transaction spares the disk a wait per entry.
 FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
     ZuTransaction transaction;
+    int64_t categories = undeletedRows("categories");
+    int64_t payees = undeletedRows("payees");
+    size_t held = account->transactions().size();
     std::unique_ptr<CImporter> importer = prepared.makeImporter(account);
-    int result = importer->ProcessFile(prepared.path);
+    FKImportResult result{importer->ProcessFile(prepared.path), importer->Problems(), importer->Skipped()};
     _document.selectAccount(account);
-    return finish(transaction, {result, importer->Problems(), importer->Skipped()});
+    if (size_t now = account->transactions().size(); now > held)
+        result.tally.imported.emplace_back(account->name(), static_cast<int>(now - held));
+    result.tally.alreadyThere = importer->AlreadyThere();
+    result.tally.newPayees = static_cast<int>(undeletedRows("payees") - payees);
+    return finish(transaction, std::move(result), categories);
 }
 
 // An exception rolls back the whole file.
 FKImportResult FKImportController::importQifFile(const Prepared& prepared,
                                                  const std::vector<FKAccountQuestion>& answers) {
+    bool blocks = CQIFImporter::HasEmbeddedAccounts(prepared.text);
+    if (!blocks) {
+        if (std::optional<FKImportResult> held = holdBack(prepared, answers.at(0).account)) return *held;
+    }
     ZuTransaction transaction;
+    int64_t categories = undeletedRows("categories");
     CModelAccounts accounts;
     CQIFImporter importer;
     applyFormats(importer, prepared.formats);
@@ -190,23 +271,57 @@ FKImportResult FKImportController::importQifFile(const Prepared& prepared,
     importer.SetAccountChooser(&chooser);
     // The file's own account is the first question of a file without account blocks.
     FKDAccount::Pointer chosen;
-    if (!CQIFImporter::HasEmbeddedAccounts(prepared.text)) {
+    if (!blocks) {
         chosen = answers.at(0).account;
         importer.State().SetActiveAccount(accounts.Wrap(chosen));
     }
-    int result = importer.ProcessText(prepared.text);
+    FKImportResult result{importer.ProcessText(prepared.text), importer.Problems(), importer.Skipped()};
     if (chosen) _document.selectAccount(chosen);
     for (const auto& account : FKDAccount::accounts())
         account->save();
-    return finish(transaction, {result, importer.Problems(), importer.Skipped()});
+    takeTally(accounts, result);
+    return finish(transaction, std::move(result), categories);
+}
+
+void FKImportController::takeTally(CModelAccounts& accounts, FKImportResult& result) {
+    if (result.code != 0) return;
+    result.tally = accounts.Tally();
+    result.tally.newPayees = makePayees(accounts.PayeeTransactions());
+}
+
+// The look costs nothing in an empty account and ends at the first record the account lacks.
+std::optional<FKImportResult> FKImportController::holdBack(const Prepared& prepared,
+                                                           const FKDAccount::Pointer& account) {
+    account->loadOwnTransactions();
+    if (prepared.importTwins || account->transactions().empty()) return std::nullopt;
+    CTwinAccounts twins(account);
+    CQIFImporter qif;
+    CCSVImporter csv;
+    CImporter& importer = prepared.format == Format::Qif ? static_cast<CImporter&>(qif) : csv;
+    applyFormats(importer, prepared.formats);
+    importer.State().SetAccounts(&twins);
+    importer.State().SetActiveAccount(twins.Active());
+    try {
+        int code =
+            prepared.format == Format::Qif ? qif.ProcessText(prepared.text) : csv.ProcessFile(prepared.path);
+        if (code != 0 || twins.Twins() == 0) return std::nullopt;
+    } catch (const CTwinAccounts::NewRecord&) {
+        return std::nullopt;
+    }
+    FKImportResult held;
+    held.heldBack = true;
+    held.tally.imported.emplace_back(account->name(), twins.Twins());
+    return held;
 }
 
 // A refused file leaves nothing behind: no transaction, and no category, class or account made for it.
-FKImportResult FKImportController::finish(ZuTransaction& transaction, FKImportResult result) {
+FKImportResult FKImportController::finish(ZuTransaction& transaction, FKImportResult result,
+                                          int64_t categoriesBefore) {
     if (result.code != 0) {
         transaction.rollback();
         return result;
     }
+    result.tally.newCategories = static_cast<int>(undeletedRows("categories") - categoriesBefore);
     _document.updateClassesAndCategories();
     transaction.commit();
     return result;

@@ -20,6 +20,7 @@
 // transaction is open, so the run never waits for the user. Results are the importers' (0, -1, -128,
 // -2 to -4, or the OFX client's codes) with their problems; an exception of the model passes on after
 // the held-back changes are delivered and the transactions reloaded.
+class CModelAccounts;
 class ZuTransaction;
 
 class FKImportController {
@@ -40,8 +41,11 @@ public:
     std::vector<FKAccountQuestion> prepareCsv(const std::string& path, const FKFileFormats& formats);
     std::vector<FKAccountQuestion> prepareOfx(const std::string& path, ImporterFactory makeImporter);
     // Imports the prepared file with the answers, in one database transaction. A question without an
-    // account (Cancel) imports nothing and gives 0.
+    // account (Cancel) imports nothing and gives 0. A QIF or CSV file whose every record its account
+    // holds already is held back (nothing imported, `heldBack`) and stays prepared for `importAgain`.
     FKImportResult importPrepared(const std::vector<FKAccountQuestion>& answers);
+    // Imports the held-back file all the same.
+    FKImportResult importAgain(const std::vector<FKAccountQuestion>& answers);
 
     // Both steps, with the chooser answering each question in turn.
     FKImportResult importQif(const std::string& path, const FKFileFormats& formats);
@@ -50,9 +54,14 @@ public:
 
     // The alert to show after an import that ended so, if any: the failure and its first problem.
     static std::optional<std::string> alertMessage(const FKImportResult& result);
-    // What to tell after an import that succeeded but skipped records (how many, and the first one)
-    // or joined splits (each such record).
+    // What to tell after an import that succeeded: what it brought, then the records it skipped (how
+    // many, and the first one) or whose splits it joined (each such record).
     static std::optional<std::string> noticeMessage(const FKImportResult& result);
+    // What an import brought: "9 transactions imported into Checking; 0 skipped (already there); 2 new
+    // categories, 3 new payees."
+    static std::string summaryMessage(const FKImportTally& tally);
+    // The question before importing a held-back file again.
+    static std::string againQuestion(const FKImportTally& tally);
 
 private:
     enum class Format { Qif, Csv, Ofx };
@@ -66,6 +75,7 @@ private:
         bool readable = true;
         std::string text; // decoded
         std::vector<FKProblem> problems;
+        bool importTwins = false; // the user chose to import records the account holds already
     };
 
     // The file's own account is the one question.
@@ -78,8 +88,14 @@ private:
     FKImportResult askAndImport(std::vector<FKAccountQuestion> questions);
     // Runs the import in one change scope.
     FKImportResult runImport(const std::function<FKImportResult()>& import);
+    // The model's count of a QIF or CSV import, with its new payees made.
+    static void takeTally(CModelAccounts& accounts, FKImportResult& result);
+    // A file for one account whose every record the account holds already is held back, unless the
+    // user chose to import it again: nothing is written.
+    static std::optional<FKImportResult> holdBack(const Prepared& prepared,
+                                                  const FKDAccount::Pointer& account);
     // Commits a successful import, rolls back any other.
-    FKImportResult finish(ZuTransaction& transaction, FKImportResult result);
+    FKImportResult finish(ZuTransaction& transaction, FKImportResult result, int64_t categoriesBefore);
     void removeUnusedAccount(const std::shared_ptr<FKDAccount>& account);
 
     FKImportDocument& _document;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FKImportTally.h"
 #include "FKProblem.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ struct FKImportResult {
     int code = 0;
     std::vector<FKProblem> problems;
     int skipped = 0;
+    FKImportTally tally{};
+    // Nothing was imported: every record of the file is in its account already, and the user is asked
+    // first whether to import them again.
+    bool heldBack = false;
+    // The user cancelled a question: nothing was imported, and nothing is told.
+    bool cancelled = false;
 
     // The problem of the first record skipped, or nullptr.
     const FKProblem* firstSkipped() const {

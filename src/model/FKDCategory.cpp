@@ -13,13 +13,6 @@ namespace {
 constexpr int kMaxDefaultNameNumber = 998;
 
 // The ancestors of a category, nearest first; a cycle in stored data ends the walk.
-// The key of the name maps: FKDSameName and the name finders are blind to ASCII case only.
-std::string asciiLowercase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::vector<std::shared_ptr<FKDCategory>> ancestorsOf(const FKDCategory& category) {
     std::vector<std::shared_ptr<FKDCategory>> result;
     std::set<const FKDCategory*> seen{&category};
@@ -94,7 +87,7 @@ FKDCategory::Names::Names() {
 }
 
 void FKDCategory::Names::add(const Pointer& category) {
-    std::string name = asciiLowercase(category->name());
+    std::string name = FKDLowercaseAscii(category->name());
     _byFullName.emplace(category->fullName(), category);
     if (auto parent = category->parent()) _children.emplace(std::pair(parent.get(), name), category);
     _byName.emplace(std::move(name), category);
@@ -106,13 +99,13 @@ FKDCategory::Pointer FKDCategory::Names::withFullName(const std::string& fullNam
 }
 
 FKDCategory::Pointer FKDCategory::Names::withName(const std::string& name) const {
-    auto found = _byName.find(asciiLowercase(name));
+    auto found = _byName.find(FKDLowercaseAscii(name));
     return found == _byName.end() ? nullptr : found->second;
 }
 
 FKDCategory::Pointer FKDCategory::Names::childNamed(const FKDCategory& parent,
                                                     const std::string& name) const {
-    auto found = _children.find(std::pair(&parent, asciiLowercase(name)));
+    auto found = _children.find(std::pair(&parent, FKDLowercaseAscii(name)));
     return found == _children.end() ? nullptr : found->second;
 }
 

@@ -129,7 +129,8 @@ void FKOfxImporter::FileEntries() {
     FKImportExport::Lookups lookups;
     for (const Statement& statement : m_statements)
         for (const Entry& e : statement.entries)
-            FKImportExport::processOfxTransaction(m_account, fitIds, lookups, e.date.c_str(),
-                                                  e.amount.c_str(), e.type.c_str(), cText(e.checkNumber),
-                                                  cText(e.name), cText(e.memo), e.fitId.c_str());
+            if (!FKImportExport::processOfxTransaction(m_account, fitIds, lookups, e.date.c_str(),
+                                                       e.amount.c_str(), e.type.c_str(), cText(e.checkNumber),
+                                                       cText(e.name), cText(e.memo), e.fitId.c_str()))
+                ++m_alreadyThere;
 }

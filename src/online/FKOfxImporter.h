@@ -27,6 +27,7 @@ public:
 
     int ProcessFile(const std::string& path) override;
     int ProcessBytes(std::string_view bytes) override;
+    int AlreadyThere() const override { return m_alreadyThere; }
 
     // A statement of the file begins.
     void BeginStatement(const char* accountId);
@@ -54,4 +55,5 @@ private:
     std::shared_ptr<FKDAccount> m_account;
     std::vector<Statement> m_statements;
     std::optional<std::string> m_refusal; // why an entry stopped the reading
+    int m_alreadyThere = 0;
 };

@@ -54,9 +54,11 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
     const std::pair<const char*, const char*> bad[] = {
         {R"("3/7/2009","","Shop","","","cleared","","-1")",
          R"(The status "cleared" is none of "Cleared", "Reconciled" and empty.)"},
-        {R"(Date,Type,Payee,Category,Memo,Status,,Amount)", R"(The date "Date" cannot be read.)"},
+        {R"(Date,Type,Payee,Category,Memo,Status,,Amount)",
+         R"(The date "Date" cannot be read. Dates are read in the order set in Preferences ▸ Date format.)"},
         {R"("3/7/2009","","Shop","","","","","")", "The amount is missing."},
-        {R"("2/30/2009","","Shop","","","","","-1")", R"(The date "2/30/2009" cannot be read.)"},
+        {R"("2/30/2009","","Shop","","","","","-1")",
+         R"(The date "2/30/2009" cannot be read. Dates are read in the order set in Preferences ▸ Date format.)"},
         {R"("3/7/2009","99999999999","","","","","","-1")",
          R"(The check number "99999999999" cannot be read.)"},
         {R"("3/7/2009","","","","","","","99999999999999999999")",

@@ -1,5 +1,6 @@
 #include "FKImportController.h"
 
+#include "FKDPayee.h"
 #include "FKDSplit.h"
 #include "ModelDocument.h"
 #include "RecordConversions.h"
@@ -65,11 +66,17 @@ public:
     }
     std::shared_ptr<FKDAccount> account() const override { return _chosen; }
     bool createdNewAccount() const override { return _created; }
+    bool importAgain(const FKImportTally& tally) override {
+        againAsked.push_back(FKImportController::againQuestion(tally));
+        return again;
+    }
 
     Answer answer = Answer::Pick;
     size_t cancelAfter = 0; // questions answered before a Cancel
     std::string pick;       // empty: the proposed name
     std::vector<std::string> proposed;
+    bool again = false;
+    std::vector<std::string> againAsked;
 
 private:
     FKDAccount::Pointer _chosen;
@@ -256,17 +263,18 @@ TEST_F(FKImportControllerTest, ATransferAccountMadeDuringTheImportKeepsOneCatego
 }
 
 TEST(FKImportControllerAlert, FollowsOnlyResultsOtherThanSuccessAndCancelAndShowsTheFirstProblem) {
-    const FKProblem first{FKProblem::Kind::unreadableValue, "/home/ann/bank.qif", 2,
-                          "The date \"x\" cannot be read."};
+    const FKProblem first{
+        FKProblem::Kind::unreadableValue, "/home/ann/bank.qif", 2,
+        "The date \"x\" cannot be read. Dates are read in the order set in Preferences \u25B8 Date format."};
     const FKProblem second{FKProblem::Kind::incompleteRecord, "/home/ann/bank.qif", 9, "later"};
     for (int code : {0, -128})
         EXPECT_FALSE(FKImportController::alertMessage({code, {first}})) << code;
     for (int code : {-1, -2, -3, -4, 4})
         EXPECT_EQ(FKImportController::alertMessage({code, {}}),
                   "Import could not complete because of an error.");
-    EXPECT_EQ(
-        FKImportController::alertMessage({-1, {first, second}}),
-        "Import could not complete because of an error.\nbank.qif, line 2: The date \"x\" cannot be read.");
+    EXPECT_EQ(FKImportController::alertMessage({-1, {first, second}}),
+              "Import could not complete because of an error.\nbank.qif, line 2: The date \"x\" cannot be "
+              "read. Dates are read in the order set in Preferences \u25B8 Date format.");
     EXPECT_EQ(
         FKImportController::alertMessage({-1, {{FKProblem::Kind::unreadableFile, "/tmp/a.qif", 0, "gone"}}}),
         "Import could not complete because of an error.\na.qif: gone");
@@ -358,8 +366,9 @@ TEST_F(FKImportControllerTest, ASkippedRecordIsToldWithTheLineOfTheFirst) {
     EXPECT_FALSE(FKImportController::alertMessage(result));
     EXPECT_EQ(
         FKImportController::noticeMessage(result),
+        "1 transaction imported into Cash; 0 skipped (already there); 0 new categories, 0 new payees.\n"
         "2 records could not be read and were skipped.\nsome.qif, line 2: The date \"1/32/2009\" cannot be "
-        "read.");
+        "read. Dates are read in the order set in Preferences \u25B8 Date format.");
 }
 
 // Two transfers of one day and amount in one block are two transfers, not two sides of one.
@@ -385,6 +394,63 @@ TEST_F(FKImportControllerTest, JoinedSplitsAreToldWithTheirRecordsLine) {
     EXPECT_DOUBLE_EQ(transaction->splitAtIndex(9)->amount(), 2.0);
     EXPECT_EQ(
         FKImportController::noticeMessage(result),
+        "1 transaction imported into Cash; 0 skipped (already there); 0 new categories, 0 new payees.\n"
         "many.qif, line 2: The transaction has 11 splits, more than 10: the splits from the 10th on are "
         "joined into one.");
+}
+
+TEST_F(FKImportControllerTest, AnImportTellsWhatItBroughtAndItsNewPayeesReachThePayeeList) {
+    FKDPayee::findOrCreateByName("Ann", true);
+    chooser.pick = "Cash";
+    std::string file = File("plain.qif", "!Type:Bank\nD3/7/2009\nT-12.50\nPShop\nLZzz\n^\nD3/8/2009\nT-3\n"
+                                         "Pshop\nLYyy:Www\n^\nD3/9/2009\nT100\nPAnn\n^\nD3/9/2009\nT7\n^\n");
+    FKImportResult result = controller.importQif(file, kFormats);
+    EXPECT_EQ(FKImportController::noticeMessage(result),
+              "4 transactions imported into Cash; 0 skipped (already there); 3 new categories, 1 new payee.");
+    auto shop = FKDPayee::findFirstByName("Shop");
+    ASSERT_TRUE(shop);
+    EXPECT_DOUBLE_EQ(shop->amount(), 3.0) << "the payee's last transaction is memorised";
+    ASSERT_TRUE(shop->category());
+    EXPECT_EQ(shop->category()->fullName(), "Yyy:Www");
+    EXPECT_DOUBLE_EQ(FKDPayee::findFirstByName("Ann")->amount(), 0.0) << "a known payee keeps its own";
+}
+
+TEST_F(FKImportControllerTest, SummariesCountInWordsAndNameAtMostThreeAccounts) {
+    struct Case {
+        FKImportTally tally;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {{{{"Cash", 1}}, 0, 1, 1},
+         "1 transaction imported into Cash; 0 skipped (already there); 1 new category, 1 new payee."},
+        {{{}, 3, 0, 0},
+         "0 transactions imported; 3 skipped (already there); 0 new categories, 0 new payees."},
+        {{{{"A", 1}, {"B", 2}, {"C", 1}, {"D", 1}}, 0, 2, 0},
+         "5 transactions imported into 4 accounts; 0 skipped (already there); 2 new categories, 0 new "
+         "payees."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FKImportController::summaryMessage(c.tally), c.summary);
+}
+
+// Same day, amount and payee make a twin; a file of twins only is asked about before it goes in again.
+TEST_F(FKImportControllerTest, AFileWhoseEveryRecordIsInTheAccountIsHeldBackUntilTheUserSaysSo) {
+    chooser.pick = "Cash";
+    std::string file = File("plain.qif", "!Type:Bank\nD3/7/2009\nT-12.50\nPShop\n^\nD3/8/2009\nT-3\n^\n");
+    ASSERT_EQ(controller.importQif(file, kFormats).code, 0);
+    FKImportResult held = controller.importQif(file, kFormats);
+    EXPECT_TRUE(held.heldBack);
+    EXPECT_FALSE(FKImportController::noticeMessage(held));
+    EXPECT_EQ(Count("Cash"), 2u);
+    EXPECT_EQ(chooser.againAsked, std::vector<std::string>{
+                                      "These 2 transactions seem to be in Cash already. Import them again?"});
+
+    chooser.again = true;
+    EXPECT_FALSE(controller.importQif(file, kFormats).heldBack);
+    EXPECT_EQ(Count("Cash"), 4u);
+
+    chooser.again = false;
+    std::string more = File("more.qif", "!Type:Bank\nD3/7/2009\nT-12.50\nPShop\n^\nD3/9/2009\nT-3\n^\n");
+    EXPECT_FALSE(controller.importQif(more, kFormats).heldBack) << "a file with one new record goes in";
+    EXPECT_EQ(Count("Cash"), 6u);
 }

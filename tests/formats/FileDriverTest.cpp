@@ -40,7 +40,7 @@ protected:
     void Expect(const std::string& arguments) {
         DriverRun run = Run(arguments);
         EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.errors;
-        EXPECT_EQ(run.output, "result\t0\n") << arguments;
+        EXPECT_TRUE(run.output.starts_with("result\t0\n")) << arguments << ": " << run.output;
     }
     std::string Path(const std::string& name) const { return "'" + folder.file(name) + "'"; }
 
@@ -122,7 +122,8 @@ TEST_F(FileDriverTest, AnImportThatSkippedRecordsNamesThem) {
     DriverRun run =
         Run("import-qif " + Path("one.db") + " " + Path("some.qif") + " Checking --date-format 1");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "skipped\t1\t6\nproblem\t6\tThe amount \"abc\" is not a number.\nresult\t0\n");
+    EXPECT_EQ(run.output, "skipped\t1\t6\nproblem\t6\tThe amount \"abc\" is not a number.\nresult\t0\n"
+                          "imported\tChecking\t2\nalready-there\t0\nnew-categories\t0\nnew-payees\t0\n");
 }
 
 TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
@@ -132,7 +133,8 @@ TEST_F(FileDriverTest, AFailedImportReportsItsResult) {
     EXPECT_EQ(run.output, "result\t-1\n");
     EXPECT_EQ(run.errors, "fkdriver: Import could not complete because of an error.\n"
                           "bad.qif, line 2: No transaction of the file can be read; the first: The date "
-                          "\"2/30/2009\" cannot be read.\n");
+                          "\"2/30/2009\" cannot be read. Dates are read in the order set in Preferences "
+                          "\u25B8 Date format.\n");
 
     folder.write("bad.csv", "\"3/7/2009\",\"\",\"Shop\",\"\",\"\",\"\",\"\",\"\"\n");
     run = Run("import-csv " + Path("one.db") + " " + Path("bad.csv") + " Checking");

@@ -392,7 +392,8 @@ TEST(QIFImport, GivesEachFailureAsAProblemOfItsFileAndLine) {
     using Kind = FKProblem::Kind;
     const ProblemCase cases[] = {
         {"!Type:Bank\nD3/7/2009\nT-1\n^\nD2/30/2009\nT-2\n^\n", 0, Kind::unreadableValue, 5,
-         "The date \"2/30/2009\" cannot be read."},
+         "The date \"2/30/2009\" cannot be read. Dates are read in the order set in Preferences \u25B8 Date "
+         "format."},
         {"!Type:Bank\r\nD3/7/2009\r\nT-99999999999999999999\r\n^\r\n", -1, Kind::unreadableFile, 3,
          "No transaction of the file can be read; the first: The amount \"-99999999999999999999\" cannot be "
          "read."},

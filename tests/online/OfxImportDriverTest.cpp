@@ -40,10 +40,11 @@ TEST(OfxImportDriver, ImportsIntoANewAccountOnceAndIntoAnExistingOne) {
     makeDatabase(folder);
     DriverRun first = importOfx(folder, kStatement, "Bank Statement");
     EXPECT_EQ(first.exitCode, 0);
-    EXPECT_EQ(first.output, "result\t0\n");
+    EXPECT_EQ(first.output,
+              "result\t0\nimported\tBank Statement\t8\nalready-there\t0\nnew-categories\t0\nnew-payees\t0\n");
     DriverRun again = importOfx(folder, kStatement, "Bank Statement");
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.output, "result\t0\n");
+    EXPECT_EQ(again.output, "result\t0\nalready-there\t8\nnew-categories\t0\nnew-payees\t0\n");
     EXPECT_EQ(transactionCount(folder, "Bank Statement"), 8u);
 
     // A default account of a new database.

@@ -72,3 +72,10 @@ std::string plainAmount(const FKDecimal& amount) {
     unsigned long long magnitude = cents < 0 ? 0ULL - cents : cents;
     return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
 }
+
+void printImportTally(const FKImportTally& tally) {
+    for (const auto& [account, count] : tally.imported)
+        std::printf("imported\t%s\t%d\n", account.c_str(), count);
+    std::printf("already-there\t%d\nnew-categories\t%d\nnew-payees\t%d\n", tally.alreadyThere,
+                tally.newCategories, tally.newPayees);
+}

@@ -5,6 +5,7 @@
 #include "FKDAccount.h"
 #include "FKDocumentDatabase.h"
 #include "FKError.h"
+#include "FKImportTally.h"
 #include "FKMoneyDecimal.h"
 
 #include <memory>
@@ -36,3 +37,7 @@ FKDAccount::Pointer requireAccount(const std::string& name);
 Date dayOption(DriverArguments& args, const char* name, bool end);
 // Two decimals, "." as decimal point, no grouping; rounded half away from zero like the money texts.
 std::string plainAmount(const FKDecimal& amount);
+
+// What an import brought: "imported", an account and its count, for each account; then
+// "already-there", "new-categories" and "new-payees" with their counts.
+void printImportTally(const FKImportTally& tally);

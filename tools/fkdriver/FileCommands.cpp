@@ -72,7 +72,9 @@ int importCommand(DriverArguments& args, bool qif) {
     FKImportResult result =
         qif ? controller.importQif(file, defaults.formats()) : controller.importCsv(file, defaults.formats());
     printSkipped(result);
-    return reportResult(result.code, FKImportController::alertMessage(result));
+    int status = reportResult(result.code, FKImportController::alertMessage(result));
+    if (result.code == 0) printImportTally(result.tally);
+    return status;
 }
 
 std::optional<PVDateRange> rangeOption(DriverArguments& args) {

@@ -27,6 +27,7 @@ int importOfxCommand(DriverArguments& args) {
         return std::make_unique<FKOfxImporter>(std::move(account));
     });
     std::printf("result\t%d\n", result.code);
+    if (result.code == 0) printImportTally(result.tally);
     if (auto failure = FKImportController::alertMessage(result))
         std::fprintf(stderr, "fkdriver import-ofx: %s\n", failure->c_str());
     return result.code == 0 ? 0 : 1;

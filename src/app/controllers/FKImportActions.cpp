@@ -50,11 +50,24 @@ void FKImportActions::askNext(const RunPointer& run) {
                         });
 }
 
-// The core has ended its change scope and reloaded before an exception reaches here.
 void FKImportActions::runImport(const RunPointer& run) {
+    finishImport([this, run] {
+        FKImportResult result = _controller.importPrepared(run->questions);
+        if (result.heldBack) askAgain(run, result.tally);
+        return result;
+    });
+}
+
+void FKImportActions::askAgain(const RunPointer& run, const FKImportTally& tally) {
+    _view.ask(FKImportController::againQuestion(tally), localized("Import"), localized("Don't Import"),
+              [this, run] { finishImport([this, run] { return _controller.importAgain(run->questions); }); });
+}
+
+// The core has ended its change scope and reloaded before an exception reaches here.
+void FKImportActions::finishImport(const std::function<FKImportResult()>& import) {
     FKImportResult result;
     try {
-        result = _controller.importPrepared(run->questions);
+        result = import();
     } catch (const std::exception& e) {
         logWarning(std::string("The import failed: ") + e.what());
         _view.alert(localized("Import could not complete because of an error."));

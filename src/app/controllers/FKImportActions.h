@@ -38,7 +38,10 @@ private:
     void prepare(FKFileType type, const std::string& path, const RunPointer& run);
     void askNext(const RunPointer& run);
     void runImport(const RunPointer& run);
-    // The import's failure, if any, or what it left out.
+    // Asks before a file whose every record is in its account already goes in again.
+    void askAgain(const RunPointer& run, const FKImportTally& tally);
+    void finishImport(const std::function<FKImportResult()>& import);
+    // The import's failure, if any, or what it brought.
     void tell(const FKImportResult& result);
 
     FKImportController _controller;

@@ -409,7 +409,8 @@ void FKDesktopDocument::importFile(FKFileType type) {
     if (!_importActions) {
         QWidget* mainWindow = window().window();
         _chooserSheet = new FKSelectAccountSheet(mainWindow, [this] { return window().selectedAccount(); });
-        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet, *_guard);
+        _importDialogs = std::make_unique<FKImportDialogs>(mainWindow, *_chooserSheet,
+                                                           UserDefaults::standardUserDefaults(), *_guard);
         _importActions = std::make_unique<FKImportActions>(*this, *_importDialogs, *_guard,
                                                            UserDefaults::standardUserDefaults());
     }

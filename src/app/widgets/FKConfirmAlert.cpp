@@ -9,12 +9,14 @@
 #include <QPushButton>
 
 QMessageBox* FKConfirmAlert::open(QWidget* window, const std::string& message, const std::string& action,
-                                  std::function<void()> onConfirm, FKWorkInProgress* guard) {
+                                  std::function<void()> onConfirm, FKWorkInProgress* guard,
+                                  const std::string& refusal) {
     auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
                                   toQString(message), QMessageBox::NoButton, window);
     alert->setObjectName("confirmAlert");
     alert->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = alert->addButton(QMessageBox::Cancel);
+    QPushButton* cancel = refusal.empty() ? alert->addButton(QMessageBox::Cancel)
+                                          : alert->addButton(toQString(refusal), QMessageBox::RejectRole);
     QPushButton* confirm = alert->addButton(toQString(action), QMessageBox::DestructiveRole);
     alert->setDefaultButton(cancel);
     QObject::connect(alert, &QMessageBox::buttonClicked, window,

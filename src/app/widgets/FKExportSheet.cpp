@@ -23,9 +23,9 @@ DateComponents dayOf(const QDateEdit* edit) {
 }
 } // namespace
 
-FKExportSheet::FKExportSheet(QWidget* mainWindow, MainWindow reads, const UserDefaults& defaults,
+FKExportSheet::FKExportSheet(QWidget* mainWindow, MainWindow reads, UserDefaults& defaults,
                              FKWorkInProgress& guard)
-    : PVSheet(mainWindow, nullptr, &guard), _reads(std::move(reads)), _guard(guard),
+    : PVSheet(mainWindow, nullptr, &guard), _reads(std::move(reads)), _defaults(defaults), _guard(guard),
       _options(new QButtonGroup(this)), _from(makeDateEdit("fromDate")), _to(makeDateEdit("toDate")),
       _controller(std::make_unique<FKExportController>(*this, defaults)) {
     setObjectName("export");
@@ -72,7 +72,7 @@ QDateEdit* FKExportSheet::makeDateEdit(const char* name) {
 }
 
 void FKExportSheet::chooseFileToSave(FKFileType type, FileChosen chosen) {
-    FKFilePicker::save(parentWidget(), type, &_guard, std::move(chosen));
+    FKFilePicker::save(parentWidget(), type, _defaults, &_guard, std::move(chosen));
 }
 
 int FKExportSheet::option() const {

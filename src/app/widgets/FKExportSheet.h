@@ -24,8 +24,7 @@ public:
         std::function<std::vector<std::shared_ptr<FKDTransaction>>()> selectedTransactions;
     };
 
-    FKExportSheet(QWidget* mainWindow, MainWindow reads, const UserDefaults& defaults,
-                  FKWorkInProgress& guard);
+    FKExportSheet(QWidget* mainWindow, MainWindow reads, UserDefaults& defaults, FKWorkInProgress& guard);
     ~FKExportSheet() override;
 
     FKExportController& controller() const { return *_controller; }
@@ -51,6 +50,7 @@ private:
     QDateEdit* makeDateEdit(const char* name);
 
     MainWindow _reads;
+    UserDefaults& _defaults;
     FKWorkInProgress& _guard;
     QLabel* _intro;
     QButtonGroup* _options;

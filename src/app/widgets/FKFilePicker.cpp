@@ -4,7 +4,31 @@
 #include "QtText.h"
 #include "UserAction.h"
 
+#include "UserDefaults.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+// The smallest size at which the dialog's name, size, type and date columns show whole.
+constexpr QSize kDialogSize(900, 560);
+
+const char* extension(FKFileType type) {
+    switch (type) {
+    case FKFileType::Qif:
+        return "qif";
+    case FKFileType::Ofx:
+        return "ofx";
+    case FKFileType::Csv:
+        break;
+    }
+    return "csv";
+}
+
+std::string folderKey(FKFileType type) {
+    return std::string("FKLastFolder.") + extension(type);
+}
+} // namespace
 
 QString FKFilePicker::filter(FKFileType type) {
     switch (type) {
@@ -18,37 +42,48 @@ QString FKFilePicker::filter(FKFileType type) {
     return QFileDialog::tr("CSV files (*.csv)");
 }
 
-QFileDialog* FKFilePicker::open(QWidget* parent, FKFileType type, FKWorkInProgress* guard, Chosen chosen) {
+QFileDialog* FKFilePicker::open(QWidget* parent, FKFileType type, UserDefaults& defaults,
+                                FKWorkInProgress* guard, Chosen chosen) {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName("openFileDialog");
+    dialog->setWindowTitle(QFileDialog::tr("Import %1 File").arg(QString(extension(type)).toUpper()));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(filter(type));
-    return show(dialog, parent, guard, std::move(chosen));
+    return show(dialog, parent, type, defaults, guard, std::move(chosen));
 }
 
-QFileDialog* FKFilePicker::save(QWidget* parent, FKFileType type, FKWorkInProgress* guard, Chosen chosen) {
+QFileDialog* FKFilePicker::save(QWidget* parent, FKFileType type, UserDefaults& defaults,
+                                FKWorkInProgress* guard, Chosen chosen) {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName("saveFileDialog");
+    dialog->setWindowTitle(QFileDialog::tr("Export %1").arg(QString(extension(type)).toUpper()));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({filter(type), QFileDialog::tr("All files (*)")});
-    dialog->setDefaultSuffix(type == FKFileType::Qif ? "qif" : type == FKFileType::Ofx ? "ofx" : "csv");
-    return show(dialog, parent, guard, std::move(chosen));
+    dialog->setDefaultSuffix(extension(type));
+    return show(dialog, parent, type, defaults, guard, std::move(chosen));
 }
 
-QFileDialog* FKFilePicker::show(QFileDialog* dialog, QWidget* parent, FKWorkInProgress* guard,
-                                Chosen chosen) {
+QFileDialog* FKFilePicker::show(QFileDialog* dialog, QWidget* parent, FKFileType type, UserDefaults& defaults,
+                                FKWorkInProgress* guard, Chosen chosen) {
     // Qt's own dialog: the same under every desktop, and reachable by the tests.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::WindowModal);
+    dialog->resize(dialog->size().expandedTo(kDialogSize));
+    if (std::string folder = defaults.stringForKey(folderKey(type)); !folder.empty())
+        dialog->setDirectory(toQString(folder));
     if (guard) FKDialogGuard::holdUntilFinished(*dialog, *guard);
     QObject::connect(
         dialog, &QDialog::finished, dialog,
-        [dialog, parent, chosen = std::move(chosen)](int result) {
+        [dialog, parent, type, &defaults, chosen = std::move(chosen)](int result) {
             QStringList files = dialog->selectedFiles();
             std::optional<std::string> path;
-            if (result == QDialog::Accepted && !files.isEmpty()) path = toStdString(files.front());
+            if (result == QDialog::Accepted && !files.isEmpty()) {
+                path = toStdString(files.front());
+                defaults.setObject(Value(toStdString(QFileInfo(files.front()).absolutePath())),
+                                   folderKey(type));
+            }
             dialog->deleteLater();
             UserAction::run(parent, [&] { chosen(path); });
         },

@@ -42,7 +42,7 @@ PVPreferencesSheet::PVPreferencesSheet(QWidget* mainWindow, PVPreferencesControl
     auto* form = new QFormLayout;
     form->addRow(tr("Register font:"), _fontButton);
     form->addRow(tr("Row color:"), _colorButton);
-    form->addRow(tr("Date format:"), _dateFormats);
+    form->addRow(tr("Date format (imported and exported files):"), _dateFormats);
     form->addRow(tr("Number format:"), _numberFormats);
     form->addRow(QString(), _decimals);
     auto* layout = new QVBoxLayout(this);

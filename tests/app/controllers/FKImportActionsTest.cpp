@@ -39,6 +39,11 @@ public:
         accountChosen = std::move(chosen);
     }
     void alert(const std::string& message) override { alerts.push_back(message); }
+    void ask(const std::string& message, const std::string& action, const std::string& refusal,
+             std::function<void()> onConfirm) override {
+        questions.push_back(message + " [" + action + "/" + refusal + "]");
+        confirm = std::move(onConfirm);
+    }
 
     // Answers the open account question; the answer may ask the next.
     void answer(const std::string& account) {
@@ -50,7 +55,8 @@ public:
     std::vector<FKFileType> types;
     std::vector<std::string> proposed;
     std::vector<bool> inTransaction, guardHeld;
-    std::vector<std::string> alerts;
+    std::vector<std::string> alerts, questions;
+    std::function<void()> confirm;
     FileChosen fileChosen;
     AccountChosen accountChosen;
 
@@ -90,7 +96,8 @@ TEST_F(FKImportActionsTest, EveryQuestionComesBeforeAnyRowUnderTheGuardAndOutsid
     EXPECT_EQ(view.inTransaction, (std::vector<bool>{false, false}));
     EXPECT_EQ(view.guardHeld, (std::vector<bool>{true, true}));
     EXPECT_EQ(rows(), "2");
-    EXPECT_TRUE(view.alerts.empty());
+    EXPECT_EQ(view.alerts, std::vector<std::string>{"2 transactions imported into Savings, Cash; 0 skipped "
+                                                    "(already there); 0 new categories, 0 new payees."});
     EXPECT_FALSE(guard.busy()) << "to the end only";
 }
 
@@ -128,9 +135,30 @@ TEST_F(FKImportActionsTest, CsvAndOfxAskTheirOneQuestionWithTheEmptyName) {
     EXPECT_EQ(view.proposed, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(view.inTransaction, (std::vector<bool>{false, false}));
     EXPECT_EQ(FKDAccount::findFirstByName("Cash")->transactions().size(), 1u);
-    ASSERT_EQ(view.alerts.size(), 1u);
-    EXPECT_EQ(view.alerts[0], "Import could not complete because of an error.\n"
+    ASSERT_EQ(view.alerts.size(), 2u);
+    EXPECT_EQ(view.alerts[0],
+              "1 transaction imported into Cash; 0 skipped (already there); 0 new categories, "
+              "1 new payee.");
+    EXPECT_EQ(view.alerts[1], "Import could not complete because of an error.\n"
                               "a.ofx: The file is not an OFX statement.");
+}
+
+// A file already imported is asked about, under the guard, and goes in again only on "Import".
+TEST_F(FKImportActionsTest, AFileImportedBeforeIsImportedAgainOnlyWhenTheUserSaysSo) {
+    std::string file = folder.write("plain.qif", kPlain);
+    for (int i = 0; i < 3; ++i) {
+        actions.importQif();
+        view.pick(file);
+        view.answer("Cash");
+    }
+    EXPECT_EQ(rows(), "1");
+    EXPECT_EQ(view.questions, (std::vector<std::string>(2, "This transaction seems to be in Cash already. "
+                                                           "Import it again? [Import/Don't Import]")));
+    EXPECT_TRUE(guard.busy()) << "while the question is open";
+    std::exchange(view.confirm, nullptr)();
+    EXPECT_EQ(rows(), "2");
+    EXPECT_EQ(view.alerts.back(),
+              "1 transaction imported into Cash; 0 skipped (already there); 0 new categories, 0 new payees.");
 }
 
 // The model's exception ends the import with the alert; the core has closed its change scope.

@@ -55,8 +55,8 @@ protected:
         dialog->selectFile(QString::fromStdString(*path));
         // Qt asks before replacing a file, in a loop of its own.
         QTimer::singleShot(200, [] {
-            if (auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                replace->button(QMessageBox::Yes)->click();
+            auto* replace = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (replace && replace->button(QMessageBox::Yes)) replace->button(QMessageBox::Yes)->click();
         });
         QMetaObject::invokeMethod(dialog, "accept");
     }
@@ -109,8 +109,12 @@ TEST_F(FKImportExportWindowsTest, TheChooserListsTheAccountsByNameAndRefusesABad
     EXPECT_EQ(count("Savings 2"), 2u);
     EXPECT_NE(FKDCategory::findFirstByName("[Savings 2]"), nullptr);
     EXPECT_EQ(window()->selectedAccount(), FKDAccount::findFirstByName("Savings 2"));
+    auto* summary = modal<QMessageBox>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->text().toStdString(), "2 transactions imported into Savings 2; 0 skipped (already "
+                                             "there); 0 new categories, 2 new payees.");
+    summary->accept();
     EXPECT_TRUE(processEventsUntil([&] { return !application.workInProgress().busy(); }));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a good import tells nothing";
 }
 
 TEST_F(FKImportExportWindowsTest, AFileWithAccountBlocksImportsWithoutTheChooser) {
@@ -119,6 +123,9 @@ TEST_F(FKImportExportWindowsTest, AFileWithAccountBlocksImportsWithoutTheChooser
     pick(file("cash.qif", kWithAccount));
     EXPECT_TRUE(processEventsUntil([&] { return count("Cash") == 1; }));
     EXPECT_FALSE(application.document()->chooserSheet()->isVisible());
+    auto* summary = modal<QMessageBox>();
+    ASSERT_NE(summary, nullptr);
+    summary->accept();
     EXPECT_FALSE(application.workInProgress().busy());
 }
 
@@ -146,8 +153,8 @@ TEST_F(FKImportExportWindowsTest, ThePickersOfferTheirTypesBlindToCase) {
     for (const char* name : {"B.QIF", "c.Qif", "E.QFX", "a.ofx", "d.csv"})
         file(name, "");
     std::optional<std::string> chosen = "unset";
-    QFileDialog* dialog =
-        FKFilePicker::open(&parent, FKFileType::Ofx, &guard, [&](const auto& path) { chosen = path; });
+    QFileDialog* dialog = FKFilePicker::open(&parent, FKFileType::Ofx, defaults, &guard,
+                                             [&](const auto& path) { chosen = path; });
     EXPECT_TRUE(guard.busy());
     dialog->setDirectory(QString::fromStdString(folder.path().string()));
     auto* list = dialog->findChild<QListView*>("listView");
@@ -167,7 +174,7 @@ TEST_F(FKImportExportWindowsTest, ThePickersOfferTheirTypesBlindToCase) {
     EXPECT_EQ(chosen, std::nullopt);
     EXPECT_FALSE(guard.busy());
 
-    QFileDialog* qif = FKFilePicker::open(&parent, FKFileType::Qif, &guard, [](const auto&) {});
+    QFileDialog* qif = FKFilePicker::open(&parent, FKFileType::Qif, defaults, &guard, [](const auto&) {});
     qif->setDirectory(QString::fromStdString(folder.path().string()));
     list = qif->findChild<QListView*>("listView");
     EXPECT_TRUE(processEventsUntil([&] { return offered().size() == 2; }))
@@ -175,10 +182,32 @@ TEST_F(FKImportExportWindowsTest, ThePickersOfferTheirTypesBlindToCase) {
     EXPECT_EQ(offered(), (QStringList{"B.QIF", "c.Qif"}));
     qif->reject();
 
-    QFileDialog* save = FKFilePicker::save(&parent, FKFileType::Csv, &guard, [](const auto&) {});
+    QFileDialog* save = FKFilePicker::save(&parent, FKFileType::Csv, defaults, &guard, [](const auto&) {});
     EXPECT_EQ(save->nameFilters(), (QStringList{"CSV files (*.csv)", "All files (*)"}));
     EXPECT_EQ(save->defaultSuffix(), "csv");
     save->reject();
+}
+
+// Each type of file opens where a file of its type was last chosen, in a dialog titled for its work.
+TEST_F(FKImportExportWindowsTest, ThePickersAreTitledSizedAndOpenInTheTypesLastFolder) {
+    QWidget parent;
+    FKWorkInProgress& guard = open().workInProgress();
+    std::string chosenFile = file("bank.qif", "");
+    QFileDialog* qif = FKFilePicker::open(&parent, FKFileType::Qif, defaults, &guard, [](const auto&) {});
+    EXPECT_EQ(qif->windowTitle(), "Import QIF File");
+    EXPECT_GE(qif->width(), 900);
+    EXPECT_GE(qif->height(), 560);
+    qif->selectFile(QString::fromStdString(chosenFile));
+    QMetaObject::invokeMethod(qif, "accept");
+
+    QFileDialog* again = FKFilePicker::save(&parent, FKFileType::Qif, defaults, &guard, [](const auto&) {});
+    EXPECT_EQ(again->windowTitle(), "Export QIF");
+    EXPECT_EQ(again->directory().absolutePath().toStdString(), folder.path().string());
+    again->reject();
+    QFileDialog* csv = FKFilePicker::open(&parent, FKFileType::Csv, defaults, &guard, [](const auto&) {});
+    EXPECT_EQ(csv->windowTitle(), "Import CSV File");
+    EXPECT_EQ(defaults.stringForKey("FKLastFolder.csv"), "") << "each type keeps its own";
+    csv->reject();
 }
 
 TEST_F(FKImportExportWindowsTest, TheExportPanelShowsThisMonthAndWritesOrReplacesTheFile) {
