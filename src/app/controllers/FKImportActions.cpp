@@ -80,5 +80,5 @@ void FKImportActions::tell(const FKImportResult& result) {
     if (auto message = FKImportController::alertMessage(result))
         _view.alert(*message);
     else if (auto notice = FKImportController::noticeMessage(result))
-        _view.alert(*notice);
+        _view.inform(*notice);
 }

@@ -24,6 +24,8 @@ public:
     // Offers `proposedName` for a new account (empty: the last way of choosing).
     virtual void chooseAccount(const std::string& proposedName, AccountChosen chosen) = 0;
     virtual void alert(const std::string& message) = 0;
+    // News that is no warning: what an import brought.
+    virtual void inform(const std::string& message) = 0;
     // A question whose default answer is `refusal`; `onConfirm` runs only for `action`.
     virtual void ask(const std::string& message, const std::string& action, const std::string& refusal,
                      std::function<void()> onConfirm) = 0;

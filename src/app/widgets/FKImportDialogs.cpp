@@ -18,6 +18,10 @@ void FKImportDialogs::alert(const std::string& message) {
     FKOkAlert::open(_mainWindow, message, &_guard);
 }
 
+void FKImportDialogs::inform(const std::string& message) {
+    FKOkAlert::inform(_mainWindow, message, &_guard);
+}
+
 void FKImportDialogs::ask(const std::string& message, const std::string& action, const std::string& refusal,
                           std::function<void()> onConfirm) {
     FKConfirmAlert::open(_mainWindow, message, action, std::move(onConfirm), &_guard, refusal);

@@ -19,6 +19,7 @@ public:
     void chooseFile(FKFileType type, FileChosen chosen) override;
     void chooseAccount(const std::string& proposedName, AccountChosen chosen) override;
     void alert(const std::string& message) override;
+    void inform(const std::string& message) override;
     void ask(const std::string& message, const std::string& action, const std::string& refusal,
              std::function<void()> onConfirm) override;
 

@@ -6,11 +6,22 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-QMessageBox* FKOkAlert::open(QWidget* window, const std::string& message, FKWorkInProgress* guard) {
-    auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
-                                  toQString(message), QMessageBox::Ok, window);
+namespace {
+QMessageBox* openWithIcon(QMessageBox::Icon icon, QWidget* window, const std::string& message,
+                          FKWorkInProgress* guard) {
+    auto* alert = new QMessageBox(icon, QCoreApplication::applicationName(), toQString(message),
+                                  QMessageBox::Ok, window);
     alert->setObjectName("okAlert");
     alert->setTextFormat(Qt::PlainText);
     FKDialogGuard::openAlert(alert, guard);
     return alert;
+}
+} // namespace
+
+QMessageBox* FKOkAlert::open(QWidget* window, const std::string& message, FKWorkInProgress* guard) {
+    return openWithIcon(QMessageBox::Warning, window, message, guard);
+}
+
+QMessageBox* FKOkAlert::inform(QWidget* window, const std::string& message, FKWorkInProgress* guard) {
+    return openWithIcon(QMessageBox::Information, window, message, guard);
 }

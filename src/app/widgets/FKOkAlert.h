@@ -12,4 +12,7 @@ class QWidget;
 class FKOkAlert {
 public:
     static QMessageBox* open(QWidget* window, const std::string& message, FKWorkInProgress* guard = nullptr);
+    // The same for news that is no warning, such as what an import brought.
+    static QMessageBox* inform(QWidget* window, const std::string& message,
+                               FKWorkInProgress* guard = nullptr);
 };

@@ -39,6 +39,7 @@ public:
         accountChosen = std::move(chosen);
     }
     void alert(const std::string& message) override { alerts.push_back(message); }
+    void inform(const std::string& message) override { alerts.push_back(message); }
     void ask(const std::string& message, const std::string& action, const std::string& refusal,
              std::function<void()> onConfirm) override {
         questions.push_back(message + " [" + action + "/" + refusal + "]");
