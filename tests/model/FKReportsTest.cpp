@@ -4,6 +4,8 @@
 #include "FKDSetting.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <functional>
 
 #include <utility>
@@ -67,7 +69,7 @@ TEST_F(FKReportsTest, ExpenseByCategoryLeavesOutTransfersAndVoids) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -10.0},
                                       {"    Fuel", -35.0},
-                                      {"    Total Auto", -35.0},
+                                      {"    Total Auto", -45.0},
                                       {"Food", -20.0},
                                       {"<unassigned>", -4.0}}));
     EXPECT_DOUBLE_EQ(_reports.total(), -69.0);
@@ -76,8 +78,8 @@ TEST_F(FKReportsTest, ExpenseByCategoryLeavesOutTransfersAndVoids) {
 
 TEST_F(FKReportsTest, LongNamesSortAllRowsTogether) {
     _reports.sortDescriptorsDidChange({{"amount", true}});
-    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto:Fuel", -35.0},
-                                      {"Auto:totaled", -35.0},
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto:totaled", -45.0},
+                                      {"Auto:Fuel", -35.0},
                                       {"Food", -20.0},
                                       {"Auto", -10.0},
                                       {"<unassigned>", -4.0},
@@ -170,7 +172,7 @@ TEST_F(FKReportsTest, TheChartShowsExpenseAndGathersSmallRowsIntoOther) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -10.0},
                                       {"    Fuel", -35.0},
-                                      {"    Total Auto", -35.0},
+                                      {"    Total Auto", -45.0},
                                       {"Food", -20.0},
                                       {"Other", -0.2},
                                       {"<unassigned>", -4.0}}));
@@ -196,7 +198,7 @@ TEST_F(FKReportsTest, EachSplitTransactionAddsOnlyItsOwnParts) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -16.0},
                                       {"    Fuel", -36.0},
-                                      {"    Total Auto", -36.0},
+                                      {"    Total Auto", -52.0},
                                       {"Food", -23.0},
                                       {"<unassigned>", -4.0}}));
 }
@@ -229,8 +231,77 @@ TEST_F(FKReportsTest, AGrandchildCountsOnceInEverySubtotal) {
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Earnings", 0.0},
                                       {"    Wages", 1000.0},
                                       {"    Bonus", 100.0},
-                                      {"    Total Wages", 100.0},
+                                      {"    Total Wages", 1100.0},
                                       {"    Total Earnings", 1100.0},
                                       {"Salary", 200.0}}));
     EXPECT_DOUBLE_EQ(_reports.total(), 1300.0);
 }
+
+namespace {
+// A category tree, the amounts entered on its categories, and the rows the category report shows.
+struct SubtotalCase {
+    const char* what;
+    // A child names its parent: "Food:Groceries"; a grandchild is put under the category named after
+    // "<" ("Bonus<Earnings:Wages").
+    std::vector<std::pair<std::string, double>> amounts;
+    Rows rows;
+};
+
+class FKReportsSubtotalTest : public MoneyModelTest, public ::testing::WithParamInterface<SubtotalCase> {
+protected:
+    static std::shared_ptr<FKDCategory> categoryNamed(const std::string& name) {
+        auto mark = name.find('<');
+        if (mark == std::string::npos) return FKDCategory::findOrCreateByFullName(name);
+        auto child = FKDCategory::findOrCreateByName(name.substr(0, mark));
+        child->safeSetParent(FKDCategory::findOrCreateByFullName(name.substr(mark + 1)));
+        child->save();
+        return child;
+    }
+};
+} // namespace
+
+TEST_P(FKReportsSubtotalTest, ATotalRowHoldsItsParentsOwnAmountAndItsDescendants) {
+    auto checking = account("Checking");
+    double expectedTotal = 0.0;
+    for (const auto& [name, amount] : GetParam().amounts) {
+        auto category = categoryNamed(name);
+        expectedTotal += amount;
+        if (amount == 0.0) continue;
+        auto t = transaction(checking, amount < 0 ? withdrawal() : deposit(), std::abs(amount));
+        t->setCategoryAndAdjustTransfer(category);
+        t->save();
+    }
+    FKReports reports;
+    reports.setAccounts({checking});
+    reports.setGroupBy(FKReports::kByCategory);
+    reports.calculate();
+    EXPECT_EQ(rowsOf(reports), GetParam().rows);
+    EXPECT_DOUBLE_EQ(reports.total(), expectedTotal) << "the subtotals are not counted again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, FKReportsSubtotalTest,
+    ::testing::Values(
+        SubtotalCase{"a parent with its own amount",
+                     {{"Food", -20.0}, {"Food:Groceries", -10.0}},
+                     {{"Food", -20.0}, {"    Groceries", -10.0}, {"    Total Food", -30.0}}},
+        SubtotalCase{
+            "a parent without an amount of its own",
+            {{"Food", 0.0}, {"Food:Groceries", -10.0}, {"Food:Dining", -5.0}},
+            {{"Food", 0.0}, {"    Dining", -5.0}, {"    Groceries", -10.0}, {"    Total Food", -15.0}}},
+        SubtotalCase{"a parent whose children are empty",
+                     {{"Food", -20.0}, {"Food:Groceries", 0.0}},
+                     {{"Food", -20.0}, {"    Total Food", -20.0}}},
+        SubtotalCase{"two levels, each with its own amount",
+                     {{"Earnings", 50.0}, {"Earnings:Wages", 1000.0}, {"Bonus<Earnings:Wages", 100.0}},
+                     {{"Earnings", 50.0},
+                      {"    Wages", 1000.0},
+                      {"    Bonus", 100.0},
+                      {"    Total Wages", 1100.0},
+                      {"    Total Earnings", 1150.0}}}),
+    [](const ::testing::TestParamInfo<SubtotalCase>& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
