@@ -183,6 +183,18 @@ TEST_F(PVReportPageTest, ThePrintHoldsTheTitlesAndTheTotal) {
     }
 }
 
+TEST_F(PVReportPageTest, ThePrintedAmountsAreRightAligned) {
+    choose(page.groupPopup(), FKReports::kByCategory);
+    QTableView* table = page.table(FKReports::kByCategory);
+    auto words = PdfText::words(print(*page.printingView()));
+    const PdfText::Word* food = PdfText::find(words, "Food");
+    ASSERT_NE(food, nullptr);
+    PrintedCell amount =
+        printedCells(*table, PdfText::line(words, food->page, food->yMin, 1)).value("amount");
+    ASSERT_FALSE(amount.text.isEmpty());
+    EXPECT_NEAR(amount.right, amount.spanRight, 1);
+}
+
 class PVBudgetPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -244,6 +256,9 @@ TEST_F(PVBudgetPageTest, ThePrintShowsEachTotalUnderItsColumn) {
     auto cells = printedCells(*page.table(), PdfText::line(words, caption->page, caption->yMin, 1));
     auto totals = totalsByTitle();
     EXPECT_EQ(cells.value("name").text, "Totals:");
+    for (const char* amount : {"budgetAmountForPeriodAsString", "amountAsString", "budgetDifferenceAsString"})
+        EXPECT_NEAR(cells.value(amount).right, cells.value(amount).spanRight, 1)
+            << amount << " right-aligned";
     EXPECT_EQ(cells.value("budgetAmountForPeriodAsString").text, totals.value("Budget"));
     EXPECT_EQ(cells.value("amountAsString").text, totals.value("Actual"));
     EXPECT_EQ(cells.value("budgetDifferenceAsString").text, totals.value("Difference"));
