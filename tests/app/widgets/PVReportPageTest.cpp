@@ -1,8 +1,10 @@
 #include "PVReportPage.h"
 #include "FKBudgetSheet.h"
 #include "FKBudgetTableView.h"
+#include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
+#include "FKDTransactionType.h"
 #include "FKDefaults.h"
 #include "FKPrintLayout.h"
 #include "FKPrintOperation.h"
@@ -166,6 +168,57 @@ TEST_F(PVReportPageTest, TheDetailSheetListsTheSelectedRowsTransactions) {
     EXPECT_FALSE(isNew);
     page.detailSheet()->reject();
     EXPECT_FALSE(page.detailSheet()->isVisible());
+}
+
+TEST_F(PVReportPageTest, TheDetailSheetShowsCategoriesAsTheRegisterDoesAndExpensesRed) {
+    auto accounts = FKDAccount::accounts();
+    ASSERT_GE(accounts.size(), 2u);
+    auto made = [&](const std::string& payee, const FKDTransactionType::Pointer& type, double amount) {
+        auto t = accounts[0]->createTransaction();
+        t->setType(type);
+        t->setAmount(amount);
+        t->setDate(Date(700000000.0));
+        t->setPayeeName(payee);
+        t->save();
+        return t;
+    };
+    auto categorised = made("Grocer", FKDTransactionType::deposit(), 20.0);
+    categorised->setCategoryAndAdjustTransfer(FKDCategory::findOrCreateByFullName("Food:Groceries"));
+    categorised->save();
+    auto split = made("Market", FKDTransactionType::withdrawal(), 9.0);
+    split->updateSplitAtIndex(0, FKDCategory::findOrCreateByName("Food"), nullptr, "bread", 6.0);
+    split->updateSplitAtIndex(1, FKDCategory::findOrCreateByName("Auto"), nullptr, "oil", 3.0);
+    split->save();
+    auto transfer = accounts[0]->transferTo(accounts[1], Date(700000000.0), 50.0, "Move", 0);
+    struct Case {
+        FKDTransaction::Pointer transaction;
+        QString category;
+        bool red;
+    };
+    const std::vector<Case> cases = {
+        {made("Nobody", FKDTransactionType::withdrawal(), 10.0), "", true},
+        {categorised, "Food:Groceries", false},
+        {split, "-SPLIT-", true},
+        {transfer, toQString("[" + accounts[1]->name() + "]"), true},
+    };
+    FKReportDetailSheet sheet(&window, nullptr, nullptr);
+    FKReportDetailSheet::Transactions shown;
+    for (const Case& c : cases)
+        shown.push_back(c.transaction);
+    sheet.showTransactions("Details", shown);
+    QAbstractItemModel& model = sheet.transactionsModel();
+    ASSERT_EQ(model.rowCount(), static_cast<int>(cases.size()));
+    for (const Case& c : cases) {
+        QString payee = toQString(c.transaction->payeeName());
+        int row = static_cast<int>(column(model, 1).indexOf(payee));
+        ASSERT_GE(row, 0) << payee.toStdString();
+        EXPECT_EQ(model.index(row, 2).data().toString(), c.category) << payee.toStdString();
+        QColor color = model.index(row, 3).data(Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_EQ(color == QColor(Qt::red), c.red) << payee.toStdString();
+        EXPECT_TRUE(model.index(row, 3).data().toString().contains(c.red ? "-" : "20.00"))
+            << payee.toStdString();
+    }
+    sheet.reject();
 }
 
 TEST_F(PVReportPageTest, ThePrintHoldsTheTitlesAndTheTotal) {
