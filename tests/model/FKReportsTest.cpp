@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -176,6 +177,97 @@ TEST_F(FKReportsTest, TheChartShowsExpenseAndGathersSmallRowsIntoOther) {
                                       {"Food", -20.0},
                                       {"Other", -0.2},
                                       {"<unassigned>", -4.0}}));
+}
+
+// Listed only when it received a transaction; with all amounts the rows against the total's sign go
+// into it, however large.
+TEST_F(FKReportsTest, TheChartsOtherRowGathersWhatIsTooSmallToShow) {
+    categorised(withdrawal(), 0.2, category("Stamps"));
+    categorised(withdrawal(), 0.0, category("Gifts"));
+    struct Case {
+        const char* what;
+        int amounts;
+        bool showEmpty;
+        std::optional<double> other;
+        size_t otherTransactions;
+    };
+    const Case cases[] = {
+        {"expense", FKReports::kExpense, false, -0.2, 1},
+        {"expense with empty rows: the zero amount joins, the rows without one vanish", FKReports::kExpense,
+         true, -0.2, 2},
+        {"income, nothing small", FKReports::kIncome, false, std::nullopt, 0},
+        {"all amounts: every expense row", FKReports::kAllAmounts, false, -65.2, 4},
+    };
+    _reports.setReportType(FKReports::kChart);
+    _reports.setIncludeTotals(false);
+    for (const Case& c : cases) {
+        _reports.setAmounts(c.amounts);
+        _reports.setShowEmptyItems(c.showEmpty);
+        _reports.calculate();
+        std::optional<double> other;
+        size_t otherTransactions = 0;
+        for (const auto& item : _reports.reportItems()) {
+            if (item->name() != "Other") continue;
+            other = item->amount();
+            otherTransactions = item->transactions().size();
+        }
+        ASSERT_EQ(other.has_value(), c.other.has_value()) << c.what;
+        EXPECT_NEAR(other.value_or(0.0), c.other.value_or(0.0), 1e-9) << c.what;
+        EXPECT_EQ(otherTransactions, c.otherTransactions) << c.what;
+        for (const auto& [name, amount] : rowsOf(_reports))
+            EXPECT_TRUE(name == "Other" || name == "<unassigned>" || amount != 0.0) << c.what << ": " << name;
+    }
+}
+
+// A zero amount is income and expense alike: the transaction joins its row, which it leaves at 0.
+TEST_F(FKReportsTest, AZeroAmountCountsInIncomeAndInExpense) {
+    auto zero = categorised(withdrawal(), 0.0, category("Gifts"));
+    _reports.setShowEmptyItems(true);
+    for (int amounts : {int(FKReports::kIncome), int(FKReports::kExpense)}) {
+        _reports.setAmounts(amounts);
+        _reports.calculate();
+        FKReportItem::Pointer gifts;
+        for (const auto& item : _reports.reportItems())
+            if (item->name() == "Gifts") gifts = item;
+        ASSERT_NE(gifts, nullptr) << amounts;
+        EXPECT_EQ(gifts->amount(), 0.0) << amounts;
+        EXPECT_EQ(gifts->transactions(), std::vector<FKReportItem::TransactionPointer>{zero}) << amounts;
+    }
+}
+
+TEST_F(FKReportsTest, EmptyRowsAreListedOnlyWhenAskedFor) {
+    category("Gifts");
+    FKDCategory::findOrCreateByFullName("Home:Rent");
+    _reports.setAmounts(FKReports::kExpense);
+    for (bool show : {false, true}) {
+        _reports.setShowEmptyItems(show);
+        _reports.calculate();
+        std::vector<std::string> names;
+        for (const auto& [name, amount] : rowsOf(_reports))
+            names.push_back(name);
+        auto listed = [&](const char* name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        for (const char* empty : {"Gifts", "Home", "    Rent", "    Total Home", "Salary"})
+            EXPECT_EQ(listed(empty), show) << empty << (show ? " shown" : " left out");
+        EXPECT_TRUE(listed("Food")) << "a row with an amount is always listed";
+        EXPECT_DOUBLE_EQ(_reports.total(), -69.0);
+    }
+}
+
+// The base currency's rate changes every converted amount; the report follows without being asked.
+TEST_F(FKReportsTest, AChangeOfTheBaseCurrencyRecalculates) {
+    auto euro = currency("€", 978, 0.8);
+    auto travel = account("Travel", euro);
+    auto trip = transaction(travel, withdrawal(), 80.0);
+    trip->setCategoryAndAdjustTransfer(category("Trips"));
+    trip->save();
+    _reports.setAccounts({travel});
+    _reports.calculate();
+    ASSERT_EQ(rowsOf(_reports), (Rows{{"Trips", -100.0}}));
+    FKDCurrency::setBaseCurrencyId(978);
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Trips", -80.0}}));
+    EXPECT_DOUBLE_EQ(_reports.total(), -80.0);
 }
 
 TEST_F(FKReportsTest, ATransferWhosePartnerIsGoneCountsAgain) {
