@@ -495,8 +495,8 @@ FKReportItem::List FKReports::flatten(FKReportItem::List items) {
 }
 
 // Amounts are not rolled up: a parent row holds what was assigned to the parent itself, and its
-// subtotal row what its descendants hold. A grandchild's row is followed by its parent's subtotal,
-// which the sum leaves out so that the grandchild counts once.
+// subtotal row that amount and what its descendants hold, as "Total Food" reads. A grandchild's row is
+// followed by its parent's subtotal, which the sum leaves out so that the grandchild counts once.
 void FKReports::flattenInto(const FKReportItem::List& items, FKReportItem::List& result) {
     for (const auto& item : items) {
         FKReportItem::List sub;
@@ -505,7 +505,7 @@ void FKReports::flattenInto(const FKReportItem::List& items, FKReportItem::List&
             FKReportItem::List children = item->children();
             if (_useShortNames) sortItems(children);
             flattenInto(children, sub);
-            double sum = 0.0;
+            double sum = item->amount();
             for (const auto& row : sub) {
                 if (row->isTotalItem()) continue;
                 anyAmount = anyAmount || row->amount() != 0.0;

@@ -4,7 +4,10 @@
 #include "FKDSetting.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -67,7 +70,7 @@ TEST_F(FKReportsTest, ExpenseByCategoryLeavesOutTransfersAndVoids) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -10.0},
                                       {"    Fuel", -35.0},
-                                      {"    Total Auto", -35.0},
+                                      {"    Total Auto", -45.0},
                                       {"Food", -20.0},
                                       {"<unassigned>", -4.0}}));
     EXPECT_DOUBLE_EQ(_reports.total(), -69.0);
@@ -76,8 +79,8 @@ TEST_F(FKReportsTest, ExpenseByCategoryLeavesOutTransfersAndVoids) {
 
 TEST_F(FKReportsTest, LongNamesSortAllRowsTogether) {
     _reports.sortDescriptorsDidChange({{"amount", true}});
-    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto:Fuel", -35.0},
-                                      {"Auto:totaled", -35.0},
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto:totaled", -45.0},
+                                      {"Auto:Fuel", -35.0},
                                       {"Food", -20.0},
                                       {"Auto", -10.0},
                                       {"<unassigned>", -4.0},
@@ -170,10 +173,101 @@ TEST_F(FKReportsTest, TheChartShowsExpenseAndGathersSmallRowsIntoOther) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -10.0},
                                       {"    Fuel", -35.0},
-                                      {"    Total Auto", -35.0},
+                                      {"    Total Auto", -45.0},
                                       {"Food", -20.0},
                                       {"Other", -0.2},
                                       {"<unassigned>", -4.0}}));
+}
+
+// Listed only when it received a transaction; with all amounts the rows against the total's sign go
+// into it, however large.
+TEST_F(FKReportsTest, TheChartsOtherRowGathersWhatIsTooSmallToShow) {
+    categorised(withdrawal(), 0.2, category("Stamps"));
+    categorised(withdrawal(), 0.0, category("Gifts"));
+    struct Case {
+        const char* what;
+        int amounts;
+        bool showEmpty;
+        std::optional<double> other;
+        size_t otherTransactions;
+    };
+    const Case cases[] = {
+        {"expense", FKReports::kExpense, false, -0.2, 1},
+        {"expense with empty rows: the zero amount joins, the rows without one vanish", FKReports::kExpense,
+         true, -0.2, 2},
+        {"income, nothing small", FKReports::kIncome, false, std::nullopt, 0},
+        {"all amounts: every expense row", FKReports::kAllAmounts, false, -65.2, 4},
+    };
+    _reports.setReportType(FKReports::kChart);
+    _reports.setIncludeTotals(false);
+    for (const Case& c : cases) {
+        _reports.setAmounts(c.amounts);
+        _reports.setShowEmptyItems(c.showEmpty);
+        _reports.calculate();
+        std::optional<double> other;
+        size_t otherTransactions = 0;
+        for (const auto& item : _reports.reportItems()) {
+            if (item->name() != "Other") continue;
+            other = item->amount();
+            otherTransactions = item->transactions().size();
+        }
+        ASSERT_EQ(other.has_value(), c.other.has_value()) << c.what;
+        EXPECT_NEAR(other.value_or(0.0), c.other.value_or(0.0), 1e-9) << c.what;
+        EXPECT_EQ(otherTransactions, c.otherTransactions) << c.what;
+        for (const auto& [name, amount] : rowsOf(_reports))
+            EXPECT_TRUE(name == "Other" || name == "<unassigned>" || amount != 0.0) << c.what << ": " << name;
+    }
+}
+
+// A zero amount is income and expense alike: the transaction joins its row, which it leaves at 0.
+TEST_F(FKReportsTest, AZeroAmountCountsInIncomeAndInExpense) {
+    auto zero = categorised(withdrawal(), 0.0, category("Gifts"));
+    _reports.setShowEmptyItems(true);
+    for (int amounts : {int(FKReports::kIncome), int(FKReports::kExpense)}) {
+        _reports.setAmounts(amounts);
+        _reports.calculate();
+        FKReportItem::Pointer gifts;
+        for (const auto& item : _reports.reportItems())
+            if (item->name() == "Gifts") gifts = item;
+        ASSERT_NE(gifts, nullptr) << amounts;
+        EXPECT_EQ(gifts->amount(), 0.0) << amounts;
+        EXPECT_EQ(gifts->transactions(), std::vector<FKReportItem::TransactionPointer>{zero}) << amounts;
+    }
+}
+
+TEST_F(FKReportsTest, EmptyRowsAreListedOnlyWhenAskedFor) {
+    category("Gifts");
+    FKDCategory::findOrCreateByFullName("Home:Rent");
+    _reports.setAmounts(FKReports::kExpense);
+    for (bool show : {false, true}) {
+        _reports.setShowEmptyItems(show);
+        _reports.calculate();
+        std::vector<std::string> names;
+        for (const auto& [name, amount] : rowsOf(_reports))
+            names.push_back(name);
+        auto listed = [&](const char* name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        for (const char* empty : {"Gifts", "Home", "    Rent", "    Total Home", "Salary"})
+            EXPECT_EQ(listed(empty), show) << empty << (show ? " shown" : " left out");
+        EXPECT_TRUE(listed("Food")) << "a row with an amount is always listed";
+        EXPECT_DOUBLE_EQ(_reports.total(), -69.0);
+    }
+}
+
+// The base currency's rate changes every converted amount; the report follows without being asked.
+TEST_F(FKReportsTest, AChangeOfTheBaseCurrencyRecalculates) {
+    auto euro = currency("€", 978, 0.8);
+    auto travel = account("Travel", euro);
+    auto trip = transaction(travel, withdrawal(), 80.0);
+    trip->setCategoryAndAdjustTransfer(category("Trips"));
+    trip->save();
+    _reports.setAccounts({travel});
+    _reports.calculate();
+    ASSERT_EQ(rowsOf(_reports), (Rows{{"Trips", -100.0}}));
+    FKDCurrency::setBaseCurrencyId(978);
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Trips", -80.0}}));
+    EXPECT_DOUBLE_EQ(_reports.total(), -80.0);
 }
 
 TEST_F(FKReportsTest, ATransferWhosePartnerIsGoneCountsAgain) {
@@ -196,7 +290,7 @@ TEST_F(FKReportsTest, EachSplitTransactionAddsOnlyItsOwnParts) {
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Auto", -16.0},
                                       {"    Fuel", -36.0},
-                                      {"    Total Auto", -36.0},
+                                      {"    Total Auto", -52.0},
                                       {"Food", -23.0},
                                       {"<unassigned>", -4.0}}));
 }
@@ -229,8 +323,77 @@ TEST_F(FKReportsTest, AGrandchildCountsOnceInEverySubtotal) {
     EXPECT_EQ(rowsOf(_reports), (Rows{{"Earnings", 0.0},
                                       {"    Wages", 1000.0},
                                       {"    Bonus", 100.0},
-                                      {"    Total Wages", 100.0},
+                                      {"    Total Wages", 1100.0},
                                       {"    Total Earnings", 1100.0},
                                       {"Salary", 200.0}}));
     EXPECT_DOUBLE_EQ(_reports.total(), 1300.0);
 }
+
+namespace {
+// A category tree, the amounts entered on its categories, and the rows the category report shows.
+struct SubtotalCase {
+    const char* what;
+    // A child names its parent: "Food:Groceries"; a grandchild is put under the category named after
+    // "<" ("Bonus<Earnings:Wages").
+    std::vector<std::pair<std::string, double>> amounts;
+    Rows rows;
+};
+
+class FKReportsSubtotalTest : public MoneyModelTest, public ::testing::WithParamInterface<SubtotalCase> {
+protected:
+    static std::shared_ptr<FKDCategory> categoryNamed(const std::string& name) {
+        auto mark = name.find('<');
+        if (mark == std::string::npos) return FKDCategory::findOrCreateByFullName(name);
+        auto child = FKDCategory::findOrCreateByName(name.substr(0, mark));
+        child->safeSetParent(FKDCategory::findOrCreateByFullName(name.substr(mark + 1)));
+        child->save();
+        return child;
+    }
+};
+} // namespace
+
+TEST_P(FKReportsSubtotalTest, ATotalRowHoldsItsParentsOwnAmountAndItsDescendants) {
+    auto checking = account("Checking");
+    double expectedTotal = 0.0;
+    for (const auto& [name, amount] : GetParam().amounts) {
+        auto category = categoryNamed(name);
+        expectedTotal += amount;
+        if (amount == 0.0) continue;
+        auto t = transaction(checking, amount < 0 ? withdrawal() : deposit(), std::abs(amount));
+        t->setCategoryAndAdjustTransfer(category);
+        t->save();
+    }
+    FKReports reports;
+    reports.setAccounts({checking});
+    reports.setGroupBy(FKReports::kByCategory);
+    reports.calculate();
+    EXPECT_EQ(rowsOf(reports), GetParam().rows);
+    EXPECT_DOUBLE_EQ(reports.total(), expectedTotal) << "the subtotals are not counted again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, FKReportsSubtotalTest,
+    ::testing::Values(
+        SubtotalCase{"a parent with its own amount",
+                     {{"Food", -20.0}, {"Food:Groceries", -10.0}},
+                     {{"Food", -20.0}, {"    Groceries", -10.0}, {"    Total Food", -30.0}}},
+        SubtotalCase{
+            "a parent without an amount of its own",
+            {{"Food", 0.0}, {"Food:Groceries", -10.0}, {"Food:Dining", -5.0}},
+            {{"Food", 0.0}, {"    Dining", -5.0}, {"    Groceries", -10.0}, {"    Total Food", -15.0}}},
+        SubtotalCase{"a parent whose children are empty",
+                     {{"Food", -20.0}, {"Food:Groceries", 0.0}},
+                     {{"Food", -20.0}, {"    Total Food", -20.0}}},
+        SubtotalCase{"two levels, each with its own amount",
+                     {{"Earnings", 50.0}, {"Earnings:Wages", 1000.0}, {"Bonus<Earnings:Wages", 100.0}},
+                     {{"Earnings", 50.0},
+                      {"    Wages", 1000.0},
+                      {"    Bonus", 100.0},
+                      {"    Total Wages", 1100.0},
+                      {"    Total Earnings", 1150.0}}}),
+    [](const ::testing::TestParamInfo<SubtotalCase>& info) {
+        std::string name;
+        for (char c : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });

@@ -97,6 +97,9 @@ QVariant FKReportTableModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || section < 0 || section >= _columns.size()) return {};
     if (role == Qt::DisplayRole) return _titles.value(section);
     if (role == FKPrintingView::ColumnIdentifierRole) return _columns[section];
+    // Also how the print aligns the column's cells.
+    if (role == Qt::TextAlignmentRole && isAmount(_columns[section]))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 

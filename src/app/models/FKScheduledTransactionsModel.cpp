@@ -2,7 +2,7 @@
 
 #include "FKDScheduledTransaction.h"
 #include "FKDTransaction.h"
-#include "FKMoney.h"
+#include "FKMoneyCell.h"
 #include "QtText.h"
 #include "ZuDynamicArray.h"
 
@@ -63,16 +63,14 @@ int FKScheduledTransactionsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant FKScheduledTransactionsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    if (role == Qt::TextAlignmentRole && index.column() == kAmount)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
     FKDScheduledTransaction& scheduled = *_snapshot->rows[static_cast<size_t>(index.row())];
     auto model = scheduled.transaction();
+    if (index.column() == kAmount)
+        return model ? FKMoneyCell::data(model->realAmountAsMoney(), role) : QVariant();
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case kPayee:
         return model ? toQString(model->payeeName()) : QString();
-    case kAmount:
-        return model ? toQString(FKMoney::moneyWithAmount(model->amount())) : QString();
     case kFrequency:
         return toQString(scheduled.frequencyAsText());
     }

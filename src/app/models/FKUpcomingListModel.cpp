@@ -1,6 +1,8 @@
 #include "FKUpcomingListModel.h"
 
-#include "FKMoney.h"
+#include "FKDScheduledTransaction.h"
+#include "FKDTransaction.h"
+#include "FKMoneyCell.h"
 #include "FKUpcomingList.h"
 #include "QtText.h"
 
@@ -20,17 +22,17 @@ int FKUpcomingListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant FKUpcomingListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    if (role == Qt::TextAlignmentRole && index.column() == kAmount)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
     const FKUpcomingTransaction& item = _list()->upcomingTransactionAtIndex(static_cast<size_t>(index.row()));
+    if (index.column() == kAmount) {
+        auto model = item.scheduledTransaction()->transaction();
+        return model ? FKMoneyCell::data(model->realAmountAsMoney(), role) : QVariant();
+    }
+    if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case kPayee:
         return toQString(item.payee());
     case kDate:
         return QLocale().toString(toQDateTime(item.date()).date(), QLocale::ShortFormat);
-    case kAmount:
-        return toQString(FKMoney::moneyWithAmount(item.amount()));
     }
     return {};
 }

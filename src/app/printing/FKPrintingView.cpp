@@ -102,14 +102,19 @@ FKPrintingView::Cells FKPrintingView::cellsOf(const QAbstractItemModel& model,
     return cells;
 }
 
+void FKPrintingView::setColumnTotals(const QHash<QString, QString>& textsByIdentifier) {
+    _totals.clear();
+    for (const Column& column : _columns)
+        _totals.emplace_back(textsByIdentifier.value(column.identifier));
+}
+
 FKPrintLayout FKPrintingView::layoutFor(const QPrinter& printer) const {
     QPageLayout page = printer.pageLayout();
     QRectF paper = page.fullRect(QPageLayout::Point);
     QMarginsF margins = page.margins(QPageLayout::Point);
     FKPrintLayout::Paper points{static_cast<float>(paper.width()), static_cast<float>(paper.height()),
                                 static_cast<float>(margins.left()), static_cast<float>(margins.top())};
-    return FKPrintLayout(points, static_cast<int>(_titleLines.size()), static_cast<int>(_cells.size()),
-                         !_summary.isEmpty());
+    return FKPrintLayout(points, static_cast<int>(_titleLines.size()), lineCount(), !_summary.isEmpty());
 }
 
 bool FKPrintingView::print(QPrinter& printer) const {
@@ -169,18 +174,20 @@ void FKPrintingView::drawColumnHeaders(QPainter& painter, const FKPrintLayout& l
     painter.restore();
 }
 
-// The rows, then an empty line, then the summary.
+// The rows, the column totals, then an empty line, then the summary.
 void FKPrintingView::drawItem(QPainter& painter, const FKPrintLayout& layout, int item) const {
     QRectF rect = toQRectF(layout.rectForItem(item));
     auto rows = static_cast<int>(_cells.size());
     if (item < rows)
         drawInColumns(painter, rect, _cells[static_cast<size_t>(item)]);
-    else if (item == rows + 1)
+    else if (item == rows && !_totals.empty())
+        drawInColumns(painter, rect, _totals, true);
+    else if (item == lineCount() + 1)
         drawText(painter, rect, _summary, true, true);
 }
 
-void FKPrintingView::drawInColumns(QPainter& painter, const QRectF& rect,
-                                   const std::vector<QVariant>& values) const {
+void FKPrintingView::drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values,
+                                   bool bold) const {
     std::vector<double> widths;
     widths.reserve(_columns.size());
     for (const Column& column : _columns)
@@ -190,7 +197,7 @@ void FKPrintingView::drawInColumns(QPainter& painter, const QRectF& rect,
         QRectF cell(spans[i].x, rect.y(), spans[i].width, rect.height());
         bool right = _columns[i].rightAligned;
         if (values[i].typeId() != QMetaType::QImage) {
-            drawText(painter, cell, values[i].toString(), false, right);
+            drawText(painter, cell, values[i].toString(), bold, right);
             continue;
         }
         // Scaled into the cell in its own proportions, aligned as the column's texts.

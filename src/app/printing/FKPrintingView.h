@@ -3,6 +3,7 @@
 #include "FKPrintLayout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,6 +51,8 @@ public:
     static QString todayInLocaleFormat();
 
     const QStringList& titleLines() const { return _titleLines; }
+    // A bold line under the rows: each text under the column of that identifier, the others empty.
+    void setColumnTotals(const QHash<QString, QString>& textsByIdentifier);
     void setSummary(const QString& summary) { _summary = summary; }
     const QString& summary() const { return _summary; }
 
@@ -71,11 +74,15 @@ protected:
 private:
     void drawColumnHeaders(QPainter& painter, const FKPrintLayout& layout, int page) const;
     void drawItem(QPainter& painter, const FKPrintLayout& layout, int item) const;
-    void drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values) const;
+    void drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values,
+                       bool bold = false) const;
+    // The rows and the line of column totals, if any.
+    int lineCount() const { return static_cast<int>(_cells.size() + (_totals.empty() ? 0 : 1)); }
 
     QStringList _titleLines;
     std::vector<Column> _columns;
     Cells _cells;
+    std::vector<QVariant> _totals;
     QString _summary;
     QFont _font;
     QFont _boldFont;

@@ -224,6 +224,13 @@ std::unique_ptr<FKPrintingView> FKDocumentWindow::printingView() const {
     return source == _printSources.end() ? nullptr : source->second();
 }
 
+// The rows the filter shows are printed: the status and the words they were chosen by.
+QString FKDocumentWindow::registerFilterTitle() const {
+    QString title = tr("Transactions: %1").arg(_ui->statusFilter->currentText());
+    QString words = _ui->searchField->text().simplified();
+    return words.isEmpty() ? title : title + tr("   Search: %1").arg(words);
+}
+
 // The rows and columns as the register table shows them, under the account and today's date, and the
 // account's balance below.
 std::unique_ptr<FKPrintingView> FKDocumentWindow::registerPrintingView() const {
@@ -236,7 +243,7 @@ std::unique_ptr<FKPrintingView> FKDocumentWindow::registerPrintingView() const {
         transactions.push_back(model.transactionAt(row));
     QStringList titles{
         tr("Account: %1   %2").arg(toQString(account->name()), FKPrintingView::todayInLocaleFormat()),
-        tr("Transactions: All")};
+        registerFilterTitle()};
     auto view = std::make_unique<FKRegisterPrintingView>(*_ui->transactionsTable, transactions, titles);
     std::optional<FKMoney> balance = _models.database().accountRegister()->balanceForAccount(*account);
     view->setSummary(

@@ -92,6 +92,7 @@ private:
     void accountSelectionChanged();
     void deleteAccount(const std::shared_ptr<FKDAccount>& account);
     std::unique_ptr<FKPrintingView> registerPrintingView() const;
+    QString registerFilterTitle() const;
     void setupRegisterActions();
     void setupFilters();
 

@@ -1,8 +1,8 @@
 #include "FKReportDetailSheet.h"
 
 #include "FKDAccount.h"
-#include "FKDCategory.h"
 #include "FKDTransaction.h"
+#include "FKMoneyCell.h"
 #include "FKTransactionEditorOpener.h"
 #include "QtText.h"
 #include "UserAction.h"
@@ -34,15 +34,15 @@ void FKReportDetailSheet::showTransactions(const QString& title, Transactions tr
     _model.removeRows(0, _model.rowCount());
     for (const auto& transaction : _transactions) {
         auto date = transaction->date();
-        auto category = transaction->category();
-        QList<QStandardItem*> row{
-            new QStandardItem(date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat)
-                                   : QString()),
-            new QStandardItem(toQString(transaction->payeeName())),
-            new QStandardItem(category ? toQString(category->fullName()) : tr("Split")),
-            new QStandardItem(toQString(transaction->realAmountAsMoney()))};
-        row.back()->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        _model.appendRow(row);
+        FKMoney money = transaction->realAmountAsMoney();
+        auto* amount = new QStandardItem;
+        for (int role : {Qt::DisplayRole, Qt::TextAlignmentRole, Qt::ForegroundRole})
+            amount->setData(FKMoneyCell::data(money, role), role);
+        _model.appendRow(
+            {new QStandardItem(date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat)
+                                    : QString()),
+             new QStandardItem(toQString(transaction->payeeName())),
+             new QStandardItem(toQString(transaction->categoryFullNameForDisplay())), amount});
     }
     _ui->detailTable->resizeColumnsToContents();
     open();

@@ -18,11 +18,12 @@
 #include <QScrollBar>
 
 namespace {
-const QStringList kAmountColumns = {"amountAsString", "budgetAmountForPeriodAsString",
+// In the order of the totals under them: budget, actual, difference.
+const QStringList kAmountColumns = {"budgetAmountForPeriodAsString", "amountAsString",
                                     "budgetDifferenceAsString"};
 
 QStringList amountTitles() {
-    return {QWidget::tr("Actual"), QWidget::tr("Budget"), QWidget::tr("Difference")};
+    return {QWidget::tr("Budget"), QWidget::tr("Actual"), QWidget::tr("Difference")};
 }
 } // namespace
 
@@ -105,8 +106,18 @@ std::unique_ptr<FKPrintingView> PVBudgetPage::printingView() const {
     for (const auto& line : _controller.titleLines())
         titles << toQString(line);
     auto view = std::make_unique<FKReportPrintingView>(*_table, titles);
+    QHash<QString, QString> totals{{"name", _caption->text()}};
+    QStringList texts = totalTexts();
+    for (int k = 0; k < 3; ++k)
+        totals.insert(kAmountColumns[k], texts[k]);
+    view->setColumnTotals(totals);
     view->setSummary(toQString(_controller.summary()));
     return view;
+}
+
+QStringList PVBudgetPage::totalTexts() const {
+    return {toQString(_controller.totalBudgetAsString()), toQString(_controller.totalAsString()),
+            toQString(_controller.totalDifferenceAsString())};
 }
 
 // The fields keep their height and take their column's x and width, in the bar's coordinates.
@@ -166,9 +177,9 @@ void PVBudgetPage::showIconColumn(bool show) {
 void PVBudgetPage::budgetsChanged(int firstAmountColumn) {
     _firstAmountColumn = firstAmountColumn;
     _model->reload();
-    _totals[0]->setText(toQString(_controller.totalBudgetAsString()));
-    _totals[1]->setText(toQString(_controller.totalAsString()));
-    _totals[2]->setText(toQString(_controller.totalDifferenceAsString()));
+    QStringList texts = totalTexts();
+    for (int k = 0; k < 3; ++k)
+        _totals[k]->setText(texts[k]);
     showChoices();
     updateTotalPositions();
     scheduleTotalPositions();

@@ -20,7 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
-// The budget tab: per payee, category or class the actual amount, the period's budget and the
+// The budget tab: per payee, category or class the period's budget, the actual amount and the
 // difference, with the three totals under their columns. A double-click on the actual amount lists
 // the row's transactions; anywhere else it edits the row's monthly budget.
 class PVBudgetPage : public QWidget, public PVBudgetView {
@@ -59,6 +59,8 @@ protected:
 
 private:
     void scheduleTotalPositions();
+    // Budget total, actual total, difference total, as the fields and the print show them.
+    QStringList totalTexts() const;
     void showChoices();
 
     PVBudgetController _controller;

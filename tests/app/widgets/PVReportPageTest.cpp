@@ -1,9 +1,13 @@
 #include "PVReportPage.h"
 #include "FKBudgetSheet.h"
 #include "FKBudgetTableView.h"
+#include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
+#include "FKDTransactionType.h"
 #include "FKDefaults.h"
+#include "FKPrintLayout.h"
+#include "FKPrintOperation.h"
 #include "FKPrintingView.h"
 #include "FKReportDetailSheet.h"
 #include "FKTransactionEditorOpener.h"
@@ -25,11 +29,49 @@
 #include <tuple>
 
 namespace {
-QString joinedWords(const QString& pdf) {
+QString joinedWords(const std::vector<PdfText::Word>& words) {
     QStringList texts;
-    for (const auto& word : PdfText::words(pdf))
+    for (const auto& word : words)
         texts << word.text;
     return texts.join(' ');
+}
+
+// Prints on the application's Letter paper with margins of an inch: lines 468 points wide from x = 72.
+QString printToPdf(const FKPrintingView& view, HouseholdDocument& household, QPrinter& printer) {
+    FKPrintOperation::setUpPrinter(printer, QLocale(QLocale::English, QLocale::UnitedStates));
+    QString pdf = toQString(household.folder.file("report.pdf"));
+    printer.setOutputFileName(pdf);
+    EXPECT_TRUE(view.print(printer));
+    return pdf;
+}
+
+struct PrintedCell {
+    QString text;
+    double left = 0, right = 0; // of the words
+    double spanRight = 0;       // of the column
+};
+
+// The words of a printed line that lie within each printed column of `table`, by column identifier.
+QHash<QString, PrintedCell> printedCells(const QTableView& table, const std::vector<PdfText::Word>& line) {
+    auto columns = FKPrintingView::columnsOf(table);
+    std::vector<double> widths;
+    for (const auto& column : columns)
+        widths.push_back(column.width);
+    auto spans = FKPrintLayout::columnSpans(widths, 72, 468);
+    QHash<QString, PrintedCell> cells;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        PrintedCell cell{{}, 0, 0, spans[c].x + spans[c].width};
+        QStringList texts;
+        for (const auto& word : line) {
+            if (word.xMin < spans[c].x - 0.5 || word.xMax > spans[c].x + spans[c].width + 0.5) continue;
+            if (texts.isEmpty()) cell.left = word.xMin;
+            cell.right = word.xMax;
+            texts << word.text;
+        }
+        cell.text = texts.join(' ');
+        cells.insert(columns[c].identifier, cell);
+    }
+    return cells;
 }
 
 QStringList column(const QAbstractItemModel& model, int section) {
@@ -51,12 +93,7 @@ protected:
         page.resize(900, 600);
         page.activate();
     }
-    QString print(const FKPrintingView& view) {
-        QString pdf = toQString(household.folder.file("report.pdf"));
-        printer.setOutputFileName(pdf);
-        EXPECT_TRUE(view.print(printer));
-        return pdf;
-    }
+    QString print(const FKPrintingView& view) { return printToPdf(view, household, printer); }
     void choose(QComboBox* popup, int index) {
         popup->setCurrentIndex(index);
         emit popup->activated(index);
@@ -133,6 +170,57 @@ TEST_F(PVReportPageTest, TheDetailSheetListsTheSelectedRowsTransactions) {
     EXPECT_FALSE(page.detailSheet()->isVisible());
 }
 
+TEST_F(PVReportPageTest, TheDetailSheetShowsCategoriesAsTheRegisterDoesAndExpensesRed) {
+    auto accounts = FKDAccount::accounts();
+    ASSERT_GE(accounts.size(), 2u);
+    auto made = [&](const std::string& payee, const FKDTransactionType::Pointer& type, double amount) {
+        auto t = accounts[0]->createTransaction();
+        t->setType(type);
+        t->setAmount(amount);
+        t->setDate(Date(700000000.0));
+        t->setPayeeName(payee);
+        t->save();
+        return t;
+    };
+    auto categorised = made("Grocer", FKDTransactionType::deposit(), 20.0);
+    categorised->setCategoryAndAdjustTransfer(FKDCategory::findOrCreateByFullName("Food:Groceries"));
+    categorised->save();
+    auto split = made("Market", FKDTransactionType::withdrawal(), 9.0);
+    split->updateSplitAtIndex(0, FKDCategory::findOrCreateByName("Food"), nullptr, "bread", 6.0);
+    split->updateSplitAtIndex(1, FKDCategory::findOrCreateByName("Auto"), nullptr, "oil", 3.0);
+    split->save();
+    auto transfer = accounts[0]->transferTo(accounts[1], Date(700000000.0), 50.0, "Move", 0);
+    struct Case {
+        FKDTransaction::Pointer transaction;
+        QString category;
+        bool red;
+    };
+    const std::vector<Case> cases = {
+        {made("Nobody", FKDTransactionType::withdrawal(), 10.0), "", true},
+        {categorised, "Food:Groceries", false},
+        {split, "-SPLIT-", true},
+        {transfer, toQString("[" + accounts[1]->name() + "]"), true},
+    };
+    FKReportDetailSheet sheet(&window, nullptr, nullptr);
+    FKReportDetailSheet::Transactions shown;
+    for (const Case& c : cases)
+        shown.push_back(c.transaction);
+    sheet.showTransactions("Details", shown);
+    QAbstractItemModel& model = sheet.transactionsModel();
+    ASSERT_EQ(model.rowCount(), static_cast<int>(cases.size()));
+    for (const Case& c : cases) {
+        QString payee = toQString(c.transaction->payeeName());
+        int row = static_cast<int>(column(model, 1).indexOf(payee));
+        ASSERT_GE(row, 0) << payee.toStdString();
+        EXPECT_EQ(model.index(row, 2).data().toString(), c.category) << payee.toStdString();
+        QColor color = model.index(row, 3).data(Qt::ForegroundRole).value<QBrush>().color();
+        EXPECT_EQ(color == QColor(Qt::red), c.red) << payee.toStdString();
+        EXPECT_TRUE(model.index(row, 3).data().toString().contains(c.red ? "-" : "20.00"))
+            << payee.toStdString();
+    }
+    sheet.reject();
+}
+
 TEST_F(PVReportPageTest, ThePrintHoldsTheTitlesAndTheTotal) {
     household.defaults.setObject(FKReports::kLastQuarter, PVReportController::kPeriodKey);
     PVReportPage fresh(household.defaults, nullptr, nullptr, &window);
@@ -140,12 +228,24 @@ TEST_F(PVReportPageTest, ThePrintHoldsTheTitlesAndTheTotal) {
     choose(fresh.groupPopup(), FKReports::kByCategory);
     for (int type : {int(FKReports::kTable), int(FKReports::kChart)}) {
         choose(fresh.typePopup(), type);
-        QString words = joinedWords(print(*fresh.printingView()));
+        QString words = joinedWords(PdfText::words(print(*fresh.printingView())));
         EXPECT_TRUE(words.contains("Account: All")) << words.toStdString();
         for (const char* part : {"By: Category", "Period: Last Quarter", "Amounts: Expense"})
             EXPECT_TRUE(words.contains(part)) << words.toStdString();
         EXPECT_TRUE(words.contains("Total: $")) << words.toStdString();
     }
+}
+
+TEST_F(PVReportPageTest, ThePrintedAmountsAreRightAligned) {
+    choose(page.groupPopup(), FKReports::kByCategory);
+    QTableView* table = page.table(FKReports::kByCategory);
+    auto words = PdfText::words(print(*page.printingView()));
+    const PdfText::Word* food = PdfText::find(words, "Food");
+    ASSERT_NE(food, nullptr);
+    PrintedCell amount =
+        printedCells(*table, PdfText::line(words, food->page, food->yMin, 1)).value("amount");
+    ASSERT_FALSE(amount.text.isEmpty());
+    EXPECT_NEAR(amount.right, amount.spanRight, 1);
 }
 
 class PVBudgetPageTest : public ::testing::Test {
@@ -159,16 +259,33 @@ protected:
         page.activate();
         QApplication::processEvents();
     }
-    // Each total starts where its column starts, in the page's coordinates.
+    // So that no two of the three totals read alike.
+    void budgetFood() {
+        auto food = FKDCategory::findFirstByName("Food");
+        food->setBudgetAmount(-120.0);
+        food->save();
+        page.controller().updateBudgets();
+    }
+    // The total that belongs under each amount column, by the column's title.
+    QHash<QString, QString> totalsByTitle() {
+        const PVBudgetController& budget = page.controller();
+        return {{"Budget", toQString(budget.totalBudgetAsString())},
+                {"Actual", toQString(budget.totalAsString())},
+                {"Difference", toQString(budget.totalDifferenceAsString())}};
+    }
+    // Each total starts where its own column starts, in the page's coordinates.
     void expectTotalsUnderTheirColumns(int first) {
         QApplication::processEvents();
         QHeaderView* header = page.table()->horizontalHeader();
+        auto totals = totalsByTitle();
         for (int k = 0; k < 3; ++k) {
             int x =
                 header->viewport()->mapTo(&page, QPoint(header->sectionViewportPosition(first + k), 0)).x();
             QLabel* field = page.totalField(k);
             EXPECT_EQ(field->mapTo(&page, QPoint(0, 0)).x(), x) << k;
             EXPECT_EQ(field->width(), header->sectionSize(first + k)) << k;
+            QString title = page.table()->model()->headerData(first + k, Qt::Horizontal).toString();
+            EXPECT_EQ(field->text(), totals.value(title)) << title.toStdString();
         }
         EXPECT_EQ(page.captionField()->geometry().right() + 1, page.totalField(0)->geometry().left());
     }
@@ -179,11 +296,33 @@ protected:
     HouseholdDocument household{300};
     QWidget window;
     PVBudgetPage page{household.defaults, nullptr, nullptr, &window};
+    QPrinter printer;
 };
+
+TEST_F(PVBudgetPageTest, ThePrintShowsEachTotalUnderItsColumn) {
+    household.defaults.setObject(FKReports::kByCategory, PVBudgetController::kGroupKey);
+    page.activate();
+    budgetFood();
+    auto words = PdfText::words(printToPdf(*page.printingView(), household, printer));
+    const PdfText::Word* caption = PdfText::find(words, "Totals:");
+    ASSERT_NE(caption, nullptr);
+    auto cells = printedCells(*page.table(), PdfText::line(words, caption->page, caption->yMin, 1));
+    auto totals = totalsByTitle();
+    EXPECT_EQ(cells.value("name").text, "Totals:");
+    for (const char* amount : {"budgetAmountForPeriodAsString", "amountAsString", "budgetDifferenceAsString"})
+        EXPECT_NEAR(cells.value(amount).right, cells.value(amount).spanRight, 1)
+            << amount << " right-aligned";
+    EXPECT_EQ(cells.value("budgetAmountForPeriodAsString").text, totals.value("Budget"));
+    EXPECT_EQ(cells.value("amountAsString").text, totals.value("Actual"));
+    EXPECT_EQ(cells.value("budgetDifferenceAsString").text, totals.value("Difference"));
+    EXPECT_TRUE(joinedWords(words).contains("Budget Total: " + totals.value("Budget")))
+        << "the summary follows";
+}
 
 TEST_F(PVBudgetPageTest, TheTotalsStayUnderTheirColumns) {
     household.defaults.setObject(FKReports::kByCategory, PVBudgetController::kGroupKey);
     page.activate();
+    budgetFood();
     expectTotalsUnderTheirColumns(2);
     page.table()->horizontalHeader()->resizeSection(2, 170);
     expectTotalsUnderTheirColumns(2);

@@ -1,10 +1,12 @@
 #include "DocumentSheets.h"
+#include "FKAccountAndFilter.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentWindow.h"
 #include "FKMainWindowModels.h"
+#include "FKPrintingView.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterView.h"
 #include "FKTransactionEditorOpener.h"
@@ -83,6 +85,29 @@ TEST_F(RegisterActionsTest, HiddenRowsStayOutOfTheSelection) {
     EXPECT_EQ(payees(window().selectedTransactions()), std::vector<std::string>{"Bank"});
     window().setSelectedTransactions({});
     EXPECT_TRUE(window().selectedTransactions().empty());
+}
+
+// The print holds the rows the filter shows and says which they are.
+TEST_F(RegisterActionsTest, AFilteredRegisterPrintsTitledWithItsFilter) {
+    struct Case {
+        const char* words;
+        int status;
+        QString title;
+    };
+    const Case cases[] = {
+        {"", FKAccountAndFilter::kAll, "Transactions: All"},
+        {"", FKAccountAndFilter::kCleared, "Transactions: Cleared"},
+        {" rent  march ", FKAccountAndFilter::kAll, "Transactions: All   Search: rent march"},
+        {"fees", FKAccountAndFilter::kNotReconciled, "Transactions: Not Reconciled   Search: fees"},
+    };
+    QComboBox* status = window().statusFilter();
+    for (const Case& c : cases) {
+        window().searchField()->setText(c.words);
+        status->setCurrentIndex(status->findData(c.status));
+        std::unique_ptr<FKPrintingView> view = document->printingView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->titleLines().value(1), c.title);
+    }
 }
 
 TEST_F(RegisterActionsTest, ADoubleClickOnTheStatusTogglesElsewhereItEdits) {

@@ -1,5 +1,6 @@
 #include "DocumentSheets.h"
 #include "FKDAccount.h"
+#include "FKDCurrency.h"
 #include "FKDScheduledTransaction.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
@@ -22,11 +23,13 @@
 namespace {
 using S = FKDScheduledTransaction;
 
-// A monthly schedule paying `payee` from Checking, starting `daysAgo` days before today.
-void addSchedule(const std::string& payee, int daysAgo, double amount = 700.0) {
-    auto scheduled = S::createForAccount(FKDAccount::findFirstByName("Checking"));
+// A monthly schedule paying `payee` from Checking (or another account, or paying in), starting
+// `daysAgo` days before today.
+void addSchedule(const std::string& payee, int daysAgo, double amount = 700.0,
+                 const std::string& account = "Checking", bool deposit = false) {
+    auto scheduled = S::createForAccount(FKDAccount::findFirstByName(account));
     auto model = scheduled->transaction();
-    model->setType(FKDTransactionType::withdrawal());
+    model->setType(deposit ? FKDTransactionType::deposit() : FKDTransactionType::withdrawal());
     model->setAmount(amount);
     model->setPayeeName(payee);
     model->save();
@@ -96,6 +99,47 @@ TEST_F(ScheduledTransactionsWindowTest, TheWindowListsAndEditsTheSchedules) {
     ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 1);
     EXPECT_EQ(child<QComboBox>(&window, "payee")->currentText(), "Rent");
+}
+
+// Rent paid from Checking in dollars, Salary paid into a euro account, both due today.
+TEST_F(ScheduledTransactionsWindowTest, AmountsAreSignedInTheAccountsCurrencyAndExpensesRed) {
+    open([] {
+        auto euro = FKDCurrency::createWithFreeCurrencyId();
+        euro->setSymbol("€");
+        euro->setConversion(0.8);
+        euro->save();
+        auto savings = FKDAccount::create({{"name", Value("Euro Savings")}});
+        savings->setCurrency(euro);
+        savings->saveAndUpdateCategory();
+        addSchedule("Rent", 0, 100.0);
+        addSchedule("Salary", 0, 2000.0, "Euro Savings", true);
+    });
+    struct Expected {
+        QString payee, amount;
+        bool red;
+    };
+    const Expected expected[] = {{"Rent", "$ -100.00", true}, {"Salary", "€ 2,000.00", false}};
+    auto expectAmounts = [&](const QAbstractItemModel& model, int payeeColumn, int amountColumn) {
+        ASSERT_EQ(model.rowCount(), 2);
+        for (const Expected& e : expected) {
+            int row = model.index(0, payeeColumn).data().toString() == e.payee ? 0 : 1;
+            ASSERT_EQ(model.index(row, payeeColumn).data().toString(), e.payee);
+            QModelIndex amount = model.index(row, amountColumn);
+            EXPECT_EQ(amount.data().toString(), e.amount);
+            EXPECT_EQ(amount.data(Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::red), e.red)
+                << e.payee.toStdString();
+            EXPECT_TRUE(Qt::Alignment(amount.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+        }
+    };
+    FKScheduledTransactionsWindow& window = showWindow();
+    expectAmounts(*window.table()->model(), FKScheduledTransactionsModel::kPayee,
+                  FKScheduledTransactionsModel::kAmount);
+    window.close();
+    document->showUpcomingTransactions();
+    auto* sheet = shown<FKUpcomingTransactionsSheet>();
+    ASSERT_NE(sheet, nullptr);
+    expectAmounts(*sheet->table()->model(), FKUpcomingListModel::kPayee, FKUpcomingListModel::kAmount);
+    sheet->reject();
 }
 
 TEST_F(ScheduledTransactionsWindowTest, AnEmptyAmountKeepsTheRowAndTheWindow) {
