@@ -3,7 +3,9 @@
 #include "FKAccountForm.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class PVPanelView;
 
@@ -18,10 +20,17 @@ public:
         int typeIndex = 0;
         bool editable = true;
     };
+    // An item of the currency pop-up.
+    struct Currency {
+        std::string symbol;
+        int64_t identifier;
+    };
 
     virtual ~PVAccountInfoView() = default;
 
     virtual PVPanelView& panelView() = 0;
+    // The currency pop-up's items, in this order; the form then selects one of them.
+    virtual void setCurrencies(const std::vector<Currency>& currencies) = 0;
     // Every control takes the form's value.
     virtual void setForm(const FKAccountForm& form) = 0;
     virtual void setBankFields(const BankFields& fields) = 0;

@@ -339,11 +339,8 @@ void FKDesktopDocument::setIcon(int index) {
 
 PVAccountInfoController& FKDesktopDocument::accountInfoController() {
     if (!_accountInfoController) {
-        std::vector<PVAccountInfoSheet::Currency> currencies;
-        for (const auto& currency : _database->currencies())
-            currencies.push_back({currency->symbol(), currency->identifier()});
         _accountInfoSheet =
-            new PVAccountInfoSheet(window().window(), accountTypes(), currencies, _preferences.get(), _guard);
+            new PVAccountInfoSheet(window().window(), accountTypes(), _preferences.get(), _guard);
         _accountInfoController = std::make_unique<PVAccountInfoController>(*_accountInfoSheet);
         _accountInfoSheet->setDelegate(_accountInfoController.get());
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,

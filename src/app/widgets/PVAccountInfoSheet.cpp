@@ -8,7 +8,6 @@
 #include <QDialogButtonBox>
 
 PVAccountInfoSheet::PVAccountInfoSheet(QWidget* mainWindow, const std::vector<std::string>& accountTypes,
-                                       const std::vector<Currency>& currencies,
                                        FKPreferencesCenter* preferences, FKWorkInProgress* guard)
     : PVSheet(mainWindow, nullptr, guard), _ui(std::make_unique<Ui::AccountInfo>()) {
     _ui->setupUi(this);
@@ -17,8 +16,6 @@ PVAccountInfoSheet::PVAccountInfoSheet(QWidget* mainWindow, const std::vector<st
         _ui->type->addItem(toQString(type));
     for (const std::string& bank : FKAccountForm::banks())
         _ui->bank->addItem(toQString(bank));
-    for (const Currency& currency : currencies)
-        _ui->currency->addItem(toQString(currency.symbol), QVariant::fromValue<qint64>(currency.identifier));
     _ui->beginningBalance->setPreferences(preferences);
     setFirstField(_ui->name);
     _ui->buttonRow->addWidget(makeButtonBox());
@@ -30,6 +27,12 @@ PVAccountInfoSheet::~PVAccountInfoSheet() = default;
 
 QHBoxLayout* PVAccountInfoSheet::buttonRow() const {
     return _ui->buttonRow;
+}
+
+void PVAccountInfoSheet::setCurrencies(const std::vector<Currency>& currencies) {
+    _ui->currency->clear();
+    for (const Currency& currency : currencies)
+        _ui->currency->addItem(toQString(currency.symbol), QVariant::fromValue<qint64>(currency.identifier));
 }
 
 void PVAccountInfoSheet::setForm(const FKAccountForm& form) {

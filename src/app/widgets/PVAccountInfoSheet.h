@@ -19,20 +19,15 @@ class AccountInfo;
 class PVAccountInfoSheet : public PVSheet, public PVAccountInfoView {
     Q_OBJECT
 public:
-    struct Currency {
-        std::string symbol;
-        int64_t identifier;
-    };
-
     PVAccountInfoSheet(QWidget* mainWindow, const std::vector<std::string>& accountTypes,
-                       const std::vector<Currency>& currencies, FKPreferencesCenter* preferences,
-                       FKWorkInProgress* guard = nullptr);
+                       FKPreferencesCenter* preferences, FKWorkInProgress* guard = nullptr);
     ~PVAccountInfoSheet() override;
 
     // The row beside OK and Cancel, for buttons that lead to other sheets.
     QHBoxLayout* buttonRow() const;
 
     PVPanelView& panelView() override { return *this; }
+    void setCurrencies(const std::vector<Currency>& currencies) override;
     void setForm(const FKAccountForm& form) override;
     void setBankFields(const BankFields& fields) override;
     void setTransactionCount(size_t count) override;
