@@ -396,6 +396,7 @@ void FKDesktopDocument::updateTransactions() {
 void FKDesktopDocument::updateClassesAndCategories() {
     _database->updateClasses();
     _database->updateCategories();
+    if (_listWindows) _listWindows->categoriesChanged();
 }
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {

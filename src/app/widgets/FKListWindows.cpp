@@ -40,13 +40,21 @@ FKPayeesWindow& FKListWindows::showPayees() {
     return *_payeesWindow;
 }
 
+// Chosen again, the window shows the categories as they are now, wherever they were made.
 PVEditCategoriesWindow& FKListWindows::showCategories() {
-    if (!_categoriesWindow) {
+    if (_categoriesWindow) {
+        _document.updateCategories();
+        categoriesChanged();
+    } else {
         _categories = std::make_unique<PVEditCategoriesController>(_document);
         _categoriesWindow = std::make_unique<PVEditCategoriesWindow>(*_categories, _icons);
     }
     bringToFront(*_categoriesWindow);
     return *_categoriesWindow;
+}
+
+void FKListWindows::categoriesChanged() {
+    if (_categories) _categories->reloadData();
 }
 
 FKListWindow& FKListWindows::showClasses() {
