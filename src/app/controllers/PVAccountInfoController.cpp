@@ -33,6 +33,7 @@ void PVAccountInfoController::setupFromCurrentAccount() {
     _view.setTransactionCount(_account ? _account->transactions().size() : 0);
     _iconIndex = form.iconIndex;
     _view.setIcon(_account ? _iconIndex : -1);
+    _view.setOnlineSetupEnabled(_account && !_account->newRecord());
     updateBankInfo();
     PVIconsController::noticeIconIndexChanged(_iconIndex);
 }

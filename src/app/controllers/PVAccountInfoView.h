@@ -37,6 +37,8 @@ public:
     virtual void setTransactionCount(size_t count) = 0;
     // The icon button shows the icon; nothing for a negative index.
     virtual void setIcon(int index) = 0;
+    // Online Setup… needs a stored account.
+    virtual void setOnlineSetupEnabled(bool enabled) = 0;
     // What the user entered; the icon index is the controller's.
     virtual FKAccountForm form() const = 0;
     // An alert with the single button "OK" over the sheet, which stays up.

@@ -63,7 +63,6 @@
 #include "ZuTransaction.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -345,7 +344,8 @@ PVAccountInfoController& FKDesktopDocument::accountInfoController() {
         _accountInfoSheet->setDelegate(_accountInfoController.get());
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
                 &FKDesktopDocument::showIcons);
-        addOnlineSetupButton();
+        connect(_accountInfoSheet, &PVAccountInfoSheet::onlineSetupWanted, this,
+                [this] { UserAction::run(_accountInfoSheet, [this] { showOnlineSetupPanel(); }); });
     }
     return *_accountInfoController;
 }
@@ -367,15 +367,6 @@ void FKDesktopDocument::showAccountInfo() {
     if (!account->online() || account->financialInstitute()) return showAccountSheet(account);
     accountInfoController().setAccount(account);
     bankListDownloadSheet().startDownload([this] { accountInfoController().showPanel(); });
-}
-
-void FKDesktopDocument::addOnlineSetupButton() {
-    auto* button = new QPushButton(tr("Online Setup..."));
-    button->setObjectName("showOnlineSetupPanel");
-    button->setAutoDefault(false);
-    _accountInfoSheet->buttonRow()->insertWidget(0, button);
-    connect(button, &QPushButton::clicked, this,
-            [this] { UserAction::run(_accountInfoSheet, [this] { showOnlineSetupPanel(); }); });
 }
 
 // The setup replaces the information sheet, which comes back with fresh bank fields when it ends.

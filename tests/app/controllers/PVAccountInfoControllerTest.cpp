@@ -35,6 +35,7 @@ public:
     }
     void setTransactionCount(size_t count) override { transactionCount = count; }
     void setIcon(int index) override { icon = index; }
+    void setOnlineSetupEnabled(bool enabled) override { onlineSetup = enabled; }
     FKAccountForm form() const override { return form_; }
     void alert(const std::string& message) override { alerts.push_back(message); }
 
@@ -43,6 +44,7 @@ public:
     bool bankEditable = false;
     size_t transactionCount = 99;
     int icon = -2;
+    bool onlineSetup = false;
     std::vector<std::string> alerts;
 };
 
@@ -68,6 +70,7 @@ TEST_F(PVAccountInfoControllerTest, ANewAccountIsSavedWithItsAccountCategory) {
     openFor(nullptr);
     EXPECT_EQ(view.form_.name, "");
     EXPECT_EQ(view.transactionCount, 0u);
+    EXPECT_FALSE(view.onlineSetup) << "no record to set up before OK";
     view.form_.name = "Savings 2";
     controller.setIcon(7);
     controller.closePanel();
@@ -192,6 +195,7 @@ TEST_F(PVAccountInfoControllerTest, AnOnlineAccountShowsItsInstitutionAndKeepsIt
     checking->setFiUid(4242);
     checking->save();
     openFor(checking);
+    EXPECT_TRUE(view.onlineSetup);
     EXPECT_FALSE(view.bankEditable);
     EXPECT_EQ(view.form_.bank, "First Bank");
     controller.closePanel();

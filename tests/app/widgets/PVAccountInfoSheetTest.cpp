@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -43,6 +44,20 @@ TEST_F(PVAccountInfoSheetTest, ANewAccountShowsInTheListAfterOK) {
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(processEventsUntil([&] { return document->models().accounts().rowCount() == before + 1; }));
+}
+
+// A new account has no record to set up before OK.
+TEST_F(PVAccountInfoSheetTest, OnlineSetupWaitsForTheAccountToExist) {
+    open();
+    document->newAccount();
+    sheet = shown<PVAccountInfoSheet>();
+    ASSERT_NE(sheet, nullptr);
+    auto* onlineSetup = control<QPushButton>("showOnlineSetupPanel");
+    ASSERT_NE(onlineSetup, nullptr);
+    EXPECT_FALSE(onlineSetup->isEnabled());
+    press(sheet, QDialogButtonBox::Cancel);
+    showInfoFor("Cash");
+    EXPECT_TRUE(onlineSetup->isEnabled());
 }
 
 TEST_F(PVAccountInfoSheetTest, ARefusedNameKeepsTheSheetUp) {
