@@ -56,7 +56,6 @@
 #include "PVReportPage.h"
 #include "PVShowColumnsController.h"
 #include "PVShowColumnsSheet.h"
-#include "PropertyList.h"
 #include "RVGeneralTableView.h"
 #include "UserAction.h"
 #include "UserDefaults.h"
@@ -73,13 +72,7 @@
 namespace {
 // The bundle's account types, by type index; none when the list is missing.
 std::vector<std::string> accountTypes() {
-    std::vector<std::string> types;
-    auto path = FKBundle::pathForResource("account_types", "plist");
-    auto list = path ? PropertyList::readFile(*path) : std::nullopt;
-    if (const Value::Array* items = list ? list->array() : nullptr)
-        for (const Value& item : *items)
-            types.push_back(item.stringValue());
-    return types;
+    return FKBundle::stringList("account_types");
 }
 } // namespace
 
