@@ -1,6 +1,7 @@
 #include "FKBundle.h"
 
 #include "InternalInconsistencyException.h"
+#include "PropertyList.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,4 +45,14 @@ std::string FKBundle::requirePath(const std::string& name, const std::string& ty
     std::optional<std::string> path = pathForResource(name, type);
     assertThat(path.has_value(), missingResource);
     return *path;
+}
+
+std::vector<std::string> FKBundle::stringList(const std::string& name) {
+    std::vector<std::string> texts;
+    std::optional<std::string> path = pathForResource(name, "plist");
+    std::optional<Value> list = path ? PropertyList::readFile(*path) : std::nullopt;
+    if (const Value::Array* items = list ? list->array() : nullptr)
+        for (const Value& item : *items)
+            texts.push_back(item.stringValue());
+    return texts;
 }

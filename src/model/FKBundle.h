@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The application's resource folder: the property lists that the code loads by name. Found, in order,
 // at $FENMARK_RESOURCES (tests), in the share folder of an installed program (<prefix>/share/fenmark
@@ -19,4 +20,6 @@ public:
     // kMissingBundle without a folder, `missingResource` without the file.
     static std::string requirePath(const std::string& name, const std::string& type,
                                    const std::string& missingResource);
+    // The texts of the property list "name.plist", an array; empty when it is missing or no array.
+    static std::vector<std::string> stringList(const std::string& name);
 };

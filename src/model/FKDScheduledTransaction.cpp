@@ -1,5 +1,6 @@
 #include "FKDScheduledTransaction.h"
 
+#include "FKBundle.h"
 #include "FKDAccount.h"
 #include "FKDNameComparison.h"
 #include "FKDSplit.h"
@@ -8,6 +9,7 @@
 #include "Localized.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 bool isLeapYear(int year) {
@@ -23,10 +25,6 @@ Date midnight(int year, int month, int day) {
     return LocalCalendar::date({year, month, day, 0, 0, 0});
 }
 
-const std::array<const char*, 10> kFrequencyStrings = {
-    "Once",    "Weekly",           "Every two weeks", "Twice a month", "Every four weeks",
-    "Monthly", "Every two months", "Quarterly",       "Twice a year",  "Annually",
-};
 } // namespace
 
 // The platform's distant future: 4001-01-01 00:00:00 UTC.
@@ -100,9 +98,11 @@ Date FKDScheduledTransaction::incrementEveryTwoWeeks(Date date, Date originalDat
     return midnight(year, month, std::min(od, daysInMonth(year, month)));
 }
 
+// The titles by frequency code are the bundle's, read once.
 std::string FKDScheduledTransaction::frequencyText(int frequency) {
-    if (frequency < 0 || frequency >= static_cast<int>(kFrequencyStrings.size())) return "";
-    return localized(kFrequencyStrings[frequency]);
+    static const std::vector<std::string> titles = FKBundle::stringList("frequencies");
+    if (frequency < 0 || frequency >= static_cast<int>(titles.size())) return "";
+    return localized(titles[static_cast<size_t>(frequency)]);
 }
 
 int FKDScheduledTransaction::compare(const FKDScheduledTransaction& other) const {

@@ -74,6 +74,10 @@ std::optional<FKError> FKDTransactionType::validateDebitType(bool /*debitType*/)
     return refusalOfBuiltIn();
 }
 
+std::optional<FKError> FKDTransactionType::validateCheckType(bool /*checkType*/) const {
+    return refusalOfBuiltIn();
+}
+
 bool FKDTransactionType::containsText(const std::string& text) const {
     return FKDContainsText(name(), text);
 }

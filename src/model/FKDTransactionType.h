@@ -36,6 +36,7 @@ public:
     // A built-in type refuses every edit.
     std::optional<FKError> validateName(const std::optional<std::string>& name) const;
     std::optional<FKError> validateDebitType(bool debitType) const;
+    std::optional<FKError> validateCheckType(bool checkType) const;
     bool containsText(const std::string& text) const;
 
 private:

@@ -50,6 +50,12 @@ void FKRegister::observe() {
                 _propertyCenter.post("accounts", this);
             }));
     }
+    // A type saved with another debit flag signs every amount of its transactions anew.
+    _observers.push_back(FKDTransactionType::notificationCenter().addObserver(ZuChangedNotification, nullptr,
+                                                                              [this](const Notification&) {
+                                                                                  forgetRows();
+                                                                                  updateBalances();
+                                                                              }));
 }
 
 // Only what a row holds or is ordered by changes its row: a memo or a payee does not, and an import

@@ -1,5 +1,7 @@
 #include "NQCXMLResponseParser.h"
 
+#include "FKBundle.h"
+
 #include <climits>
 #include <memory>
 
@@ -21,8 +23,12 @@ NQCXMLResponseParser::NQCXMLResponseParser(const std::vector<uint8_t>& data,
                                            std::set<std::string> containerKeys)
     : _data(data), _containerKeys(std::move(containerKeys)) {}
 
+// The bundle's element names, read once.
 const std::set<std::string>& NQCXMLResponseParser::parserKeys() {
-    static const std::set<std::string> keys{"BANKS", "BANK"};
+    static const std::set<std::string> keys = [] {
+        std::vector<std::string> names = FKBundle::stringList("ParserKeys");
+        return std::set<std::string>(names.begin(), names.end());
+    }();
     return keys;
 }
 

@@ -166,11 +166,20 @@ TEST(UserDefaults, TheDriversFormatOptionsLeaveTheDefaultsFileAlone) {
                   "--date-format", "3", "--number-format", "1", static_cast<char*>(nullptr));
             _exit(127);
         }
+        int status = 0;
         if (kill) {
-            usleep(500000);
+            // The import writes inside one database transaction, which keeps a rollback journal beside
+            // the file: the run is killed once it is seen writing, never after a guessed delay.
+            std::string journal = folder.file("killed.fkdatabase-journal");
+            bool writing = false;
+            for (int polls = 0; polls < 60000 && !writing && waitpid(pid, &status, WNOHANG) == 0; ++polls) {
+                writing = access(journal.c_str(), F_OK) == 0;
+                if (!writing) usleep(500);
+            }
+            EXPECT_TRUE(writing) << "the import was never seen writing";
+            if (!writing) return status;
             ::kill(pid, SIGKILL);
         }
-        int status = 0;
         waitpid(pid, &status, 0);
         return status;
     };

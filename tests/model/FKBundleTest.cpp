@@ -62,4 +62,17 @@ TEST(FKBundleTest, ResourcesHaveTheFormTheirReadersNeed) {
     Value defaults = *PropertyList::readFile(kSourceResources + "/application_defaults.plist");
     EXPECT_EQ(defaults["showDecimals"], Value(true));
 }
+
+// The bundle's lists of texts (the frequency titles, the directory's container elements) are read as
+// the files hold them; a missing or malformed file gives none.
+TEST(FKBundleTest, ListsOfTextsAreReadFromTheBundle) {
+    ScratchFolder folder;
+    folder.write("frequencies.plist",
+                 "<plist><array><string>Never</string><string>Hourly</string></array></plist>");
+    folder.write("ParserKeys.plist", "<plist><dict/></plist>");
+    EnvironmentScope override(FKBundle::kEnvironmentVariable, folder.path().c_str());
+    EXPECT_EQ(FKBundle::stringList("frequencies"), (std::vector<std::string>{"Never", "Hourly"}));
+    EXPECT_TRUE(FKBundle::stringList("ParserKeys").empty());
+    EXPECT_TRUE(FKBundle::stringList("account_types").empty());
+}
 } // namespace

@@ -79,8 +79,10 @@ void FKAccountForm::apply(const FKAccountForm& form, FKDAccount& account) {
     account.setIncludeInMasterBalance(form.includeInMasterBalance);
     // An account in the base currency by default stays so, following a later change of the base.
     bool implicitBase = !account.currency() && form.currencyId == baseCurrencyIdentifier();
+    auto currency = account.currency();
     if (!implicitBase) account.setCurrency(form.currencyId ? FKDCurrency::find(form.currencyId) : nullptr);
-    if (account.newRecord()) return;
+    // Other accounts' amounts change only with this account's currency, not with a rename.
+    if (account.newRecord() || account.currency() == currency) return;
     FKDTransaction::readTransferPartners(account);
     for (const auto& transaction : account.transactions())
         transaction->updateTransferAmount();

@@ -33,8 +33,8 @@ struct FKAccountForm {
     static Validation validate(const FKAccountForm& form, const FKDAccount* account);
     // The refusal's text; empty for Ok.
     static std::string message(Validation validation, const FKAccountForm& form);
-    // Name, type, bank, number, beginning balance, icon, master balance and currency in that order, then
-    // every transaction's transfer partner follows the account's currency. An online account keeps its
+    // Name, type, bank, number, beginning balance, icon, master balance and currency in that order, then,
+    // when the currency changed, every transaction's transfer partner follows it. An online account keeps its
     // bank, number and type, which the sheet does not let the user change. Nothing is saved here but
     // the partners. The form must have passed validate.
     static void apply(const FKAccountForm& form, FKDAccount& account);

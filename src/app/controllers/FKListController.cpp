@@ -34,6 +34,7 @@ void FKListController::setObjectValue(const Value& value, const std::string& ide
     assertThat(column >= 0, "list column without a property: " + identifier);
     if (!validateValue(*record, identifier, value)) return;
     record->setValueAt(column, value);
+    didSetValue(*record, identifier);
     record->save();
     updateList(true);
     selectObject(record);

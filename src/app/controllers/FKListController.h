@@ -56,6 +56,8 @@ protected:
     virtual bool validateValue(FKDRecord& /*record*/, const std::string& /*key*/, const Value& /*value*/) {
         return true;
     }
+    // After `key` of `record` took a value, before the record is saved.
+    virtual void didSetValue(FKDRecord& /*record*/, const std::string& /*key*/) {}
 
     const FKDRecord::Records& items() const { return _items; }
     FKListView* view() const { return _view; }

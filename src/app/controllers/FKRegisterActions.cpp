@@ -123,6 +123,10 @@ void FKRegisterActions::purge(int mode, FKDAccount& account, Date day) {
 }
 
 std::string FKRegisterActions::purgeConfirmation(size_t count, const std::string& accountName) {
+    if (count == 1)
+        return fmt::format(fmt::runtime(localized(
+                               "Purge 1 transaction of {}? Its amount moves into the beginning balance.")),
+                           accountName);
     return fmt::format(fmt::runtime(localized("Purge {} transactions of {}? Their amounts move into the "
                                               "beginning balance.")),
                        count, accountName);

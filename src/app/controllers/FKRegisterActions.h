@@ -58,7 +58,7 @@ public:
         return purgeList(mode, account, day).size();
     }
     static void purge(int mode, FKDAccount& account, Date day);
-    // "Purge %1 transactions of %2? ..."
+    // "Purge %1 transactions of %2? ...", in the singular for one; nothing to ask about for none.
     static std::string purgeConfirmation(size_t count, const std::string& accountName);
 
 private:

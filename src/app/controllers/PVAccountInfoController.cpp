@@ -2,6 +2,7 @@
 
 #include "FKAccountForm.h"
 #include "FKDAccount.h"
+#include "FKDCurrency.h"
 #include "FKDFinancialInstitute.h"
 #include "PVAccountInfoView.h"
 #include "PVIconsController.h"
@@ -19,12 +20,20 @@ void PVAccountInfoController::showPanel() {
     PVPanelController::showPanel();
 }
 
+// The currencies are listed anew each time, as the user may have added one since the sheet was last up.
 void PVAccountInfoController::setupFromCurrentAccount() {
     FKAccountForm form = _account ? FKAccountForm::read(*_account) : FKAccountForm::forNewAccount();
+    std::vector<PVAccountInfoView::Currency> currencies;
+    for (const auto& currency : FKDCurrency::currencies())
+        currencies.push_back({currency->symbol(), currency->identifier()});
+    _view.setCurrencies(currencies);
     _view.setForm(form);
+    _storedCurrencyId = form.currencyId;
+    _shownCurrencyId = _view.form().currencyId;
     _view.setTransactionCount(_account ? _account->transactions().size() : 0);
     _iconIndex = form.iconIndex;
     _view.setIcon(_account ? _iconIndex : -1);
+    _view.setOnlineSetupEnabled(_account && !_account->newRecord());
     updateBankInfo();
     PVIconsController::noticeIconIndexChanged(_iconIndex);
 }
@@ -49,6 +58,8 @@ void PVAccountInfoController::setIcon(int index) {
 void PVAccountInfoController::closePanel() {
     FKAccountForm form = _view.form();
     form.iconIndex = _iconIndex;
+    // A pop-up that could not show the account's currency must not hand it another one.
+    if (form.currencyId == _shownCurrencyId) form.currencyId = _storedCurrencyId;
     FKAccountForm::Validation validation = FKAccountForm::validate(form, _account.get());
     if (validation != FKAccountForm::Validation::Ok) {
         _view.alert(FKAccountForm::message(validation, form));

@@ -2,6 +2,7 @@
 
 #include "PVPanelController.h"
 
+#include <cstdint>
 #include <memory>
 
 class FKDAccount;
@@ -35,4 +36,7 @@ private:
     PVAccountInfoView& _view;
     std::shared_ptr<FKDAccount> _account;
     int _iconIndex = 0;
+    // The currency the account has, and the one the pop-up showed for it.
+    int64_t _storedCurrencyId = 0;
+    int64_t _shownCurrencyId = 0;
 };

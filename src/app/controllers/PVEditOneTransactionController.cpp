@@ -206,8 +206,10 @@ void PVEditOneTransactionController::destroy() {
                    [this] { endDelete(false); });
 }
 
+// Purging a split-transfer partner would take the category from its source split in the other account:
+// refused with the alert whether or not anything was edited.
 void PVEditOneTransactionController::purge() {
-    if (!canPurge()) return;
+    if (!canPurge() || blocked(_transaction->splitTransfer() ? Guard::Alert : Guard::None, _view)) return;
     _view->confirm(localized("Are you sure you want to purge this transaction?"), localized("Purge"),
                    [this] { endDelete(true); });
 }

@@ -53,6 +53,11 @@ bool PVEditTransactionTypesController::validateValue(FKDRecord& record, const st
     std::optional<FKError> error;
     if (key == "name") error = type.validateName(value.stringValue());
     if (key == "debitType") error = type.validateDebitType(value.boolValue());
+    if (key == "checkType") error = type.validateCheckType(value.boolValue());
     if (error && view()) view()->showAlert(error->description);
     return !error;
+}
+
+void PVEditTransactionTypesController::didSetValue(FKDRecord& record, const std::string& key) {
+    if (key == "debitType" || key == "checkType") typeOf(record).updateUid();
 }

@@ -4,8 +4,8 @@
 
 class FKDocumentDatabase;
 
-// The transaction types by name. The built-in types are neither edited nor deleted; a deleted type's
-// transactions become Withdrawals or Deposits.
+// The transaction types by name with their withdrawal and check-number flags. The built-in types are
+// neither edited nor deleted; a deleted type's transactions become Withdrawals or Deposits.
 class PVEditTransactionTypesController : public FKListController {
 public:
     explicit PVEditTransactionTypesController(FKDocumentDatabase& document) : _document(document) {}
@@ -19,6 +19,8 @@ protected:
     Pointer createNewObject() override;
     void doDelete(FKDRecord& record) override;
     bool validateValue(FKDRecord& record, const std::string& key, const Value& value) override;
+    // The flags travel in the UID too.
+    void didSetValue(FKDRecord& record, const std::string& key) override;
 
 private:
     // Shows `refusal` when the first selected type is built in.

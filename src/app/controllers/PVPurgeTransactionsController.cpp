@@ -19,6 +19,10 @@ void PVPurgeTransactionsController::closePanel() {
     int mode = _view.purgeMode();
     Date day = _view.purgeDate();
     size_t count = FKRegisterActions::purgeCount(mode, *account, day);
+    if (count == 0) {
+        _view.alert(localized("There are no transactions to purge."));
+        return;
+    }
     _view.confirm(FKRegisterActions::purgeConfirmation(count, account->name()), localized("Purge"),
                   [this, account, mode, day] {
                       FKRegisterActions::purge(mode, *account, day);

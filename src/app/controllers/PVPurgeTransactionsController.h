@@ -16,7 +16,8 @@ public:
 
     PVPurgeTransactionsController(PVPurgeTransactionsView& view, AccountSource selectedAccount);
 
-    // Asks; Purge purges and ends the sheet, Cancel leaves it up.
+    // Asks; Purge purges and ends the sheet, Cancel leaves it up. With nothing to purge the user is told
+    // so instead and the sheet stays up.
     void closePanel() override;
 
 private:

@@ -19,4 +19,6 @@ public:
     // An alert over the sheet with `message`, the default button "Cancel" and the button `action`.
     virtual void confirm(const std::string& message, const std::string& action,
                          std::function<void()> onConfirm) = 0;
+    // An alert with the single button "OK" over the sheet, which stays up.
+    virtual void alert(const std::string& message) = 0;
 };

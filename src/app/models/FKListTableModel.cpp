@@ -14,30 +14,40 @@ int FKListTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(_columns.size());
 }
 
+namespace {
+// The role that sets a column's value; it and, for a text, the display role show it.
+int editRole(const FKListTableModel::Column& column) {
+    return column.checkBox ? Qt::CheckStateRole : Qt::EditRole;
+}
+} // namespace
+
 QVariant FKListTableModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    Value value = _controller.objectValue(toStdString(_columns[index.column()].identifier),
-                                          static_cast<size_t>(index.row()));
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const Column& column = _columns[index.column()];
+    if (role != editRole(column) && (column.checkBox || role != Qt::DisplayRole)) return {};
+    Value value = _controller.objectValue(toStdString(column.identifier), static_cast<size_t>(index.row()));
+    if (column.checkBox) return value.boolValue() ? Qt::Checked : Qt::Unchecked;
     if (value.isNull()) return {};
     return toQString(value.stringValue());
 }
 
 bool FKListTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole) return false;
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return false;
+    const Column& column = _columns[index.column()];
+    if (role != editRole(column)) return false;
+    Value stored =
+        column.checkBox ? Value(value.toInt() == Qt::Checked) : Value(toStdString(value.toString()));
     // The controller saves, rebuilds its list and selects the record where sorting put it.
-    _controller.setObjectValue(toStdString(value.toString()),
-                               toStdString(_columns[index.column()].identifier),
-                               static_cast<size_t>(index.row()));
+    _controller.setObjectValue(stored, toStdString(column.identifier), static_cast<size_t>(index.row()));
     return true;
 }
 
 Qt::ItemFlags FKListTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && _columns[index.column()].editable &&
-        !_columns[index.column()].identifier.isEmpty())
-        flags |= Qt::ItemIsEditable;
+    if (!index.isValid()) return flags;
+    const Column& column = _columns[index.column()];
+    if (column.editable && !column.identifier.isEmpty())
+        flags |= column.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return flags;
 }
 

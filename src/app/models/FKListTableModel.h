@@ -6,7 +6,7 @@
 class FKListController;
 
 // The table of a list window: its rows and cells come from the list controller, one column per
-// property named by the column's identifier.
+// property named by the column's identifier; a text or, for a flag, a check box.
 class FKListTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -14,6 +14,7 @@ public:
         QString identifier; // the record property; empty shows nothing
         QString title;
         bool editable = true;
+        bool checkBox = false; // a flag, shown and set as a check box
     };
 
     // The controller is not owned.

@@ -56,14 +56,12 @@
 #include "PVReportPage.h"
 #include "PVShowColumnsController.h"
 #include "PVShowColumnsSheet.h"
-#include "PropertyList.h"
 #include "RVGeneralTableView.h"
 #include "UserAction.h"
 #include "UserDefaults.h"
 #include "ZuTransaction.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -74,13 +72,7 @@
 namespace {
 // The bundle's account types, by type index; none when the list is missing.
 std::vector<std::string> accountTypes() {
-    std::vector<std::string> types;
-    auto path = FKBundle::pathForResource("account_types", "plist");
-    auto list = path ? PropertyList::readFile(*path) : std::nullopt;
-    if (const Value::Array* items = list ? list->array() : nullptr)
-        for (const Value& item : *items)
-            types.push_back(item.stringValue());
-    return types;
+    return FKBundle::stringList("account_types");
 }
 } // namespace
 
@@ -339,16 +331,14 @@ void FKDesktopDocument::setIcon(int index) {
 
 PVAccountInfoController& FKDesktopDocument::accountInfoController() {
     if (!_accountInfoController) {
-        std::vector<PVAccountInfoSheet::Currency> currencies;
-        for (const auto& currency : _database->currencies())
-            currencies.push_back({currency->symbol(), currency->identifier()});
         _accountInfoSheet =
-            new PVAccountInfoSheet(window().window(), accountTypes(), currencies, _preferences.get(), _guard);
+            new PVAccountInfoSheet(window().window(), accountTypes(), _preferences.get(), _guard);
         _accountInfoController = std::make_unique<PVAccountInfoController>(*_accountInfoSheet);
         _accountInfoSheet->setDelegate(_accountInfoController.get());
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
                 &FKDesktopDocument::showIcons);
-        addOnlineSetupButton();
+        connect(_accountInfoSheet, &PVAccountInfoSheet::onlineSetupWanted, this,
+                [this] { UserAction::run(_accountInfoSheet, [this] { showOnlineSetupPanel(); }); });
     }
     return *_accountInfoController;
 }
@@ -372,15 +362,6 @@ void FKDesktopDocument::showAccountInfo() {
     bankListDownloadSheet().startDownload([this] { accountInfoController().showPanel(); });
 }
 
-void FKDesktopDocument::addOnlineSetupButton() {
-    auto* button = new QPushButton(tr("Online Setup..."));
-    button->setObjectName("showOnlineSetupPanel");
-    button->setAutoDefault(false);
-    _accountInfoSheet->buttonRow()->insertWidget(0, button);
-    connect(button, &QPushButton::clicked, this,
-            [this] { UserAction::run(_accountInfoSheet, [this] { showOnlineSetupPanel(); }); });
-}
-
 // The setup replaces the information sheet, which comes back with fresh bank fields when it ends.
 void FKDesktopDocument::showOnlineSetupPanel() {
     const auto& account = accountInfoController().currentAccount();
@@ -399,6 +380,7 @@ void FKDesktopDocument::updateTransactions() {
 void FKDesktopDocument::updateClassesAndCategories() {
     _database->updateClasses();
     _database->updateCategories();
+    if (_listWindows) _listWindows->categoriesChanged();
 }
 
 void FKDesktopDocument::selectAccount(const std::shared_ptr<FKDAccount>& account) {

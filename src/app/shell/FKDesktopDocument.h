@@ -202,8 +202,6 @@ private:
     FKDocumentWindow& window();
     FKDocumentWindow* shownWindow() const;
     void showAccountSheet(const std::shared_ptr<FKDAccount>& account);
-    // The information sheet's Online Setup… button.
-    void addOnlineSetupButton();
     void showOnlineSetupPanel();
 
     std::unique_ptr<FKDocumentDatabase> _database;

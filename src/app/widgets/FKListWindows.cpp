@@ -11,6 +11,9 @@
 #include "PVEditCurrenciesWindow.h"
 #include "PVEditTransactionTypesController.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 FKListWindows::FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons)
     : _document(document), _icons(icons) {}
 
@@ -37,13 +40,21 @@ FKPayeesWindow& FKListWindows::showPayees() {
     return *_payeesWindow;
 }
 
+// Chosen again, the window shows the categories as they are now, wherever they were made.
 PVEditCategoriesWindow& FKListWindows::showCategories() {
-    if (!_categoriesWindow) {
+    if (_categoriesWindow) {
+        _document.updateCategories();
+        categoriesChanged();
+    } else {
         _categories = std::make_unique<PVEditCategoriesController>(_document);
         _categoriesWindow = std::make_unique<PVEditCategoriesWindow>(*_categories, _icons);
     }
     bringToFront(*_categoriesWindow);
     return *_categoriesWindow;
+}
+
+void FKListWindows::categoriesChanged() {
+    if (_categories) _categories->reloadData();
 }
 
 FKListWindow& FKListWindows::showClasses() {
@@ -71,9 +82,18 @@ FKListWindow& FKListWindows::showTransactionTypes() {
     if (!_typesWindow) {
         _types = std::make_unique<PVEditTransactionTypesController>(_document);
         _typesWindow = std::make_unique<FKListWindow>(
-            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")},
+                                                     {"debitType", QObject::tr("Withdrawal"), true, true},
+                                                     {"checkType", QObject::tr("Check Number"), true, true}});
         _typesWindow->setObjectName("transactionTypesWindow");
         _typesWindow->setWindowTitle(QObject::tr("Transaction Types"));
+        // The flags as wide as their titles; the name takes the rest.
+        QHeaderView* header = _typesWindow->table()->horizontalHeader();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column : {1, 2})
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        _typesWindow->resize(420, 400);
     }
     bringToFront(*_typesWindow);
     return *_typesWindow;

@@ -32,6 +32,8 @@ public:
     FKListWindow& showClasses();
     PVEditCurrenciesWindow& showCurrencies();
     FKListWindow& showTransactionTypes();
+    // The document rebuilt its categories: an open categories window shows them.
+    void categoriesChanged();
 
 private:
     static void bringToFront(QWidget& window);

@@ -6,30 +6,35 @@
 #include "ui_AccountInfo.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 
 PVAccountInfoSheet::PVAccountInfoSheet(QWidget* mainWindow, const std::vector<std::string>& accountTypes,
-                                       const std::vector<Currency>& currencies,
                                        FKPreferencesCenter* preferences, FKWorkInProgress* guard)
-    : PVSheet(mainWindow, nullptr, guard), _ui(std::make_unique<Ui::AccountInfo>()) {
+    : PVSheet(mainWindow, nullptr, guard), _ui(std::make_unique<Ui::AccountInfo>()),
+      _onlineSetup(new QPushButton(tr("Online Setup..."))) {
     _ui->setupUi(this);
     setObjectName("accountInfo");
     for (const std::string& type : accountTypes)
         _ui->type->addItem(toQString(type));
     for (const std::string& bank : FKAccountForm::banks())
         _ui->bank->addItem(toQString(bank));
-    for (const Currency& currency : currencies)
-        _ui->currency->addItem(toQString(currency.symbol), QVariant::fromValue<qint64>(currency.identifier));
     _ui->beginningBalance->setPreferences(preferences);
     setFirstField(_ui->name);
+    _onlineSetup->setObjectName("showOnlineSetupPanel");
+    _onlineSetup->setAutoDefault(false);
+    _ui->buttonRow->insertWidget(0, _onlineSetup);
     _ui->buttonRow->addWidget(makeButtonBox());
     connect(_ui->icon, &QToolButton::clicked, this, &PVAccountInfoSheet::iconWindowWanted);
+    connect(_onlineSetup, &QPushButton::clicked, this, &PVAccountInfoSheet::onlineSetupWanted);
     setMinimumWidth(420);
 }
 
 PVAccountInfoSheet::~PVAccountInfoSheet() = default;
 
-QHBoxLayout* PVAccountInfoSheet::buttonRow() const {
-    return _ui->buttonRow;
+void PVAccountInfoSheet::setCurrencies(const std::vector<Currency>& currencies) {
+    _ui->currency->clear();
+    for (const Currency& currency : currencies)
+        _ui->currency->addItem(toQString(currency.symbol), QVariant::fromValue<qint64>(currency.identifier));
 }
 
 void PVAccountInfoSheet::setForm(const FKAccountForm& form) {
@@ -52,6 +57,10 @@ void PVAccountInfoSheet::setBankFields(const BankFields& fields) {
     for (QWidget* field : {static_cast<QWidget*>(_ui->bank), static_cast<QWidget*>(_ui->number),
                            static_cast<QWidget*>(_ui->type)})
         field->setEnabled(fields.editable);
+}
+
+void PVAccountInfoSheet::setOnlineSetupEnabled(bool enabled) {
+    _onlineSetup->setEnabled(enabled);
 }
 
 void PVAccountInfoSheet::setTransactionCount(size_t count) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 class FKPreferencesCenter;
-class QHBoxLayout;
+class QPushButton;
 
 namespace Ui {
 class AccountInfo;
@@ -19,31 +19,27 @@ class AccountInfo;
 class PVAccountInfoSheet : public PVSheet, public PVAccountInfoView {
     Q_OBJECT
 public:
-    struct Currency {
-        std::string symbol;
-        int64_t identifier;
-    };
-
     PVAccountInfoSheet(QWidget* mainWindow, const std::vector<std::string>& accountTypes,
-                       const std::vector<Currency>& currencies, FKPreferencesCenter* preferences,
-                       FKWorkInProgress* guard = nullptr);
+                       FKPreferencesCenter* preferences, FKWorkInProgress* guard = nullptr);
     ~PVAccountInfoSheet() override;
 
-    // The row beside OK and Cancel, for buttons that lead to other sheets.
-    QHBoxLayout* buttonRow() const;
-
     PVPanelView& panelView() override { return *this; }
+    void setCurrencies(const std::vector<Currency>& currencies) override;
     void setForm(const FKAccountForm& form) override;
     void setBankFields(const BankFields& fields) override;
     void setTransactionCount(size_t count) override;
     void setIcon(int index) override;
+    void setOnlineSetupEnabled(bool enabled) override;
     FKAccountForm form() const override;
     void alert(const std::string& message) override;
 
 signals:
     // The icon button: the icon window is to come up.
     void iconWindowWanted();
+    // Online Setup…: the online setup is to replace the sheet.
+    void onlineSetupWanted();
 
 private:
     std::unique_ptr<Ui::AccountInfo> _ui;
+    QPushButton* _onlineSetup;
 };

@@ -1,6 +1,7 @@
 #include "PVPurgeTransactionsSheet.h"
 
 #include "FKConfirmAlert.h"
+#include "FKOkAlert.h"
 #include "FKRegisterActions.h"
 #include "QtText.h"
 #include "ui_PurgeTransactions.h"
@@ -35,4 +36,8 @@ Date PVPurgeTransactionsSheet::purgeDate() const {
 void PVPurgeTransactionsSheet::confirm(const std::string& message, const std::string& action,
                                        std::function<void()> onConfirm) {
     FKConfirmAlert::open(this, message, action, std::move(onConfirm), _guard);
+}
+
+void PVPurgeTransactionsSheet::alert(const std::string& message) {
+    FKOkAlert::open(this, message, _guard);
 }

@@ -26,6 +26,7 @@ public:
     Date purgeDate() const override;
     void confirm(const std::string& message, const std::string& action,
                  std::function<void()> onConfirm) override;
+    void alert(const std::string& message) override;
 
 private:
     std::unique_ptr<Ui::PurgeTransactions> _ui;

@@ -12,12 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 // The sheet's controls as the controller last set them; a test edits `form` as a user would.
 class FakeAccountInfoView : public PVAccountInfoView, public FakeSheet {
 public:
     PVPanelView& panelView() override { return *this; }
-    void setForm(const FKAccountForm& shown) override { form_ = shown; }
+    void setCurrencies(const std::vector<Currency>& items) override { currencies = items; }
+    // As the pop-up does, a currency it does not list shows its first item.
+    void setForm(const FKAccountForm& shown) override {
+        form_ = shown;
+        bool listed = std::any_of(currencies.begin(), currencies.end(),
+                                  [&](const Currency& item) { return item.identifier == shown.currencyId; });
+        if (!listed && !currencies.empty()) form_.currencyId = currencies.front().identifier;
+    }
     void setBankFields(const BankFields& fields) override {
         form_.bank = fields.bank;
         form_.number = fields.number;
@@ -26,13 +35,16 @@ public:
     }
     void setTransactionCount(size_t count) override { transactionCount = count; }
     void setIcon(int index) override { icon = index; }
+    void setOnlineSetupEnabled(bool enabled) override { onlineSetup = enabled; }
     FKAccountForm form() const override { return form_; }
     void alert(const std::string& message) override { alerts.push_back(message); }
 
+    std::vector<Currency> currencies;
     FKAccountForm form_;
     bool bankEditable = false;
     size_t transactionCount = 99;
     int icon = -2;
+    bool onlineSetup = false;
     std::vector<std::string> alerts;
 };
 
@@ -58,6 +70,7 @@ TEST_F(PVAccountInfoControllerTest, ANewAccountIsSavedWithItsAccountCategory) {
     openFor(nullptr);
     EXPECT_EQ(view.form_.name, "");
     EXPECT_EQ(view.transactionCount, 0u);
+    EXPECT_FALSE(view.onlineSetup) << "no record to set up before OK";
     view.form_.name = "Savings 2";
     controller.setIcon(7);
     controller.closePanel();
@@ -153,6 +166,26 @@ TEST_F(PVAccountInfoControllerTest, ACurrencyChangeMakesTransferPartnersFollow) 
               std::vector<std::string>{"125.0"});
 }
 
+// A currency deleted since the account took it is no item of the pop-up; OK keeps it all the same, and
+// the transfers in other accounts stay as they are.
+TEST_F(PVAccountInfoControllerTest, ACurrencyThePopupCannotShowIsKept) {
+    auto checking = account("Checking"), savings = account("Savings");
+    FKDCurrency::Pointer euro = FKDCurrency::create({{"symbol", std::string("E")}, {"conversion", 0.8}});
+    euro->save();
+    savings->setCurrency(euro);
+    savings->save();
+    savings->transferTo(checking, Date::now(), 100.0, "Move", 0);
+    euro->deleteRecord();
+    ASSERT_EQ(savings->currency(), euro);
+    std::vector<std::string> amounts = rows("SELECT amount FROM transactions ORDER BY identifier");
+    openFor(savings);
+    view.form_.name = "Rainy Day";
+    controller.closePanel();
+    EXPECT_EQ(rows("SELECT currency_id FROM accounts WHERE name = 'Rainy Day'"),
+              std::vector<std::string>{std::to_string(euro->identifier())});
+    EXPECT_EQ(rows("SELECT amount FROM transactions ORDER BY identifier"), amounts);
+}
+
 TEST_F(PVAccountInfoControllerTest, AnOnlineAccountShowsItsInstitutionAndKeepsItsBank) {
     auto institute = FKDFinancialInstitute::create({{"name", std::string("First Bank")}, {"iUid", 4242}});
     institute->save();
@@ -162,6 +195,7 @@ TEST_F(PVAccountInfoControllerTest, AnOnlineAccountShowsItsInstitutionAndKeepsIt
     checking->setFiUid(4242);
     checking->save();
     openFor(checking);
+    EXPECT_TRUE(view.onlineSetup);
     EXPECT_FALSE(view.bankEditable);
     EXPECT_EQ(view.form_.bank, "First Bank");
     controller.closePanel();

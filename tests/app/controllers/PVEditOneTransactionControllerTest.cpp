@@ -26,6 +26,15 @@ protected:
         _splits.closePanel();
     }
     std::string count(const std::string& table) const { return scalar("SELECT COUNT(*) FROM " + table); }
+    // Savings' partner of the first split of a Checking withdrawal: 10.00 to [Savings], 20.00 to Food.
+    FKDTransaction::Pointer splitTransferPartner() {
+        auto source = saved("Checking", 30.0, "Withdrawal");
+        source->updateSplitsFromList(
+            {FKDSplit::editingRow(10.0, "", nullptr, FKDCategory::findOrCreateByFullName("[Savings]")),
+             FKDSplit::editingRow(20.0, "", nullptr, FKDCategory::findOrCreateByFullName("Food"))});
+        source->saveTransaction();
+        return source->splitAtIndex(0)->transferTransaction();
+    }
 };
 
 TEST_F(PVEditOneTransactionControllerTest, FillingShowsTheTransactionAsItsSheetNeedsIt) {
@@ -317,12 +326,7 @@ TEST_F(PVEditOneTransactionControllerTest, CheckNumbersOnlyRaiseAnAccountsLastNu
 }
 
 TEST_F(PVEditOneTransactionControllerTest, ASplitTransferIsChangedOnlyAtItsSource) {
-    auto source = saved("Checking", 30.0, "Withdrawal");
-    source->updateSplitsFromList(
-        {FKDSplit::editingRow(10.0, "", nullptr, FKDCategory::findOrCreateByFullName("[Savings]")),
-         FKDSplit::editingRow(20.0, "", nullptr, FKDCategory::findOrCreateByFullName("Food"))});
-    source->saveTransaction();
-    auto partner = source->splitAtIndex(0)->transferTransaction();
+    auto partner = splitTransferPartner();
     ASSERT_TRUE(partner && partner->splitTransfer());
     std::string before = fileBytes();
     struct Case {
@@ -347,6 +351,26 @@ TEST_F(PVEditOneTransactionControllerTest, ASplitTransferIsChangedOnlyAtItsSourc
         _editor.destroy();
         EXPECT_FALSE(_splitsView.panel.visible);
         EXPECT_TRUE(_view.asked.empty());
+        _editor.cancelPanel();
+        EXPECT_EQ(fileBytes(), before);
+    }
+}
+
+// The other account's split keeps its category: the purge is refused with the alert, edited or not.
+TEST_F(PVEditOneTransactionControllerTest, PurgingASplitTransferIsRefusedWithTheAlert) {
+    auto partner = splitTransferPartner();
+    ASSERT_TRUE(partner && partner->splitTransfer());
+    std::string before = fileBytes();
+    for (bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "unchanged");
+        _view.alerts.clear();
+        open(account("Savings"), partner, false);
+        if (edited) _editor.setMemo("changed");
+        _editor.purge();
+        EXPECT_EQ(_view.alerts,
+                  std::vector<std::string>{PVEditOneTransactionController::kSplitTransferAlert});
+        EXPECT_TRUE(_view.asked.empty());
+        EXPECT_TRUE(_view.panel.visible);
         _editor.cancelPanel();
         EXPECT_EQ(fileBytes(), before);
     }

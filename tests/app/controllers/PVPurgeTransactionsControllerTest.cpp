@@ -19,6 +19,7 @@ public:
         asked.push_back(message + " / " + action);
         if (answerPurge) onConfirm();
     }
+    void alert(const std::string& message) override { asked.push_back(message); }
 
     int mode = FKRegisterActions::kPurgeCleared;
     Date day;
@@ -70,7 +71,7 @@ TEST_F(PVPurgeTransactionsControllerTest, PurgingClearedOrReconciledKeepsTheBala
         sheet.asked.clear();
         purge(c.mode);
         EXPECT_EQ(sheet.asked,
-                  std::vector<std::string>{"Purge 1 transactions of Checking? Their amounts move into "
+                  std::vector<std::string>{"Purge 1 transaction of Checking? Its amount moves into "
                                            "the beginning balance. / Purge"});
         EXPECT_EQ(sheet.endCode, PVPanelController::kOK);
         EXPECT_EQ(statuses(), c.left);
@@ -87,6 +88,30 @@ TEST_F(PVPurgeTransactionsControllerTest, PurgeByDateTakesWhatIsStrictlyBeforeTh
     purge(FKRegisterActions::kPurgeByDate);
     EXPECT_FALSE(atMidnight->deleted());
     EXPECT_TRUE(lastSecondBefore->deleted());
+}
+
+// The question counts what goes; with nothing to purge the user is told so and the sheet stays up.
+TEST_F(PVPurgeTransactionsControllerTest, TheQuestionSpeaksOfAsManyAsGo) {
+    const struct {
+        int cleared;
+        std::string asked;
+    } cases[] = {
+        {0, "There are no transactions to purge."},
+        {1, "Purge 1 transaction of Checking? Its amount moves into the beginning balance. / Purge"},
+        {2, "Purge 2 transactions of Checking? Their amounts move into the beginning balance. / Purge"},
+    };
+    sheet.answerPurge = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cleared);
+        for (const auto& t : checking->transactions())
+            if (!t->deleted()) t->deleteTransaction();
+        for (int i = 0; i < c.cleared; ++i)
+            make(checking, 10.0, FKDTransaction::kStatusCleared);
+        sheet.asked.clear();
+        purge(FKRegisterActions::kPurgeCleared);
+        EXPECT_EQ(sheet.asked, std::vector<std::string>{c.asked});
+        EXPECT_TRUE(sheet.visible);
+    }
 }
 
 TEST_F(PVPurgeTransactionsControllerTest, CancelInTheConfirmationLeavesTheFileAsItWas) {

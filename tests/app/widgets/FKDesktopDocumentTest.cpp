@@ -5,7 +5,9 @@
 #include "FKBalanceDisplay.h"
 #include "FKBankListDownloadSheet.h"
 #include "FKBlowfishContext.h"
+#include "FKCategoryTreeModel.h"
 #include "FKDAccount.h"
+#include "FKDCategory.h"
 #include "FKDCurrency.h"
 #include "FKDFinancialInstitute.h"
 #include "FKDocumentDatabase.h"
@@ -14,6 +16,7 @@
 #include "FKNotificationBridge.h"
 #include "FKOnlineSetupForm.h"
 #include "FKOnlineSetupSheet.h"
+#include "PVEditCategoriesWindow.h"
 #include "PVEditCurrenciesWindow.h"
 #include "ProcessEventsUntil.h"
 #include "ScratchFolder.h"
@@ -209,4 +212,24 @@ TEST(FKDesktopDocumentTest, AnOnlineAccountWithoutItsBankRecordDownloadsTheBankL
     EXPECT_FALSE(download.isVisible());
     EXPECT_EQ(account->financialInstitute()->name(), "First Example Bank");
     EXPECT_EQ(BankServers::count(servers.directory(), "Action=banklist"), 1u);
+}
+
+// Categories made by an import or the editor reach the open categories window; chosen again from the
+// Lists menu, the window shows those made anywhere else too.
+TEST(FKDesktopDocumentTest, TheCategoriesWindowShowsCategoriesMadeElsewhere) {
+    ScratchFolder folder;
+    FKDesktopDocument document(folder.file("Ann.fkdatabase"));
+    PVEditCategoriesWindow& window = document.listWindows().showCategories();
+    auto topLevel = [&window] {
+        QStringList names;
+        for (int row = 0; row < window.model()->rowCount(); ++row)
+            names << window.model()->index(row, FKCategoryTreeModel::kNameColumn).data().toString();
+        return names;
+    };
+    FKDCategory::create({{"name", std::string("Hobbies")}})->save();
+    document.updateClassesAndCategories();
+    EXPECT_TRUE(topLevel().contains("Hobbies"));
+    FKDCategory::create({{"name", std::string("Garden")}})->save();
+    EXPECT_EQ(&document.listWindows().showCategories(), &window);
+    EXPECT_TRUE(topLevel().contains("Garden"));
 }

@@ -1,5 +1,8 @@
 #include "FKListWindows.h"
+#include "FKDAccount.h"
 #include "FKDCurrency.h"
+#include "FKDTransaction.h"
+#include "FKDTransactionType.h"
 #include "FKDocumentDatabase.h"
 #include "FKListWindow.h"
 #include "PVEditCurrenciesWindow.h"
@@ -51,6 +54,56 @@ TEST_F(FKListWindowsTest, TheBasePopupCancelledShowsTheOldBaseAgain) {
     question->defaultButton()->click();
     EXPECT_EQ(base->currentText(), "$");
     EXPECT_EQ(FKDCurrency::baseCurrency()->symbol(), "$");
+}
+
+// The flags stand beside the name: the built-in types show theirs and refuse a change; a type of the
+// user's made a withdrawal turns its 25.00, counted up before, into 25.00 down.
+TEST_F(FKListWindowsTest, ATypeMadeAWithdrawalInTheWindowLowersTheBalance) {
+    FKListWindow& window = _windows.showTransactionTypes();
+    FKListTableModel* model = window.model();
+    auto cell = [&](const QString& name, int column) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data() == name) return model->index(row, column);
+        return QModelIndex();
+    };
+    const int withdrawal = 1, checkNumber = 2;
+    EXPECT_EQ(model->headerData(withdrawal, Qt::Horizontal).toString(), "Withdrawal");
+    EXPECT_EQ(model->headerData(checkNumber, Qt::Horizontal).toString(), "Check Number");
+    const struct {
+        QString name;
+        Qt::CheckState withdrawal, checkNumber;
+    } builtIn[] = {{"Check", Qt::Checked, Qt::Checked},
+                   {"Withdrawal", Qt::Checked, Qt::Unchecked},
+                   {"Deposit", Qt::Unchecked, Qt::Unchecked}};
+    for (const auto& type : builtIn) {
+        SCOPED_TRACE(type.name.toStdString());
+        EXPECT_EQ(cell(type.name, withdrawal).data(Qt::CheckStateRole), type.withdrawal);
+        EXPECT_EQ(cell(type.name, checkNumber).data(Qt::CheckStateRole), type.checkNumber);
+    }
+    model->setData(cell("Deposit", withdrawal), Qt::Checked, Qt::CheckStateRole);
+    QMessageBox* refusal = alert();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(), "You can not edit the built-in transaction types.");
+    refusal->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(FKDTransactionType::deposit()->debitType());
+
+    window.findChildren<QPushButton*>().at(0)->click();
+    window.stopEditing();
+    auto mine = FKDTransactionType::findFirstByName("Unnamed Transaction Type");
+    ASSERT_NE(mine, nullptr);
+    auto checking = FKDAccount::findFirstByName("Checking");
+    double before = checking->balance();
+    auto payment = FKDTransaction::createTransaction(checking);
+    payment->setType(mine);
+    payment->setAmount(25.0);
+    payment->save();
+    EXPECT_DOUBLE_EQ(checking->balance(), before + 25.0);
+    ASSERT_TRUE(
+        model->setData(cell("Unnamed Transaction Type", withdrawal), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(cell("Unnamed Transaction Type", withdrawal).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_TRUE(mine->debitType());
+    EXPECT_EQ(mine->uid()[6] & FKDTransactionType::kDebitFlag, FKDTransactionType::kDebitFlag);
+    EXPECT_DOUBLE_EQ(checking->balance(), before - 25.0);
 }
 
 TEST_F(FKListWindowsTest, NoFreeCurrencyNumberIsToldOnTheWindow) {

@@ -8,8 +8,10 @@
 #include "PVIconsWindow.h"
 #include "SqlFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -42,6 +44,20 @@ TEST_F(PVAccountInfoSheetTest, ANewAccountShowsInTheListAfterOK) {
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(processEventsUntil([&] { return document->models().accounts().rowCount() == before + 1; }));
+}
+
+// A new account has no record to set up before OK.
+TEST_F(PVAccountInfoSheetTest, OnlineSetupWaitsForTheAccountToExist) {
+    open();
+    document->newAccount();
+    sheet = shown<PVAccountInfoSheet>();
+    ASSERT_NE(sheet, nullptr);
+    auto* onlineSetup = control<QPushButton>("showOnlineSetupPanel");
+    ASSERT_NE(onlineSetup, nullptr);
+    EXPECT_FALSE(onlineSetup->isEnabled());
+    press(sheet, QDialogButtonBox::Cancel);
+    showInfoFor("Cash");
+    EXPECT_TRUE(onlineSetup->isEnabled());
 }
 
 TEST_F(PVAccountInfoSheetTest, ARefusedNameKeepsTheSheetUp) {
@@ -87,6 +103,49 @@ TEST_F(PVAccountInfoSheetTest, TheCurrencyIsChosenByIdentifier) {
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_EQ(rows("SELECT currency_id FROM accounts WHERE name = 'Cash'"),
               std::vector<std::string>{std::to_string(second)});
+}
+
+// A currency made after the sheet first came up is offered, and renaming an account held in it keeps
+// the account's currency and its transfers' amounts in the other account.
+TEST_F(PVAccountInfoSheetTest, ACurrencyAddedLaterIsOfferedAndARenameKeepsIt) {
+    open();
+    showInfoFor("Cash");
+    press(sheet, QDialogButtonBox::Cancel);
+    auto euro = FKDCurrency::create({{"symbol", std::string("E")}, {"conversion", 0.8}});
+    euro->save();
+    auto savings = FKDAccount::findFirstByName("Savings");
+    savings->setCurrency(euro);
+    savings->save();
+    savings->transferTo(FKDAccount::findFirstByName("Checking"), Date::now(), 100.0, "Move", 0);
+    const std::string amounts = "SELECT amount FROM transactions ORDER BY identifier";
+    std::vector<std::string> before = rows(amounts);
+
+    showInfoFor("Savings");
+    EXPECT_EQ(control<QComboBox>("currency")->currentText(), "E");
+    name()->setText("Rainy Day");
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_EQ(rows("SELECT currency_id FROM accounts WHERE name = 'Rainy Day'"),
+              std::vector<std::string>{std::to_string(euro->identifier())});
+    EXPECT_EQ(rows(amounts), before);
+}
+
+// The type pop-up's index and the master-balance box are what OK stores, either way.
+TEST_F(PVAccountInfoSheetTest, TheTypeAndTheMasterBalanceBoxAreAppliedOnOK) {
+    open();
+    const struct {
+        int typeIndex;
+        bool master;
+        std::string stored;
+    } cases[] = {{2, false, "2|0"}, {1, true, "1|1"}, {0, false, "0|0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        showInfoFor("Cash");
+        control<QComboBox>("type")->setCurrentIndex(c.typeIndex);
+        control<QCheckBox>("includeInMasterBalance")->setChecked(c.master);
+        press(sheet, QDialogButtonBox::Ok);
+        EXPECT_EQ(rows("SELECT type_index, include_in_master_balance FROM accounts WHERE name = 'Cash'"),
+                  std::vector<std::string>{c.stored});
+    }
 }
 
 TEST_F(PVAccountInfoSheetTest, TheIconChosenInTheIconWindowReachesTheSheet) {

@@ -2,6 +2,7 @@
 #include "FKAccountAndFilter.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
+#include "FKDPayee.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentWindow.h"
@@ -65,6 +66,17 @@ protected:
         return nullptr;
     }
     std::vector<std::string> rows(const std::string& sql) { return SqlFile(path).rows(sql); }
+    // The item titled `title` of the submenu `tag` of the row menu, opened on the row of `payee`.
+    QAction* rowMenuItem(const std::string& payee, int tag, const QString& title) {
+        int row = model().rowOfIdentifier(byPayee(payee)->identifier());
+        QPoint pos(10, table().rowViewportPosition(row) + 3);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table().viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(table().viewport(), &event);
+        table().rowMenu()->close();
+        for (QAction* action : table().submenu(tag)->actions())
+            if (action->text() == title) return action;
+        return nullptr;
+    }
 
     RecordingEditor editor;
 };
@@ -124,14 +136,7 @@ TEST_F(RegisterActionsTest, ADoubleClickOnTheStatusTogglesElsewhereItEdits) {
 }
 
 TEST_F(RegisterActionsTest, ACategoryFromTheRowMenuIsSetByIdentifier) {
-    int row = model().rowOfIdentifier(byPayee("Shop")->identifier());
-    QPoint pos(10, table().rowViewportPosition(row) + 3);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, table().viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(table().viewport(), &event);
-    table().rowMenu()->close();
-    QAction* item = nullptr;
-    for (QAction* action : table().submenu(FKRegisterView::kCategoriesMenu)->actions())
-        if (action->text() == "A&&B") item = action;
+    QAction* item = rowMenuItem("Shop", FKRegisterView::kCategoriesMenu, "A&&B");
     ASSERT_NE(item, nullptr);
     std::string categories = rows("SELECT count(*) FROM categories").at(0);
     item->trigger();
@@ -139,6 +144,38 @@ TEST_F(RegisterActionsTest, ACategoryFromTheRowMenuIsSetByIdentifier) {
               std::vector<std::string>{"A&B"});
     EXPECT_EQ(rows("SELECT count(*) FROM categories").at(0), categories);
     EXPECT_EQ(payees(window().selectedTransactions()), std::vector<std::string>{"Shop"});
+}
+
+// The payee and status items change the row the menu was opened on, and only that one.
+TEST_F(RegisterActionsTest, ThePayeeAndStatusItemsOfTheRowMenuSetTheRow) {
+    FKDPayee::findOrCreateByName("Landlord", true);
+    const struct {
+        int tag;
+        QString item;
+        std::string shop;
+    } cases[] = {
+        {FKRegisterView::kPayeesMenu, "Landlord", "Landlord|0"},
+        {FKRegisterView::kStatusMenu, "Reconciled", "Landlord|2"},
+        {FKRegisterView::kStatusMenu, "Void", "Landlord|3"},
+    };
+    int64_t shop = byPayee("Shop")->identifier();
+    std::vector<std::string> others =
+        rows("SELECT payee_name, status FROM transactions WHERE identifier <> " + std::to_string(shop) +
+             " ORDER BY identifier");
+    std::string payee = "Shop";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        QAction* item = rowMenuItem(payee, c.tag, c.item);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_EQ(
+            rows("SELECT payee_name, status FROM transactions WHERE identifier = " + std::to_string(shop)),
+            std::vector<std::string>{c.shop});
+        payee = "Landlord";
+    }
+    EXPECT_EQ(rows("SELECT payee_name, status FROM transactions WHERE identifier <> " + std::to_string(shop) +
+                   " ORDER BY identifier"),
+              others);
 }
 
 TEST_F(RegisterActionsTest, DeleteAsksWithCancelAsTheDefault) {

@@ -44,10 +44,8 @@ TEST_F(RegisterSheetsTest, PurgeAsksFirstAndTheSheetKeepsItsMode) {
     press(sheet, QDialogButtonBox::Ok);
     QMessageBox* alert = shown<QMessageBox>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(),
-              "Purge 0 transactions of Checking? Their amounts move into the beginning balance.");
-    EXPECT_EQ(alert->defaultButton()->text(), "Cancel");
-    answer("Cancel");
+    EXPECT_EQ(alert->text(), "There are no transactions to purge.");
+    answer("OK");
     EXPECT_TRUE(sheet->isVisible());
     press(sheet, QDialogButtonBox::Cancel);
 
@@ -56,6 +54,10 @@ TEST_F(RegisterSheetsTest, PurgeAsksFirstAndTheSheetKeepsItsMode) {
     EXPECT_EQ(sheet->modes()->checkedId(), 1);
     sheet->modes()->button(0)->click();
     press(sheet, QDialogButtonBox::Ok);
+    alert = shown<QMessageBox>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Purge 1 transaction of Checking? Its amount moves into the beginning balance.");
+    EXPECT_EQ(alert->defaultButton()->text(), "Cancel");
     answer("Purge");
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(rows("SELECT count(*), (SELECT beginning_balance FROM accounts WHERE name = 'Checking')"
