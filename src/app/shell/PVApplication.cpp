@@ -214,7 +214,10 @@ void PVApplication::start() {
     _window->setSetPasswordShown(wizardDone);
     updateUserMenu();
     UserAction::run(_window.get(), [&] { _session->start(wizardDone, currentUser()); });
-    if (!wizardDone) _syncView->showSyncSetupWizard();
+    // The fixed port, or the other one when another program holds it.
+    if (!wizardDone)
+        _syncView->showSyncSetupWizard(_server->staticPort() ? _server->staticPort()
+                                                             : _server->dynamicPort());
     updateActions();
 }
 
