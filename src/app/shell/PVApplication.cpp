@@ -249,6 +249,7 @@ void PVApplication::updateActions() {
     FKDesktopDocument* open = document();
     FKMenuValidation::State state{open != nullptr, _session->inSyncMode(), _bus->available(),
                                   open && open->canPrint()};
+    state.firstRun = _session->firstRun();
     if (open && open->canMigrate()) {
         state.accountSelected = open->hasSelectedAccount();
         state.transactionSelected = open->hasSelectedTransaction();

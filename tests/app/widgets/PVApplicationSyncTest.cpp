@@ -7,6 +7,7 @@
 #include "FKDownloadMatcher.h"
 #include "FKGoOnlineController.h"
 #include "FKGoOnlineSheet.h"
+#include "FKSessionController.h"
 #include "FKStartupSyncWizardController.h"
 #include "FKStartupSyncWizardWindow.h"
 #include "FKSyncFrontEnd.h"
@@ -289,6 +290,20 @@ TEST_F(PVApplicationWizardTest, TheSyncWindowWaitsForTheWizardAndCancelQuits) {
     button(wizard(), "Cancel")->click();
     EXPECT_EQ(terminating.count(), 1);
     EXPECT_FALSE(keyOnDisk());
+}
+
+// The menu's way and the users menu open nothing behind the wizard, also when a user is listed.
+TEST_F(PVApplicationWizardTest, NoDatabaseOpensBehindTheWizard) {
+    addUsers({{"0A1B", "Ann"}});
+    start();
+    EXPECT_FALSE(app->window().openCloseMainWindowAction()->isEnabled());
+    app->openCloseMainWindow();
+    app->chooseUser("0A1B");
+    QTest::qWait(FKSessionController::kSwitchDelay * 1000 + 100);
+    EXPECT_EQ(app->document(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(standalonePath()));
+    EXPECT_FALSE(std::filesystem::exists(userPath("Ann", "0A1B")));
+    EXPECT_TRUE(wizard().isVisible());
 }
 
 // The wizard stays in front of the main window and tells where a phone can reach the desktop; without
