@@ -2,6 +2,7 @@
 
 #include "PVPanelController.h"
 
+#include <functional>
 #include <memory>
 
 class FKDAccount;
@@ -12,7 +13,10 @@ class PVAccountInfoView;
 // the stored account as it was; both forget the account.
 class PVAccountInfoController : public PVPanelController {
 public:
-    explicit PVAccountInfoController(PVAccountInfoView& view);
+    // Told of each new account once it is saved (the main window selects it).
+    using AccountMade = std::function<void(const std::shared_ptr<FKDAccount>&)>;
+
+    explicit PVAccountInfoController(PVAccountInfoView& view, AccountMade accountMade = {});
 
     // nullptr for a new account; fills the sheet.
     void setAccount(std::shared_ptr<FKDAccount> account);
@@ -33,6 +37,7 @@ private:
     void setupFromCurrentAccount();
 
     PVAccountInfoView& _view;
+    AccountMade _accountMade;
     std::shared_ptr<FKDAccount> _account;
     int _iconIndex = 0;
 };

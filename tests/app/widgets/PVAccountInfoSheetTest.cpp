@@ -42,6 +42,8 @@ TEST_F(PVAccountInfoSheetTest, ANewAccountShowsInTheListAfterOK) {
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(processEventsUntil([&] { return document->models().accounts().rowCount() == before + 1; }));
+    ASSERT_NE(window().selectedAccount(), nullptr);
+    EXPECT_EQ(window().selectedAccount()->name(), "Savings 2");
 }
 
 TEST_F(PVAccountInfoSheetTest, ARefusedNameKeepsTheSheetUp) {
