@@ -563,12 +563,15 @@ void PVApplication::finishOpeningWithPassword(const std::optional<FKEnteredPassw
 
 // Other actions
 
+// Without a program for PDF files the user is told where the guide is, to open it some other way.
 void PVApplication::showHelp() {
-    std::optional<std::string> guide = FKBundle::pathForResource("Fenmark-iPhone-UserGuide", "pdf");
+    std::optional<std::string> guide = FKBundle::pathForResource(kUserGuideName, "pdf");
     if (guide && _opener(QUrl::fromLocalFile(toQString(*guide)))) return;
     logWarning("The user guide could not be opened: " + guide.value_or("not found"));
     inform(_window.get(), QMessageBox::Warning, QCoreApplication::applicationName(),
-           tr("The user guide could not be opened."));
+           guide ? tr("No program to show PDF files was found. The user guide is the file %1.")
+                       .arg(toQString(*guide))
+                 : tr("The user guide could not be found."));
 }
 
 void PVApplication::about() {
