@@ -166,7 +166,7 @@ void renderGuide() {
     QTextDocument document;
     document.setDefaultFont(QFont("DejaVu Sans", 10));
     document.setHtml(QString::fromUtf8(html.readAll()));
-    QPdfWriter pdf("resources/Fenmark-iPhone-UserGuide.pdf");
+    QPdfWriter pdf("resources/Fenmark-Desktop-UserGuide.pdf");
     pdf.setTitle("Fenmark Desktop User Guide");
     pdf.setCreator("Fenmark Desktop");
     pdf.setPageSize(QPageSize(QPageSize::A4));

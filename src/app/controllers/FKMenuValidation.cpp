@@ -4,8 +4,9 @@
 #include <string_view>
 
 bool FKMenuValidation::isEnabled(const std::string& action, const State& state) {
-    static constexpr std::array<std::string_view, 6> kAlwaysOn{
-        "chooseUser", "openCloseMainWindow", "about", "showHelp", "terminate", "showSyncPreferenceWindow"};
+    if (action == "chooseUser" || action == "openCloseMainWindow") return !state.firstRun;
+    static constexpr std::array<std::string_view, 4> kAlwaysOn{"about", "showHelp", "terminate",
+                                                               "showSyncPreferenceWindow"};
     for (std::string_view always : kAlwaysOn)
         if (action == always) return true;
     if (action == "exitSyncMode") return state.conduitAvailable && state.inSyncMode;

@@ -14,8 +14,9 @@ void FKSessionController::start(bool wizardDone, const User& current) {
     askOrOpen(current, false);
 }
 
+// Before the first-run wizard is done no database opens: it ends the first run itself.
 void FKSessionController::chooseUser(const User& user, const User& checked) {
-    if (user == checked) return;
+    if (user == checked || _state == State::FirstRun) return;
     if (_view.isProtected(user)) {
         askForPassword(user, true);
         return;
@@ -28,6 +29,7 @@ void FKSessionController::chooseUser(const User& user, const User& checked) {
 }
 
 void FKSessionController::openCloseMainWindow(const User& current) {
+    if (_state == State::FirstRun) return;
     if (documentOpen())
         closeAnd(State::NoDocument);
     else

@@ -31,13 +31,15 @@ public:
     State state() const { return _state; }
     bool documentOpen() const { return _state == State::DocumentOpen; }
     bool inSyncMode() const { return _state == State::SyncMode; }
+    bool firstRun() const { return _state == State::FirstRun; }
 
     // Start-up: the current user's database, through the password window when protected; nothing
     // before the first-run wizard was done.
     void start(bool wizardDone, const User& current);
-    // The users menu: `checked` is the user whose item is checked.
+    // The users menu: `checked` is the user whose item is checked. Nothing in the first run.
     void chooseUser(const User& user, const User& checked);
-    // Open/Close Main Window: closes the open document, or opens the current user's database.
+    // Open/Close Main Window: closes the open document, or opens the current user's database. Nothing in
+    // the first run.
     void openCloseMainWindow(const User& current);
     // After a sync or the wizard: opens the user's database with the sync's context, or, when asked and
     // protected, asks for its password first.

@@ -31,3 +31,10 @@ FKStartupSyncWizardController::End FKStartupSyncWizardController::finish() {
     _defaults.setObject(true, kFKShowSyncWizardKey);
     return End::OpenDatabase;
 }
+
+// The phone can still sync later, from the Sync menu that the finished wizard shows.
+FKStartupSyncWizardController::End FKStartupSyncWizardController::useWithoutPhone() {
+    if (_completed) return finish();
+    _defaults.setObject(true, kFKShowSyncWizardKey);
+    return End::OpenStandalone;
+}

@@ -5,11 +5,11 @@
 class UserDefaults;
 
 // The first-run wizard's decisions: three pages (welcome, sync the phone, done), which buttons show,
-// and how it ends. Until its first sync went through, no database opens; a failed sync keeps the user
-// on the sync page with a line saying so.
+// and how it ends. Until its first sync went through, no database opens, unless the user chooses to
+// go on without a phone; a failed sync keeps the user on the sync page with a line saying so.
 class FKStartupSyncWizardController {
 public:
-    enum class End { Terminate, OpenDatabase };
+    enum class End { Terminate, OpenDatabase, OpenStandalone };
 
     explicit FKStartupSyncWizardController(UserDefaults& defaults) : _defaults(defaults) {}
 
@@ -20,6 +20,8 @@ public:
     bool backEnabled() const { return _page == 2; }
     // The Cancel button reads Finish once the first sync went through.
     bool showsFinish() const { return _completed; }
+    // "Use without a phone" is offered until a phone has synced.
+    bool withoutPhoneShown() const { return !_completed; }
     bool completed() const { return _completed; }
     // The synced user's name; empty until then.
     const std::string& userName() const { return _userName; }
@@ -32,6 +34,8 @@ public:
     void syncFinished(const std::string& name, bool synced);
     // Cancel or Finish: Terminate before a good sync, else OpenDatabase with the wizard done for good.
     End finish();
+    // "Use without a phone": the wizard is done for good and the standalone database opens.
+    End useWithoutPhone();
 
 private:
     UserDefaults& _defaults;

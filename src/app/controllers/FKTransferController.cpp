@@ -23,14 +23,8 @@ void FKTransferController::show(const std::shared_ptr<FKDAccount>& selected) {
     for (const auto& account : accounts)
         items.emplace_back(account->identifier(), account->name());
     auto from = selected ? selected : accounts.front();
-    auto to = from;
-    for (const auto& account : accounts)
-        if (account != from) {
-            to = account;
-            break;
-        }
-    _view->setAccounts(items);
-    _view->selectAccounts(from->identifier(), to->identifier());
+    _view->setFromAccounts(items, from->identifier());
+    showToAccounts(*from, std::nullopt);
     _view->setDate(Date::now());
     _view->setAmountCurrency(from->currency());
     _view->setAmount(0.0);
@@ -38,7 +32,22 @@ void FKTransferController::show(const std::shared_ptr<FKDAccount>& selected) {
 }
 
 void FKTransferController::fromAccountSelectionChanged() {
-    if (auto from = fromAccount()) _view->setAmountCurrency(from->currency());
+    auto from = fromAccount();
+    if (!from) return;
+    _view->setAmountCurrency(from->currency());
+    showToAccounts(*from, _view->toAccount());
+}
+
+// Without `kept`, or when it is the From account, the first other account is chosen.
+void FKTransferController::showToAccounts(const FKDAccount& from, std::optional<int64_t> kept) {
+    std::vector<FKTransferView::Item> items;
+    for (const auto& account : FKDAccount::accounts())
+        if (account->identifier() != from.identifier())
+            items.emplace_back(account->identifier(), account->name());
+    std::optional<int64_t> selected;
+    for (const auto& [identifier, name] : items)
+        if (!selected || identifier == kept) selected = identifier;
+    _view->setToAccounts(items, selected);
 }
 
 std::shared_ptr<FKDAccount> FKTransferController::fromAccount() const {

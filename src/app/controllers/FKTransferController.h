@@ -2,7 +2,9 @@
 
 #include "PVPanelController.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class FKDAccount;
 class FKTransferView;
@@ -19,6 +21,7 @@ public:
     void setView(FKTransferView* view);
     // Fills the sheet from the main window's selected account (none: the first one) and shows it.
     void show(const std::shared_ptr<FKDAccount>& selected);
+    // The To list offers every account but the From account; its choice stays when it can.
     void fromAccountSelectionChanged();
     Check check() const;
     // OK: ends the sheet only for a transfer that can be made, else alerts and keeps it.
@@ -26,6 +29,7 @@ public:
     void aboutToEnd(bool ok) override;
 
 private:
+    void showToAccounts(const FKDAccount& from, std::optional<int64_t> kept);
     std::shared_ptr<FKDAccount> fromAccount() const;
     std::shared_ptr<FKDAccount> toAccount() const;
 

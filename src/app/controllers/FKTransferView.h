@@ -19,8 +19,10 @@ public:
 
     virtual ~FKTransferView() = default;
     virtual PVPanelView& panelView() = 0;
-    virtual void setAccounts(const std::vector<Item>& items) = 0;
-    virtual void selectAccounts(int64_t from, int64_t to) = 0;
+    // The From list and its choice.
+    virtual void setFromAccounts(const std::vector<Item>& items, int64_t selected) = 0;
+    // The To list, and its choice when there is one.
+    virtual void setToAccounts(const std::vector<Item>& items, std::optional<int64_t> selected) = 0;
     virtual std::optional<int64_t> fromAccount() const = 0;
     virtual std::optional<int64_t> toAccount() const = 0;
     virtual void setDate(Date date) = 0;

@@ -7,8 +7,8 @@
 #include "PVAccountInfoView.h"
 #include "PVIconsController.h"
 
-PVAccountInfoController::PVAccountInfoController(PVAccountInfoView& view)
-    : PVPanelController(&view.panelView()), _view(view) {}
+PVAccountInfoController::PVAccountInfoController(PVAccountInfoView& view, AccountMade accountMade)
+    : PVPanelController(&view.panelView()), _view(view), _accountMade(std::move(accountMade)) {}
 
 void PVAccountInfoController::setAccount(std::shared_ptr<FKDAccount> account) {
     _account = std::move(account);
@@ -68,6 +68,7 @@ void PVAccountInfoController::closePanel() {
     std::shared_ptr<FKDAccount> account = _account ? _account : FKDAccount::createNewAccount();
     FKAccountForm::apply(form, *account);
     account->saveAndUpdateCategory();
+    if (!_account && _accountMade) _accountMade(account);
     PVPanelController::closePanel();
 }
 

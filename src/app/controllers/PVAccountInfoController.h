@@ -3,6 +3,7 @@
 #include "PVPanelController.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class FKDAccount;
@@ -13,7 +14,10 @@ class PVAccountInfoView;
 // the stored account as it was; both forget the account.
 class PVAccountInfoController : public PVPanelController {
 public:
-    explicit PVAccountInfoController(PVAccountInfoView& view);
+    // Told of each new account once it is saved (the main window selects it).
+    using AccountMade = std::function<void(const std::shared_ptr<FKDAccount>&)>;
+
+    explicit PVAccountInfoController(PVAccountInfoView& view, AccountMade accountMade = {});
 
     // nullptr for a new account; fills the sheet.
     void setAccount(std::shared_ptr<FKDAccount> account);
@@ -34,6 +38,7 @@ private:
     void setupFromCurrentAccount();
 
     PVAccountInfoView& _view;
+    AccountMade _accountMade;
     std::shared_ptr<FKDAccount> _account;
     int _iconIndex = 0;
     // The currency the account has, and the one the pop-up showed for it.

@@ -333,7 +333,9 @@ PVAccountInfoController& FKDesktopDocument::accountInfoController() {
     if (!_accountInfoController) {
         _accountInfoSheet =
             new PVAccountInfoSheet(window().window(), accountTypes(), _preferences.get(), _guard);
-        _accountInfoController = std::make_unique<PVAccountInfoController>(*_accountInfoSheet);
+        _accountInfoController = std::make_unique<PVAccountInfoController>(
+            *_accountInfoSheet,
+            [this](const std::shared_ptr<FKDAccount>& made) { window().selectAccount(made); });
         _accountInfoSheet->setDelegate(_accountInfoController.get());
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
                 &FKDesktopDocument::showIcons);

@@ -3,6 +3,7 @@
 #include "FKStartupSyncWizardWindow.h"
 #include "FKSyncProgressDialog.h"
 #include "FKSyncWindow.h"
+#include "FKUserDirectory.h"
 #include "FKWorkInProgress.h"
 #include "FKiPhoneSyncController.h"
 #include "QtText.h"
@@ -45,23 +46,33 @@ void FKSyncFrontEnd::showSyncPreferenceWindow() {
     _syncWindow->bringToFront();
 }
 
-void FKSyncFrontEnd::showSyncSetupWizard() {
+void FKSyncFrontEnd::showSyncSetupWizard(int port) {
     if (!_wizard) {
-        _wizard = new FKStartupSyncWizardWindow(_defaults);
+        _wizard = new FKStartupSyncWizardWindow(_defaults, _window);
         QObject::connect(_wizard, &FKStartupSyncWizardWindow::cancelled, _progress,
                          [this] { _hooks.terminate(); });
         QObject::connect(_wizard, &FKStartupSyncWizardWindow::completed, _progress,
-                         [this] { wizardFinished(); });
+                         [this] { wizardFinished(false); });
+        QObject::connect(_wizard, &FKStartupSyncWizardWindow::standaloneChosen, _progress,
+                         [this] { wizardFinished(true); });
     }
+    _wizard->showAddress(toQString(SyncIPAddress::currentIPAddress()), port);
     _wizard->showCentred();
 }
 
-// The synced user's database opens, through the password window when it has a password.
-void FKSyncFrontEnd::wizardFinished() {
+FKStartupSyncWizardWindow* FKSyncFrontEnd::wizard() const {
+    return _wizard;
+}
+
+// Through the password window when the database has a password.
+void FKSyncFrontEnd::wizardFinished(bool standalone) {
     setMenuItemShown(true);
     _hooks.wizardCompleted();
-    _hooks.reopenDocument(_defaults.stringForKey(kCurrentiPhoneUserKey),
-                          _defaults.stringForKey(kCurrentiPhoneDeviceKey), true, nullptr);
+    if (standalone)
+        _hooks.reopenDocument(FKUserDirectory::kStandaloneUserName, {}, true, nullptr);
+    else
+        _hooks.reopenDocument(_defaults.stringForKey(kCurrentiPhoneUserKey),
+                              _defaults.stringForKey(kCurrentiPhoneDeviceKey), true, nullptr);
 }
 
 std::optional<int> FKSyncFrontEnd::chosenSyncMode() const {

@@ -2,6 +2,7 @@
 
 #include "SyncFrontEndView.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -45,13 +46,15 @@ public:
 
     // Wi-Fi Sync…: the address and the modes, once the wizard is done.
     void showSyncPreferenceWindow();
-    // The first-run wizard, centred; no database opens before its first sync.
-    void showSyncSetupWizard();
+    // The first-run wizard, in front of the window, with the address and `port` a phone can be given; no
+    // database opens before its first sync or the user's choice to go on without a phone.
+    void showSyncSetupWizard(int port);
 
     QAction* syncMenuItem() const { return _menuItem; }
     FKSyncWindow* syncWindow() const { return _syncWindow; }
     FKSyncProgressDialog& progressDialog() const { return *_progress; }
-    FKStartupSyncWizardWindow* wizard() const { return _wizard; }
+    // nullptr before the wizard was shown.
+    FKStartupSyncWizardWindow* wizard() const;
     // The notice of the last refused sync; nullptr before one.
     QMessageBox* refusalNotice() const { return _notice; }
 
@@ -73,7 +76,9 @@ public:
 
 private:
     void setMenuItemShown(bool shown);
-    void wizardFinished();
+    // The wizard is done: the Wi-Fi Sync item shows and the user's database opens (the standalone
+    // database for a user without a phone, else the synced user's).
+    void wizardFinished(bool standalone);
 
     FKWorkInProgress& _guard;
     UserDefaults& _defaults;
@@ -84,6 +89,6 @@ private:
     // Children of the main window.
     FKSyncProgressDialog* _progress;
     FKSyncWindow* _syncWindow = nullptr;
-    FKStartupSyncWizardWindow* _wizard = nullptr;
+    QPointer<FKStartupSyncWizardWindow> _wizard;
     QMessageBox* _notice = nullptr;
 };

@@ -214,7 +214,10 @@ void PVApplication::start() {
     _window->setSetPasswordShown(wizardDone);
     updateUserMenu();
     UserAction::run(_window.get(), [&] { _session->start(wizardDone, currentUser()); });
-    if (!wizardDone) _syncView->showSyncSetupWizard();
+    // The fixed port, or the other one when another program holds it.
+    if (!wizardDone)
+        _syncView->showSyncSetupWizard(_server->staticPort() ? _server->staticPort()
+                                                             : _server->dynamicPort());
     updateActions();
 }
 
@@ -246,6 +249,7 @@ void PVApplication::updateActions() {
     FKDesktopDocument* open = document();
     FKMenuValidation::State state{open != nullptr, _session->inSyncMode(), _bus->available(),
                                   open && open->canPrint()};
+    state.firstRun = _session->firstRun();
     if (open && open->canMigrate()) {
         state.accountSelected = open->hasSelectedAccount();
         state.transactionSelected = open->hasSelectedTransaction();
@@ -559,12 +563,15 @@ void PVApplication::finishOpeningWithPassword(const std::optional<FKEnteredPassw
 
 // Other actions
 
+// Without a program for PDF files the user is told where the guide is, to open it some other way.
 void PVApplication::showHelp() {
-    std::optional<std::string> guide = FKBundle::pathForResource("Fenmark-iPhone-UserGuide", "pdf");
+    std::optional<std::string> guide = FKBundle::pathForResource(kUserGuideName, "pdf");
     if (guide && _opener(QUrl::fromLocalFile(toQString(*guide)))) return;
     logWarning("The user guide could not be opened: " + guide.value_or("not found"));
     inform(_window.get(), QMessageBox::Warning, QCoreApplication::applicationName(),
-           tr("The user guide could not be opened."));
+           guide ? tr("No program to show PDF files was found. The user guide is the file %1.")
+                       .arg(toQString(*guide))
+                 : tr("The user guide could not be found."));
 }
 
 void PVApplication::about() {

@@ -50,6 +50,8 @@ public:
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
 
     using SyncPorts = FKSyncPorts;
+    // The user guide among the resources, a PDF file.
+    static constexpr const char* kUserGuideName = "Fenmark-Desktop-UserGuide";
 
     PVApplication(UserDefaults& defaults, QtMainThread& mainThread, Opener opener = {},
                   int conduitPingTimeoutMs = 10000, Launcher launcher = {}, SyncPorts syncPorts = {});

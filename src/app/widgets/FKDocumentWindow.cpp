@@ -1,6 +1,7 @@
 #include "FKDocumentWindow.h"
 
 #include "FKAccountAndFilter.h"
+#include "FKAccountsModel.h"
 #include "FKColorText.h"
 #include "FKConfirmAlert.h"
 #include "FKDAccount.h"
@@ -26,6 +27,8 @@
 
 namespace {
 constexpr const char* kGradientKey = "gradient";
+// Database path to the identifier of the account selected last in it.
+constexpr const char* kSelectedAccountsKey = "FKSelectedAccounts";
 
 // The colour the windows' gradient starts from, stored for the user who has none.
 void storeDefaultGradient(UserDefaults& defaults) {
@@ -37,7 +40,7 @@ void storeDefaultGradient(UserDefaults& defaults) {
 
 FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCenter& preferences,
                                    UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent), _ui(std::make_unique<Ui::MainWindow>()), _models(models) {
+    : QWidget(parent), _ui(std::make_unique<Ui::MainWindow>()), _models(models), _defaults(defaults) {
     _ui->setupUi(this);
     storeDefaultGradient(defaults);
 
@@ -74,7 +77,7 @@ FKDocumentWindow::FKDocumentWindow(FKMainWindowModels& models, FKPreferencesCent
 
     _ui->splitter->setStretchFactor(1, 1);
     _ui->splitter->setSizes({200, 1080});
-    if (models.accounts().rowCount() > 0) selectAccount(models.accounts().accountAt(0));
+    selectLastAccount();
 }
 
 FKDocumentWindow::~FKDocumentWindow() = default;
@@ -180,8 +183,24 @@ void FKDocumentWindow::alert(const std::string& message) {
     FKOkAlert::open(this, message);
 }
 
+void FKDocumentWindow::selectLastAccount() {
+    FKAccountsModel& accounts = _models.accounts();
+    int64_t last = _defaults.objectForKey(kSelectedAccountsKey)[_models.database().path()].intValue();
+    for (int row = 0; row < accounts.rowCount(); ++row)
+        if (accounts.accountAt(row)->identifier() == last) return selectAccount(accounts.accountAt(row));
+    if (accounts.rowCount() > 0) selectAccount(accounts.accountAt(0));
+}
+
 void FKDocumentWindow::accountSelectionChanged() {
-    _models.setAccount(selectedAccount());
+    std::shared_ptr<FKDAccount> account = selectedAccount();
+    _models.setAccount(account);
+    if (!account) return;
+    Value selected = _defaults.objectForKey(kSelectedAccountsKey);
+    if (!selected.dictionary()) selected = Value::Dictionary();
+    Value& entry = (*selected.dictionary())[_models.database().path()];
+    if (entry == Value(account->identifier())) return;
+    entry = account->identifier();
+    _defaults.setObject(selected, kSelectedAccountsKey);
 }
 
 void FKDocumentWindow::removeAccount() {

@@ -89,6 +89,8 @@ signals:
     void activePanelChanged(int panel);
 
 private:
+    // The account selected last in this database (else the first), and noting the one selected now.
+    void selectLastAccount();
     void accountSelectionChanged();
     void deleteAccount(const std::shared_ptr<FKDAccount>& account);
     std::unique_ptr<FKPrintingView> registerPrintingView() const;
@@ -98,6 +100,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> _ui;
     FKMainWindowModels& _models;
+    UserDefaults& _defaults;
     PVAccountsController* _accountsController;
     std::unique_ptr<PVEditTransactionsController> _editTransactions;
     FKWorkInProgress* _guard = nullptr;

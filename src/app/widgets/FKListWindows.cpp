@@ -4,6 +4,7 @@
 #include "FKListWindow.h"
 #include "FKPayeesController.h"
 #include "FKPayeesWindow.h"
+#include "FKWindowPlacement.h"
 #include "PVEditCategoriesController.h"
 #include "PVEditCategoriesWindow.h"
 #include "PVEditClassesController.h"
@@ -25,18 +26,12 @@ FKListWindows::~FKListWindows() {
     _typesWindow.reset();
 }
 
-void FKListWindows::bringToFront(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 FKPayeesWindow& FKListWindows::showPayees() {
     if (!_payeesWindow) {
         _payees = std::make_unique<FKPayeesController>(*_document.payees());
         _payeesWindow = std::make_unique<FKPayeesWindow>(*_payees, *_document.payees());
     }
-    bringToFront(*_payeesWindow);
+    FKWindowPlacement::bringToFront(*_payeesWindow);
     return *_payeesWindow;
 }
 
@@ -49,7 +44,7 @@ PVEditCategoriesWindow& FKListWindows::showCategories() {
         _categories = std::make_unique<PVEditCategoriesController>(_document);
         _categoriesWindow = std::make_unique<PVEditCategoriesWindow>(*_categories, _icons);
     }
-    bringToFront(*_categoriesWindow);
+    FKWindowPlacement::bringToFront(*_categoriesWindow);
     return *_categoriesWindow;
 }
 
@@ -65,7 +60,7 @@ FKListWindow& FKListWindows::showClasses() {
         _classesWindow->setObjectName("classesWindow");
         _classesWindow->setWindowTitle(QObject::tr("Classes"));
     }
-    bringToFront(*_classesWindow);
+    FKWindowPlacement::bringToFront(*_classesWindow);
     return *_classesWindow;
 }
 
@@ -74,7 +69,7 @@ PVEditCurrenciesWindow& FKListWindows::showCurrencies() {
         _currencies = std::make_unique<PVEditCurrenciesController>();
         _currenciesWindow = std::make_unique<PVEditCurrenciesWindow>(*_currencies);
     }
-    bringToFront(*_currenciesWindow);
+    FKWindowPlacement::bringToFront(*_currenciesWindow);
     return *_currenciesWindow;
 }
 
@@ -95,6 +90,6 @@ FKListWindow& FKListWindows::showTransactionTypes() {
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
         _typesWindow->resize(420, 400);
     }
-    bringToFront(*_typesWindow);
+    FKWindowPlacement::bringToFront(*_typesWindow);
     return *_typesWindow;
 }

@@ -13,11 +13,10 @@ class PVEditCurrenciesController;
 class PVEditCurrenciesWindow;
 class PVEditTransactionTypesController;
 class PVIconsWindow;
-class QWidget;
 
 // The document's list windows of payees, categories, classes, currencies and transaction types with
 // their controllers, each made when first shown. Parentless, so that they take typing while a sheet
-// covers the main window.
+// covers the main window; placed over it (FKWindowPlacement).
 class FKListWindows {
 public:
     // The categories window takes its icons from `icons`, which must outlive it.
@@ -36,8 +35,6 @@ public:
     void categoriesChanged();
 
 private:
-    static void bringToFront(QWidget& window);
-
     FKDocumentDatabase& _document;
     PVIconsWindow& _icons;
     std::unique_ptr<FKPayeesController> _payees;

@@ -10,6 +10,7 @@
 #include "FKSplitsSheet.h"
 #include "FKTransactionComboBoxes.h"
 #include "FKVetoingSelectionModel.h"
+#include "FKWindowPlacement.h"
 #include "PVCompletingComboBox.h"
 #include "QtText.h"
 #include "UserAction.h"
@@ -144,9 +145,7 @@ void FKScheduledTransactionsWindow::selectRow(std::optional<size_t> row) {
 }
 
 void FKScheduledTransactionsWindow::bringToFront() {
-    show();
-    raise();
-    activateWindow();
+    FKWindowPlacement::bringToFront(*this);
 }
 
 void FKScheduledTransactionsWindow::commitEditing() {

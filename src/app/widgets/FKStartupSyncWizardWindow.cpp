@@ -8,13 +8,14 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 constexpr int kStepPointSize = 12;
 }
 
-FKStartupSyncWizardWindow::FKStartupSyncWizardWindow(UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent, Qt::Window), _form(std::make_unique<Ui::SyncWizard>()),
+FKStartupSyncWizardWindow::FKStartupSyncWizardWindow(UserDefaults& defaults, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Dialog), _form(std::make_unique<Ui::SyncWizard>()),
       _controller(std::make_unique<FKStartupSyncWizardController>(defaults)) {
     _form->setupUi(this);
     setObjectName("syncWizard");
@@ -45,17 +46,36 @@ FKStartupSyncWizardWindow::FKStartupSyncWizardWindow(UserDefaults& defaults, QWi
         _controller->goBack();
         refresh();
     });
-    connect(_form->cancel, &QPushButton::clicked, this, &FKStartupSyncWizardWindow::finish);
+    connect(_form->cancel, &QPushButton::clicked, this,
+            [this] { end(&FKStartupSyncWizardController::finish); });
+    connect(_form->withoutPhone, &QPushButton::clicked, this,
+            [this] { end(&FKStartupSyncWizardController::useWithoutPhone); });
+    // The failure line stands out: a warning icon beside bold text.
+    int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    _form->failureIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize));
+    QFont bold = _form->syncFailure->font();
+    bold.setBold(true);
+    _form->syncFailure->setFont(bold);
     refresh();
 }
 
 FKStartupSyncWizardWindow::~FKStartupSyncWizardWindow() = default;
 
 void FKStartupSyncWizardWindow::showCentred() {
-    move(screen()->availableGeometry().center() - rect().center());
+    QWidget* mainWindow = parentWidget();
+    QRect area =
+        mainWindow && mainWindow->isVisible() ? mainWindow->frameGeometry() : screen()->availableGeometry();
+    move(area.center() - rect().center());
     show();
     raise();
     activateWindow();
+}
+
+void FKStartupSyncWizardWindow::showAddress(const QString& address, int port) {
+    _form->address->setText(
+        tr("If the phone does not find this desktop, enter its address on the phone: %1, port %2.")
+            .arg(address)
+            .arg(port));
 }
 
 void FKStartupSyncWizardWindow::syncFinished(const QString& name, bool synced) {
@@ -78,23 +98,32 @@ void FKStartupSyncWizardWindow::refresh() {
     _form->back->setEnabled(wizard.backEnabled());
     _form->cancel->setText(wizard.showsFinish() ? tr("Finish") : tr("Cancel"));
     _form->cancel->setDefault(wizard.showsFinish());
+    _form->withoutPhone->setVisible(wizard.withoutPhoneShown());
     _form->syncFailure->setText(toQString(wizard.failure()));
-    _form->syncFailure->setVisible(!wizard.failure().empty());
+    _form->failureRow->setVisible(!wizard.failure().empty());
     _form->userName->setText(_userNameFormat.arg(toQString(wizard.userName())));
 }
 
-void FKStartupSyncWizardWindow::finish() {
+void FKStartupSyncWizardWindow::end(
+    FKStartupSyncWizardController::End (FKStartupSyncWizardController::*choice)()) {
     if (_ended) return;
     _ended = true;
     hide();
-    if (_controller->finish() == FKStartupSyncWizardController::End::OpenDatabase)
-        emit completed();
-    else
+    switch (((*_controller).*choice)()) {
+    case FKStartupSyncWizardController::End::Terminate:
         emit cancelled();
+        return;
+    case FKStartupSyncWizardController::End::OpenDatabase:
+        emit completed();
+        return;
+    case FKStartupSyncWizardController::End::OpenStandalone:
+        emit standaloneChosen();
+        return;
+    }
 }
 
 // Closing the window is its Cancel, or its Finish once the phone has synced.
 void FKStartupSyncWizardWindow::closeEvent(QCloseEvent* event) {
-    finish();
+    end(&FKStartupSyncWizardController::finish);
     QWidget::closeEvent(event);
 }

@@ -16,6 +16,15 @@ std::optional<int64_t> identifierOf(const QComboBox* box) {
     if (!data.isValid()) return std::nullopt;
     return data.toLongLong();
 }
+
+// The accounts, each with its identifier, and the one chosen (none: no choice).
+void fill(QComboBox* box, const std::vector<FKTransferView::Item>& items, std::optional<int64_t> selected) {
+    QSignalBlocker blocker(box);
+    box->clear();
+    for (const auto& [identifier, name] : items)
+        box->addItem(toQString(name), QVariant::fromValue<qint64>(identifier));
+    box->setCurrentIndex(selected ? box->findData(QVariant::fromValue<qint64>(*selected)) : -1);
+}
 } // namespace
 
 FKTransferSheet::FKTransferSheet(QWidget* mainWindow, FKTransferController& controller,
@@ -43,18 +52,12 @@ FKTransferSheet::~FKTransferSheet() {
     _controller.setView(nullptr);
 }
 
-void FKTransferSheet::setAccounts(const std::vector<Item>& items) {
-    for (QComboBox* box : {_form->fromAccount, _form->toAccount}) {
-        QSignalBlocker blocker(box);
-        box->clear();
-        for (const auto& [identifier, name] : items)
-            box->addItem(toQString(name), QVariant::fromValue<qint64>(identifier));
-    }
+void FKTransferSheet::setFromAccounts(const std::vector<Item>& items, int64_t selected) {
+    fill(_form->fromAccount, items, selected);
 }
 
-void FKTransferSheet::selectAccounts(int64_t from, int64_t to) {
-    _form->fromAccount->setCurrentIndex(_form->fromAccount->findData(QVariant::fromValue<qint64>(from)));
-    _form->toAccount->setCurrentIndex(_form->toAccount->findData(QVariant::fromValue<qint64>(to)));
+void FKTransferSheet::setToAccounts(const std::vector<Item>& items, std::optional<int64_t> selected) {
+    fill(_form->toAccount, items, selected);
 }
 
 std::optional<int64_t> FKTransferSheet::fromAccount() const {

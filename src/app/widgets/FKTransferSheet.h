@@ -24,8 +24,8 @@ public:
     ~FKTransferSheet() override;
 
     PVPanelView& panelView() override { return *this; }
-    void setAccounts(const std::vector<Item>& items) override;
-    void selectAccounts(int64_t from, int64_t to) override;
+    void setFromAccounts(const std::vector<Item>& items, int64_t selected) override;
+    void setToAccounts(const std::vector<Item>& items, std::optional<int64_t> selected) override;
     std::optional<int64_t> fromAccount() const override;
     std::optional<int64_t> toAccount() const override;
     void setDate(Date date) override;

@@ -1,6 +1,7 @@
 #include "PVIconsWindow.h"
 
 #include "FKIconGridView.h"
+#include "FKWindowPlacement.h"
 #include "PVIconsController.h"
 
 #include <QVBoxLayout>
@@ -19,7 +20,9 @@ PVIconsWindow::PVIconsWindow() : _grid(new FKIconGridView(this)) {
 
 PVIconsWindow::~PVIconsWindow() = default;
 
+// In front but not active: the editor the icon is for stays the active window.
 void PVIconsWindow::showIcons() {
+    FKWindowPlacement::placeOnce(*this);
     show();
     raise();
 }

@@ -18,10 +18,14 @@ PVSetPasswordSheet::PVSetPasswordSheet(QWidget* mainWindow, PVSetPasswordControl
     bool change = kind == Kind::Change;
     setObjectName(change ? "changePassword" : "setPassword");
     setWindowTitle(change ? tr("Change Password") : tr("Set Password"));
-    auto* intro = new QLabel(change ? tr("Enter your old password, then the new one twice. Leave the new "
-                                         "password empty to remove the password.")
-                                    : tr("Enter the new password twice. It protects this database and the "
-                                         "online banking logins stored in it."));
+    // What the password does, without promising more: only the stored logins are encrypted.
+    QString does = tr("Fenmark asks for the password before it opens this database, and it encrypts the "
+                      "online banking logins stored in it. The rest of the database is not encrypted: "
+                      "other programs can still read its accounts and transactions.");
+    auto* intro = new QLabel((change ? tr("Enter your old password, then the new one twice. Leave the new "
+                                          "password empty to remove the password.")
+                                     : tr("Enter the new password twice.")) +
+                             "\n\n" + does);
     intro->setWordWrap(true);
     auto* form = new QFormLayout;
     if (change) _oldPassword = addField(form, tr("Old password:"), "oldPassword");

@@ -26,6 +26,25 @@ TEST(FKMenuValidation, WithoutADocumentOnlyTheItemsThatNeedNoneStayOn) {
         EXPECT_EQ(FKMenuValidation::isEnabled(c.action, {true, false, false}), c.withoutBus) << c.action;
     }
 }
+// No database opens behind the first-run wizard: it ends the first run itself.
+TEST(FKMenuValidation, WhileTheWizardRunsNoItemOpensADatabase) {
+    FKMenuValidation::State wizard{false, false, true};
+    wizard.firstRun = true;
+    const struct {
+        const char* action;
+        bool enabled;
+    } cases[] = {{"openCloseMainWindow", false},
+                 {"chooseUser", false},
+                 {"about", true},
+                 {"showHelp", true},
+                 {"terminate", true},
+                 {"enterSyncMode", false},
+                 {"newAccount", false},
+                 {"showPayees", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FKMenuValidation::isEnabled(c.action, wizard), c.enabled) << c.action;
+}
+
 TEST(FKMenuValidation, PrintNeedsADocumentWhoseActiveTabPrints) {
     EXPECT_TRUE(FKMenuValidation::isEnabled("printSpecial", {true, false, true, true}));
     EXPECT_FALSE(FKMenuValidation::isEnabled("printSpecial", {true, false, true, false}));

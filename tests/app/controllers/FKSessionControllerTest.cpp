@@ -171,6 +171,18 @@ TEST_F(FKSessionControllerTest, BeforeTheWizardNothingOpensNotEvenAfterAConduitS
     EXPECT_EQ(controller.state(), State::FirstRun);
 }
 
+TEST_F(FKSessionControllerTest, BeforeTheWizardNeitherTheMenuNorAUserOpensADatabase) {
+    controller.start(false, kStandalone);
+    controller.openCloseMainWindow(kStandalone);
+    controller.chooseUser(kAnn, kStandalone);
+    view.runDelayed();
+    EXPECT_EQ(calls(), Calls{});
+    EXPECT_EQ(controller.state(), State::FirstRun);
+    // The wizard's own way ends the first run.
+    controller.reopen(kStandalone, true, nullptr);
+    EXPECT_EQ(controller.state(), State::DocumentOpen);
+}
+
 // The scheduled prompt follows each successful open once, and no failed one.
 TEST_F(FKSessionControllerTest, QuitLeavesAnIncompatibleFileAndResetOpensANewOneWithOnePrompt) {
     view.openings = {Opening::Incompatible};

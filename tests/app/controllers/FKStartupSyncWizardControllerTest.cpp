@@ -12,13 +12,13 @@ using Wizard = FKStartupSyncWizardController;
 
 struct Shown {
     int page;
-    bool next, nextEnabled, back, backEnabled, finish;
+    bool next, nextEnabled, back, backEnabled, finish, withoutPhone;
     bool operator==(const Shown&) const = default;
 };
 
 Shown shown(const Wizard& wizard) {
-    return {wizard.page(),      wizard.nextShown(),   wizard.nextEnabled(),
-            wizard.backShown(), wizard.backEnabled(), wizard.showsFinish()};
+    return {wizard.page(),        wizard.nextShown(),   wizard.nextEnabled(),      wizard.backShown(),
+            wizard.backEnabled(), wizard.showsFinish(), wizard.withoutPhoneShown()};
 }
 
 class FKStartupSyncWizardControllerTest : public ::testing::Test {
@@ -35,35 +35,37 @@ TEST_F(FKStartupSyncWizardControllerTest, PagesAndButtons) {
         Shown expected;
     };
     const Case cases[] = {
-        {"start", [](Wizard&) {}, {1, true, true, true, false, false}},
-        {"Next 1 to 2 disables Next", [](Wizard& w) { w.goNext(); }, {2, true, false, true, true, false}},
+        {"start", [](Wizard&) {}, {1, true, true, true, false, false, true}},
+        {"Next 1 to 2 disables Next",
+         [](Wizard& w) { w.goNext(); },
+         {2, true, false, true, true, false, true}},
         {"Next on 2 does nothing",
          [](Wizard& w) {
              w.goNext();
              w.goNext();
          },
-         {2, true, false, true, true, false}},
+         {2, true, false, true, true, false, true}},
         {"Back 2 to 1 disables Back, enables Next",
          [](Wizard& w) {
              w.goNext();
              w.goBack();
          },
-         {1, true, true, true, false, false}},
+         {1, true, true, true, false, false, true}},
         {"a sync on 1",
          [](Wizard& w) { w.syncFinished("Ann", true); },
-         {3, false, false, false, false, true}},
+         {3, false, false, false, false, true, false}},
         {"a sync on 2",
          [](Wizard& w) {
              w.goNext();
              w.syncFinished("Ann", true);
          },
-         {3, false, false, false, false, true}},
+         {3, false, false, false, false, true, false}},
         {"a failed sync stays on 2",
          [](Wizard& w) {
              w.goNext();
              w.syncFinished("", false);
          },
-         {2, true, false, true, true, false}},
+         {2, true, false, true, true, false, true}},
     };
     for (const Case& c : cases) {
         ScratchFolder own;
@@ -96,5 +98,19 @@ TEST_F(FKStartupSyncWizardControllerTest, AGoodSyncSetsTheKeyAtOnceAndFinishOpen
     wizard.syncFinished("Bob", true); // a second phone before Finish changes nothing
     EXPECT_EQ(wizard.userName(), "Ann");
     EXPECT_EQ(wizard.finish(), Wizard::End::OpenDatabase);
+}
+// A user without a phone goes on from the waiting page too, also after a failed sync.
+TEST_F(FKStartupSyncWizardControllerTest, UseWithoutAPhoneEndsTheWizardForGoodWithTheStandaloneDatabase) {
+    for (int page : {1, 2}) {
+        ScratchFolder own;
+        UserDefaults ownDefaults(own.file("defaults.plist"));
+        Wizard w(ownDefaults);
+        if (page == 2) {
+            w.goNext();
+            w.syncFinished("", false);
+        }
+        EXPECT_EQ(w.useWithoutPhone(), Wizard::End::OpenStandalone) << page;
+        EXPECT_TRUE(UserDefaults(ownDefaults.path()).boolForKey(kFKShowSyncWizardKey)) << page;
+    }
 }
 } // namespace

@@ -35,6 +35,43 @@ TEST_F(FKTransferControllerTest, ClearedWithdrawalAndItsLinkedDeposit) {
               "2");
 }
 
+// Names of the To list, as the fake view holds it.
+std::vector<std::string> names(const std::vector<FKTransferView::Item>& items) {
+    std::vector<std::string> result;
+    for (const auto& item : items)
+        result.push_back(item.second);
+    return result;
+}
+
+// The To list never offers the From account; a To choice that stays possible is kept.
+TEST_F(FKTransferControllerTest, TheToListLeavesOutTheFromAccount) {
+    _transfer.show(account("Checking"));
+    const std::vector<std::string> all{"Checking", "Savings", "Credit Card", "Cash"};
+    EXPECT_EQ(names(_transferView.fromItems), all);
+    EXPECT_EQ(names(_transferView.toItems), (std::vector<std::string>{"Savings", "Credit Card", "Cash"}));
+    EXPECT_EQ(_transferView.to, account("Savings")->identifier());
+    const struct {
+        const char* from;
+        const char* toBefore;
+        const char* toAfter;
+    } cases[] = {
+        {"Savings", "Credit Card", "Credit Card"},
+        {"Credit Card", "Credit Card", "Checking"},
+        {"Cash", "Cash", "Checking"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        _transferView.to = account(c.toBefore)->identifier();
+        _transferView.from = account(c.from)->identifier();
+        _transfer.fromAccountSelectionChanged();
+        std::vector<std::string> others;
+        for (const std::string& name : all)
+            if (name != c.from) others.push_back(name);
+        EXPECT_EQ(names(_transferView.toItems), others);
+        EXPECT_EQ(_transferView.to, account(c.toAfter)->identifier());
+    }
+}
+
 TEST_F(FKTransferControllerTest, RefusalsKeepTheSheet) {
     struct Case {
         const char* name;

@@ -99,10 +99,13 @@ class FakeTransferView : public FKTransferView {
 public:
     explicit FakeTransferView(PVPanelController* delegate) : panel(delegate) {}
     PVPanelView& panelView() override { return panel; }
-    void setAccounts(const std::vector<Item>& value) override { items = value; }
-    void selectAccounts(int64_t fromId, int64_t toId) override {
-        from = fromId;
-        to = toId;
+    void setFromAccounts(const std::vector<Item>& value, int64_t selected) override {
+        fromItems = value;
+        from = selected;
+    }
+    void setToAccounts(const std::vector<Item>& value, std::optional<int64_t> selected) override {
+        toItems = value;
+        to = selected;
     }
     std::optional<int64_t> fromAccount() const override { return from; }
     std::optional<int64_t> toAccount() const override { return to; }
@@ -118,7 +121,7 @@ public:
     void transferMade() override { ++transfers; }
 
     FakeEditorPanel panel;
-    std::vector<Item> items;
+    std::vector<Item> fromItems, toItems;
     std::optional<int64_t> from, to;
     Date date_{};
     std::shared_ptr<FKDCurrency> amountCurrency;

@@ -92,6 +92,22 @@ TEST_F(FKDocumentWindowTest, OpensOnTheFirstAccountWithItsRegisterAndBalances) {
         EXPECT_FALSE(window->transactionsTable()->isColumnHidden(tag)) << tag;
 }
 
+// The next opening of the same database; an account that has gone since leaves the first selected.
+TEST_F(FKDocumentWindowTest, TheAccountSelectedLastIsSelectedAgainAtTheNextOpening) {
+    auto largest = largestAccount(*household.database);
+    ASSERT_NE(largest, household.models->accounts().accountAt(0));
+    window->selectAccount(largest);
+    window = std::make_unique<FKDocumentWindow>(*household.models, household.preferences, household.defaults);
+    EXPECT_EQ(window->selectedAccount(), largest);
+    EXPECT_EQ(transactions().account(), largest);
+
+    window->selectAccount(household.models->accounts().accountAt(1));
+    window.reset();
+    household.models->accounts().accountAt(1)->deleteAccount();
+    window = std::make_unique<FKDocumentWindow>(*household.models, household.preferences, household.defaults);
+    EXPECT_EQ(window->selectedAccount(), household.models->accounts().accountAt(0));
+}
+
 TEST_F(FKDocumentWindowTest, TheHeaderMenuHasTenItemsByTagAndStoresTheColumns) {
     QMenu* menu = window->transactionsTable()->columnsMenu();
     ASSERT_EQ(menu->actions().size(), 10);

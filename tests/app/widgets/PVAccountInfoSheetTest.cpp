@@ -44,6 +44,8 @@ TEST_F(PVAccountInfoSheetTest, ANewAccountShowsInTheListAfterOK) {
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(processEventsUntil([&] { return document->models().accounts().rowCount() == before + 1; }));
+    ASSERT_NE(window().selectedAccount(), nullptr);
+    EXPECT_EQ(window().selectedAccount()->name(), "Savings 2");
 }
 
 // A new account has no record to set up before OK.

@@ -7,6 +7,7 @@
 #include "FKDownloadMatcher.h"
 #include "FKGoOnlineController.h"
 #include "FKGoOnlineSheet.h"
+#include "FKSessionController.h"
 #include "FKStartupSyncWizardController.h"
 #include "FKStartupSyncWizardWindow.h"
 #include "FKSyncFrontEnd.h"
@@ -29,8 +30,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 
 #include <chrono>
 #include <future>
@@ -287,6 +290,52 @@ TEST_F(PVApplicationWizardTest, TheSyncWindowWaitsForTheWizardAndCancelQuits) {
     button(wizard(), "Cancel")->click();
     EXPECT_EQ(terminating.count(), 1);
     EXPECT_FALSE(keyOnDisk());
+}
+
+// The menu's way and the users menu open nothing behind the wizard, also when a user is listed.
+TEST_F(PVApplicationWizardTest, NoDatabaseOpensBehindTheWizard) {
+    addUsers({{"0A1B", "Ann"}});
+    start();
+    EXPECT_FALSE(app->window().openCloseMainWindowAction()->isEnabled());
+    app->openCloseMainWindow();
+    app->chooseUser("0A1B");
+    QTest::qWait(FKSessionController::kSwitchDelay * 1000 + 100);
+    EXPECT_EQ(app->document(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(standalonePath()));
+    EXPECT_FALSE(std::filesystem::exists(userPath("Ann", "0A1B")));
+    EXPECT_TRUE(wizard().isVisible());
+}
+
+// The wizard stays in front of the main window and tells where a phone can reach the desktop; without
+// a phone the user starts on a new standalone database, and a phone can still sync later.
+TEST_F(PVApplicationWizardTest, UseWithoutAPhoneOpensANewStandaloneDatabaseAndAPhoneCanSyncLater) {
+    start();
+    ASSERT_NE(wizard().windowHandle(), nullptr);
+    EXPECT_EQ(wizard().windowHandle()->transientParent(), app->window().windowHandle());
+    EXPECT_TRUE(wizard().findChild<QLabel*>("address")->text().contains(QString("port %1").arg(port())));
+    button(wizard(), "Next")->click();
+    shot(wizard(), "wizard-page2-address");
+    button(wizard(), "Back")->click();
+    QPushButton* withoutPhone = button(wizard(), "Use without a phone");
+    ASSERT_NE(withoutPhone, nullptr);
+    withoutPhone->click();
+    ASSERT_TRUE(processEventsUntil([&] { return openPath() == standalonePath(); }));
+    EXPECT_FALSE(wizard().isVisible());
+    EXPECT_TRUE(keyOnDisk());
+    EXPECT_EQ(app->window().findChild<QTableView*>("accountsTable")->model()->rowCount(), 4);
+    EXPECT_TRUE(app->window().openCloseMainWindowAction()->isEnabled());
+    EXPECT_TRUE(frontEnd().syncMenuItem()->isVisible());
+    EXPECT_TRUE(app->window().setPasswordAction()->isVisible());
+
+    std::string database = phoneDatabase(kJob);
+    auto phone =
+        std::async(std::launch::async, [port = port(), database] { return exchange(port, database); });
+    QMessageBox* question = modal<QMessageBox>();
+    ASSERT_NE(question, nullptr);
+    for (QAbstractButton* button : question->buttons())
+        if (button->text() == "Allow") button->click();
+    EXPECT_EQ(turnUntilReady(phone).substr(0, 7), "merged:");
+    EXPECT_TRUE(processEventsUntil([&] { return openPath() == userPath("Ann", "0A1B"); }));
 }
 
 TEST_F(PVApplicationSyncTest, TheSyncWindowShowsTheAddressAndTheDefaultMode) {

@@ -65,7 +65,7 @@ TEST_F(PVApplicationTest, TheUserGuideGoesToTheOpener) {
     app.start();
     app.window().userGuideAction()->trigger();
     ASSERT_EQ(opened.size(), 1u);
-    std::optional<std::string> guide = FKBundle::pathForResource("Fenmark-iPhone-UserGuide", "pdf");
+    std::optional<std::string> guide = FKBundle::pathForResource("Fenmark-Desktop-UserGuide", "pdf");
     ASSERT_TRUE(guide.has_value());
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(*guide)));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -77,7 +77,10 @@ TEST_F(PVApplicationTest, AGuideThatCannotBeOpenedIsReported) {
     app.window().userGuideAction()->trigger();
     auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), "The user guide could not be opened.");
+    std::optional<std::string> guide = FKBundle::pathForResource("Fenmark-Desktop-UserGuide", "pdf");
+    ASSERT_TRUE(guide.has_value());
+    EXPECT_EQ(alert->text(), QString("No program to show PDF files was found. The user guide is the file %1.")
+                                 .arg(QString::fromStdString(*guide)));
     alert->done(0);
 }
 

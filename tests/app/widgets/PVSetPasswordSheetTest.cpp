@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,6 +46,19 @@ protected:
     PVSetPasswordSheet _set{&_window, _controller, Kind::Set};
     PVSetPasswordSheet _change{&_window, _controller, Kind::Change};
 };
+
+// The password guards the opening and the stored logins only: neither sheet claims it protects the data.
+TEST_F(PVSetPasswordSheetTest, BothSheetsSayWhatThePasswordDoesAndDoesNot) {
+    for (PVSetPasswordSheet* sheet : {&_set, &_change}) {
+        QString said;
+        for (QLabel* label : sheet->findChildren<QLabel*>())
+            said += label->text();
+        EXPECT_TRUE(said.contains("before it opens this database")) << said.toStdString();
+        EXPECT_TRUE(said.contains("encrypts the online banking logins")) << said.toStdString();
+        EXPECT_TRUE(said.contains("other programs can still read")) << said.toStdString();
+        EXPECT_FALSE(said.contains("protects this database")) << said.toStdString();
+    }
+}
 
 TEST_F(PVSetPasswordSheetTest, SetChangeAndRemoveThroughTheSheets) {
     EXPECT_EQ(_set.field(Field::OldPassword), nullptr);
