@@ -73,10 +73,13 @@ void FKiPhoneSyncController::connectionReceived() {
     _mergedFileCounter.reset();
     _desktopTouched = false;
     _lastResult = kNotADatabase;
+    _noticeWanted = false;
+    _cancelled = false;
     if (mIsReading) return;
     mIsReading = true;
     if (wizardFinished() && !_view.documentBusy()) {
         _progressShown = true;
+        _noticeWanted = true;
         _view.showSyncProgress();
         updateSyncProgressStatus(0);
     }
@@ -86,6 +89,7 @@ void FKiPhoneSyncController::connectionReceived() {
 // is turned away before anything is read, backed up or registered.
 void FKiPhoneSyncController::databaseReceived(const std::string& databasePath, Reply reply) {
     _problem.reset();
+    if (_cancelled) return finishReceiving(kDesktopBusy, std::nullopt, reply);
     if (_view.documentBusy()) {
         _view.syncRefused();
         return finishReceiving(kDesktopBusy, std::nullopt, reply);
@@ -201,6 +205,29 @@ void FKiPhoneSyncController::revertLocked() {
     else
         logWarning("The merged database stays: another program is using or has changed " +
                    mCurrentDataBasePath);
+}
+
+// An early end after a refusal or a failure adds nothing to what the phone was told.
+void FKiPhoneSyncController::exchangeEndedEarly(const std::string& reason) {
+    bool wanted = std::exchange(_noticeWanted, false);
+    bool beforeTheDatabase = mIsReading;
+    if (mIsReading) dismissSyncProgress();
+    bool merged = _lastResult == SyncLogicClass::kMerged || _lastResult == SyncLogicClass::kDesktopCreated;
+    if (!wanted || !(beforeTheDatabase || merged)) return;
+    std::string text =
+        merged ? localized("The phone hung up before it had its data back (%@). This desktop has the phone's "
+                           "changes; sync again from the phone so that it has this desktop's too.")
+               : localized("The sync ended before the phone had sent its data (%@). Nothing was changed "
+                           "on this desktop; sync again from the phone.");
+    _view.showNotice(SyncFrontEndView::Notice::endedEarly, fillIn(text, {reason}));
+}
+
+void FKiPhoneSyncController::cancelSync() {
+    if (!mIsReading) return;
+    _noticeWanted = false;
+    _cancelled = true;
+    if (_cancelExchange) _cancelExchange();
+    dismissSyncProgress();
 }
 
 bool FKiPhoneSyncController::takeLock(const std::string& path,

@@ -6,6 +6,7 @@
 #include "HandheldDatabase.h"
 #include "SyncServerDelegate.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ public:
     // refused the device.
     const std::optional<FKProblem>& problem() const { return _problem; }
     void SyncHasCancelled() override;
+    // The progress window ends at once and the user learns that the phone did not finish, unless the
+    // exchange was the user's own cancel.
+    void exchangeEndedEarly(const std::string& reason) override;
+    // The user's Cancel in the progress window: the window ends, the server ends the exchange through
+    // `cancelExchange`, and a database that arrives meanwhile is not merged.
+    void cancelSync();
+    void setExchangeCanceller(std::function<void()> cancelExchange) {
+        _cancelExchange = std::move(cancelExchange);
+    }
 
     const std::shared_ptr<FKBlowfishContext>& blowfishContext() const { return _blowfishContext; }
     void setBlowfishContext(std::shared_ptr<FKBlowfishContext> context) {
@@ -82,6 +92,10 @@ private:
     bool mIsReading = false;
     // The progress window is up: neither during the first-run wizard nor for a refused sync.
     bool _progressShown = false;
+    // This exchange was shown to the user and not cancelled by them: an early end gets a notice.
+    bool _noticeWanted = false;
+    bool _cancelled = false;
+    std::function<void()> _cancelExchange;
     bool mshouldAskForPass = false;
     // This exchange backed the desktop file up or changed the current user: the document is reopened
     // after it, and only then (a reopen closes the user's windows).

@@ -41,9 +41,9 @@ std::string_view withoutTrailingNuls(std::string_view text) {
 }
 } // namespace
 
-HNConnection::HNConnection(UniqueFd socket, const StopSignal& stop, std::chrono::milliseconds idleTimeout,
-                           HNExchangePace::Limits pace)
-    : _socket(std::move(socket)), _stop(stop), _idleTimeout(idleTimeout), _pace(pace) {}
+HNConnection::HNConnection(UniqueFd socket, const StopSignal& stop, const StopSignal& cancel,
+                           std::chrono::milliseconds idleTimeout, HNExchangePace::Limits pace)
+    : _socket(std::move(socket)), _stop(stop), _cancel(cancel), _idleTimeout(idleTimeout), _pace(pace) {}
 
 void HNConnection::sendData(std::string_view message) {
     while (!message.empty()) {
@@ -142,7 +142,8 @@ void HNConnection::receiveExactly(std::span<char> buffer) {
 void HNConnection::waitFor(short events) {
     std::chrono::milliseconds left = _pace.left();
     if (left.count() == 0) fail(kFellBehind);
-    std::array<pollfd, 2> entries{{{_socket.get(), events, 0}, {_stop.fd(), POLLIN, 0}}};
+    std::array<pollfd, 3> entries{
+        {{_socket.get(), events, 0}, {_stop.fd(), POLLIN, 0}, {_cancel.fd(), POLLIN, 0}}};
     auto started = std::chrono::steady_clock::now();
     int ready = ::poll(entries.data(), entries.size(), int(std::min(_idleTimeout, left).count()));
     _pace.waited(std::chrono::steady_clock::now() - started);
@@ -151,4 +152,5 @@ void HNConnection::waitFor(short events) {
     if (ready == 0 && _pace.left().count() == 0) fail(kFellBehind);
     if (ready == 0) fail("the phone stayed silent too long");
     if (entries[1].revents) throw HNServerStopping();
+    if (entries[2].revents) fail("the sync was cancelled on the desktop");
 }

@@ -13,13 +13,14 @@
 
 // The connected socket of one exchange, with the protocol's reads, writes and file transfers. Every
 // failure throws HNConnectionError, and so does a phone silent for longer than the idle time-out or
-// slower than the exchange's pace; the server's stop signal throws HNServerStopping.
+// slower than the exchange's pace, and so does the exchange's cancel signal; the server's stop signal
+// throws HNServerStopping.
 class HNConnection {
 public:
     enum class Reply { fileSend, syncHasToStop, other };
 
-    HNConnection(UniqueFd socket, const StopSignal& stop, std::chrono::milliseconds idleTimeout,
-                 HNExchangePace::Limits pace);
+    HNConnection(UniqueFd socket, const StopSignal& stop, const StopSignal& cancel,
+                 std::chrono::milliseconds idleTimeout, HNExchangePace::Limits pace);
     HNConnection(const HNConnection&) = delete;
     HNConnection& operator=(const HNConnection&) = delete;
     ~HNConnection() { closeConnection(); }
@@ -45,6 +46,7 @@ private:
 
     UniqueFd _socket;
     const StopSignal& _stop;
+    const StopSignal& _cancel;
     std::chrono::milliseconds _idleTimeout;
     HNExchangePace _pace;
 };

@@ -47,6 +47,10 @@ void HNDelegateCalls::SyncHasCancelled() {
     _handOver.post([delegate = &_delegate] { delegate->SyncHasCancelled(); });
 }
 
+void HNDelegateCalls::exchangeEndedEarly(const std::string& reason) {
+    _handOver.post([delegate = &_delegate, reason] { delegate->exchangeEndedEarly(reason); });
+}
+
 void HNDelegateCalls::stop() {
     {
         std::lock_guard lock(_replies->mutex);

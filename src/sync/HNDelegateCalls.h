@@ -17,6 +17,7 @@ public:
     // Waits for the delegate's reply, which may come after the call has returned.
     int databaseReceived(const std::string& databasePath);
     void SyncHasCancelled();
+    void exchangeEndedEarly(const std::string& reason);
     // Ends every wait (which throws HNServerStopping) and drops every operation not yet started; returns once
     // none is running.
     void stop();

@@ -1,8 +1,8 @@
 #include "HNExchange.h"
 
 #include "HNConnection.h"
+#include "HNConnectionError.h"
 #include "HNDelegateCalls.h"
-#include "Log.h"
 
 namespace {
 constexpr int kMerged = 0;
@@ -11,8 +11,10 @@ constexpr int kPasswordsDiffer = -1;
 constexpr int kNotADatabase = -2;
 } // namespace
 
-HNExchange::HNExchange(HNConnection& connection, HNDelegateCalls& delegate, std::string databasePath)
-    : _connection(connection), _delegate(delegate), _databasePath(std::move(databasePath)) {}
+HNExchange::HNExchange(HNConnection& connection, HNDelegateCalls& delegate, std::string databasePath,
+                       std::function<void()> ending)
+    : _connection(connection), _delegate(delegate), _databasePath(std::move(databasePath)),
+      _ending(std::move(ending)) {}
 
 void HNExchange::run() {
     if (!requestDatabase()) return;
@@ -42,8 +44,7 @@ bool HNExchange::requestDatabase() {
         return false;
     default:
         // Nothing was received, so there is nothing to merge.
-        logWarning("The Wi-Fi sync ended: the phone sent no database");
-        return false;
+        throw HNConnectionError("the phone sent no database");
     }
 }
 
@@ -52,13 +53,11 @@ void HNExchange::returnDatabase() {
     switch (_connection.receiveReply()) {
     case HNConnection::Reply::fileSend:
         _connection.sendFilesAtPath(_databasePath);
-        _connection.sendData("EndConnection");
-        return;
+        return endConnection();
     case HNConnection::Reply::syncHasToStop:
         return cancel();
     default:
-        logWarning("The Wi-Fi sync ended: the phone did not take the merged database back");
-        return;
+        throw HNConnectionError("the phone did not take the merged database back");
     }
 }
 
@@ -67,10 +66,15 @@ void HNExchange::reportFailure(const char* code) {
     _connection.receiveAcknowledgement();
     _connection.sendData(code);
     _connection.receiveAcknowledgement();
-    _connection.sendData("EndConnection");
+    endConnection();
 }
 
 void HNExchange::cancel() {
     _delegate.SyncHasCancelled();
+    endConnection();
+}
+
+void HNExchange::endConnection() {
+    _ending();
     _connection.sendData("EndConnection");
 }

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <utility>
 #include <vector>
 
 HNServer::HNServer(SyncServerDelegate& delegate, Options options)
@@ -85,11 +86,8 @@ void HNServer::acceptConnection(int listener) {
 }
 
 void HNServer::connectionLoop() {
-    for (UniqueFd socket = waitForConnection(); socket.valid(); socket = waitForConnection()) {
+    for (UniqueFd socket = waitForConnection(); socket.valid(); socket = waitForConnection())
         serve(std::move(socket));
-        std::lock_guard lock(_mutex);
-        _connectonIsActive = false;
-    }
 }
 
 // The next connection; an invalid one once the server stops.
@@ -100,17 +98,41 @@ UniqueFd HNServer::waitForConnection() {
     return std::move(_socketIsReady);
 }
 
+void HNServer::cancelExchange() {
+    std::lock_guard lock(_mutex);
+    if (_exchangeCancel) _exchangeCancel->raise();
+}
+
+void HNServer::releaseSlot(bool& released) {
+    if (std::exchange(released, true)) return;
+    std::lock_guard lock(_mutex);
+    _connectonIsActive = false;
+    _exchangeCancel.reset();
+}
+
+// A phone that connects again as soon as it has read the last message is handed over, and served once
+// this exchange has closed its socket.
 void HNServer::serve(UniqueFd socket) {
-    HNConnection connection(std::move(socket), _stop, _options.idleTimeout,
-                            {_options.exchangeGrace, _options.minimumBytesPerSecond});
-    try {
-        _delegate.connectionReceived();
-        HNExchange(connection, _delegate, _databasePath).run();
-    } catch (const HNServerStopping&) {
-    } catch (const std::exception& e) {
-        logWarning(fmt::format("The Wi-Fi sync ended early: {}", e.what()));
+    auto cancel = std::make_shared<StopSignal>();
+    {
+        std::lock_guard lock(_mutex);
+        _exchangeCancel = cancel;
     }
-    // The phone's data does not outlive its exchange.
-    std::error_code ignored;
-    std::filesystem::remove(_databasePath, ignored);
+    bool released = false;
+    {
+        HNConnection connection(std::move(socket), _stop, *cancel, _options.idleTimeout,
+                                {_options.exchangeGrace, _options.minimumBytesPerSecond});
+        try {
+            _delegate.connectionReceived();
+            HNExchange(connection, _delegate, _databasePath, [&] { releaseSlot(released); }).run();
+        } catch (const HNServerStopping&) {
+        } catch (const std::exception& e) {
+            logWarning(fmt::format("The Wi-Fi sync ended early: {}", e.what()));
+            _delegate.exchangeEndedEarly(e.what());
+        }
+        // The phone's data does not outlive its exchange.
+        std::error_code ignored;
+        std::filesystem::remove(_databasePath, ignored);
+    }
+    releaseSlot(released);
 }

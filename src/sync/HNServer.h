@@ -46,12 +46,18 @@ public:
     uint16_t staticPort() const;
     uint16_t dynamicPort() const;
 
+    // Ends the running exchange at its next wait for the phone, as if the phone had hung up; nothing
+    // while none runs. Any thread.
+    void cancelExchange();
+
 private:
     void listenLoop();
     void acceptConnection(int listener);
     void connectionLoop();
     UniqueFd waitForConnection();
     void serve(UniqueFd socket);
+    // The next phone may be handed over; once per exchange.
+    void releaseSlot(bool& released);
 
     Options _options;
     StopSignal _stop;
@@ -66,8 +72,9 @@ private:
     std::mutex _mutex;
     std::condition_variable _handedOver;
     UniqueFd _socketIsReady;         // a connection accepted and not yet taken by the exchange thread
-    bool _connectonIsActive = false; // from hand-over to the end of its exchange
+    bool _connectonIsActive = false; // from hand-over to its exchange's last message
     bool _stopping = false;
+    std::shared_ptr<StopSignal> _exchangeCancel; // the running exchange's
 
     std::thread _listenThread;
     std::thread _connectionThread;

@@ -18,6 +18,7 @@ public:
     }
     bool documentBusy() const override { return false; }
     void syncRefused() override {}
+    void showNotice(Notice, const std::string&) override {}
     bool documentHoldsLock(const std::string&) const override { return false; }
     void forgetDocument() override {}
     void reopenDocument(const std::string&, const std::string&, bool,

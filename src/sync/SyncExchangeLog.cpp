@@ -20,6 +20,11 @@ void SyncExchangeLog::SyncHasCancelled() {
     _frontEnd.SyncHasCancelled();
 }
 
+void SyncExchangeLog::exchangeEndedEarly(const std::string& reason) {
+    std::fprintf(_output, "sync: ended early (%s)\n", reason.c_str());
+    _frontEnd.exchangeEndedEarly(reason);
+}
+
 const char* SyncExchangeLog::describe(int result) {
     switch (result) {
     case SyncLogicClass::kMerged:

@@ -13,6 +13,7 @@ public:
     void connectionReceived() override;
     void databaseReceived(const std::string& databasePath, Reply reply) override;
     void SyncHasCancelled() override;
+    void exchangeEndedEarly(const std::string& reason) override;
 
     // What a result code of the front end means, for the log.
     static const char* describe(int result);

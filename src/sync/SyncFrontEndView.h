@@ -12,6 +12,9 @@
 // with its windows; the driver and the tests without any.
 class SyncFrontEndView {
 public:
+    // The kinds of notice the user reads beside their work; a notice replaces the shown one of its kind.
+    enum class Notice { endedEarly };
+
     virtual ~SyncFrontEndView() = default;
 
     // The mode chosen in the sync window; nothing while that window is not loaded.
@@ -29,6 +32,8 @@ public:
     virtual bool documentBusy() const = 0;
     // A sync was turned away because the desktop was busy; the user learns why.
     virtual void syncRefused() = 0;
+    // Tells the user, without stopping their work.
+    virtual void showNotice(Notice kind, const std::string& text) = 0;
     // The open document is that file and holds its lock for this process, which keeps others out.
     virtual bool documentHoldsLock(const std::string& databasePath) const = 0;
     // The open document lets go of its file, which the sync is about to replace.

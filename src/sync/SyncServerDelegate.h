@@ -21,4 +21,7 @@ public:
     virtual void databaseReceived(const std::string& databasePath, Reply reply) = 0;
     // The phone sent "SyncHasToStop". Queued: the server does not wait for it.
     virtual void SyncHasCancelled() = 0;
+    // The exchange ended before its last message; `reason` says how (the phone hung up, stopped or
+    // stayed silent, sent what the protocol does not allow, or the exchange was cancelled here). Queued.
+    virtual void exchangeEndedEarly(const std::string& reason) = 0;
 };

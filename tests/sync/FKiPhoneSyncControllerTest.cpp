@@ -501,3 +501,86 @@ TEST_F(FKiPhoneSyncControllerTest, TheWizardLearnsWhetherItsSyncWentThrough) {
     EXPECT_EQ(view.reopened, std::vector<std::string>{});
 }
 } // namespace
+
+namespace {
+// How far an exchange went before the phone hung up, and the start of the notice the user then reads
+// (nullptr for none).
+enum class Stage { beforeTheDatabase, afterTheMerge, afterARefusal, afterTheUsersCancel };
+struct EarlyEndCase {
+    const char* name;
+    Stage stage;
+    const char* notice;
+};
+
+void PrintTo(const EarlyEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EarlyEndTest : public FKiPhoneSyncControllerTest, public ::testing::WithParamInterface<EarlyEndCase> {
+protected:
+    void reach(Stage stage) {
+        switch (stage) {
+        case Stage::beforeTheDatabase:
+            return;
+        case Stage::afterTheMerge:
+            classRenamedOnThePhone();
+            EXPECT_EQ(receive(), 0);
+            return;
+        case Stage::afterARefusal:
+            view.busy = true;
+            EXPECT_EQ(receive(), FKiPhoneSyncController::kDesktopBusy);
+            view.busy = false;
+            return;
+        case Stage::afterTheUsersCancel:
+            controller.cancelSync();
+            return;
+        }
+    }
+};
+
+TEST_P(EarlyEndTest, EndsTheProgressWindowAtOnceAndTellsTheUserOnce) {
+    const EarlyEndCase& c = GetParam();
+    int cancels = 0;
+    controller.setExchangeCanceller([&] { ++cancels; });
+    controller.connectionReceived();
+    ASSERT_EQ(view.progressShown, 1);
+    reach(c.stage);
+    mainThread.runPending();
+    controller.exchangeEndedEarly("the phone closed the connection");
+    mainThread.runPending();
+    EXPECT_FALSE(controller.isReading());
+    EXPECT_EQ(view.dismissals, 1);
+    if (c.notice) {
+        ASSERT_EQ(view.notices.size(), 1u);
+        EXPECT_TRUE(view.notices[0].starts_with(c.notice)) << view.notices[0];
+        EXPECT_NE(view.notices[0].find("(the phone closed the connection)"), std::string::npos);
+    } else {
+        EXPECT_EQ(view.notices, std::vector<std::string>{});
+    }
+    EXPECT_EQ(cancels, c.stage == Stage::afterTheUsersCancel ? 1 : 0);
+    // The next phone gets the progress window again.
+    controller.connectionReceived();
+    EXPECT_EQ(view.progressShown, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, EarlyEndTest,
+                         ::testing::Values(EarlyEndCase{"BeforeTheDatabase", Stage::beforeTheDatabase,
+                                                        "The sync ended before the phone had sent"},
+                                           EarlyEndCase{"AfterTheMerge", Stage::afterTheMerge,
+                                                        "The phone hung up before it had its data back"},
+                                           EarlyEndCase{"AfterARefusal", Stage::afterARefusal, nullptr},
+                                           EarlyEndCase{"AfterTheUsersCancel", Stage::afterTheUsersCancel,
+                                                        nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The database may already be on its way when the user cancels: it is not merged.
+TEST_F(FKiPhoneSyncControllerTest, ADatabaseArrivingAfterTheUsersCancelIsNotMerged) {
+    std::string path = classRenamedOnThePhone();
+    std::string before = ScratchFolder::readFile(path);
+    controller.connectionReceived();
+    controller.cancelSync();
+    EXPECT_EQ(view.dismissals, 1);
+    EXPECT_EQ(receive(), FKiPhoneSyncController::kDesktopBusy);
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+}
+} // namespace

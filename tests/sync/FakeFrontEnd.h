@@ -30,6 +30,7 @@ public:
     }
 
     void SyncHasCancelled() override { note("SyncHasCancelled"); }
+    void exchangeEndedEarly(const std::string&) override { note("exchangeEndedEarly"); }
 
 private:
     void note(const char* call) {

@@ -22,6 +22,7 @@ public:
     std::vector<std::string> askedAboutDevices;
     std::vector<std::string> reopened;    // "name|device|ask"
     std::vector<std::string> wizardUsers; // "name|synced"
+    std::vector<std::string> notices;
     std::function<void(bool)> pendingAnswer;
     int progressShown = 0;
     int dismissals = 0;
@@ -43,6 +44,7 @@ public:
     }
     bool documentBusy() const override { return busy; }
     void syncRefused() override { ++refusals; }
+    void showNotice(Notice, const std::string& text) override { notices.push_back(text); }
     bool documentHoldsLock(const std::string&) const override { return false; }
     void forgetDocument() override {
         ++forgotten;

@@ -1,5 +1,6 @@
 #include "SyncServerTest.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -200,7 +201,10 @@ TEST_P(HostilePhoneTest, EndsOnlyThatExchange) {
     });
     EXPECT_EQ(transcript, c.transcript);
     EXPECT_TRUE(disconnected);
-    EXPECT_EQ(frontEnd.calls.size(), c.merged ? 2u : 1u);
+    // The front end hears of the early end, so that its progress window does not wait for good.
+    std::vector<std::string> calls = {"connectionReceived", "exchangeEndedEarly"};
+    if (c.merged) calls.insert(calls.begin() + 1, "databaseReceived");
+    EXPECT_EQ(frontEnd.calls, calls);
 
     frontEnd.mergedDatabase = "merged";
     expectServed(server.staticPort());
@@ -229,6 +233,51 @@ TEST_F(SyncServerTest, TurnsASecondPhoneAwayDuringAnExchange) {
     EXPECT_TRUE(secondDisconnected);
     EXPECT_EQ(secondTranscript, "");
     EXPECT_EQ(returned, "merged");
+    EXPECT_EQ(frontEnd.calls, kMergeCalls);
+}
+
+// A phone that connects again the moment it has read "EndConnection", and tries only once, is asked
+// for its database each time.
+TEST_F(SyncServerTest, ServesAPhoneThatReconnectsRightAfterAnExchange) {
+    HNServer server(frontEnd, loopbackOptions());
+    int served = 0;
+    runPhone([&] {
+        auto phone = std::make_unique<FakePhone>(server.staticPort());
+        for (int round = 0; round < 20 && phone->askedForDatabase(); ++round) {
+            ++served;
+            phone->send("SyncHasToStop");
+            if (phone->receive(13) != "EndConnection") break;
+            phone = std::make_unique<FakePhone>(server.staticPort());
+        }
+    });
+    EXPECT_EQ(served, 20);
+}
+
+// A phone stopped in the middle of its file holds the exchange until the desktop cancels it; the
+// next phone is served.
+TEST_F(SyncServerTest, CancellingEndsAStalledExchangeAtOnce) {
+    HNServer server(frontEnd, loopbackOptions()); // an idle time-out of 5 s
+    bool disconnected = false;
+    auto waited = std::chrono::steady_clock::duration::max();
+    runPhone([&] {
+        FakePhone stalled(server.staticPort());
+        stalled.askedForDatabase();
+        stalled.send("FileSend");
+        stalled.receive(2);
+        stalled.send("10000");
+        stalled.receive(2);
+        stalled.send(std::string(5000, 'p'));
+        auto cancelled = std::chrono::steady_clock::now();
+        server.cancelExchange();
+        disconnected = stalled.disconnectedByServer();
+        waited = std::chrono::steady_clock::now() - cancelled;
+    });
+    EXPECT_TRUE(disconnected);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_EQ(frontEnd.calls, (std::vector<std::string>{"connectionReceived", "exchangeEndedEarly"}));
+    server.cancelExchange(); // none runs: the next exchange is not touched
+    frontEnd.calls.clear();
+    expectServed(server.staticPort());
     EXPECT_EQ(frontEnd.calls, kMergeCalls);
 }
 

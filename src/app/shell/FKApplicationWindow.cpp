@@ -1,5 +1,6 @@
 #include "FKApplicationWindow.h"
 
+#include "FKMessageBar.h"
 #include "FKUsersMenu.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 struct Item {
@@ -22,12 +24,19 @@ void addItems(QMenu* menu, std::initializer_list<Item> items) {
 } // namespace
 
 FKApplicationWindow::FKApplicationWindow(QWidget* parent)
-    : QMainWindow(parent), _pages(new QStackedWidget(this)), _noDatabasePage(makeNoDatabasePage()) {
+    : QMainWindow(parent), _pages(new QStackedWidget(this)), _messageBar(new FKMessageBar(this)),
+      _noDatabasePage(makeNoDatabasePage()) {
     setWindowTitle(tr("Fenmark Desktop"));
     // Room for the register's ten columns beside the accounts, within the screen.
     resize(QSize(1280, 800).boundedTo(screen()->availableSize()));
     _pages->addWidget(_noDatabasePage);
-    setCentralWidget(_pages);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(_messageBar);
+    layout->addWidget(_pages, 1);
+    setCentralWidget(central);
 
     _file = menuBar()->addMenu(tr("&File"));
     _users = new FKUsersMenu(_file);

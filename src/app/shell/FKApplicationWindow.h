@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class FKMessageBar;
 class FKUsersMenu;
 class QAction;
 class QMenu;
@@ -20,6 +21,8 @@ public:
     QAction* userGuideAction() const { return _userGuide; }
     QAction* aboutAction() const { return _about; }
     QStackedWidget* pages() const { return _pages; }
+    // Notices above the pages.
+    FKMessageBar* messageBar() const { return _messageBar; }
     QMenu* fileMenu() const { return _file; }
     QMenu* helpMenu() const { return _help; }
     QMenu* syncMenu() const { return _sync; }
@@ -70,6 +73,7 @@ private:
     QAction* addFileItem(const QString& title, const char* name);
 
     QStackedWidget* _pages;
+    FKMessageBar* _messageBar;
     QWidget* _noDatabasePage;
     QMenu* _file;
     QMenu* _sync;

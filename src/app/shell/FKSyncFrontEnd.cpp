@@ -1,5 +1,6 @@
 #include "FKSyncFrontEnd.h"
 
+#include "FKMessageBar.h"
 #include "FKStartupSyncWizardWindow.h"
 #include "FKSyncProgressDialog.h"
 #include "FKSyncWindow.h"
@@ -15,13 +16,14 @@
 #include <QMessageBox>
 
 FKSyncFrontEnd::FKSyncFrontEnd(FKWorkInProgress& guard, UserDefaults& defaults, QWidget* window,
-                               QMenu* syncMenu, Hooks hooks)
-    : _guard(guard), _defaults(defaults), _window(window), _hooks(std::move(hooks)),
+                               QMenu* syncMenu, FKMessageBar* messageBar, Hooks hooks)
+    : _guard(guard), _defaults(defaults), _window(window), _messageBar(messageBar), _hooks(std::move(hooks)),
       _separator(syncMenu->addSeparator()),
       _menuItem(syncMenu->addAction(QCoreApplication::translate("FKSyncFrontEnd", "Wi-Fi Sync…"))),
       _progress(new FKSyncProgressDialog(window)) {
     _menuItem->setObjectName("showSyncPreferenceWindow");
     QObject::connect(_menuItem, &QAction::triggered, _progress, [this] { showSyncPreferenceWindow(); });
+    QObject::connect(_progress, &FKSyncProgressDialog::cancelled, _progress, [this] { _hooks.cancelSync(); });
     setMenuItemShown(_defaults.boolForKey(kFKShowSyncWizardKey));
 }
 
@@ -118,6 +120,11 @@ void FKSyncFrontEnd::syncRefused() {
         _notice->setWindowModality(Qt::NonModal);
     }
     _notice->show();
+}
+
+void FKSyncFrontEnd::showNotice(Notice kind, const std::string& text) {
+    static const char* const kinds[] = {"syncEndedEarly"};
+    _messageBar->showMessage(kinds[static_cast<int>(kind)], toQString(text));
 }
 
 bool FKSyncFrontEnd::documentHoldsLock(const std::string& databasePath) const {

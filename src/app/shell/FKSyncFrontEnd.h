@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class FKMessageBar;
 class FKStartupSyncWizardWindow;
 class FKSyncProgressDialog;
 class FKSyncWindow;
@@ -35,11 +36,14 @@ public:
         // The wizard finished: Set Password shows.
         std::function<void()> wizardCompleted;
         std::function<void()> terminate;
+        // The user cancelled the sync in the progress dialog.
+        std::function<void()> cancelSync;
     };
 
-    // The Wi-Fi Sync item and its separator go at the end of `syncMenu`, hidden until the wizard is done.
+    // The Wi-Fi Sync item and its separator go at the end of `syncMenu`, hidden until the wizard is done;
+    // notices go to `messageBar`.
     FKSyncFrontEnd(FKWorkInProgress& guard, UserDefaults& defaults, QWidget* window, QMenu* syncMenu,
-                   Hooks hooks);
+                   FKMessageBar* messageBar, Hooks hooks);
     ~FKSyncFrontEnd() override;
     FKSyncFrontEnd(const FKSyncFrontEnd&) = delete;
     FKSyncFrontEnd& operator=(const FKSyncFrontEnd&) = delete;
@@ -68,6 +72,7 @@ public:
                         std::function<void(bool)> answer) override;
     bool documentBusy() const override;
     void syncRefused() override;
+    void showNotice(Notice kind, const std::string& text) override;
     bool documentHoldsLock(const std::string& databasePath) const override;
     void forgetDocument() override;
     void reopenDocument(const std::string& name, const std::string& deviceId, bool askForPassword,
@@ -83,6 +88,7 @@ private:
     FKWorkInProgress& _guard;
     UserDefaults& _defaults;
     QWidget* _window;
+    FKMessageBar* _messageBar;
     Hooks _hooks;
     QAction* _separator;
     QAction* _menuItem;

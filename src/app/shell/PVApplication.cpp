@@ -194,8 +194,9 @@ void PVApplication::makeSyncFrontEnd() {
     };
     hooks.wizardCompleted = [this] { unhideSetPasswordMenuItem(); };
     hooks.terminate = [this] { terminate(); };
+    hooks.cancelSync = [this] { _syncController->cancelSync(); };
     _syncView = std::make_unique<FKSyncFrontEnd>(*_guard, _defaults, _window.get(), _window->syncMenu(),
-                                                 std::move(hooks));
+                                                 _window->messageBar(), std::move(hooks));
     _syncController = std::make_unique<FKiPhoneSyncController>(*_syncView, _defaults, _mainThread);
 }
 
@@ -205,6 +206,9 @@ void PVApplication::startServer() {
     options.staticPort = _syncPorts.listening;
     options.publishService = _syncPorts.publishService;
     _server = std::make_unique<HNServer>(*_syncController, options);
+    _syncController->setExchangeCanceller([this] {
+        if (_server) _server->cancelExchange();
+    });
 }
 
 void PVApplication::start() {

@@ -1,6 +1,7 @@
 #include "FKSyncProgressDialog.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -19,6 +20,9 @@ FKSyncProgressDialog::FKSyncProgressDialog(QWidget* parent) : QDialog(parent), _
     progress->setRange(0, 0);
     progress->setTextVisible(false);
     layout->addWidget(progress);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &FKSyncProgressDialog::cancelled);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -55,8 +59,11 @@ void FKSyncProgressDialog::askAboutDevice(const QString& name, const QString& de
     box->open();
 }
 
-void FKSyncProgressDialog::reject() {}
+void FKSyncProgressDialog::reject() {
+    emit cancelled();
+}
 
 void FKSyncProgressDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
+    emit cancelled();
 }

@@ -20,6 +20,7 @@ public:
             reply(0);
     }
     void SyncHasCancelled() override {}
+    void exchangeEndedEarly(const std::string&) override {}
     int merges = 0;
     bool holdsReply = false;
     Reply held;

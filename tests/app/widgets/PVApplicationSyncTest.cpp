@@ -7,6 +7,7 @@
 #include "FKDownloadMatcher.h"
 #include "FKGoOnlineController.h"
 #include "FKGoOnlineSheet.h"
+#include "FKMessageBar.h"
 #include "FKSessionController.h"
 #include "FKStartupSyncWizardController.h"
 #include "FKStartupSyncWizardWindow.h"
@@ -214,6 +215,92 @@ TEST_F(PVApplicationSyncTest, ASyncDuringAnOpenSheetIsRefusedAndTheNextOneMerges
     ASSERT_TRUE(processEventsUntil([&] { return !app->workInProgress().busy(); }));
     EXPECT_EQ(sync(phoneDatabase(kJob)).substr(0, 7), "merged:");
     EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
+}
+
+// A phone that stops in the middle of its file: it announces 10000 bytes, sends half and waits, until
+// the desktop disconnects it (true) or five seconds pass; `hangUp` makes it hang up instead.
+bool stopMidFile(uint16_t port, std::promise<void>& stopped, bool hangUp) {
+    auto phone = askedPhone(port);
+    if (!phone) return false;
+    phone->send("FileSend");
+    phone->receive(2);
+    phone->send("10000");
+    phone->receive(2);
+    phone->send(std::string(5000, 'p'));
+    stopped.set_value();
+    if (hangUp) phone->hangUp();
+    return hangUp || phone->disconnectedByServer();
+}
+
+// A phone that hangs up, at once or in the middle of its file, ends the progress dialog at once and the
+// user reads why beside their work; the next phone syncs.
+TEST_F(PVApplicationSyncTest, APhoneThatHangsUpEndsTheProgressDialogWithANotice) {
+    std::string path = startWithAnn();
+    FKMessageBar& bar = *app->window().messageBar();
+    FKSyncProgressDialog& progress = frontEnd().progressDialog();
+    for (bool atOnce : {true, false}) {
+        std::promise<void> stopped;
+        auto phone = std::async(std::launch::async, [&, port = port()] {
+            if (!atOnce) return stopMidFile(port, stopped, true);
+            FakePhone(port).hangUp();
+            return true;
+        });
+        EXPECT_TRUE(turnUntilReady(phone)) << atOnce;
+        EXPECT_TRUE(processEventsUntil([&] { return !bar.message("syncEndedEarly").isEmpty(); })) << atOnce;
+        EXPECT_FALSE(progress.isVisible()) << atOnce;
+        EXPECT_TRUE(
+            bar.message("syncEndedEarly").startsWith("The sync ended before the phone had sent its data"))
+            << bar.message("syncEndedEarly").toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    shot(app->window(), "sync-ended-early-notice");
+    EXPECT_EQ(sync(phoneDatabase(kJob)).substr(0, 7), "merged:");
+    EXPECT_EQ(SqlFile(path).value("SELECT name FROM classes"), "Job");
+}
+
+// A phone that stops mid-file and stays connected: Cancel ends the dialog and the exchange at once.
+TEST_F(PVApplicationSyncTest, CancelEndsAStalledSync) {
+    std::string path = startWithAnn();
+    std::string before = ScratchFolder::readFile(path);
+    std::promise<void> stopped;
+    std::future<void> stoppedFuture = stopped.get_future();
+    auto phone =
+        std::async(std::launch::async, [&, port = port()] { return stopMidFile(port, stopped, false); });
+    for (int slice = 0; slice < 500 && stoppedFuture.wait_for(0s) != std::future_status::ready; ++slice)
+        QTest::qWait(10);
+    FKSyncProgressDialog& progress = frontEnd().progressDialog();
+    ASSERT_TRUE(processEventsUntil([&] { return progress.isVisible(); }));
+    QPushButton* cancel = button(progress, "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    shot(progress, "progress-with-cancel");
+    cancel->click();
+    EXPECT_FALSE(progress.isVisible());
+    auto cancelled = std::chrono::steady_clock::now();
+    EXPECT_TRUE(turnUntilReady(phone)) << "the phone was not disconnected";
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 2s);
+    EXPECT_TRUE(app->window().messageBar()->message("syncEndedEarly").isEmpty());
+    EXPECT_EQ(ScratchFolder::readFile(path), before);
+    EXPECT_EQ(sync(phoneDatabase(kJob)).substr(0, 7), "merged:");
+}
+
+// The phone connects again as soon as its sync ended, once, without trying again: it is served.
+TEST_F(PVApplicationSyncTest, APhoneThatReconnectsRightAfterASyncIsServed) {
+    startWithAnn();
+    auto phone = std::async(std::launch::async, [port = port(), database = phoneDatabase(kJob)] {
+        int served = 0;
+        auto connected = askedPhone(port);
+        for (int round = 0; connected && round < 10; ++round) {
+            connected->sendDatabase(database);
+            if (connected->receive(21) != "RecieveSyncedDatabase") break;
+            connected->receiveDatabase();
+            if (connected->receive(13) != "EndConnection") break;
+            ++served;
+            connected = std::make_unique<FakePhone>(port);
+            if (!connected->askedForDatabase()) break;
+        }
+        return served;
+    });
+    EXPECT_EQ(turnUntilReady(phone), 10);
 }
 
 TEST_F(PVApplicationSyncTest, TheNewDeviceQuestionWaitsOnTheProgressDialog) {
