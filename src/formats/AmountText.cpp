@@ -1,6 +1,6 @@
 #include "AmountText.h"
 
-#include "FormatLimits.h"
+#include "FKAmountRange.h"
 
 namespace {
 bool IsDigit(char c) {
@@ -23,7 +23,7 @@ struct AmountDigits {
         if (c == thousandsChar) return true;
         if (!IsDigit(c) || (inDecimals && decimals == 2)) return false;
         if (inDecimals) ++decimals;
-        if (value > (kMaxAmount - (c - '0')) / 10)
+        if (value > (FKAmountRange::kMaxHundredths - (c - '0')) / 10)
             overflow = true;
         else
             value = value * 10 + (c - '0');
@@ -42,7 +42,15 @@ bool ReadAmountText(std::string_view text, char decimalChar, char thousandsChar,
     AmountDigits digits;
     while (i < text.size() && digits.take(text[i], decimalChar, thousandsChar))
         ++i;
-    if (digits.overflow || digits.value > kMaxAmount / digits.scale()) return false;
+    if (digits.overflow || digits.value > FKAmountRange::kMaxHundredths / digits.scale()) return false;
+    // Decimals beyond the cents are cut; anything else after the number makes it some other text
+    // ("1e308", "0x10"), not an amount.
+    if (digits.decimals == 2)
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size()) return false;
     int64_t hundredths = digits.value * digits.scale();
     value = negative ? -hundredths : hundredths;
     return true;

@@ -5,11 +5,12 @@
 #include <string_view>
 
 // Reads an amount text into hundredths: an optional "$", then an optional sign, digits with thousands
-// characters skipped, and at most two decimals after the decimal character (further decimals are cut,
-// not rounded). The first other character ends the number. False when the digits exceed kMaxAmount.
+// characters skipped, and at most two decimals after the decimal character (further decimal digits are
+// cut, not rounded); blanks may follow. False for a text that goes on with anything else and for an
+// amount beyond the range a database holds (FKAmountRange).
 bool ReadAmountText(std::string_view text, char decimalChar, char thousandsChar, int64_t& value);
 
-// ReadAmountText, giving 0 for a text whose digits exceed kMaxAmount.
+// ReadAmountText, giving 0 for a text it refuses.
 int64_t StrToSValue64(std::string_view text, char decimalChar = '.', char thousandsChar = ',');
 
 // Hundredths as text with `decimalChar` before the last two digits, no thousands characters and no

@@ -18,7 +18,3 @@ constexpr int64_t kMaxImportFileBytes = int64_t{256} << 20;
 constexpr size_t TextWidth(size_t chars) {
     return chars * 4 + 1;
 }
-
-// The largest amount magnitude read from a file, in hundredths. A transaction and all of its splits
-// added up stay far inside 64 bits.
-constexpr int64_t kMaxAmount = 99'999'999'999'999'999;

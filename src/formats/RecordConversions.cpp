@@ -1,5 +1,6 @@
 #include "RecordConversions.h"
 
+#include "FKAmountRange.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
 #include "FKDSplit.h"
@@ -11,7 +12,6 @@
 #include "LocalCalendar.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
 
 namespace {
@@ -45,7 +45,7 @@ uint8_t RecordFlags(int status, bool pendingReconcile) {
 }
 
 bool FitsRecord(double amount) {
-    return std::isfinite(amount) && std::fabs(amount) * 100.0 <= static_cast<double>(kMaxAmount);
+    return FKAmountRange::contains(amount);
 }
 
 std::string UnfitAmountText(const std::optional<Date>& date, std::string_view payee, int64_t identifier,

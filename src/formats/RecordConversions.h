@@ -25,9 +25,8 @@ int64_t AmountAsValue64(double amount);
 
 // A record's flags byte: the status in its two high bits, the pending reconcile in its low bit.
 uint8_t RecordFlags(int status, bool pendingReconcile);
-// Whether a record holds the amount: hundredths in 64 bits, with its splits adding up beside it. An
-// amount beyond what an import reads back (infinite, not a number, or merged from a phone uncapped)
-// would be cut into a wrong number.
+// Whether a record holds the amount: one within the range a database holds, which an import reads
+// back. Any other (infinite, not a number, or beyond the range) would be written as a wrong number.
 bool FitsRecord(double amount);
 // Why the transaction of that date, payee and identifier cannot be exported: the amount does not fit.
 std::string UnfitAmountText(const std::optional<Date>& date, std::string_view payee, int64_t identifier,

@@ -1,5 +1,6 @@
 #include "FKMoneyFormatter.h"
 
+#include "FKAmountRange.h"
 #include "FKDCurrency.h"
 #include "UserDefaults.h"
 
@@ -11,7 +12,6 @@
 namespace {
 constexpr const char* kDefaultSymbol = "$";
 constexpr const char* kWholeUnitsSymbol = "¥";
-constexpr int64_t kMaxCents = 100'000'000'000'000'000; // beyond this a double loses cents
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -57,7 +57,7 @@ std::optional<int64_t> wholeUnits(std::string_view digits, char grouping) {
         if (!isDigit(c)) return std::nullopt;
         ++group;
         units = units * 10 + (c - '0');
-        if (units > kMaxCents / 100) return std::nullopt;
+        if (units > FKAmountRange::kMaxHundredths / 100) return std::nullopt;
     }
     if (group == 0 && !digits.empty()) return std::nullopt; // a trailing separator
     if (grouped && group != 3) return std::nullopt;
@@ -148,6 +148,7 @@ std::optional<double> FKMoneyFormatter::parse(std::string_view text, int numberF
     std::optional<int64_t> cents = parts ? fractionCents(parts->fraction) : std::nullopt;
     if (!cents) return std::nullopt;
     int64_t total = parts->units * 100 + *cents;
+    if (!FKAmountRange::containsHundredths(total)) return std::nullopt;
     return static_cast<double>(parts->negative ? -total : total) / 100.0;
 }
 

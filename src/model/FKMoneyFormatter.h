@@ -32,7 +32,8 @@ public:
     // An amount as people type it under the number format (0 "1,234.50", 1 "1.234,50"): blanks, an
     // optional currency symbol before the number, a minus sign before or after the symbol, grouping
     // separators only between groups of three digits. More decimals than cents round half away from
-    // zero. Nothing for any other text, so that a typo never becomes an amount of 0.
+    // zero. Nothing for any other text and for an amount beyond the range a database holds
+    // (FKAmountRange), so that a typo never becomes an amount of 0 or another amount.
     static std::optional<double> parse(std::string_view text, int numberFormat);
     // The same for a conversion rate, which keeps all its decimals.
     static std::optional<double> parseRate(std::string_view text, int numberFormat);

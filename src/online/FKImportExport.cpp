@@ -3,7 +3,6 @@
 #include "FKDAccount.h"
 #include "FKDCurrency.h"
 #include "FKDTransaction.h"
-#include "LegacyTime.h"
 #include "OfxAmount.h"
 #include "OfxDateTime.h"
 #include "OfxTransactionKind.h"
@@ -33,16 +32,9 @@ FKImportExport::processOfxTransaction(const std::shared_ptr<FKDAccount>& account
         typeIdentifier =
             lookups.typeIdentifiers.emplace(kind.type, builtInTransactionType(*kind.type)->identifier())
                 .first;
-    // A date without a zone is the bank's local day.
-    int64_t localSeconds = OfxDateTimeToPalmDateTime(date);
-    auto localDate = lookups.localDates.find(localSeconds);
-    if (localDate == lookups.localDates.end())
-        localDate =
-            lookups.localDates.emplace(localSeconds, LegacyTime::dateFromLocalSecondsSince1904(localSeconds))
-                .first;
     // One set of initial values instead of a setter each: a statement file may hold thousands.
     Value::Dictionary values{
-        {"date", localDate->second},
+        {"date", ConvertOfxDate(date).value_or(Date())},
         {"amount", magnitude},
         {"baseAmount", magnitude},
         {"typeId", typeIdentifier->second},

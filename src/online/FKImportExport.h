@@ -21,17 +21,15 @@ public:
     static FitIds fitIdsOf(FKDAccount& account);
 
     // What the entries of one import share, looked up once for the whole file instead of once per
-    // entry: the identifiers of the built-in types, and the dates of local times (within one import
-    // the time zone stays the same).
+    // entry: the identifiers of the built-in types.
     struct Lookups {
         std::unordered_map<const CUID*, int64_t> typeIdentifiers;
-        std::unordered_map<int64_t, Date> localDates; // by local seconds since 1904
     };
 
     // The new, saved transaction of the account for one statement entry, marked cleared and
-    // downloaded; nullptr when `accountFitIds` holds its FITID. `checkNumber`, `name` and `memo` may be
-    // null; an amount that is no OFX amount counts as 0. `lookups` are those of the import that the
-    // entry belongs to.
+    // downloaded; nullptr when `accountFitIds` holds its FITID. `date` and `amount` read as an OFX date
+    // and amount, as the importer refuses a file that holds other texts; `checkNumber`, `name` and
+    // `memo` may be null. `lookups` are those of the import that the entry belongs to.
     static std::shared_ptr<FKDTransaction>
     processOfxTransaction(const std::shared_ptr<FKDAccount>& account, const FitIds& accountFitIds,
                           Lookups& lookups, const char* date, const char* amount, const char* type,

@@ -1,6 +1,6 @@
 #include "OfxAmount.h"
 
-#include "FormatLimits.h"
+#include "FKAmountRange.h"
 
 #include <algorithm>
 
@@ -9,9 +9,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Appends a digit to `value`; false past kMaxAmount.
+// Appends a digit to `value`; false past the range a database holds.
 bool appendDigit(int64_t& value, char digit) {
-    if (value > (kMaxAmount - (digit - '0')) / 10) return false;
+    if (value > (FKAmountRange::kMaxHundredths - (digit - '0')) / 10) return false;
     value = value * 10 + (digit - '0');
     return true;
 }
@@ -32,7 +32,7 @@ std::optional<int64_t> ReadOfxAmount(std::string_view text) {
     for (size_t i = 0; i < 2; ++i)
         if (!appendDigit(value, i < decimals.size() ? decimals[i] : '0')) return std::nullopt;
     if (decimals.size() > 2 && decimals[2] >= '5') {
-        if (value == kMaxAmount) return std::nullopt;
+        if (value == FKAmountRange::kMaxHundredths) return std::nullopt;
         ++value;
     }
     return negative ? -value : value;

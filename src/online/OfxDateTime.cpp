@@ -73,6 +73,11 @@ std::optional<OfxDateFields> readOfxDate(std::string_view text) {
 
 const int64_t kDays1904 = LocalCalendar::daysFromCivil(1904, 1, 1);
 
+// The text's own wall-clock time, in seconds since 1904.
+int64_t wallClockSeconds(const OfxDateFields& f) {
+    return (f.days() - kDays1904) * 86400 + f.secondsOfDay();
+}
+
 Date instant(const OfxDateFields& f) {
     int64_t gmt = f.days() * 86400 + f.secondsOfDay() - int64_t(f.zoneHours.value_or(0)) * 3600;
     return Date::fromUnixTime(static_cast<double>(gmt));
@@ -92,11 +97,12 @@ int64_t OfxDateTimeToPalmDateTime(std::string_view text) {
     std::optional<OfxDateFields> f = readOfxDate(text);
     if (!f) return 0;
     if (f->zoneHours) return LegacyTime::localSecondsSince1904(instant(*f));
-    return (f->days() - kDays1904) * 86400 + f->secondsOfDay();
+    return wallClockSeconds(*f);
 }
 
 std::optional<Date> ConvertOfxDate(std::string_view text) {
     std::optional<OfxDateFields> f = readOfxDate(text);
     if (!f) return std::nullopt;
-    return instant(*f);
+    if (f->zoneHours) return instant(*f);
+    return LegacyTime::dateFromLocalSecondsSince1904(wallClockSeconds(*f));
 }

@@ -14,5 +14,6 @@
 std::string PalmDateTimeToOfxDateTime(Date date);
 // Local wall-clock seconds since 1904; a text without a zone is local time. 0 when malformed.
 int64_t OfxDateTimeToPalmDateTime(std::string_view text);
-// The instant; a text without a zone is GMT. None when malformed.
+// The instant; a text without a zone is local wall-clock time, so that a bank's bare date is that day
+// here, as a file import takes it too. None when malformed.
 std::optional<Date> ConvertOfxDate(std::string_view text);

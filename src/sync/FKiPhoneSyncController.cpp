@@ -15,6 +15,7 @@
 
 #include <array>
 #include <exception>
+#include <fmt/format.h>
 #include <fstream>
 #include <utility>
 
@@ -37,6 +38,16 @@ std::optional<uint32_t> fileChangeCounter(const std::string& path) {
     if (!file.seekg(24) || !file.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
         return std::nullopt;
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// Why a database from the phone is refused before anything of it is merged; empty when it is not.
+std::string refusalOf(const std::optional<HandheldDatabase>& handheld) {
+    if (!handheld) return localized("The database received from the phone could not be read.");
+    std::string table = handheld->tableWithUnfitAmount();
+    if (table.empty()) return {};
+    return fmt::format(fmt::runtime(localized("The database received from the phone holds an amount that is "
+                                              "no number or too large, in its {}, so nothing was merged.")),
+                       table);
 }
 } // namespace
 
@@ -96,9 +107,8 @@ void FKiPhoneSyncController::databaseReceived(const std::string& databasePath, R
     }
     updateSyncProgressStatus(1);
     auto handheld = HandheldDatabase::open(databasePath);
-    if (!handheld) {
-        fail(kNotADatabase, {FKProblem::Kind::unreadableFile, "", 0,
-                             localized("The database received from the phone could not be read.")});
+    if (std::string refusal = refusalOf(handheld); !refusal.empty()) {
+        fail(kNotADatabase, {FKProblem::Kind::unreadableFile, "", 0, refusal});
         return finishReceiving(kNotADatabase, std::nullopt, reply);
     }
     updateSyncProgressStatus(2);

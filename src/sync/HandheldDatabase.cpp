@@ -1,5 +1,6 @@
 #include "HandheldDatabase.h"
 
+#include "FKAmountRange.h"
 #include "FKDSetting.h"
 #include "FKDSyncReads.h"
 #include "UniqueFd.h"
@@ -30,7 +31,25 @@ constexpr std::array<const char*, 12> kHandheldTables = {
     "payee_lookup_items",
     "settings",
 };
-}
+
+struct AmountColumn {
+    const char* table;
+    const char* column;
+};
+
+constexpr std::array<AmountColumn, 10> kAmountColumns = {{
+    {"transactions", "amount"},
+    {"transactions", "base_amount"},
+    {"splits", "amount"},
+    {"accounts", "beginning_balance"},
+    {"accounts", "last_ending_balance"},
+    {"accounts", "current_beginning_balance"},
+    {"accounts", "current_ending_balance"},
+    {"categories", "budget_amount"},
+    {"classes", "budget_amount"},
+    {"payees", "budget_amount"},
+}};
+} // namespace
 
 HandheldDatabase::HandheldDatabase(std::shared_ptr<ZuSqlite> connection, std::string name,
                                    std::string deviceId)
@@ -69,6 +88,21 @@ bool HandheldDatabase::hasDatabaseHeader(const std::string& path) {
 std::string HandheldDatabase::identity(const std::string& setting,
                                        const std::shared_ptr<ZuSqlite>& connection) {
     return Utf8Text::cleaned(FKDSyncReads::settingStringValueForName(setting, connection).value_or(""));
+}
+
+// A deleted record's amount is never merged. SQLite keeps a NaN as no value, which the records read
+// as 0 like the phone does.
+std::string HandheldDatabase::tableWithUnfitAmount() const {
+    for (const AmountColumn& amount : kAmountColumns) {
+        std::string column = amount.column;
+        auto statement = _connection->createStatement(
+            "SELECT 1 FROM " + std::string(amount.table) + " WHERE NOT coalesce(deleted, 0) AND " + column +
+            " IS NOT NULL AND NOT (typeof(" + column + ") IN ('integer', 'real') AND abs(" + column +
+            ") <= ?) LIMIT 1");
+        statement->bindDouble(static_cast<double>(FKAmountRange::kMaxHundredths) / 100.0, 1);
+        if (statement->step()) return amount.table;
+    }
+    return {};
 }
 
 void HandheldDatabase::harden(ZuSqlite& connection) {

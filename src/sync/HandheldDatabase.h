@@ -22,6 +22,9 @@ public:
     const std::shared_ptr<ZuSqlite>& connection() const { return _connection; }
     const std::string& name() const { return _name; }
     const std::string& deviceId() const { return _deviceId; }
+    // The first table holding an amount that is no number or lies beyond the range a database holds
+    // (FKAmountRange); empty when every amount fits.
+    std::string tableWithUnfitAmount() const;
 
 private:
     HandheldDatabase(std::shared_ptr<ZuSqlite> connection, std::string name, std::string deviceId);

@@ -1,5 +1,5 @@
 #include "AmountText.h"
-#include "FormatLimits.h"
+#include "FKAmountRange.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,13 @@ struct AmountCase {
 
 TEST(AmountText, ReadsAmountsWithEitherNumberFormat) {
     const AmountCase cases[] = {
-        {"1,234.56", '.', ',', 123456},
-        {"1.234,56", ',', '.', 123456},
-        {"12.", '.', ',', 1200},
-        {"", '.', ',', 0},
-        {"12.5", '.', ',', 1250},
-        {"-12.50", '.', ',', -1250},
-        {"+7", '.', ',', 700},
-        {"$-3", '.', ',', -300},
-        {"-$3", '.', ',', 0},
-        {"1.239", '.', ',', 123},
-        {"12,5", ',', '.', 1250},
-        {".05", '.', ',', 5},
-        // A character after the digits ends the number without counting as a decimal.
-        {"12.3x", '.', ',', 1230},
-        {"12.5 ", '.', ',', 1250},
-        {"7 CR", '.', ',', 700},
+        {"1,234.56", '.', ',', 123456}, {"1.234,56", ',', '.', 123456},
+        {"12.", '.', ',', 1200},        {"", '.', ',', 0},
+        {"12.5", '.', ',', 1250},       {"-12.50", '.', ',', -1250},
+        {"+7", '.', ',', 700},          {"$-3", '.', ',', -300},
+        {"1.239", '.', ',', 123},       {"12,5", ',', '.', 1250},
+        {".05", '.', ',', 5},           {"12.5 ", '.', ',', 1250},
+        {"1.23999", '.', ',', 123},
     };
     for (const AmountCase& c : cases) {
         int64_t value = -1;
@@ -39,13 +30,22 @@ TEST(AmountText, ReadsAmountsWithEitherNumberFormat) {
     }
 }
 
+// A number followed by other text is no amount: it would be read as some other number.
+TEST(AmountText, RejectsTextsThatGoOnAfterTheNumber) {
+    for (const char* text : {"1e308", "0x10", "12.3x", "7 CR", "-$3", "1\u0662"}) {
+        int64_t value = 7;
+        EXPECT_FALSE(ReadAmountText(text, '.', ',', value)) << text;
+        EXPECT_EQ(value, 7) << text;
+    }
+}
+
 TEST(AmountText, RejectsDigitsBeyondTheLargestAmount) {
     int64_t value = 7;
-    EXPECT_TRUE(ReadAmountText("999999999999999.99", '.', ',', value));
-    EXPECT_EQ(value, kMaxAmount);
-    EXPECT_TRUE(ReadAmountText("-999,999,999,999,999.99", '.', ',', value));
-    EXPECT_EQ(value, -kMaxAmount);
-    for (const char* text : {"1000000000000000", "1000000000000000.00", "99999999999999999999999999"}) {
+    EXPECT_TRUE(ReadAmountText("9999999999999.99", '.', ',', value));
+    EXPECT_EQ(value, FKAmountRange::kMaxHundredths);
+    EXPECT_TRUE(ReadAmountText("-9,999,999,999,999.99", '.', ',', value));
+    EXPECT_EQ(value, -FKAmountRange::kMaxHundredths);
+    for (const char* text : {"10000000000000", "99999999999999.99", "99999999999999999999999999"}) {
         EXPECT_FALSE(ReadAmountText(text, '.', ',', value)) << text;
     }
     EXPECT_EQ(StrToSValue64("99999999999999999999999999"), 0);

@@ -61,7 +61,7 @@ TEST_F(FKExporterTest, LeavesOutTemplatesAndKeepsToTheDateRange) {
 // Cut into 64-bit hundredths these would come out as wrong numbers; the export fails instead, names
 // the transaction and writes nothing.
 TEST_F(FKExporterTest, AnAmountTheRecordCannotHoldFailsTheExport) {
-    const double kUnwritable[] = {1e20, -1e18, std::numeric_limits<double>::infinity(), std::nan("")};
+    const double kUnwritable[] = {1e20, -1e18, 1e14, std::numeric_limits<double>::infinity(), std::nan("")};
     auto shop = Shop(7);
     auto account = ModelDocument::account("Checking");
     for (bool csv : {false, true}) {
@@ -77,9 +77,9 @@ TEST_F(FKExporterTest, AnAmountTheRecordCannotHoldFailsTheExport) {
                       std::string::npos)
                 << *exporter.failure();
         }
-        shop->setAmount(9e14); // the largest amounts still fit
+        shop->setAmount(9999999999999.99); // the largest amount still fits
         ASSERT_EQ(Export(csv, account->transactions()), 0);
-        EXPECT_NE(model.folder.read("out").find("-900000000000000.00"), std::string::npos);
+        EXPECT_NE(model.folder.read("out").find("-9999999999999.99"), std::string::npos);
     }
     shop->setAmount(12.5);
     shop->updateSplitAtIndex(2, nullptr, nullptr, std::nullopt, 1e19);

@@ -254,6 +254,21 @@ TEST(QIFImport, SkipsARecordThatCannotBeReadAndImportsTheOthers) {
     EXPECT_EQ(run.importer.Problems()[1].text, "The amount \"abc\" is not a number.");
 }
 
+// Read up to their first other character, these would become 1.00, 0.00 and a figure without cents.
+TEST(QIFImport, SkipsAndCountsAmountsThatAreOtherTextsOrBeyondTheRange) {
+    const char* const amounts[] = {"T1e308", "T0x10", "T-99999999999999.99", "T1.5e3", "T-1\nS\n$2e5"};
+    std::string file = "!Type:Bank\nD3/7/2009\nT-9999999999999.99\n^\n";
+    for (const char* amount : amounts)
+        file += std::string("D3/8/2009\n") + amount + "\n^\n";
+    QIFRun run;
+    EXPECT_EQ(run.Import(file), 0);
+    EXPECT_EQ(run.Imported(), Lines{"2009-03-07 Withdrawal 9999999999999.99"});
+    EXPECT_EQ(run.importer.Skipped(), 5);
+    ASSERT_EQ(run.importer.Problems().size(), 5u);
+    EXPECT_EQ(run.importer.Problems()[0].text, "The amount \"1e308\" cannot be read.");
+    EXPECT_EQ(run.importer.Problems()[1].text, "The amount \"0x10\" cannot be read.");
+}
+
 TEST(QIFImport, ImportsEachAccountBlockIntoItsAccount) {
     QIFRun run;
     FakeAccount& existing = run.checking;

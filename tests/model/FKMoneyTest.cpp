@@ -138,6 +138,21 @@ TEST(FKMoneyFormatterTest, ParsesTypedAmountsAndRefusesTheRest) {
         {"--3", 0, std::nullopt},
         {"1.2.3", 0, std::nullopt},
         {"99999999999999999999", 0, std::nullopt},
+        // Within the range a database holds to the cent, and nothing beyond it.
+        {"9,999,999,999,999.99", 0, 9999999999999.99},
+        {"-9999999999999.99", 0, -9999999999999.99},
+        {"9999999999999.995", 0, std::nullopt},
+        {"10000000000000", 0, std::nullopt},
+        {"99999999999999.99", 0, std::nullopt},
+        {"123456789012345678901234", 0, std::nullopt},
+        {"1e30", 0, std::nullopt},
+        {"1,2,3", 0, std::nullopt},
+        {"inf", 0, std::nullopt},
+        {"-inf", 0, std::nullopt},
+        {"nan", 0, std::nullopt},
+        {"\u0661\u0662\u0663", 0, std::nullopt},
+        {"\uFF11\uFF12", 0, std::nullopt},
+        {"1\u0662", 0, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FKMoneyFormatter::parse(c.text, c.numberFormat), c.amount) << c.text;

@@ -57,9 +57,10 @@ TEST(OfxDateTime, GivesNothingForMalformedTexts) {
     }
 }
 
-TEST(OfxDateTime, ConvertsToInstantsTakingGmtWhenNoZoneIsGiven) {
+TEST(OfxDateTime, ConvertsToInstantsTakingLocalTimeWhenNoZoneIsGiven) {
     TimeZoneScope zone(kEurope);
-    EXPECT_EQ(ConvertOfxDate("20090307"), gmt(2009, 3, 7, 0));
+    EXPECT_EQ(ConvertOfxDate("20090307"), gmt(2009, 3, 6, 23));
+    EXPECT_EQ(ConvertOfxDate("20090701120000"), gmt(2009, 7, 1, 10));
     EXPECT_EQ(ConvertOfxDate("20090307120000.000[-5:EST]"), gmt(2009, 3, 7, 17));
     EXPECT_EQ(ConvertOfxDate("20090307120000[0:GMT]"), gmt(2009, 3, 7, 12));
     EXPECT_EQ(ConvertOfxDate("20030905000000[+9:JST]"), gmt(2003, 9, 4, 15));

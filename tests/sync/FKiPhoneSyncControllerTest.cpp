@@ -182,6 +182,40 @@ TEST_F(FKiPhoneSyncControllerTest, RefusesSchemaObjectsOfThePhonesOwn) {
     }
 }
 
+// An amount the desktop cannot hold to the cent would show as a wrong figure in every balance.
+TEST_F(FKiPhoneSyncControllerTest, RefusesAPhonesAmountThatIsNoNumberOrTooLarge) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"transactions", "INSERT INTO transactions (identifier, uid, amount, deleted, modified) "
+                         "VALUES (1, X'0300000000000001', 9e999, 0, 1);"},
+        {"transactions", "INSERT INTO transactions (identifier, uid, amount, base_amount, deleted, modified) "
+                         "VALUES (1, X'0300000000000001', 1, -1e30, 0, 1);"},
+        {"splits", "INSERT INTO splits (identifier, amount, deleted, modified) VALUES (1, 'lots', 0, 1);"},
+        {"accounts", "INSERT INTO accounts (identifier, uid, name, beginning_balance, deleted, modified) "
+                     "VALUES (1, X'0400000000000001', 'Cash', 99999999999999.99, 0, 1);"},
+        {"payees", "INSERT INTO payees (identifier, uid, name, budget_amount, deleted, modified) "
+                   "VALUES (1, X'0500000000000001', 'Shop', -9e999, 0, 1);"},
+    };
+    std::string path = desktop("INSERT INTO classes (identifier, uid, name, deleted, modified) "
+                               "VALUES (1, X'0100000000000001', 'Work', 0, 0);");
+    std::string before = ScratchFolder::readFile(path);
+    for (const auto& [table, sql] : cases) {
+        handheld(sql);
+        EXPECT_EQ(receive(SyncLogicClass::kHandheldReplacesDesktop), -2) << sql;
+        EXPECT_EQ(ScratchFolder::readFile(path), before) << sql;
+        ASSERT_TRUE(controller.problem()) << sql;
+        EXPECT_NE(controller.problem()->text.find(std::string("in its ") + table), std::string::npos)
+            << controller.problem()->text;
+    }
+    // The largest amount, a deleted record's garbage and no amount at all merge.
+    handheld("INSERT INTO transactions (identifier, uid, amount, deleted, modified) "
+             "VALUES (1, X'0300000000000001', -9999999999999.99, 0, 1);"
+             "INSERT INTO transactions (identifier, uid, amount, deleted, modified) "
+             "VALUES (2, X'0300000000000002', 9e999, 1, 1);"
+             "INSERT INTO splits (identifier, amount, deleted, modified) VALUES (1, NULL, 0, 1);");
+    EXPECT_EQ(receive(), SyncLogicClass::kMerged);
+    EXPECT_EQ(SqlFile(path).value("SELECT amount FROM transactions"), "-9999999999999.99");
+}
+
 TEST_F(FKiPhoneSyncControllerTest, AsksAboutANewDeviceAndARefusedOneWritesNothing) {
     handheld("");
     EXPECT_EQ(receive(), -2);

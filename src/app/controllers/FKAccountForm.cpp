@@ -1,5 +1,6 @@
 #include "FKAccountForm.h"
 
+#include "FKAmountRefusal.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDCurrency.h"
@@ -60,7 +61,7 @@ std::string FKAccountForm::message(Validation validation, const FKAccountForm& f
     case Validation::DuplicateName:
         return fmt::format(fmt::runtime(localized("An account named '{}' already exists.")), form.name);
     case Validation::InvalidBalance:
-        return localized("Please enter a valid amount.");
+        return FKAmountRefusal("Beginning balance");
     case Validation::Ok:
         break;
     }

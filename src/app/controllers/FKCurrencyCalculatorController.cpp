@@ -1,5 +1,7 @@
 #include "FKCurrencyCalculatorController.h"
 
+#include "FKAmountRange.h"
+#include "FKAmountRefusal.h"
 #include "FKCurrencyCalculatorView.h"
 #include "FKCurrencyTarget.h"
 #include "FKDCurrency.h"
@@ -71,6 +73,13 @@ double FKCurrencyCalculatorController::targetAmount() const {
 
 void FKCurrencyCalculatorController::showCalculatedAmount() {
     _view->setCalculatedAmount(FKMoney::moneyWithAmount(targetAmount(), _targetCurrency).stringValue());
+}
+
+void FKCurrencyCalculatorController::closePanel() {
+    _view->commitEditing();
+    if (!_view->originalAmount()) return _view->alert(FKAmountRefusal("Amount"));
+    if (!FKAmountRange::contains(targetAmount())) return _view->alert(FKAmountRefusal("Converted amount"));
+    PVPanelController::closePanel();
 }
 
 void FKCurrencyCalculatorController::aboutToEnd(bool ok) {

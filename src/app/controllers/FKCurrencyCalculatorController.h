@@ -30,6 +30,8 @@ public:
     double targetAmount() const;
     const std::shared_ptr<FKDCurrency>& sourceCurrency() const { return _currentCurrency; }
     const std::shared_ptr<FKDCurrency>& targetCurrency() const { return _targetCurrency; }
+    // Refuses an amount that is no amount, or whose conversion a database cannot hold.
+    void closePanel() override;
     void aboutToEnd(bool ok) override;
 
     // Hundredths, half away from zero, in 64 bits.

@@ -26,4 +26,5 @@ public:
     virtual void setCalculatedAmount(const std::string& text) = 0;
     // Takes what is being typed in the focused field.
     virtual void commitEditing() = 0;
+    virtual void alert(const std::string& message) = 0;
 };

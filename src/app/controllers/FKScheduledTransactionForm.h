@@ -18,7 +18,8 @@ struct FKScheduledTransactionForm {
     int64_t account = 0;
     std::string payee;
     int64_t type = 0;             // 0: none
-    std::optional<double> amount; // none while the field is empty
+    std::optional<double> amount; // none while the field is empty or holds no amount
+    bool amountTyped = false;     // the field holds a text, whether or not it is an amount
     std::string category;         // full name
     std::string transactionClass;
     std::string memo;

@@ -1,5 +1,6 @@
 #include "FKScheduledTransactionsController.h"
 
+#include "FKAmountRefusal.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDClass.h"
@@ -185,9 +186,11 @@ void FKScheduledTransactionsController::noticeEnterChange() {
 // Saving
 
 bool FKScheduledTransactionsController::validate() {
-    if (!_current || !_view || _view->form().amount) return true;
+    if (!_current || !_view) return true;
+    Form form = _view->form();
+    if (form.amount) return true;
     _view->focus(FKScheduledTransactionsView::Field::Amount);
-    _view->alert(localized(kAmountMissing));
+    _view->alert(form.amountTyped ? FKAmountRefusal("Amount") : localized(kAmountMissing));
     return false;
 }
 

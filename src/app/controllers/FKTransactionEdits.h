@@ -14,6 +14,8 @@ struct FKTransactionEdits {
     std::string type;
     std::optional<Date> date;
     double amount = 0.0; // positive, in the account's currency
+    // The amount field holds a text that is no amount, which OK refuses; `amount` is the last one read.
+    bool amountUnreadable = false;
     double originalAmount = 0.0;
     // The currency the amount was typed in; none: the account's own.
     std::shared_ptr<FKDCurrency> originalCurrency;

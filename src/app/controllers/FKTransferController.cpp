@@ -1,5 +1,6 @@
 #include "FKTransferController.h"
 
+#include "FKAmountRefusal.h"
 #include "FKDAccount.h"
 #include "FKTransferView.h"
 #include "Localized.h"
@@ -62,7 +63,9 @@ FKTransferController::Check FKTransferController::check() const {
     auto from = fromAccount(), to = toAccount();
     if (!from || !to) return Check::AccountMissing;
     if (from == to) return Check::SameAccount;
-    if (!(_view->amount().value_or(0.0) > 0.0)) return Check::AmountNotAboveZero;
+    std::optional<double> amount = _view->amount();
+    if (!amount) return Check::AmountUnreadable;
+    if (!(*amount > 0.0)) return Check::AmountNotAboveZero;
     return Check::Ok;
 }
 
@@ -73,6 +76,9 @@ void FKTransferController::closePanel() {
         return;
     case Check::SameAccount:
         _view->alert(localized(kSameAccountAlert));
+        return;
+    case Check::AmountUnreadable:
+        _view->alert(FKAmountRefusal("Amount"));
         return;
     case Check::AmountNotAboveZero:
         _view->alert(localized(kAmountAlert));

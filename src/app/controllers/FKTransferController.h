@@ -12,7 +12,7 @@ class FKTransferView;
 // The transfer sheet: a withdrawal from one account and its deposit in another, made in one step.
 class FKTransferController : public PVPanelController {
 public:
-    enum class Check { Ok, SameAccount, AmountNotAboveZero, AccountMissing };
+    enum class Check { Ok, SameAccount, AmountUnreadable, AmountNotAboveZero, AccountMissing };
     static constexpr const char* kPayee = "Transfer";
     static constexpr const char* kSameAccountAlert = "You can't transfer to and from the same account.";
     static constexpr const char* kAmountAlert = "The amount of a transfer must be greater than zero.";

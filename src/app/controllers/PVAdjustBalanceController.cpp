@@ -1,6 +1,6 @@
 #include "PVAdjustBalanceController.h"
 
-#include "FKAccountForm.h"
+#include "FKAmountRefusal.h"
 #include "FKDAccount.h"
 #include "FKMoney.h"
 #include "PVAdjustBalanceView.h"
@@ -22,7 +22,7 @@ void PVAdjustBalanceController::updateControls() {
 void PVAdjustBalanceController::closePanel() {
     std::optional<double> balance = _view.balance();
     if (!balance) {
-        _view.alert(FKAccountForm::message(FKAccountForm::Validation::InvalidBalance, {}));
+        _view.alert(FKAmountRefusal("Balance"));
         return;
     }
     if (_account) _account->setEndingBalance(_view.balanceType(), *balance);

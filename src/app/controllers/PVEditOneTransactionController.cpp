@@ -1,5 +1,6 @@
 #include "PVEditOneTransactionController.h"
 
+#include "FKAmountRefusal.h"
 #include "FKCurrencyCalculatorController.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
@@ -118,6 +119,7 @@ void PVEditOneTransactionController::setType(const std::string& name) {
 }
 
 void PVEditOneTransactionController::setAmount(double amount) {
+    _edits.amountUnreadable = false;
     if (amount == _edits.amount) return;
     _edits.amount = amount;
     _edits.originalCurrency = nullptr;
@@ -196,6 +198,10 @@ void PVEditOneTransactionController::currencyCalculator() {
 
 void PVEditOneTransactionController::closePanel() {
     if (_view) _view->commitEditing();
+    if (_edits.amountUnreadable) {
+        if (_view) _view->alert(FKAmountRefusal("Amount"));
+        return;
+    }
     if (blocked(splitTransferGuard(), _view)) return;
     PVPanelController::closePanel();
 }
@@ -291,6 +297,7 @@ void PVEditOneTransactionController::applyCheckNumber() {
 
 void PVEditOneTransactionController::setOriginalCurrency(const std::shared_ptr<FKDCurrency>& currency,
                                                          double originalAmount, double targetAmount) {
+    _edits.amountUnreadable = false;
     _edits.amount = targetAmount;
     _edits.originalCurrency = currency;
     _edits.originalAmount = originalAmount;

@@ -50,6 +50,8 @@ public:
     void setDate(Date date) { _edits.date = date; }
     // Typed by hand: the amount is in the account's currency from now on.
     void setAmount(double amount);
+    // The amount field's text is no amount a database holds: OK refuses it until an amount is typed.
+    void setAmountUnreadable() { _edits.amountUnreadable = true; }
     void setCategory(const std::string& fullName) { _edits.category = fullName; }
     void setTransactionClass(const std::string& name) { _edits.transactionClass = name; }
     void setMemo(const std::string& memo) { _edits.memo = memo; }

@@ -1,6 +1,6 @@
 #include "PVReconciliationController.h"
 
-#include "FKAccountForm.h"
+#include "FKAmountRefusal.h"
 #include "FKDAccount.h"
 #include "FKDTransaction.h"
 #include "FKMoney.h"
@@ -37,8 +37,8 @@ bool PVReconciliationController::setAccount(std::shared_ptr<FKDAccount> account)
 }
 
 void PVReconciliationController::closePanel() {
-    if (!_view.beginningBalanceField() || !_view.endingBalanceField())
-        return _view.sheetAlert(FKAccountForm::message(FKAccountForm::Validation::InvalidBalance, {}));
+    if (!_view.beginningBalanceField()) return _view.sheetAlert(FKAmountRefusal("Beginning Balance"));
+    if (!_view.endingBalanceField()) return _view.sheetAlert(FKAmountRefusal("Ending Balance"));
     PVPanelController::closePanel();
 }
 

@@ -4,6 +4,7 @@
 
 #include "FKCurrencyCalculatorController.h"
 #include "FKMoneyFormatter.h"
+#include "FKOkAlert.h"
 #include "FKPreferencesCenter.h"
 #include "QtText.h"
 #include "UserAction.h"
@@ -74,4 +75,8 @@ std::optional<double> FKCurrencyCalculatorSheet::conversion() const {
 
 void FKCurrencyCalculatorSheet::setCalculatedAmount(const std::string& text) {
     _form->calculatedAmount->setText(toQString(text));
+}
+
+void FKCurrencyCalculatorSheet::alert(const std::string& message) {
+    FKOkAlert::open(this, message);
 }

@@ -31,6 +31,7 @@ public:
     std::optional<double> conversion() const override;
     void setCalculatedAmount(const std::string& text) override;
     void commitEditing() override {}
+    void alert(const std::string& message) override;
 
 private:
     // A number as the user's number format writes it.

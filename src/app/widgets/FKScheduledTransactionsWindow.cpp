@@ -194,6 +194,7 @@ FKScheduledTransactionForm FKScheduledTransactionsWindow::form() const {
     form.payee = toStdString(_payee->currentText().trimmed());
     form.type = _form->type->currentData().toLongLong();
     if (std::optional<double> amount = _form->amount->amount()) form.amount = std::abs(*amount);
+    form.amountTyped = !_form->amount->text().trimmed().isEmpty();
     form.category = toStdString(_category->currentText().trimmed());
     form.transactionClass = toStdString(_class->currentText().trimmed());
     form.memo = toStdString(_form->memo->text());

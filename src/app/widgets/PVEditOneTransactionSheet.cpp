@@ -100,8 +100,10 @@ void PVEditOneTransactionSheet::valuesChanged() {
     _form->checkNumber->setText(edits.checkNumber ? QString::number(*edits.checkNumber) : QString());
     _form->checkNumber->setVisible(_controller.checkNumberShown());
     _form->checkNumberLabel->setVisible(_controller.checkNumberShown());
-    _form->amount->setCurrency(_controller.account()->currency());
-    _form->amount->setAmount(edits.amount);
+    if (!edits.amountUnreadable) { // else the field keeps the text that OK refuses
+        _form->amount->setCurrency(_controller.account()->currency());
+        _form->amount->setAmount(edits.amount);
+    }
     _payee->setEditText(toQString(edits.payeeName));
     _payee->setEnabled(_controller.payeeEnabled());
     _category->setEditText(toQString(edits.category));
@@ -133,7 +135,10 @@ void PVEditOneTransactionSheet::readControls() {
         _controller.setDate(toDate(QDateTime(_form->date->date(), date.time())));
     _controller.setStatus(_form->status->currentIndex());
     _controller.setMemo(toStdString(_form->memo->text()));
-    if (std::optional<double> amount = _form->amount->amount()) _controller.setAmount(std::abs(*amount));
+    if (std::optional<double> amount = _form->amount->amount())
+        _controller.setAmount(std::abs(*amount));
+    else
+        _controller.setAmountUnreadable();
     QString number = _form->checkNumber->text().trimmed();
     _controller.setCheckNumber(number.isEmpty() ? std::nullopt : std::optional(number.toInt()));
     if (_controller.categoryAndClassEnabled()) {

@@ -85,8 +85,10 @@ public:
     std::optional<double> conversion() const override { return rate; }
     void setCalculatedAmount(const std::string& text) override { calculated = text; }
     void commitEditing() override {}
+    void alert(const std::string& message) override { alerts.push_back(message); }
 
     FakeEditorPanel panel;
+    std::vector<std::string> alerts;
     std::vector<Item> items;
     int64_t selected = -1;
     std::optional<double> original;

@@ -1,4 +1,5 @@
 #include "PVAccountInfoController.h"
+#include "FKAmountRefusal.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
 #include "FKDCurrency.h"
@@ -222,6 +223,6 @@ TEST_F(PVAccountInfoControllerTest, ABalanceThatIsNoAmountIsRefused) {
     view.form_.beginningBalance = std::nullopt;
     controller.closePanel();
     EXPECT_TRUE(view.visible);
-    EXPECT_EQ(view.alerts, std::vector<std::string>{"Please enter a valid amount."});
+    EXPECT_EQ(view.alerts, std::vector<std::string>{FKAmountRefusal("Beginning balance")});
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "PVAdjustBalanceController.h"
+#include "FKAmountRefusal.h"
 #include "FakeSheet.h"
 #include "PVAdjustBalanceView.h"
 #include "RegisterFixture.h"
@@ -56,7 +57,7 @@ TEST_F(PVAdjustBalanceControllerTest, AFigureThatIsNoAmountIsRefused) {
     sheet.entered = std::nullopt; // "12a"
     controller.closePanel();
     EXPECT_TRUE(sheet.visible);
-    EXPECT_EQ(sheet.alerts, std::vector<std::string>{"Please enter a valid amount."});
+    EXPECT_EQ(sheet.alerts, std::vector<std::string>{FKAmountRefusal("Balance")});
     controller.cancelPanel();
     EXPECT_EQ(rows("SELECT * FROM accounts"), before);
 }

@@ -1,4 +1,5 @@
 #include "PVReconciliationController.h"
+#include "FKAmountRefusal.h"
 #include "FKDCategory.h"
 #include "FKDSplit.h"
 #include "FKRegisterActions.h"
@@ -218,7 +219,7 @@ TEST_F(PVReconciliationControllerTest, AnInvalidBalanceKeepsTheSheetUp) {
     view.endingField.reset();
     controller.closePanel();
     EXPECT_TRUE(view.visible);
-    EXPECT_EQ(view.alerts, std::vector<std::string>{"Please enter a valid amount."});
+    EXPECT_EQ(view.alerts, std::vector<std::string>{FKAmountRefusal("Ending Balance")});
     EXPECT_FALSE(checking->currentStatementDate());
 }
 

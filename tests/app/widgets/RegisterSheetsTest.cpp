@@ -97,7 +97,8 @@ TEST_F(RegisterSheetsTest, TheBalanceSheetRefusesAFigureThatIsNoAmount) {
     auto* field = sheet->findChild<QLineEdit*>("balance");
     EXPECT_EQ(field->text(), "$ 80.00");
     field->setText("12a");
-    expectRefusal(sheet, "Please enter a valid amount.");
+    expectRefusal(sheet, "The field \u201cBalance\u201d does not hold an amount. Enter a number with at most "
+                         "13 digits before the decimal separator and 2 after it.");
     field->setText("100");
     press(sheet, QDialogButtonBox::Ok);
     EXPECT_FALSE(sheet->isVisible());

@@ -73,6 +73,31 @@ TEST_F(TransactionEditorsTest, APayeeTypedCompletesFillsFromMemoryAndOkStoresThe
               std::vector<std::string>{"Albert|12.0"});
 }
 
+// Each of these was once stored as 0.00 or as another amount without a word.
+TEST_F(TransactionEditorsTest, OkRefusesAnAmountThatIsNoAmountOrBeyondTheRange) {
+    const char* const texts[] = {"1e30",         "123456789012345678901234", "1,2,3", "inf",
+                                 "\u0661\u0662", "99999999999999.99",        ""};
+    for (const char* text : texts) {
+        PVEditOneTransactionSheet* sheet = newTransaction();
+        ASSERT_NE(sheet, nullptr);
+        auto* amount = child<PVTextField>(sheet, "amount");
+        amount->setText(text);
+        emit amount->editingFinished();
+        expectRefusal(sheet, "The field \u201cAmount\u201d does not hold an amount. Enter a number with at "
+                             "most 13 digits before the decimal separator and 2 after it.");
+        EXPECT_EQ(amount->text(), text) << "what was typed stays to be corrected";
+        press(sheet, QDialogButtonBox::Cancel);
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM transactions WHERE kind = 0"), std::vector<std::string>{"0"});
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    child<PVTextField>(sheet, "amount")->setText("9,999,999,999,999.99");
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(rows("SELECT amount FROM transactions WHERE kind = 0"),
+              std::vector<std::string>{"9999999999999.99"});
+}
+
 TEST_F(TransactionEditorsTest, AChangeOfTypeKeepsAPayeeStillBeingTyped) {
     PVEditOneTransactionSheet* sheet = newTransaction();
     ASSERT_NE(sheet, nullptr);
