@@ -26,6 +26,7 @@ public:
     void connectionReceived() override {}
     void databaseReceived(const std::string&, Reply reply) override { reply(0); }
     void SyncHasCancelled() override {}
+    void exchangeEndedEarly(const std::string&) override {}
 };
 
 int connectTo(uint16_t port) {
