@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -155,16 +157,21 @@ TEST(UIDProcessesTest, TwoImportsAtOnceShareNoUID) {
     }
     ASSERT_EQ(std::system((both + "wait").c_str()), 0);
 
+    // Each new payee memorises its transaction in a row of its own.
     std::set<std::string> uids;
+    size_t total = 0;
     for (const char* name : {"a", "b"}) {
         auto rows = ZuSqlite::create(folder.file(name))
-                        ->createStatement("SELECT hex(uid) FROM transactions")
+                        ->createStatement("SELECT hex(uid), kind FROM transactions")
                         ->execute();
-        ASSERT_EQ(rows.size(), 20000u) << name;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& row) { return row[1] == "0"; }),
+                  20000)
+            << name;
+        total += rows.size();
         for (const auto& row : rows)
             uids.insert(row[0]);
     }
-    EXPECT_EQ(uids.size(), 40000u);
+    EXPECT_EQ(uids.size(), total);
 }
 
 TEST(UIDDataTest, CopyFromDataNeedsEightBytes) {

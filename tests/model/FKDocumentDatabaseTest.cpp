@@ -308,7 +308,7 @@ TEST_F(FKDocumentDatabaseTest, TheDriversWritingCommandsWaitForTheLockFile) {
         EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"0"});
     }
     EXPECT_EQ(std::system(command.c_str()), 0) << _folder.read("errors");
-    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
+    EXPECT_EQ(column("SELECT count(*) FROM transactions WHERE kind = 0"), std::vector<std::string>{"1"});
     EXPECT_FALSE(std::filesystem::exists(FKLockFileForPath(path())));
 }
 } // namespace
