@@ -59,3 +59,46 @@ std::vector<FKPrintLayout::Span> FKPrintLayout::columnSpans(const std::vector<do
     }
     return spans;
 }
+
+std::vector<FKPrintLayout::Span> FKPrintLayout::fittedSpans(const std::vector<Span>& spans,
+                                                            const std::vector<double>& needs) {
+    double room = 0, needed = 0;
+    bool fits = true;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        room += spans[i].width;
+        needed += needs[i];
+        fits = fits && spans[i].width >= needs[i];
+    }
+    if (fits) return spans;
+    std::vector<double> widths(spans.size());
+    if (needed > room) {
+        for (size_t i = 0; i < spans.size(); ++i)
+            widths[i] = room * needs[i] / needed;
+    } else {
+        // A column given less than it needs gets its need; the others share what is left. Each pass
+        // fixes at least one more column, so there are at most as many passes as columns.
+        std::vector<bool> fixed(spans.size(), false);
+        for (bool changed = true; changed;) {
+            changed = false;
+            double left = room, shared = 0;
+            for (size_t i = 0; i < spans.size(); ++i)
+                fixed[i] ? left -= needs[i] : shared += spans[i].width;
+            for (size_t i = 0; i < spans.size(); ++i) {
+                widths[i] = fixed[i] ? needs[i] : shared > 0 ? left * spans[i].width / shared : 0;
+                if (!fixed[i] && widths[i] < needs[i]) fixed[i] = changed = true;
+            }
+        }
+    }
+    double given = 0;
+    for (double width : widths)
+        given += width;
+    widths.back() += room - given; // the last column still reaches the line's end
+    std::vector<Span> fitted;
+    fitted.reserve(spans.size());
+    double cursor = spans.empty() ? 0 : spans.front().x;
+    for (double width : widths) {
+        fitted.push_back({cursor, width});
+        cursor += width + kColumnGap;
+    }
+    return fitted;
+}

@@ -53,6 +53,10 @@ public:
     // The columns of a line that starts at `x` and is `width` wide, each as wide as its share of the
     // on-screen `widths` less the gap, never below 0; the last one reaches the right edge.
     static std::vector<Span> columnSpans(const std::vector<double>& widths, double x, double width);
+    // The same line with each column at least as wide as it `needs` where the line has room for all:
+    // the room comes from the columns wider than they need, in proportion to their widths. A line too
+    // narrow for all is shared in proportion to the needs. The gaps and the line's ends stay.
+    static std::vector<Span> fittedSpans(const std::vector<Span>& spans, const std::vector<double>& needs);
 
 private:
     Paper _paper;

@@ -121,6 +121,14 @@ bool FKPrintingView::print(QPrinter& printer) const {
     printer.setResolution(72);
     printer.setFullPage(true);
     FKPrintLayout layout = layoutFor(printer);
+    std::vector<double> widths;
+    widths.reserve(_columns.size());
+    for (const Column& column : _columns)
+        widths.push_back(column.width);
+    const FKPrintLayout::Paper& paper = layout.paper();
+    _spans = FKPrintLayout::fittedSpans(
+        FKPrintLayout::columnSpans(widths, paper.leftMargin, paper.width - 2.0 * paper.leftMargin),
+        columnNeeds(printer));
     int first = 0;
     int last = pageCount(layout) - 1;
     if (printer.printRange() == QPrinter::PageRange) {
@@ -186,15 +194,11 @@ void FKPrintingView::drawItem(QPainter& painter, const FKPrintLayout& layout, in
         drawText(painter, rect, _summary, true, true);
 }
 
+// Every line of columns starts at the left margin and ends at the right one.
 void FKPrintingView::drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values,
                                    bool bold) const {
-    std::vector<double> widths;
-    widths.reserve(_columns.size());
-    for (const Column& column : _columns)
-        widths.push_back(column.width);
-    auto spans = FKPrintLayout::columnSpans(widths, rect.x(), rect.width());
-    for (size_t i = 0; i < spans.size(); ++i) {
-        QRectF cell(spans[i].x, rect.y(), spans[i].width, rect.height());
+    for (size_t i = 0; i < _spans.size(); ++i) {
+        QRectF cell(_spans[i].x, rect.y(), _spans[i].width, rect.height());
         bool right = _columns[i].rightAligned;
         if (values[i].typeId() != QMetaType::QImage) {
             drawText(painter, cell, values[i].toString(), bold, right);
@@ -207,6 +211,24 @@ void FKPrintingView::drawInColumns(QPainter& painter, const QRectF& rect, const 
                        cell.y() + (cell.height() - size.height()) / 2);
         painter.drawImage(QRectF(corner, size), image);
     }
+}
+
+// A column's title and cells in the regular font, its total in the bold one, an image a line high; and
+// a point to spare, so that a text measured to fit is not cut.
+std::vector<double> FKPrintingView::columnNeeds(const QPrinter& printer) const {
+    QFontMetricsF regular(_font, &printer), bold(_boldFont, &printer);
+    std::vector<double> needs;
+    needs.reserve(_columns.size());
+    for (size_t i = 0; i < _columns.size(); ++i) {
+        double need = regular.horizontalAdvance(_columns[i].title);
+        for (const auto& row : _cells)
+            need = std::max(need, row[i].typeId() == QMetaType::QImage
+                                      ? FKPrintLayout::kLineHeight
+                                      : regular.horizontalAdvance(row[i].toString()));
+        if (!_totals.empty()) need = std::max(need, bold.horizontalAdvance(_totals[i].toString()));
+        needs.push_back(need + 1.0);
+    }
+    return needs;
 }
 
 void FKPrintingView::drawText(QPainter& painter, const QRectF& rect, const QString& text, bool bold,

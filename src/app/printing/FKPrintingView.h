@@ -76,6 +76,8 @@ private:
     void drawItem(QPainter& painter, const FKPrintLayout& layout, int item) const;
     void drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values,
                        bool bold = false) const;
+    // How wide each column's widest text or image is on `printer`.
+    std::vector<double> columnNeeds(const QPrinter& printer) const;
     // The rows and the line of column totals, if any.
     int lineCount() const { return static_cast<int>(_cells.size() + (_totals.empty() ? 0 : 1)); }
 
@@ -83,6 +85,8 @@ private:
     std::vector<Column> _columns;
     Cells _cells;
     std::vector<QVariant> _totals;
+    // Where the columns lie on the paper of the print in progress.
+    mutable std::vector<FKPrintLayout::Span> _spans;
     QString _summary;
     QFont _font;
     QFont _boldFont;

@@ -97,4 +97,39 @@ TEST(FKPrintLayoutTest, ColumnsShareTheLineAndTheLastReachesTheRightEdge) {
         }
     }
 }
+TEST(FKPrintLayoutTest, ColumnsTooNarrowForTheirTextsTakeRoomFromTheOthers) {
+    struct Case {
+        const char* what;
+        std::vector<double> widths; // of the spans, from x = 72 with gaps of 3
+        std::vector<double> needs;
+        std::vector<double> fitted;
+    };
+    const Case cases[] = {
+        {"all fit: unchanged", {300, 80, 82}, {100, 50, 50}, {300, 80, 82}},
+        {"the amounts take from the wide name", {400, 31, 31}, {100, 50, 50}, {362, 50, 50}},
+        {"a column that would fall short in turn keeps its need",
+         {300, 121, 41},
+         {100, 120, 50},
+         {292, 120, 50}},
+        {"too narrow for all: shared by the needs", {100, 10, 10}, {120, 30, 90}, {60, 15, 45}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FKPrintLayout::Span> spans;
+        double x = 72;
+        for (double width : c.widths) {
+            spans.push_back({x, width});
+            x += width + 3;
+        }
+        auto fitted = FKPrintLayout::fittedSpans(spans, c.needs);
+        ASSERT_EQ(fitted.size(), c.fitted.size());
+        x = 72;
+        for (size_t i = 0; i < fitted.size(); ++i) {
+            EXPECT_NEAR(fitted[i].x, x, 1e-6) << i;
+            EXPECT_NEAR(fitted[i].width, c.fitted[i], 1e-6) << i;
+            x += fitted[i].width + 3;
+        }
+        EXPECT_NEAR(fitted.back().x + fitted.back().width, spans.back().x + spans.back().width, 1e-6);
+    }
+}
 } // namespace

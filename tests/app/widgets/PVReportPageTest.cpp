@@ -51,7 +51,8 @@ struct PrintedCell {
     double spanRight = 0;       // of the column
 };
 
-// The words of a printed line that lie within each printed column of `table`, by column identifier.
+// The words of a printed line that lie within each printed column of `table`, by column identifier,
+// where every column has room for its texts (else the print widens the narrow ones).
 QHash<QString, PrintedCell> printedCells(const QTableView& table, const std::vector<PdfText::Word>& line) {
     auto columns = FKPrintingView::columnsOf(table);
     std::vector<double> widths;
@@ -236,16 +237,30 @@ TEST_F(PVReportPageTest, ThePrintHoldsTheTitlesAndTheTotal) {
     }
 }
 
-TEST_F(PVReportPageTest, ThePrintedAmountsAreRightAligned) {
+// A wide window gives the category nearly all the width; on paper the amounts still print whole, at
+// the right margin.
+TEST_F(PVReportPageTest, ThePrintedAmountsAreWholeAndRightAligned) {
+    window.resize(1280, 700);
+    page.resize(1280, 700);
+    window.show();
     choose(page.groupPopup(), FKReports::kByCategory);
+    QApplication::processEvents();
     QTableView* table = page.table(FKReports::kByCategory);
+    ASSERT_GT(table->horizontalHeader()->sectionSize(1), 8 * table->horizontalHeader()->sectionSize(2));
+    int foodRow = static_cast<int>(column(*table->model(), 1).indexOf("Food"));
+    ASSERT_GE(foodRow, 0);
+    QString amount = table->model()->index(foodRow, 2).data().toString();
     auto words = PdfText::words(print(*page.printingView()));
     const PdfText::Word* food = PdfText::find(words, "Food");
     ASSERT_NE(food, nullptr);
-    PrintedCell amount =
-        printedCells(*table, PdfText::line(words, food->page, food->yMin, 1)).value("amount");
-    ASSERT_FALSE(amount.text.isEmpty());
-    EXPECT_NEAR(amount.right, amount.spanRight, 1);
+    auto line = PdfText::line(words, food->page, food->yMin, 1);
+    QStringList printed;
+    for (const auto& word : line)
+        if (word.xMin > food->xMax) printed << word.text;
+    EXPECT_EQ(printed.join(' '), amount);
+    EXPECT_NEAR(line.back().xMax, 612 - 72, 1);
+    for (const auto& word : words)
+        EXPECT_FALSE(word.text.contains(QChar(0x2026))) << word.text.toStdString() << " is cut";
 }
 
 class PVBudgetPageTest : public ::testing::Test {
