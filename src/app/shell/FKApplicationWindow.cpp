@@ -2,6 +2,7 @@
 
 #include "FKMessageBar.h"
 #include "FKUsersMenu.h"
+#include "FKWindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -169,6 +170,18 @@ std::vector<QMenu*> FKApplicationWindow::menus() const {
 void FKApplicationWindow::showNoDocument() {
     _pages->setCurrentWidget(_noDatabasePage);
     setWindowTitle(tr("Fenmark Desktop"));
+}
+
+// The first size is the screen's, given before the title bar and borders were known.
+void FKApplicationWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    QRect frame = frameGeometry(), inner = geometry();
+    if (_fittedToScreen || frame == inner) return;
+    _fittedToScreen = true;
+    QRect fitted = FKWindowPlacement::fitted(frame, screen()->availableGeometry());
+    if (fitted == frame) return;
+    resize(inner.size() - (frame.size() - fitted.size()));
+    move(fitted.topLeft());
 }
 
 void FKApplicationWindow::closeEvent(QCloseEvent* event) {

@@ -66,6 +66,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first time the window manager frames the window, the frame is made to fit the screen.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QWidget* makeNoDatabasePage();
@@ -103,4 +105,5 @@ private:
     QAction* _quit;
     QAction* _userGuide;
     QAction* _about;
+    bool _fittedToScreen = false;
 };

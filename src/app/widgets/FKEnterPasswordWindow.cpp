@@ -29,7 +29,7 @@ FKEnterPasswordWindow::FKEnterPasswordWindow(FKPasswordHost& host, QWidget* pare
     _password->setEchoMode(QLineEdit::Password);
     _password->setMinimumWidth(220);
 
-    auto* intro = new QLabel(tr("This database is protected by a password."));
+    auto* intro = new QLabel(tr("This database has a password: enter it to open the database."));
     auto* form = new QFormLayout;
     form->addRow(tr("User:"), _users);
     form->addRow(tr("Password:"), _password);

@@ -71,11 +71,14 @@ void FKStartupSyncWizardWindow::showCentred() {
     activateWindow();
 }
 
+// The address reads "None" when no network interface has one.
 void FKStartupSyncWizardWindow::showAddress(const QString& address, int port) {
     _form->address->setText(
-        tr("If the phone does not find this desktop, enter its address on the phone: %1, port %2.")
-            .arg(address)
-            .arg(port));
+        address == "None"
+            ? tr("This desktop is on no network yet: connect it to the phone's Wi-Fi network.")
+            : tr("If the phone does not find this desktop, enter its address on the phone: %1, port %2.")
+                  .arg(address)
+                  .arg(port));
 }
 
 void FKStartupSyncWizardWindow::syncFinished(const QString& name, bool synced) {

@@ -425,6 +425,20 @@ TEST_F(PVApplicationWizardTest, UseWithoutAPhoneOpensANewStandaloneDatabaseAndAP
     EXPECT_TRUE(processEventsUntil([&] { return openPath() == userPath("Ann", "0A1B"); }));
 }
 
+TEST(FKStartupSyncWizardWindow, TheWaitingPageGivesTheAddressOrSaysThereIsNone) {
+    ScratchFolder folder;
+    UserDefaults defaults(folder.file("defaults.plist"));
+    FKStartupSyncWizardWindow wizard(defaults, nullptr);
+    const struct {
+        const char* address;
+        const char* said;
+    } cases[] = {{"192.168.1.20", "192.168.1.20, port 6675."}, {"None", "This desktop is on no network yet"}};
+    for (const auto& c : cases) {
+        wizard.showAddress(c.address, 6675);
+        EXPECT_TRUE(wizard.findChild<QLabel*>("address")->text().contains(c.said)) << c.address;
+    }
+}
+
 TEST_F(PVApplicationSyncTest, TheSyncWindowShowsTheAddressAndTheDefaultMode) {
     defaults.setObject(1, FKSelectedSyncModeUserDefaultsKey);
     startWithAnn();

@@ -5,6 +5,7 @@
 #include "FKDAccount.h"
 #include "FKDesktopDocument.h"
 #include "FKDocumentDatabase.h"
+#include "ProcessEventsUntil.h"
 #include "QtMainThread.h"
 #include "ScratchFolder.h"
 #include "TestSyncPorts.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,15 @@ TEST_F(PVApplicationTest, TheShellOpensSayingNoDatabaseIsOpen) {
               (QStringList{"&File", "&Account", "&Transaction", "&Lists", "&Sync", "&Debug", "&Help"}));
 #endif
     EXPECT_EQ(window.quitAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+// The first size is the screen's; the title bar and borders must not push the bottom off it.
+TEST_F(PVApplicationTest, TheMainWindowFitsTheScreenWithItsFrame) {
+    app.start();
+    FKApplicationWindow& window = app.window();
+    QRect screen = window.screen()->availableGeometry();
+    EXPECT_TRUE(processEventsUntil([&] { return screen.contains(window.frameGeometry()); }));
+    EXPECT_NE(window.frameGeometry(), window.geometry());
 }
 
 TEST_F(PVApplicationTest, TheUserGuideGoesToTheOpener) {
