@@ -82,6 +82,13 @@ std::vector<std::string> accountTypes() {
             types.push_back(item.stringValue());
     return types;
 }
+
+// A controller that holds its sheet by reference goes with the sheet, which its parent window may
+// delete before the document does; the next use makes both anew.
+template <class Controller>
+void goesWith(QDialog* sheet, QObject* context, std::unique_ptr<Controller>& controller) {
+    QObject::connect(sheet, &QObject::destroyed, context, [&controller] { controller.reset(); });
+}
 } // namespace
 
 FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
@@ -346,6 +353,7 @@ PVAccountInfoController& FKDesktopDocument::accountInfoController() {
             new PVAccountInfoSheet(window().window(), accountTypes(), currencies, _preferences.get(), _guard);
         _accountInfoController = std::make_unique<PVAccountInfoController>(*_accountInfoSheet);
         _accountInfoSheet->setDelegate(_accountInfoController.get());
+        goesWith(_accountInfoSheet, this, _accountInfoController);
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
                 &FKDesktopDocument::showIcons);
         addOnlineSetupButton();
@@ -517,6 +525,7 @@ PVAdjustBalanceController& FKDesktopDocument::adjustBalanceController() {
         _adjustBalanceSheet = new PVAdjustBalanceSheet(window().window(), _preferences.get(), _guard);
         _adjustBalanceController = std::make_unique<PVAdjustBalanceController>(*_adjustBalanceSheet);
         _adjustBalanceSheet->setDelegate(_adjustBalanceController.get());
+        goesWith(_adjustBalanceSheet, this, _adjustBalanceController);
         connect(_adjustBalanceSheet, &PVAdjustBalanceSheet::balanceTypeChanged, this,
                 [this] { _adjustBalanceController->setBalanceType(); });
     }
@@ -566,6 +575,7 @@ PVPurgeTransactionsController& FKDesktopDocument::purgeTransactionsController() 
         _purgeTransactionsController = std::make_unique<PVPurgeTransactionsController>(
             *_purgeTransactionsSheet, [this] { return window().selectedAccount(); });
         _purgeTransactionsSheet->setDelegate(_purgeTransactionsController.get());
+        goesWith(_purgeTransactionsSheet, this, _purgeTransactionsController);
     }
     return *_purgeTransactionsController;
 }
@@ -588,6 +598,7 @@ PVShowColumnsController& FKDesktopDocument::showColumnsController() {
                 FKRegisterColumns::saveColumnsPreference(_preferences->defaults(), tags);
             });
         _showColumnsSheet->setDelegate(_showColumnsController.get());
+        goesWith(_showColumnsSheet, this, _showColumnsController);
     }
     return *_showColumnsController;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "FKSyncProgressDialog.h"
+#include "FKSyncWindow.h"
 #include "SyncFrontEndView.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -9,12 +13,9 @@
 #include <string>
 
 class FKStartupSyncWizardWindow;
-class FKSyncProgressDialog;
-class FKSyncWindow;
 class FKWorkInProgress;
 class QAction;
 class QMenu;
-class QMessageBox;
 class QWidget;
 class UserDefaults;
 
@@ -81,9 +82,9 @@ private:
     Hooks _hooks;
     QAction* _separator;
     QAction* _menuItem;
-    // Children of the main window.
-    FKSyncProgressDialog* _progress;
-    FKSyncWindow* _syncWindow = nullptr;
+    // Children of the main window, which may go first.
+    QPointer<FKSyncProgressDialog> _progress;
+    QPointer<FKSyncWindow> _syncWindow;
     FKStartupSyncWizardWindow* _wizard = nullptr;
-    QMessageBox* _notice = nullptr;
+    QPointer<QMessageBox> _notice;
 };
