@@ -8,6 +8,7 @@
 #include "FKDTransactionType.h"
 #include "FKDocumentWindow.h"
 #include "FKImportController.h"
+#include "FKRegisterView.h"
 #include "FKSplitsSheet.h"
 #include "FKSplitsTableModel.h"
 #include "FKTransferSheet.h"
@@ -233,6 +234,8 @@ TEST_F(TransactionEditorsTest, ACellsEditorThatWentIsNotReachedByLaterChangesOfI
         sheet->category()->setEditText(QString("Bread %1").arg(column));
         sheet->transactionClass()->setEditText(QString("Home %1").arg(column));
         press(sheet, QDialogButtonBox::Ok);
+        answer("Create");
+        answer("Create");
         ASSERT_FALSE(sheet->isVisible());
         importCategory("Imported " + std::to_string(column));
 
@@ -249,5 +252,37 @@ TEST_F(TransactionEditorsTest, ACellsEditorThatWentIsNotReachedByLaterChangesOfI
         press(splits, QDialogButtonBox::Cancel);
         press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Cancel);
     }
+}
+// A value refused or questioned stays in its field, selected, once the alert is answered.
+TEST_F(TransactionEditorsTest, ATypoBecomesNoCategoryAndNoCheckNumberWithoutAWord) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    child<PVTextField>(sheet, "amount")->setText("14.50");
+    sheet->category()->setEditText("1450.00");
+    expectRefusal(sheet, "Create the category \"1450.00\"?"); // answered as Cancel
+    EXPECT_EQ(sheet->category()->lineEdit()->selectedText(), "1450.00");
+    EXPECT_TRUE(rows("SELECT name FROM categories WHERE name = '1450.00'").empty());
+
+    sheet->category()->setEditText("Food");
+    QComboBox* type = child<QComboBox>(sheet, "type");
+    type->setCurrentIndex(type->findText("Check"));
+    auto* number = child<QLineEdit>(sheet, "checkNumber");
+    number->setText("58.10");
+    expectRefusal(sheet, "The check number \"58.10\" is not valid: a check number has digits only.");
+    EXPECT_EQ(number->text(), "58.10") << "not read as 5810";
+    EXPECT_EQ(number->selectedText(), "58.10");
+
+    number->clear();
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(rows("SELECT t.specific, c.name FROM transactions t JOIN categories c ON c.identifier = "
+                   "t.category_id WHERE t.kind = 0"),
+              std::vector<std::string>{"|Food"});
+    QAbstractItemModel* model = window().transactionsTable()->model();
+    int typeColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString() == "Type") typeColumn = column;
+    ASSERT_GE(typeColumn, 0);
+    EXPECT_EQ(model->index(0, typeColumn).data().toString(), "Check") << "a check without a number";
 }
 } // namespace
