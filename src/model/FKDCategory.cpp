@@ -60,15 +60,28 @@ FKDCategory::Pointer FKDCategory::findOrCreateByFullName(const std::string& full
 // The child is looked for among the parent's children only: taking a category of that name from
 // elsewhere in the tree would move it, and could hang a category under its own descendant.
 FKDCategory::Pointer FKDCategory::findOrCreateByFullName(const std::string& fullName, Names& names) {
+    return byFullName(fullName, names, true);
+}
+
+FKDCategory::Pointer FKDCategory::findByFullName(const std::string& fullName) {
+    Names names;
+    return byFullName(fullName, names, false);
+}
+
+FKDCategory::Pointer FKDCategory::byFullName(const std::string& fullName, Names& names, bool create) {
     if (fullName.empty()) return nullptr;
     if (auto found = names.withFullName(fullName)) return found;
+    auto named = [&](const std::string& name) {
+        return create ? findOrCreateByName(name, names) : names.withName(name);
+    };
     size_t separator = fullName.find(kSeparator);
-    if (separator == std::string::npos) return findOrCreateByName(fullName, names);
+    if (separator == std::string::npos) return named(fullName);
     std::string rest = fullName.substr(separator + 1);
-    auto parent = findOrCreateByName(fullName.substr(0, separator), names);
-    if (rest.empty()) return parent;
-    if (!parent) return findOrCreateByName(rest, names);
+    if (separator == 0) return named(rest);
+    auto parent = named(fullName.substr(0, separator));
+    if (!parent || rest.empty()) return parent;
     if (auto child = names.childNamed(*parent, rest)) return child;
+    if (!create) return nullptr;
     auto child = createSaved(rest, parent);
     names.add(child);
     return child;

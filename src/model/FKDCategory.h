@@ -49,6 +49,8 @@ public:
     // "Parent:Child" finds the child among the parent's children, or makes it there.
     static Pointer findOrCreateByFullName(const std::string& fullName);
     static Pointer findOrCreateByFullName(const std::string& fullName, Names& names);
+    // What findOrCreateByFullName would find, making nothing: nullptr when it would make a category.
+    static Pointer findByFullName(const std::string& fullName);
     // The first free "New Category %d".
     static std::string defaultName();
     // The top level of the category lists: undeleted, without parent, not account categories.
@@ -76,4 +78,6 @@ public:
 
     // A new category of that name under the parent (none: top level), saved.
     static Pointer createSaved(const std::string& name, const Pointer& parent);
+    // Finds "Parent:Child" as findOrCreateByFullName does; makes what is missing only when `create`.
+    static Pointer byFullName(const std::string& fullName, Names& names, bool create);
 };

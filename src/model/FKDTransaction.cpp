@@ -239,9 +239,10 @@ std::string FKDTransaction::typeNameOrCheckNumber() const {
     return type() ? type()->name() : std::string();
 }
 
+// A check without a number shows its type, not "0".
 std::string FKDTransaction::typeAsString() const {
     if (!type()) return std::string();
-    return isCheckType() ? std::to_string(checkNumber()) : type()->name();
+    return isCheckType() && checkNumber() != 0 ? std::to_string(checkNumber()) : type()->name();
 }
 
 int FKDTransaction::compareByDate(const FKDTransaction& other) const {

@@ -67,6 +67,29 @@ TEST_F(FKDCategoryTest, FindOrCreateByFullNameBuildsAndReusesTheTree) {
     EXPECT_EQ(FKDCategory::categories().size(), 2u);
 }
 
+// A lookup finds exactly what findOrCreateByFullName would take, and makes nothing.
+TEST_F(FKDCategoryTest, FindByFullNameFindsWhatFindOrCreateWouldTake) {
+    auto food = saved("Food");
+    auto groceries = saved("Groceries", food);
+    struct Case {
+        const char* fullName;
+        FKDCategory::Pointer found;
+    };
+    for (const Case& c : std::vector<Case>{{"Food", food},
+                                           {"FOOD", food},
+                                           {"Food:Groceries", groceries},
+                                           {"food:GROCERIES", groceries},
+                                           {"Food:", food},
+                                           {":Food", food},
+                                           {"Groceries", groceries},
+                                           {"Food:Lunch", nullptr},
+                                           {"Auto:Groceries", nullptr},
+                                           {"1450.00", nullptr},
+                                           {"", nullptr}})
+        EXPECT_EQ(FKDCategory::findByFullName(c.fullName), c.found) << c.fullName;
+    EXPECT_EQ(FKDCategory::categories().size(), 2u);
+}
+
 // An import's run of look-ups through one map keeps the rules of the single look-ups.
 TEST_F(FKDCategoryTest, ANameMapFindsWhatTheTableAndItsOwnLookUpsHold) {
     auto food = saved("Food");

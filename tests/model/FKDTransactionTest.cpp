@@ -67,6 +67,7 @@ TEST_F(FKDTransactionTest, TheTypeGivesTheSignAndTheTypeText) {
         const char* typeText;
     };
     for (const Case& c : std::vector<Case>{{check(), "101", -5.0, "101"},
+                                           {check(), "", -5.0, "Check"},
                                            {withdrawal(), "", -5.0, "Withdrawal"},
                                            {deposit(), "7", 5.0, "Deposit"},
                                            {nullptr, "", 5.0, ""}}) {

@@ -24,4 +24,6 @@ struct FKTransactionEdits {
     std::string memo;
     int status = 0;
     std::optional<int> checkNumber;
+    // A check number typed that is no number, kept as typed until it is changed.
+    std::optional<std::string> refusedCheckNumber;
 };

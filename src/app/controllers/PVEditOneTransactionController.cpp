@@ -13,6 +13,12 @@
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
 namespace {
 std::string nameOf(const std::shared_ptr<FKDTransactionType>& type) {
     return type ? type->name() : std::string();
@@ -55,6 +61,7 @@ void PVEditOneTransactionController::fill() {
     FKDTransaction& transaction = *_transaction;
     _edits = FKTransactionEdits();
     _rows.reset();
+    _namesToCreate.clear();
     _edits.payeeName = transaction.payeeName();
     _edits.date = transaction.date();
     _edits.memo = transaction.memo();
@@ -110,6 +117,17 @@ void PVEditOneTransactionController::autoFill(const FKDPayee& payee) {
         _rows = memorized->listOfDictionariesForEditingSplits({});
     showSplitState();
     changed();
+}
+
+void PVEditOneTransactionController::setCheckNumberText(const std::string& text) {
+    if (text.empty()) return setCheckNumber(std::nullopt);
+    int number = 0;
+    bool digits = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!digits || std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc()) {
+        _edits.refusedCheckNumber = text;
+        return;
+    }
+    setCheckNumber(number == 0 ? std::nullopt : std::optional(number));
 }
 
 void PVEditOneTransactionController::setType(const std::string& name) {
@@ -203,7 +221,37 @@ void PVEditOneTransactionController::closePanel() {
         return;
     }
     if (blocked(splitTransferGuard(), _view)) return;
+    if (_view && checkNumberShown() && _edits.refusedCheckNumber)
+        return _view->refuse(Field::CheckNumber, fmt::format(fmt::runtime(localized(kCheckNumberAlert)),
+                                                             *_edits.refusedCheckNumber));
+    if (auto field = unconfirmedNewName(); field && _view) return askToCreate(*field);
     PVPanelController::closePanel();
+}
+
+// A typo in the category or class would otherwise become a record of its own without a word.
+std::optional<PVEditOneTransactionController::Field>
+PVEditOneTransactionController::unconfirmedNewName() const {
+    if (hasSplits()) return std::nullopt;
+    auto unconfirmed = [this](Field field, const std::string& name) {
+        return !name.empty() && !_namesToCreate.count({field, name});
+    };
+    if (unconfirmed(Field::Category, _edits.category) && !FKDCategory::findByFullName(_edits.category))
+        return Field::Category;
+    if (unconfirmed(Field::TransactionClass, _edits.transactionClass) &&
+        !FKDClass::findFirstByName(_edits.transactionClass))
+        return Field::TransactionClass;
+    return std::nullopt;
+}
+
+void PVEditOneTransactionController::askToCreate(Field field) {
+    bool category = field == Field::Category;
+    std::string name = category ? _edits.category : _edits.transactionClass;
+    std::string question =
+        fmt::format(fmt::runtime(localized(category ? kCreateCategoryQuestion : kCreateClassQuestion)), name);
+    _view->confirmField(field, question, localized("Create"), [this, field, name] {
+        _namesToCreate.emplace(field, name);
+        closePanel();
+    });
 }
 
 void PVEditOneTransactionController::destroy() {
@@ -324,4 +372,5 @@ void PVEditOneTransactionController::aboutToEnd(bool ok) {
     _transaction.reset();
     _account.reset();
     _rows.reset();
+    _namesToCreate.clear();
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class FKCurrencyCalculatorController;
@@ -27,7 +29,12 @@ public:
     enum class Guard { None, Silent, Alert };
     using Reloads = PVEditOneTransactionView::Reloads;
     using Rows = std::vector<Value::Dictionary>;
+    using Field = PVEditOneTransactionView::Field;
 
+    static constexpr const char* kCheckNumberAlert =
+        "The check number \"{}\" is not valid: a check number has digits only.";
+    static constexpr const char* kCreateCategoryQuestion = "Create the category \"{}\"?";
+    static constexpr const char* kCreateClassQuestion = "Create the class \"{}\"?";
     static constexpr const char* kSplitTransferAlert =
         "This transaction was created as a transfer from a split transaction. In order to change it, you "
         "must go to the orginal source transaction";
@@ -56,7 +63,13 @@ public:
     void setTransactionClass(const std::string& name) { _edits.transactionClass = name; }
     void setMemo(const std::string& memo) { _edits.memo = memo; }
     void setStatus(int status) { _edits.status = status; }
-    void setCheckNumber(std::optional<int> number) { _edits.checkNumber = number; }
+    void setCheckNumber(std::optional<int> number) {
+        _edits.checkNumber = number;
+        _edits.refusedCheckNumber.reset();
+    }
+    // The field's trimmed text: digits only, none (or 0) being no number. Other text is kept as typed,
+    // and OK refuses it.
+    void setCheckNumberText(const std::string& text);
 
     // What the sheet enables and shows.
     bool payeeEnabled() const;
@@ -99,6 +112,10 @@ private:
     void applyCategoryAndClass();
     void applyCheckNumber();
     void endDelete(bool purge);
+    // The category or class typed that names no record and that the user has not agreed to make.
+    std::optional<Field> unconfirmedNewName() const;
+    // Asks to make that category or class; OK goes on once the user agrees.
+    void askToCreate(Field field);
     void changed();
 
     FKSplitsController& _splits;
@@ -109,4 +126,5 @@ private:
     bool _isNew = false;
     FKTransactionEdits _edits;
     std::optional<Rows> _rows;
+    std::set<std::pair<Field, std::string>> _namesToCreate; // agreed to during this edit
 };

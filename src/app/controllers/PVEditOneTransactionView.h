@@ -20,6 +20,9 @@ public:
         std::shared_ptr<FKDTransaction> select; // the transaction to select afterwards, if any
     };
 
+    // The fields whose value the editor can refuse or question.
+    enum class Field { CheckNumber, Category, TransactionClass };
+
     virtual ~PVEditOneTransactionView() = default;
     virtual PVPanelView& panelView() = 0;
     // The edited values or what is enabled and shown changed: show them again.
@@ -31,5 +34,11 @@ public:
     // for `action`.
     virtual void confirm(const std::string& message, const std::string& action,
                          std::function<void()> onConfirm) = 0;
+    // An alert with the single button "OK"; then the field has the focus, its text kept and selected.
+    virtual void refuse(Field field, const std::string& message) = 0;
+    // Asks `message` about the field's value with the default button "Cancel" and the button `action`;
+    // calls `onConfirm` only for `action`. Cancel puts the focus back in the field, its text selected.
+    virtual void confirmField(Field field, const std::string& message, const std::string& action,
+                              std::function<void()> onConfirm) = 0;
     virtual void reload(const Reloads& reloads) = 0;
 };

@@ -12,7 +12,7 @@ bool beginsWith(const std::string& value, const std::string& text) {
 } // namespace
 
 size_t PVModelDataSource::numberOfItems(PVComboBoxView& comboBox) {
-    _comboBox = &comboBox;
+    _comboBox = comboBox.lifetime();
     return numberOfItems();
 }
 
@@ -41,7 +41,7 @@ std::string PVModelDataSource::completedString(const std::string& text) {
 
 void PVModelDataSource::arrayChanged() {
     _values = currentValues();
-    if (_comboBox) _comboBox->reloadData();
+    if (auto comboBox = _comboBox.lock()) comboBox->reloadData();
 }
 
 void PVModelDataSource::lazyCreateDynamicArray() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ public:
 
     virtual ~PVModelDataSource() = default;
 
-    // Remembers `comboBox` (not owned) as the one told about changes.
+    // Remembers `comboBox` (not owned) as the one told about changes while it exists.
     size_t numberOfItems(PVComboBoxView& comboBox);
     size_t numberOfItems();
     // Nothing past the end.
@@ -36,6 +37,6 @@ private:
     void lazyCreateDynamicArray();
 
     std::vector<DisplayValue> _values;
-    PVComboBoxView* _comboBox = nullptr;
+    std::weak_ptr<PVComboBoxView> _comboBox;
     bool _created = false;
 };

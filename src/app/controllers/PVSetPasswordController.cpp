@@ -7,6 +7,12 @@ void PVSetPasswordController::setSheets(PVPasswordSheetView& setSheet, PVPasswor
     _changeSheet = &changeSheet;
 }
 
+void PVSetPasswordController::forgetSheet(PVPasswordSheetView& sheet) {
+    if (panel() == &sheet.panelView()) setPanel(nullptr);
+    if (_setSheet == &sheet) _setSheet = nullptr;
+    if (_changeSheet == &sheet) _changeSheet = nullptr;
+}
+
 PVPasswordSheetView& PVSetPasswordController::sheet() const {
     assertThat(_setSheet && _changeSheet, "password sheets not set");
     return panel() == &_changeSheet->panelView() ? *_changeSheet : *_setSheet;

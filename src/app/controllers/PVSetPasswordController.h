@@ -14,6 +14,8 @@ public:
 
     // The two sheets, before the first setOrChangePassword.
     void setSheets(PVPasswordSheetView& setSheet, PVPasswordSheetView& changeSheet);
+    // A sheet that goes (its window may delete it first) is shown no more.
+    void forgetSheet(PVPasswordSheetView& sheet);
     // Empties the fields and shows the sheet that fits the open database.
     void setOrChangePassword();
     // OK: ends the sheet only when setPassword stores the password.

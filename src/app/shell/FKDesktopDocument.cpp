@@ -74,6 +74,13 @@ namespace {
 std::vector<std::string> accountTypes() {
     return FKBundle::stringList("account_types");
 }
+
+// A controller that holds its sheet by reference goes with the sheet, which its parent window may
+// delete before the document does; the next use makes both anew.
+template <class Controller>
+void goesWith(QDialog* sheet, QObject* context, std::unique_ptr<Controller>& controller) {
+    QObject::connect(sheet, &QObject::destroyed, context, [&controller] { controller.reset(); });
+}
 } // namespace
 
 FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
@@ -337,6 +344,7 @@ PVAccountInfoController& FKDesktopDocument::accountInfoController() {
             *_accountInfoSheet,
             [this](const std::shared_ptr<FKDAccount>& made) { window().selectAccount(made); });
         _accountInfoSheet->setDelegate(_accountInfoController.get());
+        goesWith(_accountInfoSheet, this, _accountInfoController);
         connect(_accountInfoSheet, &PVAccountInfoSheet::iconWindowWanted, this,
                 &FKDesktopDocument::showIcons);
         connect(_accountInfoSheet, &PVAccountInfoSheet::onlineSetupWanted, this,
@@ -502,6 +510,7 @@ PVAdjustBalanceController& FKDesktopDocument::adjustBalanceController() {
         _adjustBalanceSheet = new PVAdjustBalanceSheet(window().window(), _preferences.get(), _guard);
         _adjustBalanceController = std::make_unique<PVAdjustBalanceController>(*_adjustBalanceSheet);
         _adjustBalanceSheet->setDelegate(_adjustBalanceController.get());
+        goesWith(_adjustBalanceSheet, this, _adjustBalanceController);
         connect(_adjustBalanceSheet, &PVAdjustBalanceSheet::balanceTypeChanged, this,
                 [this] { _adjustBalanceController->setBalanceType(); });
     }
@@ -551,6 +560,7 @@ PVPurgeTransactionsController& FKDesktopDocument::purgeTransactionsController() 
         _purgeTransactionsController = std::make_unique<PVPurgeTransactionsController>(
             *_purgeTransactionsSheet, [this] { return window().selectedAccount(); });
         _purgeTransactionsSheet->setDelegate(_purgeTransactionsController.get());
+        goesWith(_purgeTransactionsSheet, this, _purgeTransactionsController);
     }
     return *_purgeTransactionsController;
 }
@@ -573,6 +583,7 @@ PVShowColumnsController& FKDesktopDocument::showColumnsController() {
                 FKRegisterColumns::saveColumnsPreference(_preferences->defaults(), tags);
             });
         _showColumnsSheet->setDelegate(_showColumnsController.get());
+        goesWith(_showColumnsSheet, this, _showColumnsController);
     }
     return *_showColumnsController;
 }

@@ -87,19 +87,20 @@ void FKSyncFrontEnd::resetSyncMode(int mode) {
 }
 
 void FKSyncFrontEnd::showSyncProgress() {
-    _progress->start();
+    if (_progress) _progress->start();
 }
 
 void FKSyncFrontEnd::showSyncStatus(const std::string& text) {
-    _progress->showStatus(toQString(text));
+    if (_progress) _progress->showStatus(toQString(text));
 }
 
 void FKSyncFrontEnd::dismissSyncProgress() {
-    _progress->hide();
+    if (_progress) _progress->hide();
 }
 
 void FKSyncFrontEnd::allowNewDevice(const std::string& name, const std::string& deviceId,
                                     std::function<void(bool)> answer) {
+    if (!_progress) return answer(false);
     _progress->askAboutDevice(toQString(name), toQString(deviceId), std::move(answer));
 }
 

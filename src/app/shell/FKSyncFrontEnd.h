@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FKSyncProgressDialog.h"
+#include "FKSyncWindow.h"
 #include "SyncFrontEndView.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 
@@ -11,12 +14,9 @@
 
 class FKMessageBar;
 class FKStartupSyncWizardWindow;
-class FKSyncProgressDialog;
-class FKSyncWindow;
 class FKWorkInProgress;
 class QAction;
 class QMenu;
-class QMessageBox;
 class QWidget;
 class UserDefaults;
 
@@ -92,9 +92,9 @@ private:
     Hooks _hooks;
     QAction* _separator;
     QAction* _menuItem;
-    // Children of the main window.
-    FKSyncProgressDialog* _progress;
-    FKSyncWindow* _syncWindow = nullptr;
+    // Children of the main window, which may go first.
+    QPointer<FKSyncProgressDialog> _progress;
+    QPointer<FKSyncWindow> _syncWindow;
     QPointer<FKStartupSyncWizardWindow> _wizard;
-    QMessageBox* _notice = nullptr;
+    QPointer<QMessageBox> _notice;
 };

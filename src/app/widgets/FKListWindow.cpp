@@ -41,6 +41,13 @@ FKListWindow::FKListWindow(FKListController& controller, QList<FKListTableModel:
     _controller.awakeFromNib();
 }
 
+// The table and its model go after this window's own part: what they signal then must reach neither it
+// nor, through it, the controller.
+FKListWindow::~FKListWindow() {
+    disconnect(_table->selectionModel(), nullptr, this, nullptr);
+    _controller.setView(nullptr);
+}
+
 QPushButton* FKListWindow::addButton(const QString& title, std::function<void()> action) {
     auto* button = new QPushButton(title);
     connect(button, &QPushButton::clicked, this,

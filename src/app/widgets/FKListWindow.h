@@ -17,6 +17,7 @@ class FKListWindow : public QWidget, public FKListView {
 public:
     // The controller is not owned and must outlive the window.
     FKListWindow(FKListController& controller, QList<FKListTableModel::Column> columns);
+    ~FKListWindow() override;
 
     void reloadData() override;
     std::vector<size_t> selectedRows() const override;

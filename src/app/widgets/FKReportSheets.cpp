@@ -12,6 +12,14 @@ FKReportSheets::FKReportSheets(QWidget& page, FKWorkInProgress* guard,
                                std::function<void()> closed)
     : _page(page), _guard(guard), _opener(std::move(opener)), _closed(std::move(closed)) {}
 
+FKReportSheets::~FKReportSheets() {
+    delete _detail;
+}
+
+FKReportDetailSheet* FKReportSheets::detailSheet() const {
+    return _detail;
+}
+
 void FKReportSheets::whine(const std::string& message) const {
     auto* box = new QMessageBox(QMessageBox::NoIcon, QString(), toQString(message), QMessageBox::Ok, &_page);
     box->setObjectName("reportAlert");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,11 +20,15 @@ public:
     // Nothing is owned; `closed` runs whenever the detail sheet has closed.
     FKReportSheets(QWidget& page, FKWorkInProgress* guard, std::function<FKTransactionEditorOpener*()> opener,
                    std::function<void()> closed);
+    // The detail sheet lives on the page's window, which may outlive the page.
+    ~FKReportSheets();
+    FKReportSheets(const FKReportSheets&) = delete;
+    FKReportSheets& operator=(const FKReportSheets&) = delete;
 
     void whine(const std::string& message) const;
     void showDetail(const std::string& title,
                     const std::vector<std::shared_ptr<FKDTransaction>>& transactions);
-    FKReportDetailSheet* detailSheet() const { return _detail; }
+    FKReportDetailSheet* detailSheet() const;
     FKWorkInProgress* guard() const { return _guard; }
 
 private:
@@ -31,5 +36,5 @@ private:
     FKWorkInProgress* _guard;
     std::function<FKTransactionEditorOpener*()> _opener;
     std::function<void()> _closed;
-    FKReportDetailSheet* _detail = nullptr;
+    QPointer<FKReportDetailSheet> _detail;
 };

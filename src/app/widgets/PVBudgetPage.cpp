@@ -93,7 +93,13 @@ PVBudgetPage::PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard,
     layout->addWidget(_totalsBar);
 }
 
-PVBudgetPage::~PVBudgetPage() = default;
+PVBudgetPage::~PVBudgetPage() {
+    delete _budgetSheet;
+}
+
+FKBudgetSheet* PVBudgetPage::budgetSheet() const {
+    return _budgetSheet;
+}
 
 void PVBudgetPage::activate() {
     _controller.initializeForFirstReport();

@@ -4,6 +4,7 @@
 #include "PVBudgetController.h"
 #include "PVBudgetView.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -43,7 +44,7 @@ public:
     // Budget total, actual total, difference total.
     QLabel* totalField(int k) const { return _totals[k]; }
     QLabel* captionField() const { return _caption; }
-    FKBudgetSheet* budgetSheet() const { return _budgetSheet; }
+    FKBudgetSheet* budgetSheet() const;
     FKReportDetailSheet* detailSheet() const { return _sheets.detailSheet(); }
 
     void whine(const std::string& message) override;
@@ -73,5 +74,6 @@ private:
     QLabel* _caption;
     QLabel* _totals[3];
     int _firstAmountColumn = 2;
-    FKBudgetSheet* _budgetSheet = nullptr;
+    // On the page's window, which may outlive the page.
+    QPointer<FKBudgetSheet> _budgetSheet;
 };

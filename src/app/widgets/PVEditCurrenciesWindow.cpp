@@ -36,6 +36,10 @@ PVEditCurrenciesWindow::PVEditCurrenciesWindow(PVEditCurrenciesController& contr
     controller.updateBaseCurrencyPopup();
 }
 
+PVEditCurrenciesWindow::~PVEditCurrenciesWindow() {
+    _currencies.setCurrenciesView(nullptr);
+}
+
 void PVEditCurrenciesWindow::setBaseCurrencyItems(const std::vector<std::pair<std::string, int>>& items,
                                                   int selectedId) {
     QSignalBlocker blocker(_base);

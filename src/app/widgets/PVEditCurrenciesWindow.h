@@ -12,6 +12,7 @@ class PVEditCurrenciesWindow : public FKListWindow, public PVEditCurrenciesView 
 public:
     // The controller is not owned and must outlive the window.
     explicit PVEditCurrenciesWindow(PVEditCurrenciesController& controller);
+    ~PVEditCurrenciesWindow() override;
 
     void setBaseCurrencyItems(const std::vector<std::pair<std::string, int>>& items, int selectedId) override;
     void confirm(const std::string& message, std::function<void()> onOk,

@@ -13,8 +13,8 @@
 #include "UserAction.h"
 
 #include <QDialogButtonBox>
-#include <QIntValidator>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -39,7 +39,6 @@ PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
                         _category, _class,      _form->memo, _form->status};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    _form->checkNumber->setValidator(new QIntValidator(1, INT_MAX, this));
     _form->amount->setPreferences(&preferences);
     _form->buttonRow->addWidget(makeButtonBox());
     connectFields();
@@ -97,7 +96,9 @@ void PVEditOneTransactionSheet::valuesChanged() {
     QDateTime date = edits.date ? toQDateTime(*edits.date) : QDateTime::currentDateTime();
     _form->date->setDate(date.date());
     _form->type->setCurrentIndex(_form->type->findText(toQString(edits.type)));
-    _form->checkNumber->setText(edits.checkNumber ? QString::number(*edits.checkNumber) : QString());
+    _form->checkNumber->setText(edits.refusedCheckNumber ? toQString(*edits.refusedCheckNumber)
+                                : edits.checkNumber      ? QString::number(*edits.checkNumber)
+                                                         : QString());
     _form->checkNumber->setVisible(_controller.checkNumberShown());
     _form->checkNumberLabel->setVisible(_controller.checkNumberShown());
     if (!edits.amountUnreadable) { // else the field keeps the text that OK refuses
@@ -139,8 +140,7 @@ void PVEditOneTransactionSheet::readControls() {
         _controller.setAmount(std::abs(*amount));
     else
         _controller.setAmountUnreadable();
-    QString number = _form->checkNumber->text().trimmed();
-    _controller.setCheckNumber(number.isEmpty() ? std::nullopt : std::optional(number.toInt()));
+    _controller.setCheckNumberText(toStdString(_form->checkNumber->text().trimmed()));
     if (_controller.categoryAndClassEnabled()) {
         _controller.setCategory(toStdString(_category->currentText().trimmed()));
         _controller.setTransactionClass(toStdString(_class->currentText().trimmed()));
@@ -151,6 +151,23 @@ void PVEditOneTransactionSheet::readControls() {
 
 void PVEditOneTransactionSheet::alert(const std::string& message) {
     FKOkAlert::open(this, message);
+}
+
+void PVEditOneTransactionSheet::refuse(Field field, const std::string& message) {
+    connect(FKOkAlert::open(this, message), &QDialog::finished, this, [this, field] { selectField(field); });
+}
+
+void PVEditOneTransactionSheet::confirmField(Field field, const std::string& message,
+                                             const std::string& action, std::function<void()> onConfirm) {
+    FKQuestion::open(this, message, action, std::move(onConfirm), [this, field] { selectField(field); });
+}
+
+void PVEditOneTransactionSheet::selectField(Field field) {
+    QLineEdit* edit = field == Field::CheckNumber ? _form->checkNumber
+                      : field == Field::Category  ? _category->lineEdit()
+                                                  : _class->lineEdit();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 void PVEditOneTransactionSheet::confirm(const std::string& message, const std::string& action,

@@ -38,6 +38,9 @@ public:
     void alert(const std::string& message) override;
     void confirm(const std::string& message, const std::string& action,
                  std::function<void()> onConfirm) override;
+    void refuse(Field field, const std::string& message) override;
+    void confirmField(Field field, const std::string& message, const std::string& action,
+                      std::function<void()> onConfirm) override;
     void reload(const Reloads& reloads) override { _reload(reloads); }
     // Shows the types as their list holds them now.
     void open() override;
@@ -51,6 +54,8 @@ private:
     void connectFields();
     void onClick(QWidget* button, std::function<void()> action);
     void readControls();
+    // The focus in the field, its text selected.
+    void selectField(Field field);
 
     std::unique_ptr<Ui::EditTransaction> _form;
     PVEditOneTransactionController& _controller;

@@ -58,6 +58,11 @@ PVPreferencesSheet::PVPreferencesSheet(QWidget* mainWindow, PVPreferencesControl
     connect(_decimals, &QCheckBox::toggled, this, [this](bool on) { _controller.setShowDecimals(on); });
 }
 
+// The controller outlives the sheet, which its parent window may delete first.
+PVPreferencesSheet::~PVPreferencesSheet() {
+    _controller.setPanel(nullptr);
+}
+
 void PVPreferencesSheet::beginSheet() {
     refresh();
     PVSheet::beginSheet();

@@ -16,6 +16,7 @@ class PVPreferencesSheet : public PVSheet {
 public:
     // The controller is not owned; the sheet becomes its panel.
     PVPreferencesSheet(QWidget* mainWindow, PVPreferencesController& controller);
+    ~PVPreferencesSheet() override;
 
     void beginSheet() override;
 

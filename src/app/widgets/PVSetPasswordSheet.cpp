@@ -14,7 +14,7 @@
 #include <cmath>
 
 PVSetPasswordSheet::PVSetPasswordSheet(QWidget* mainWindow, PVSetPasswordController& controller, Kind kind)
-    : PVSheet(mainWindow, &controller) {
+    : PVSheet(mainWindow, &controller), _controller(controller) {
     bool change = kind == Kind::Change;
     setObjectName(change ? "changePassword" : "setPassword");
     setWindowTitle(change ? tr("Change Password") : tr("Set Password"));
@@ -36,6 +36,10 @@ PVSetPasswordSheet::PVSetPasswordSheet(QWidget* mainWindow, PVSetPasswordControl
     layout->addLayout(form);
     layout->addWidget(makeButtonBox());
     setMinimumWidth(380);
+}
+
+PVSetPasswordSheet::~PVSetPasswordSheet() {
+    _controller.forgetSheet(*this);
 }
 
 QLineEdit* PVSetPasswordSheet::addField(QFormLayout* form, const QString& label, const char* name) {

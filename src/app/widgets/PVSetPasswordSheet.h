@@ -14,7 +14,9 @@ class PVSetPasswordSheet : public PVSheet, public PVPasswordSheetView {
 public:
     enum class Kind { Set, Change };
 
+    // The controller outlives the sheet.
     PVSetPasswordSheet(QWidget* mainWindow, PVSetPasswordController& controller, Kind kind);
+    ~PVSetPasswordSheet() override;
 
     PVPanelView& panelView() override { return *this; }
     std::string text(Field field) const override;
@@ -29,6 +31,7 @@ public:
 private:
     QLineEdit* addField(QFormLayout* form, const QString& label, const char* name);
 
+    PVSetPasswordController& _controller;
     QLineEdit* _oldPassword = nullptr;
     QLineEdit* _newPassword;
     QLineEdit* _confirmNewPassword;

@@ -45,6 +45,15 @@ public:
         asked.push_back(message + " / " + action);
         if (answer) onConfirm();
     }
+    void refuse(Field field, const std::string& message) override {
+        refused.push_back(message);
+        refusedFields.push_back(field);
+    }
+    void confirmField(Field field, const std::string& message, const std::string& action,
+                      std::function<void()> onConfirm) override {
+        askedFields.push_back(field);
+        confirm(message, action, std::move(onConfirm));
+    }
     void reload(const Reloads& value) override { reloads.push_back(value); }
 
     FakeEditorPanel panel;
@@ -52,6 +61,9 @@ public:
     bool answer = true;
     std::vector<std::string> alerts;
     std::vector<std::string> asked;
+    std::vector<Field> askedFields;
+    std::vector<std::string> refused;
+    std::vector<Field> refusedFields;
     std::vector<Reloads> reloads;
 };
 

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "FKDClass.h"
 #include "FKDCurrency.h"
+#include "FKDNameComparison.h"
 #include "FKDSplit.h"
 
 namespace {
@@ -323,6 +324,83 @@ TEST_F(PVEditOneTransactionControllerTest, CheckNumbersOnlyRaiseAnAccountsLastNu
     _editor.setType("Deposit");
     _editor.closePanel();
     EXPECT_EQ(check->specific(), "") << "no check, no number";
+}
+
+TEST_F(PVEditOneTransactionControllerTest, ACheckNumberTakesDigitsOnly) {
+    struct Case {
+        const char* typed;
+        std::string stored; // nothing: refused, the text kept
+    } cases[] = {{"58.10", ""},       {"5810", "5810"}, {"12a", ""}, {"-5", ""},
+                 {"99999999999", ""}, {"", ""},         {"0", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool refused = c.stored.empty() && c.typed[0] && std::string(c.typed) != "0";
+        _view.refused.clear();
+        auto transaction = openNew("Savings");
+        _editor.setType("Check");
+        _editor.setAmount(5.0);
+        _editor.setCheckNumberText(c.typed);
+        _editor.closePanel();
+        EXPECT_EQ(_view.panel.visible, refused) << "a refusal keeps the sheet up";
+        if (refused) {
+            EXPECT_EQ(_view.refused,
+                      std::vector<std::string>{"The check number \"" + std::string(c.typed) +
+                                               "\" is not valid: a check number has digits only."});
+            EXPECT_EQ(_editor.edits().refusedCheckNumber, c.typed);
+            _editor.setType("Withdrawal");
+            _editor.closePanel();
+            EXPECT_FALSE(_view.panel.visible) << "a field that is not shown refuses nothing";
+        }
+        EXPECT_EQ(transaction->specific(), c.stored);
+    }
+}
+
+// A category or class typed that names no record is made only once the user agrees, one question each;
+// Cancel keeps the sheet up and makes nothing.
+TEST_F(PVEditOneTransactionControllerTest, ANewCategoryOrClassIsMadeOnlyWhenTheUserAgrees) {
+    FKDCategory::findOrCreateByFullName("Food:Groceries");
+    using Field = PVEditOneTransactionView::Field;
+    struct Case {
+        const char* category;
+        const char* transactionClass;
+        std::vector<Field> asked;
+        const char* firstQuestion;
+    } cases[] = {
+        {"1450.00", "", {Field::Category}, "Create the category \"1450.00\"? / Create"},
+        {"food:groceries", "Hom", {Field::TransactionClass}, "Create the class \"Hom\"? / Create"},
+        {"Food:Lunch",
+         "Garden",
+         {Field::Category, Field::TransactionClass},
+         "Create the category \"Food:Lunch\"? / Create"},
+        {"Food", "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        for (bool answer : {false, true}) {
+            SCOPED_TRACE(std::string(c.category) + (answer ? " created" : " cancelled"));
+            _view.askedFields.clear();
+            _view.asked.clear();
+            _view.answer = answer;
+            std::string categories = count("categories"), classes = count("classes");
+            auto transaction = openNew("Checking");
+            _editor.setAmount(5.0);
+            _editor.setCategory(c.category);
+            _editor.setTransactionClass(c.transactionClass);
+            _editor.closePanel();
+            if (!answer && !c.asked.empty()) {
+                EXPECT_EQ(_view.askedFields, std::vector<Field>{c.asked.front()});
+                EXPECT_EQ(_view.asked.front(), c.firstQuestion);
+                EXPECT_TRUE(_view.panel.visible);
+                EXPECT_EQ(count("categories"), categories);
+                EXPECT_EQ(count("classes"), classes);
+                _editor.cancelPanel();
+                continue;
+            }
+            EXPECT_EQ(_view.askedFields, c.asked);
+            EXPECT_FALSE(_view.panel.visible);
+            ASSERT_NE(transaction->category(), nullptr);
+            EXPECT_TRUE(FKDSameName(transaction->category()->fullName(), c.category));
+        }
+    }
 }
 
 TEST_F(PVEditOneTransactionControllerTest, ASplitTransferIsChangedOnlyAtItsSource) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 // Fixed values, as a live array in that order would give them.
 class FixedDataSource : public PVModelDataSource {
@@ -64,5 +66,23 @@ TEST(PVClassesDataSourceTest, FollowsTheClassesInNameOrder) {
     EXPECT_GE(comboBox.reloads, 1);
     EXPECT_EQ(source.numberOfItems(), 4u);
     EXPECT_EQ(source.completedString("a"), "Aaron");
+}
+// A box that asked for its items and went (a cell's editor once editing ends) is not told of later
+// changes; the box that asks next is.
+TEST(PVClassesDataSourceTest, LetsGoOfABoxThatWent) {
+    ScratchDatabase database;
+    ASSERT_TRUE(FKDMigrationHandler::migrate());
+    PVClassesDataSource source;
+    {
+        auto gone = std::make_unique<CountingComboBox>();
+        source.numberOfItems(*gone);
+    }
+    FKDClass::create({{"name", Value("Albert")}})->save();
+    EXPECT_EQ(source.numberOfItems(), 1u);
+
+    CountingComboBox next;
+    source.numberOfItems(next);
+    FKDClass::create({{"name", Value("Bob")}})->save();
+    EXPECT_GE(next.reloads, 1);
 }
 } // namespace

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QTableView>
 
@@ -222,6 +223,21 @@ TEST_F(PVReportPageTest, TheDetailSheetShowsCategoriesAsTheRegisterDoesAndExpens
     sheet.reject();
 }
 
+// The sheet lives on the page's window, which stays when the page goes with its document.
+TEST_F(PVReportPageTest, TheDetailSheetGoesWithItsPage) {
+    auto* other = new PVReportPage(
+        household.defaults, nullptr, [this] { return &opener; }, &window);
+    other->activate();
+    choose(other->groupPopup(), FKReports::kByCategory);
+    QTableView* table = other->table(FKReports::kByCategory);
+    table->selectRow(static_cast<int>(column(*table->model(), 1).indexOf("    Fuel")));
+    other->controller().showDetail();
+    QPointer<QDialog> sheet = other->detailSheet();
+    ASSERT_FALSE(sheet.isNull());
+    delete other;
+    EXPECT_TRUE(sheet.isNull());
+}
+
 TEST_F(PVReportPageTest, ThePrintHoldsTheTitlesAndTheTotal) {
     household.defaults.setObject(FKReports::kLastQuarter, PVReportController::kPeriodKey);
     PVReportPage fresh(household.defaults, nullptr, nullptr, &window);
@@ -370,5 +386,19 @@ TEST_F(PVBudgetPageTest, TheBudgetSheetStoresAnExpenseBudgetNegative) {
     EXPECT_TRUE(page.budgetSheet()->withdrawal());
     page.budgetSheet()->reject();
     EXPECT_FALSE(model->index(food, 0).data(Qt::DecorationRole).isNull());
+}
+
+TEST_F(PVBudgetPageTest, TheBudgetSheetGoesWithItsPage) {
+    household.defaults.setObject(FKReports::kByCategory, PVBudgetController::kGroupKey);
+    auto* other = new PVBudgetPage(household.defaults, nullptr, nullptr, &window);
+    other->activate();
+    int food = static_cast<int>(column(*other->table()->model(), 1).indexOf("Food"));
+    ASSERT_GE(food, 0);
+    other->table()->selectRow(food);
+    other->controller().handleDoubleClick(food, "name");
+    QPointer<QDialog> sheet = other->budgetSheet();
+    ASSERT_FALSE(sheet.isNull());
+    delete other;
+    EXPECT_TRUE(sheet.isNull());
 }
 } // namespace

@@ -7,7 +7,10 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKDocumentWindow.h"
+#include "FKImportController.h"
+#include "FKRegisterView.h"
 #include "FKSplitsSheet.h"
+#include "FKSplitsTableModel.h"
 #include "FKTransferSheet.h"
 #include "PVCompletingComboBox.h"
 #include "PVEditOneTransactionSheet.h"
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -55,6 +59,29 @@ protected:
         child<PVTextField>(sheet, "amount")->setText(amount);
         child<QPushButton>(sheet, "splitButton")->click();
         return shown<FKSplitsSheet>();
+    }
+    // Opens the cell's editor, types into it and ends the editing with Return; true once the editor is
+    // gone, as Qt deletes it.
+    static bool typeIntoCell(QTableView* table, int row, int column, const char* text) {
+        QModelIndex cell = table->model()->index(row, column);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        QPointer<PVCompletingComboBox> editor = table->viewport()->findChild<PVCompletingComboBox*>();
+        if (!editor) return false;
+        editor->lineEdit()->setText(text);
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        return processEventsUntil([&] { return editor.isNull(); });
+    }
+    // A QIF file for Checking that brings the category.
+    void importCategory(const std::string& category) {
+        std::string file =
+            folder.write("new.qif", "!Account\nNChecking\nTBank\n^\n!Type:Bank\nD3/7/2009\nT-12.50\n"
+                                    "PShop\nL" +
+                                        category + "\n^\n");
+        FKImportController import(*document);
+        FKImportResult result = import.importPrepared(import.prepareQif(file, FKFileFormats()));
+        ASSERT_EQ(result.code, 0);
+        ASSERT_NE(FKDCategory::findFirstByName(category), nullptr);
     }
 };
 
@@ -223,5 +250,74 @@ TEST_F(TransactionEditorsTest, TheTransferSheetMovesMoneyAndRefusesNothingToMove
         rows("SELECT a.name, t.amount FROM transactions t JOIN accounts a ON a.identifier = t.account_id "
              "WHERE t.kind = 0 ORDER BY a.name"),
         (std::vector<std::string>{"Checking|25.0", "Savings|25.0"}));
+}
+// The class and category cells' editors go when their editing ends; the lists they completed from go on
+// changing (a category typed in the editor, one an import brings) and must not reach them.
+TEST_F(TransactionEditorsTest, ACellsEditorThatWentIsNotReachedByLaterChangesOfItsList) {
+    for (int column : {FKSplitsTableModel::kClass, FKSplitsTableModel::kCategory}) {
+        FKSplitsSheet* splits = splitsOfNew("30.00");
+        ASSERT_NE(splits, nullptr);
+        ASSERT_TRUE(typeIntoCell(splits->table(), 1, column, "Food")) << column;
+        press(splits, QDialogButtonBox::Ok);
+        PVEditOneTransactionSheet* sheet = shown<PVEditOneTransactionSheet>();
+        ASSERT_NE(sheet, nullptr);
+        press(sheet, QDialogButtonBox::Cancel);
+
+        sheet = newTransaction();
+        ASSERT_NE(sheet, nullptr);
+        sheet->payee()->setEditText(QString("Baker %1").arg(column));
+        sheet->category()->setEditText(QString("Bread %1").arg(column));
+        sheet->transactionClass()->setEditText(QString("Home %1").arg(column));
+        press(sheet, QDialogButtonBox::Ok);
+        answer("Create");
+        answer("Create");
+        ASSERT_FALSE(sheet->isVisible());
+        importCategory("Imported " + std::to_string(column));
+
+        splits = splitsOfNew("5.00");
+        ASSERT_NE(splits, nullptr);
+        QTableView* table = splits->table();
+        table->edit(table->model()->index(2, column));
+        auto* editor = table->viewport()->findChild<PVCompletingComboBox*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GE(editor->findText(column == FKSplitsTableModel::kClass ? QString("Home %1").arg(column)
+                                                                        : QString("Bread %1").arg(column)),
+                  0)
+            << "the next editor lists what was made";
+        press(splits, QDialogButtonBox::Cancel);
+        press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Cancel);
+    }
+}
+// A value refused or questioned stays in its field, selected, once the alert is answered.
+TEST_F(TransactionEditorsTest, ATypoBecomesNoCategoryAndNoCheckNumberWithoutAWord) {
+    PVEditOneTransactionSheet* sheet = newTransaction();
+    ASSERT_NE(sheet, nullptr);
+    child<PVTextField>(sheet, "amount")->setText("14.50");
+    sheet->category()->setEditText("1450.00");
+    expectRefusal(sheet, "Create the category \"1450.00\"?"); // answered as Cancel
+    EXPECT_EQ(sheet->category()->lineEdit()->selectedText(), "1450.00");
+    EXPECT_TRUE(rows("SELECT name FROM categories WHERE name = '1450.00'").empty());
+
+    sheet->category()->setEditText("Food");
+    QComboBox* type = child<QComboBox>(sheet, "type");
+    type->setCurrentIndex(type->findText("Check"));
+    auto* number = child<QLineEdit>(sheet, "checkNumber");
+    number->setText("58.10");
+    expectRefusal(sheet, "The check number \"58.10\" is not valid: a check number has digits only.");
+    EXPECT_EQ(number->text(), "58.10") << "not read as 5810";
+    EXPECT_EQ(number->selectedText(), "58.10");
+
+    number->clear();
+    press(sheet, QDialogButtonBox::Ok);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(rows("SELECT t.specific, c.name FROM transactions t JOIN categories c ON c.identifier = "
+                   "t.category_id WHERE t.kind = 0"),
+              std::vector<std::string>{"|Food"});
+    QAbstractItemModel* model = window().transactionsTable()->model();
+    int typeColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString() == "Type") typeColumn = column;
+    ASSERT_GE(typeColumn, 0);
+    EXPECT_EQ(model->index(0, typeColumn).data().toString(), "Check") << "a check without a number";
 }
 } // namespace
