@@ -80,6 +80,12 @@ int FKAccountRowSource::NextTransaction(TRecord& record, int& kind) {
     while (_transactions->step()) {
         if (!Wanted()) continue;
         ReadSplits(_transactions->int64Value(kIdentifier));
+        if (auto date = _transactions->dateValue(kDate);
+            date && !PalmDate(date->timeIntervalSinceReferenceDate())) {
+            _failure = UnfitDateText(*date, TextOf(*_transactions, kPayeeName),
+                                     _transactions->int64Value(kIdentifier));
+            return -1;
+        }
         if (auto amount = UnfitAmount()) {
             _failure = UnfitAmountText(_transactions->dateValue(kDate), TextOf(*_transactions, kPayeeName),
                                        _transactions->int64Value(kIdentifier), *amount);
@@ -124,7 +130,7 @@ std::optional<double> FKAccountRowSource::UnfitAmount() const {
 // As CopyTo fills a record from the transaction's record.
 void FKAccountRowSource::Fill(TRecord& record) {
     const ZuSqliteStatement& row = *_transactions;
-    if (auto date = row.dateValue(kDate)) record.date = PalmDate(date->timeIntervalSinceReferenceDate());
+    if (auto date = row.dateValue(kDate)) record.date = *PalmDate(date->timeIntervalSinceReferenceDate());
     record.amount = AmountAsValue64(row.doubleValue(kAmount));
     const Type& type = TypeOf(row.int64Value(kType));
     if (type.checkType)
@@ -144,9 +150,9 @@ void FKAccountRowSource::Fill(TRecord& record) {
     }
 }
 
-uint32_t FKAccountRowSource::PalmDate(double date) {
+std::optional<uint32_t> FKAccountRowSource::PalmDate(double date) {
     auto [entry, added] = _dates.try_emplace(std::bit_cast<uint64_t>(date));
-    if (added) entry->second = AsPalmDate(Date(date));
+    if (added) entry->second = RecordDate(Date(date));
     return entry->second;
 }
 

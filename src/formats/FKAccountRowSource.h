@@ -44,7 +44,8 @@ private:
     void ReadSplits(int64_t transaction);
     std::optional<double> UnfitAmount() const;
     void Fill(TRecord& record);
-    uint32_t PalmDate(double date);
+    // The record's date; none for one it cannot hold.
+    std::optional<uint32_t> PalmDate(double date);
     const CUID& CategoryUid(int64_t identifier);
     const CUID& ClassUid(int64_t identifier);
     const Type& TypeOf(int64_t identifier);
@@ -61,5 +62,5 @@ private:
     std::unordered_map<int64_t, CUID> _categories;
     std::unordered_map<int64_t, CUID> _classes;
     std::unordered_map<int64_t, Type> _types;
-    std::unordered_map<uint64_t, uint32_t> _dates; // by the date's bits, which hash at no cost
+    std::unordered_map<uint64_t, std::optional<uint32_t>> _dates; // by the date's bits, which hash at no cost
 };

@@ -35,6 +35,10 @@ public:
         if (kind != FKDTransaction::kKindRegister) return 1;
         auto found = _splits.find(transaction.identifier());
         const auto& splits = found == _splits.end() ? kNoSplits : found->second;
+        if (auto date = transaction.date(); date && !RecordDate(*date)) {
+            _failure = UnfitDateText(*date, transaction.payeeName(), transaction.identifier());
+            return -1;
+        }
         if (auto amount = UnwritableAmount(transaction, splits)) {
             _failure = UnfitAmountText(transaction.date(), transaction.payeeName(), transaction.identifier(),
                                        *amount);

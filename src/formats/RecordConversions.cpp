@@ -21,11 +21,26 @@ template <class Record> CUID UidOf(const std::shared_ptr<Record>& record) {
     return uid;
 }
 
+// "The transaction of 2009-03-07 to "Shop" (number 7)", as the export's refusals name it.
+std::string TransactionName(const std::optional<Date>& date, std::string_view payee, int64_t identifier) {
+    std::string day;
+    if (date) {
+        auto c = LocalCalendar::components(*date);
+        day = fmt::format(" of {:04}-{:02}-{:02}", c.year, c.month, c.day);
+    }
+    return fmt::format("The transaction{} to \"{}\" (number {})", day, payee, identifier);
+}
 } // namespace
 
 uint32_t AsPalmDate(Date date) {
     int64_t seconds = LegacyTime::localSecondsSince1904(date);
     return static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, UINT32_MAX));
+}
+
+std::optional<uint32_t> RecordDate(Date date) {
+    int64_t seconds = LegacyTime::localSecondsSince1904(date);
+    if (seconds < 0 || seconds > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(seconds);
 }
 
 Date AsDate(uint32_t palmDate) {
@@ -50,14 +65,14 @@ bool FitsRecord(double amount) {
 
 std::string UnfitAmountText(const std::optional<Date>& date, std::string_view payee, int64_t identifier,
                             double amount) {
-    std::string day;
-    if (date) {
-        auto c = LocalCalendar::components(*date);
-        day = fmt::format(" of {:04}-{:02}-{:02}", c.year, c.month, c.day);
-    }
-    return fmt::format("The transaction{} to \"{}\" (number {}) cannot be exported: its amount {} does not "
-                       "fit the file's record.",
-                       day, payee, identifier, amount);
+    return fmt::format("{} cannot be exported: its amount {} does not fit the file's record.",
+                       TransactionName(date, payee, identifier), amount);
+}
+
+std::string UnfitDateText(Date date, std::string_view payee, int64_t identifier) {
+    return fmt::format("{} cannot be exported: the file's record holds dates from 1904-01-01 to 2040-02-06 "
+                       "only.",
+                       TransactionName(date, payee, identifier));
 }
 
 SplitItem& SplitItemAt(TRecord& record, int index) {

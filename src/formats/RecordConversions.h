@@ -18,6 +18,9 @@ class FKDTransaction;
 
 // Cut to the 32 bits of the record format at both ends.
 uint32_t AsPalmDate(Date date);
+// The date as a record holds it: local seconds since 1904 in 32 bits, from 1904-01-01 to 2040-02-06.
+// None for any other date, which the record would hold as another.
+std::optional<uint32_t> RecordDate(Date date);
 Date AsDate(uint32_t palmDate);
 double AmountAsDouble(int64_t hundredths);
 // Rounded half away from zero to hundredths.
@@ -31,6 +34,8 @@ bool FitsRecord(double amount);
 // Why the transaction of that date, payee and identifier cannot be exported: the amount does not fit.
 std::string UnfitAmountText(const std::optional<Date>& date, std::string_view payee, int64_t identifier,
                             double amount);
+// The same for a date that RecordDate refuses.
+std::string UnfitDateText(Date date, std::string_view payee, int64_t identifier);
 // The record's emptied split item at the split's index, the record's category then the split one; an
 // index outside 0 to 9 is an InternalInconsistencyException.
 SplitItem& SplitItemAt(TRecord& record, int index);

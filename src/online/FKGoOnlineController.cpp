@@ -9,7 +9,9 @@
 #include "FKStatement.h"
 #include "FKStatementHandler.h"
 #include "FKStatementProcessor.h"
+#include "FormatText.h"
 #include "Localized.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -25,6 +27,24 @@ bool isOnline(const FKDAccount& account) {
 
 bool isFresh(FKDAccount& account) {
     return account.transactions().empty() && account.beginningBalance() == 0.0;
+}
+
+// A bank's server may send any text of any length: the alert shows its first line without control
+// characters, cut to a length an alert can show.
+constexpr size_t kShownTextChars = 200;
+
+std::string shownText(std::string_view text) {
+    std::string line = Utf8Text::cleaned(text.substr(0, text.find_first_of("\r\n")));
+    std::string_view shown = Utf8Prefix(line, kShownTextChars);
+    return shown.size() < line.size() ? std::string(shown) + "\u2026" : line;
+}
+
+// A status code that the bank answered with goes with its message.
+std::string failureText(const COfxClient& client) {
+    std::string text = shownText(client.ErrorText());
+    int code = client.ErrorCode();
+    bool ours = code >= COfxClient::kRequestFailed && code <= COfxClient::kMalformed;
+    return ours ? text : formatted("{} (status {})", text, code);
 }
 } // namespace
 
@@ -139,7 +159,7 @@ void FKGoOnlineController::downloadStatement() {
     _errorText.clear();
     FKInstituteRefresh refresh(FKFidbClient::configuredClient(), _request.institute);
     if (!refresh.update(false)) {
-        _errorText = refresh.errorText();
+        _errorText = shownText(refresh.errorText());
         return;
     }
     if (cancelled()) return;
@@ -148,7 +168,7 @@ void FKGoOnlineController::downloadStatement() {
     COfxClient client;
     if (!client.GetStatement(_request.signOnFor(refresh.fields()), _request.bankId, _request.number,
                              _request.accountType, _request.start, handler)) {
-        _errorText = !handler.errorText().empty() ? handler.errorText() : client.ErrorText();
+        _errorText = !handler.errorText().empty() ? shownText(handler.errorText()) : failureText(client);
         if (_errorText.empty()) _errorText = localized("unknown error");
         return;
     }

@@ -67,17 +67,14 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx) {
 Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx, Lookups& lookups) {
     if (lookups.baseCurrencyId.isNull())
         if (auto base = FKDCurrency::baseCurrency()) lookups.baseCurrencyId = base->identifier();
-    int64_t hundredths = ReadOfxAmount(ofx.amount()).value_or(0);
+    std::optional<int64_t> hundredths = ReadOfxAmount(ofx.amount());
     OfxTransactionKind kind =
-        ofxTransactionKind(hundredths, std::string(ofx.type()), std::string(ofx.checkNum()));
-    double amount = static_cast<double>(std::llabs(hundredths)) / 100.0;
+        ofxTransactionKind(hundredths.value_or(0), std::string(ofx.type()), std::string(ofx.checkNum()));
     Value& typeId = lookups.typeIds[kind.type];
     if (typeId.isNull()) typeId = builtInTransactionType(*kind.type)->identifier();
     Value::Dictionary values{
         {"fitId", std::string(ofx.fitId())},
         {"checkNumber", kind.checkNumber},
-        {"amount", amount},
-        {"baseAmount", amount},
         {"typeId", typeId},
         {"status", 1},
         {"accepted", 1},
@@ -89,6 +86,8 @@ Value::Dictionary FKStatement::transactionDataFromOfx(const Transaction& ofx, Lo
     // The number goes into the column that holds check numbers too, or a created check would lose it.
     if (kind.checkNumber > 0) values["specific"] = std::to_string(kind.checkNumber);
     if (std::optional<Date> date = ConvertOfxDate(ofx.date())) values["date"] = *date;
+    if (hundredths)
+        values["amount"] = values["baseAmount"] = static_cast<double>(std::llabs(*hundredths)) / 100.0;
     if (kind.type != &kTransTypeCheckUID) {
         auto& item = lookups.items[std::string(ofx.name())];
         if (!item) item = lookupItem(std::string(ofx.name()));

@@ -67,7 +67,8 @@ public:
     // currency and the built-in type go in as "originalCurrencyId" and "typeId", as record creation
     // takes references, and "checkNumber" is an integer. Finds or
     // creates (and saves) the payee lookup item of the name, so it runs on the main thread. A date
-    // text that is no OFX date gives no "date" entry.
+    // text that is no OFX date gives no "date" entry, an amount text that is no OFX amount (or one
+    // beyond the range a database holds) no "amount" and "baseAmount".
     static Value::Dictionary transactionDataFromOfx(const Transaction& transaction);
     // What the rows of one statement share, looked up once for all of them: a statement may hold
     // thousands of rows of a few hundred payees.

@@ -6,6 +6,7 @@
 #include "FKDownloadMatcher.h"
 #include "FKImportExport.h"
 #include "FKStatement.h"
+#include "OfxAmount.h"
 #include "ZuChangeScope.h"
 #include "ZuTransaction.h"
 
@@ -17,8 +18,9 @@ void FKStatementProcessor::process(FKDAccount& account, const FKStatement& state
     ZuTransaction transaction;
     fileRows(account, statement, results);
     account.setDtEnd(statement.endingDate());
-    // A statement without a ledger balance says nothing about it: the last one stays.
-    if (!statement.balanceAmount().empty())
+    // A statement without a ledger balance that reads as an amount says nothing about it: the last
+    // one stays.
+    if (ReadOfxAmount(statement.balanceAmount()))
         account.setCurrentOnlineEndingBalance(statement.balanceAmountAsDouble());
     account.save();
     transaction.commit();
@@ -26,15 +28,22 @@ void FKStatementProcessor::process(FKDAccount& account, const FKStatement& state
 
 void FKStatementProcessor::fileRows(FKDAccount& account, const FKStatement& statement,
                                     FKDownloadResults& results) {
-    FKImportExport::FitIds fitIds = FKImportExport::fitIdsOf(account);
+    const FKImportExport::FitIds held = FKImportExport::fitIdsOf(account);
+    FKImportExport::FitIds filed; // those of this statement's rows
     FKDownloadMatcher::Candidates candidates(account);
     FKStatement::Lookups lookups;
     std::unordered_map<std::string, std::shared_ptr<FKDPayee>> payees; // by name, as each is first met
     for (const FKStatement::Transaction& row : statement.transactions()) {
         Value::Dictionary values = FKStatement::transactionDataFromOfx(row, lookups);
-        if (fitIds.contains(std::string(row.fitId()))) continue;
-        // Every transaction has a date; a row without one would be a transaction nothing can place.
-        if (!values.contains("date")) {
+        std::string fitId(row.fitId());
+        if (held.contains(fitId)) continue; // downloaded before
+        if (filed.contains(fitId)) {
+            results.addDuplicate();
+            continue;
+        }
+        // A row without a date would be a transaction nothing can place, one without an amount a
+        // figure the bank never sent.
+        if (!values.contains("date") || !values.contains("amount")) {
             results.addSkipped();
             continue;
         }
@@ -46,7 +55,7 @@ void FKStatementProcessor::fileRows(FKDAccount& account, const FKStatement& stat
                 payees.emplace(download->payeeName(), FKDPayee::findFirstByName(download->payeeName())).first;
         FKDownloadMatcher::checkMemorized(download, payee->second);
         download->save();
-        fitIds.insert(std::string(row.fitId()));
+        filed.insert(fitId);
         results.addTransaction(download, matched);
     }
 }

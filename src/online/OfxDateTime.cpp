@@ -13,6 +13,15 @@ struct OfxDateFields {
 
     int64_t days() const { return LocalCalendar::daysFromCivil(year, month, day); }
     int64_t secondsOfDay() const { return hour * 3600 + minute * 60 + second; }
+    // A day of the calendar and a time of the clock: the 31st of February or 25:00 is no date, which
+    // the calendar would otherwise carry into another.
+    bool exists() const {
+        bool calendarDay =
+            month >= 1 && month <= 12 && day >= 1 && LocalCalendar::civilFromDays(days()).day == day;
+        bool clockTime = hour <= 23 && minute <= 59 && second <= 59;
+        int zone = zoneHours.value_or(0);
+        return calendarDay && clockTime && zone >= -12 && zone <= 14;
+    }
 };
 
 bool isDigit(char c) {
@@ -68,6 +77,7 @@ std::optional<OfxDateFields> readOfxDate(std::string_view text) {
     if (!number(s, 4, f.year) || !number(s, 2, f.month) || !number(s, 2, f.day) || !readTime(s, f))
         return std::nullopt;
     if (!s.empty() && !readZone(s, f)) return std::nullopt;
+    if (!f.exists()) return std::nullopt;
     return f;
 }
 

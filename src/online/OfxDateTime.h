@@ -8,7 +8,9 @@
 #include <string_view>
 
 // OFX date texts: YYYYMMDD, optionally HHMMSS, optionally ".XXX" milliseconds, optionally a zone
-// "[-H:NAME]" or "[+H:NAME]" whose hours are an offset from GMT. Blanks anywhere are skipped.
+// "[-H:NAME]" or "[+H:NAME]" whose hours are an offset from GMT. Blanks anywhere are skipped. A text
+// naming a day or time that does not exist (a 13th month, the 30th of February, 24:00, a zone beyond
+// -12 to +14 hours) is malformed.
 
 // The instant as 14 digits of GMT (no fraction, no zone), the form our requests carry.
 std::string PalmDateTimeToOfxDateTime(Date date);

@@ -64,6 +64,11 @@ TEST(CSVImport, ImportsNothingOfAFileWithALineItCannotRead) {
         {R"("3/7/2009","","","","","","","99999999999999999999")",
          R"(The amount "99999999999999999999" cannot be read.)"},
         {R"("3/7/2009","","","","","","","abc")", R"(The amount "abc" is not a number.)"},
+        // A number followed by more, or beyond the range a database holds.
+        {R"("3/7/2009","","","","","","","1e308")", R"(The amount "1e308" cannot be read.)"},
+        {R"("3/7/2009","","","","","","","0x10")", R"(The amount "0x10" cannot be read.)"},
+        {R"("3/7/2009","","","","","","","-99999999999999.99")",
+         R"(The amount "-99999999999999.99" cannot be read.)"},
     };
     for (const auto& [line, problem] : bad) {
         CSVRun run;

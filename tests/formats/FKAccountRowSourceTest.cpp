@@ -68,8 +68,9 @@ TEST_P(FKAccountRowSourceTest, RowsExportTheSameBytesAsTheRecords) {
         }
 }
 
-// The same refusal, naming the same transaction, for an amount of a transaction or of a split.
-TEST_P(FKAccountRowSourceTest, AnAmountTheRecordCannotHoldFailsAsWithRecords) {
+// The same refusal, naming the same transaction, for an amount of a transaction or of a split and for
+// a date before 1904 or after 2040.
+TEST_P(FKAccountRowSourceTest, AValueTheRecordCannotHoldFailsAsWithRecords) {
     struct Case {
         const char* breaks;
         const char* repairs;
@@ -81,6 +82,12 @@ TEST_P(FKAccountRowSourceTest, AnAmountTheRecordCannotHoldFailsAsWithRecords) {
         {"UPDATE splits SET amount = -1e19 WHERE identifier = (SELECT min(identifier) FROM splits WHERE "
          "deleted = 0)",
          "UPDATE splits SET amount = 1 WHERE amount = -1e19"},
+        {"UPDATE transactions SET date = -4.8e9 WHERE identifier = (SELECT min(identifier) FROM transactions "
+         "WHERE kind = 0)",
+         "UPDATE transactions SET date = 0 WHERE date = -4.8e9"},
+        {"UPDATE transactions SET date = 3.2e9 WHERE identifier = (SELECT max(identifier) FROM transactions "
+         "WHERE kind = 0)",
+         "UPDATE transactions SET date = 0 WHERE date = 3.2e9"},
     };
     for (const Case& c : kCases) {
         _document.reset();

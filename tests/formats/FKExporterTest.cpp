@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 #include <sys/stat.h>
 
@@ -85,6 +86,35 @@ TEST_F(FKExporterTest, AnAmountTheRecordCannotHoldFailsTheExport) {
     shop->updateSplitAtIndex(2, nullptr, nullptr, std::nullopt, 1e19);
     shop->save();
     EXPECT_EQ(Export(false, account->transactions()), -1);
+}
+
+// The record's 32-bit seconds since 1904 would hold these as 1904 (read back as 2004 with a two-digit
+// year) or 2040; the export fails instead, names the transaction and writes nothing.
+TEST_F(FKExporterTest, ADateTheRecordCannotHoldFailsTheExport) {
+    const DateComponents kUnwritable[] = {{1850, 6, 1}, {1903, 12, 31}, {2040, 3, 1}, {2100, 1, 1}};
+    auto shop = Shop(7);
+    auto account = ModelDocument::account("Checking");
+    for (bool csv : {false, true}) {
+        for (const DateComponents& day : kUnwritable) {
+            model.folder.write("out", "before");
+            shop->setDate(LocalCalendar::date(day));
+            FKExporter exporter(path, csv, account->transactions());
+            EXPECT_EQ(exporter.exportTransactions({1, 0}), -1) << day.year;
+            EXPECT_EQ(model.folder.read("out"), "before");
+            ASSERT_TRUE(exporter.failure());
+            EXPECT_EQ(
+                *exporter.failure(),
+                fmt::format("The transaction of {:04}-{:02}-{:02} to \"Shop\" (number {}) cannot be "
+                            "exported: the file's record holds dates from 1904-01-01 to 2040-02-06 only.",
+                            day.year, day.month, day.day, shop->identifier()));
+        }
+        for (const DateComponents& day : {DateComponents{1904, 1, 2}, DateComponents{2040, 2, 5}}) {
+            shop->setDate(LocalCalendar::date(day));
+            ASSERT_EQ(Export(csv, account->transactions()), 0) << day.year;
+            EXPECT_NE(model.folder.read("out").find(fmt::format("{}/{}/{}", day.month, day.day, day.year)),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST_F(FKExporterTest, AFailedWriteReportsTheSystemError) {

@@ -160,14 +160,20 @@ TEST_F(FKGoOnlineControllerTest, OnlineAccountsAreAskedInListOrderAndTheirRowsAw
 TEST_F(FKGoOnlineControllerTest, CountsNewMatchedAndSkippedRows) {
     const struct {
         std::string rows;
-        int downloaded, matched, skipped;
+        int downloaded, matched, skipped, duplicates = 0;
     } cases[] = {
         // One row is the twin of a hand-entered 20.00, one FITID the account holds already.
         {row("B1", "-10.00") + row("B2", "-20.00") + row("B3", "-30.00") + row("OLD", "-5.00"), 3, 1, 0},
-        // A FITID repeated within one statement counts once.
-        {row("C1", "-10.00") + row("C1", "-11.00"), 1, 0, 0},
-        // A row without a valid date becomes nothing, and its FITID stays free.
+        // A FITID repeated within one statement counts once, and its repeats are counted.
+        {row("C1", "-10.00") + row("C1", "-11.00") + row("C1", "-12.00"), 1, 0, 0, 2},
+        // A row without a valid date or amount becomes nothing, and its FITID stays free.
         {row("D1", "-10.00", "2009") + row("D1", "-12.00"), 1, 0, 1},
+        {row("D2", "-10.00", "20091345") + row("D3", "-10.00", "20090230") +
+             row("D4", "-10.00", "20090301250000") + row("D5", "-3.00"),
+         1, 0, 3},
+        {row("E1", "1e5") + row("E2", "0x10") + row("E3", "-99999999999999.99") + row("E4", "abc") +
+             row("E5", "-4.00"),
+         1, 0, 4},
     };
     for (const auto& c : cases) {
         BankServers servers({.statement = statement(c.rows)});
@@ -187,7 +193,8 @@ TEST_F(FKGoOnlineControllerTest, CountsNewMatchedAndSkippedRows) {
         EXPECT_EQ(results.downloaded(), c.downloaded) << c.rows;
         EXPECT_EQ(results.matched(), c.matched);
         EXPECT_EQ(results.newCount(), c.downloaded - c.matched);
-        EXPECT_EQ(results.skipped(), c.skipped);
+        EXPECT_EQ(results.skipped(), c.skipped) << c.rows;
+        EXPECT_EQ(results.duplicates(), c.duplicates) << c.rows;
         EXPECT_EQ(FKDownloadMatcher::downloadedTransactions(*account).size(), size_t(c.downloaded));
         EXPECT_EQ(!twin->matchUid().empty(), c.matched == 1);
         EXPECT_THAT(delegate.steps.back(), "single");
@@ -207,16 +214,22 @@ TEST_F(FKGoOnlineControllerTest, AFreshAccountCountsItsDownloadsInAnAlert) {
 }
 
 TEST_F(FKGoOnlineControllerTest, AStatementWithoutABalanceKeepsTheOldOneAndMovesTheEnd) {
-    BankServers servers({.statement = statement(row("F1", "-1.00"), "")});
-    OnlineAccounts::storeBankList();
-    auto account = OnlineAccounts::makeOnline("Checking");
-    account->setCurrentOnlineEndingBalance(123.45);
-    account->setDtEnd("20090101");
-    account->save();
-    _controller.goOnlineFor(account);
-    finish();
-    EXPECT_EQ(account->currentOnlineEndingBalance(), 123.45);
-    EXPECT_EQ(account->dtEnd(), "20090307");
+    for (const char* balance : {"", "<LEDGERBAL><BALAMT>1e5<DTASOF>20090307</LEDGERBAL>"}) {
+        BankServers servers({.statement = statement(row("F1", "-1.00"), balance)});
+        OnlineDatabase database;
+        OnlineAccounts::storeBankList();
+        auto account = OnlineAccounts::makeOnline("Checking");
+        account->setCurrentOnlineEndingBalance(123.45);
+        account->setDtEnd("20090101");
+        account->save();
+        RecordingDelegate delegate;
+        FKGoOnlineController controller(delegate);
+        controller.goOnlineFor(account);
+        for (int i = 0; i < 100 && controller.online(); ++i)
+            database.mainThread.runFor(0.1);
+        EXPECT_EQ(account->currentOnlineEndingBalance(), 123.45) << balance;
+        EXPECT_EQ(account->dtEnd(), "20090307") << balance;
+    }
 }
 
 TEST_F(FKGoOnlineControllerTest, WhatStartsNoRun) {
@@ -348,8 +361,35 @@ TEST_F(FKGoOnlineControllerTest, AFailedStatementIsAnAlertAndChangesNothing) {
     _controller.goOnlineFor(checking);
     finish();
     EXPECT_THAT(_delegate.alerts,
-                ElementsAre("Could not download transactions from account Checking: Try later",
+                ElementsAre("Could not download transactions from account Checking: Try later (status 2000)",
                             "No new transactions are available at this time."));
     EXPECT_EQ(checking->dtEnd(), "20090101");
     EXPECT_TRUE(_controller.downloadResults().empty());
+}
+
+// A server may answer with anything: the alert shows one line of it without control characters.
+TEST_F(FKGoOnlineControllerTest, AServersTextIsShownAsOneCleanLineWithItsStatus) {
+    const std::string failed = "<SEVERITY>ERROR<MESSAGE>";
+    const struct {
+        std::string response, shown;
+    } cases[] = {
+        {bankStatement("", signOn(), "<CODE>2000" + failed + "Try\x1b[2J later\x07\r\nCall 555-0100"),
+         "Try[2J later (status 2000)"},
+        {bankStatement("", signOn("<CODE>15500" + failed + std::string(300, 'x'))),
+         std::string(200, 'x') + "\u2026 (status 15500)"},
+        {kHeader + "<OFX><HTML\x01\x1b]0;pwned\x07\n<BODY>", "HTML]0;pwned"},
+    };
+    for (const auto& c : cases) {
+        BankServers servers({.statement = c.response});
+        OnlineDatabase database;
+        OnlineAccounts::storeBankList();
+        auto account = OnlineAccounts::makeOnline("Checking");
+        RecordingDelegate delegate;
+        FKGoOnlineController controller(delegate);
+        controller.goOnlineFor(account);
+        for (int i = 0; i < 100 && controller.online(); ++i)
+            database.mainThread.runFor(0.1);
+        ASSERT_FALSE(delegate.alerts.empty()) << c.shown;
+        EXPECT_EQ(delegate.alerts[0], "Could not download transactions from account Checking: " + c.shown);
+    }
 }

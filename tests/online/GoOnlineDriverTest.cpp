@@ -80,9 +80,9 @@ TEST(GoOnlineDriver, PrintsEachAccountsCountsAndNothingNewTheSecondTime) {
         std::vector<std::string> lines;
     } cases[] = {
         {statement(row("A") + row("B") + row("C")),
-         {"account\tChecking\t3\t3\t0\t0\n", "account\tChecking\t0\t0\t0\t0\n"}},
+         {"account\tChecking\t3\t3\t0\t0\t0\n", "account\tChecking\t0\t0\t0\t0\t0\n"}},
         {statement(row("A") + row("U", "2009")),
-         {"account\tChecking\t1\t1\t0\t1\n", "account\tChecking\t0\t0\t0\t1\n"}},
+         {"account\tChecking\t1\t1\t0\t1\t0\n", "account\tChecking\t0\t0\t0\t1\t0\n"}},
     };
     for (const auto& c : cases) {
         BankServers servers({.statement = c.statement});
@@ -103,7 +103,7 @@ TEST(GoOnlineDriver, AFailedAccountOrNoOnlineAccountExitsWithOne) {
     makeDatabase(failing, servers.bank().url("/ofx"));
     DriverRun run = goOnline(failing);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "error\tChecking\tTry later\n");
+    EXPECT_EQ(run.output, "error\tChecking\tTry later (status 2000)\n");
     ScratchFolder offline;
     makeDatabase(offline, servers.bank().url("/ofx"), false);
     run = goOnline(offline);
@@ -138,7 +138,7 @@ TEST(GoOnlineDriver, DownloadsAndImportsKeepTheBanksDaysInEveryZone) {
             twin->save();
             twinUid = twin->uid();
         }
-        EXPECT_EQ(goOnline(folder, zone).output, "account\tChecking\t4\t3\t1\t0\n") << zone;
+        EXPECT_EQ(goOnline(folder, zone).output, "account\tChecking\t4\t3\t1\t0\t0\n") << zone;
         EXPECT_EQ(driver(folder, "import-ofx", "'" + file + "' Imported", zone).exitCode, 0) << zone;
         // The stamped date is an instant: 2009-03-02 04:00 GMT is the 1st in New York alone.
         std::string stamped = std::string(zone) == "America/New_York" ? "2009-03-01" : "2009-03-02";

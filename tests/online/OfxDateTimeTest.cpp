@@ -26,6 +26,7 @@ TEST(OfxDateTime, ReadsDatesAsLocalTimeUnlessAZoneIsGiven) {
         int64_t expected;
     } cases[] = {
         {"20090307", local(2009, 3, 7, 0)},
+        {"20080229", local(2008, 2, 29, 0)},
         {"20090307120000", local(2009, 3, 7, 12)},
         {" 2009 0307 120000.123 ", local(2009, 3, 7, 12)},
         {"20090307120000.000[-5:EST]", local(2009, 3, 7, 18)},
@@ -42,15 +43,12 @@ TEST(OfxDateTime, ReadsDatesAsLocalTimeUnlessAZoneIsGiven) {
 }
 
 TEST(OfxDateTime, GivesNothingForMalformedTexts) {
-    const char* malformed[] = {"",
-                               "200903",
-                               "2009030712",
-                               "20090307X",
-                               "20090307120000.12",
-                               "20090307120000[-5",
-                               "20090307120000[x:GMT]",
-                               "20090307120000[+-5:EST]",
-                               "2009O307"};
+    const char* malformed[] = {
+        "", "200903", "2009030712", "20090307X", "20090307120000.12", "20090307120000[-5",
+        "20090307120000[x:GMT]", "20090307120000[+-5:EST]", "2009O307",
+        // days and times the calendar does not have
+        "20091307", "20090007", "20090230", "20090300", "99999999", "20090307240000", "20090307126000",
+        "20090307120060", "20090307120000[-13:XST]", "20090307120000[+15:YST]"};
     for (const char* text : malformed) {
         EXPECT_EQ(OfxDateTimeToPalmDateTime(text), 0) << text;
         EXPECT_FALSE(ConvertOfxDate(text)) << text;

@@ -50,7 +50,8 @@ private:
     RunLoopMainThread _mainThread;
 };
 
-// One line per account the run reached, in the run's order (that of the account list).
+// One line per account the run reached, in the run's order (that of the account list): its counts of
+// downloads, new ones, matched ones, rows refused and rows dropped as repeats, or its failure.
 int report(const FKGoOnlineController& controller) {
     const auto& results = controller.downloadResults();
     const auto& failures = controller.failures();
@@ -58,8 +59,8 @@ int report(const FKGoOnlineController& controller) {
         auto r = std::ranges::find_if(results, [&](const auto& each) { return each.account() == account; });
         auto f = std::ranges::find_if(failures, [&](const auto& each) { return each.account == account; });
         if (r != results.end())
-            std::printf("account\t%s\t%d\t%d\t%d\t%d\n", field(account->name()).c_str(), r->downloaded(),
-                        r->newCount(), r->matched(), r->skipped());
+            std::printf("account\t%s\t%d\t%d\t%d\t%d\t%d\n", field(account->name()).c_str(), r->downloaded(),
+                        r->newCount(), r->matched(), r->skipped(), r->duplicates());
         else if (f != failures.end())
             std::printf("error\t%s\t%s\n", field(account->name()).c_str(), field(f->text).c_str());
     }

@@ -55,7 +55,10 @@ bool FKSplitsTableModel::setData(const QModelIndex& index, const QVariant& value
     Value stored;
     if (!text.empty() && index.column() == kAmount) {
         std::optional<double> amount = FKMoneyFormatter::parse(text, _numberFormat());
-        if (!amount) return false;
+        if (!amount) {
+            emit amountRefused();
+            return false;
+        }
         stored = *amount;
     } else if (!text.empty()) {
         stored = text;

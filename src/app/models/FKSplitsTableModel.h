@@ -27,6 +27,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // A typed amount was no amount a database holds and the cell kept its value.
+    void amountRefused();
+
 private:
     FKSplitsController& _controller;
     std::function<int()> _numberFormat;

@@ -2,8 +2,10 @@
 
 #include "ui_Splits.h"
 
+#include "FKAmountRefusal.h"
 #include "FKCompletingComboDelegate.h"
 #include "FKMoney.h"
+#include "FKOkAlert.h"
 #include "FKPreferencesCenter.h"
 #include "FKSplitsController.h"
 #include "FKSplitsTableModel.h"
@@ -36,6 +38,8 @@ FKSplitsSheet::FKSplitsSheet(QWidget* mainWindow, FKSplitsController& controller
     header->resizeSection(FKSplitsTableModel::kAmount, 110);
     header->resizeSection(FKSplitsTableModel::kClass, 130);
     header->setSectionResizeMode(FKSplitsTableModel::kCategory, QHeaderView::Stretch);
+    connect(_model, &FKSplitsTableModel::amountRefused, this,
+            [this] { FKOkAlert::open(this, FKAmountRefusal("Amount")); });
     connect(_form->clearButton, &QPushButton::clicked, this,
             [this] { UserAction::run(this, [this] { _controller.clear(); }); });
     connect(_form->adjustButton, &QPushButton::clicked, this,

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FKAmountRefusal.h"
 #include "FKCurrencyTarget.h"
 #include "FKDCurrency.h"
 
@@ -90,5 +91,36 @@ TEST_F(FKCurrencyCalculatorControllerTest, OkTellsTheTargetAndTheMenuGetsNothing
     _calculator.show();
     _calculator.closePanel();
     EXPECT_EQ(target.currency, nullptr);
+}
+
+// The editor would take 0.00, or an amount it cannot hold, without a word.
+TEST_F(FKCurrencyCalculatorControllerTest, OkRefusesNoAmountAndAConversionBeyondTheRange) {
+    struct Target : FKCurrencyTarget {
+        void setOriginalCurrency(const std::shared_ptr<FKDCurrency>&, double, double target) override {
+            amounts.push_back(target);
+        }
+        std::vector<double> amounts;
+    } target;
+    FakeEditorPanel editorPanel(&_editor);
+    _editor.setPanel(&editorPanel);
+    editorPanel.beginSheet();
+    _calculator.openFrom(_editor, target, FKDCurrency::baseCurrency(), 20.0);
+    const struct {
+        std::optional<double> original;
+        double rate;
+        const char* field;
+    } refused[] = {{std::nullopt, 1.0, "Amount"}, {9e12, 2.0, "Converted amount"}};
+    for (const auto& c : refused) {
+        _calculatorView.alerts.clear();
+        _calculatorView.original = c.original;
+        _calculatorView.rate = c.rate;
+        _calculator.closePanel();
+        EXPECT_EQ(_calculatorView.alerts, std::vector<std::string>{FKAmountRefusal(c.field)});
+        EXPECT_TRUE(_calculatorView.panel.visible);
+        EXPECT_TRUE(target.amounts.empty());
+    }
+    _calculatorView.original = 4e12;
+    _calculator.closePanel();
+    EXPECT_EQ(target.amounts, std::vector<double>{8e12});
 }
 } // namespace

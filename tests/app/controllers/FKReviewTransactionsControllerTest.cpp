@@ -265,9 +265,14 @@ TEST_F(FKReviewTransactionsControllerTest, TheSingleSummaryOkMergesAPairedDownlo
     results.addTransaction(d, FKDownloadMatcher::matchTransaction(*checking, d));
     d->save();
     results.addSkipped();
+    results.addDuplicate();
+    results.addDuplicate();
     summary.setResults(results);
     EXPECT_THAT(sheet.rows, ElementsAre(FKOnlineSummaryView::Row{"Checking", 1, 0, 1}));
-    EXPECT_EQ(sheet.note, "1 downloaded transactions had no valid date and were skipped.");
+    EXPECT_EQ(sheet.note,
+              "1 downloaded transactions had an amount or a date that cannot be read and were left "
+              "out. 2 downloaded transactions repeated the bank's id of an earlier one in the "
+              "statement and were dropped.");
     summary.showPanel();
     summary.closePanel();
     EXPECT_THAT(accepted(checking), ElementsAre(2));

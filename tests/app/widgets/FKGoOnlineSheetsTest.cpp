@@ -199,7 +199,8 @@ TEST_F(FKGoOnlineSheetsTest, TheSingleSummaryCountsTheRunAndItsOkMergesThePaired
     EXPECT_EQ(text(&summary, "downloaded"), "2");
     EXPECT_EQ(text(&summary, "new"), "1");
     EXPECT_EQ(text(&summary, "matched"), "1");
-    EXPECT_EQ(text(&summary, "skippedNote"), "1 downloaded transactions had no valid date and were skipped.");
+    EXPECT_EQ(text(&summary, "skippedNote"),
+              "1 downloaded transactions had an amount or a date that cannot be read and were left out.");
     press(&summary, QDialogButtonBox::Ok);
     EXPECT_FALSE(summary.isVisible());
     EXPECT_TRUE(FKDownloadMatcher::downloadedTransactions(*checking).empty());

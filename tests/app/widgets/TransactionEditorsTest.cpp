@@ -174,6 +174,24 @@ TEST_F(TransactionEditorsTest, TheSplitsSheetShowsTheRowsAndTheirRemainder) {
               (std::vector<std::string>{"0|20.0", "1|10.0"}));
 }
 
+TEST_F(TransactionEditorsTest, ASplitAmountThatIsNoAmountIsRefusedWithAMessage) {
+    FKSplitsSheet* splits = splitsOfNew("30.00");
+    ASSERT_NE(splits, nullptr);
+    QAbstractItemModel* model = splits->table()->model();
+    for (const char* text : {"1e30", "99999999999999.99", "1,2,3"}) {
+        EXPECT_FALSE(model->setData(model->index(0, 1), text, Qt::EditRole)) << text;
+        QMessageBox* alert = shown<QMessageBox>();
+        ASSERT_NE(alert, nullptr) << text;
+        EXPECT_EQ(alert->text(),
+                  "The field \u201cAmount\u201d does not hold an amount. Enter a number with at "
+                  "most 13 digits before the decimal separator and 2 after it.");
+        answer("OK");
+        EXPECT_EQ(model->index(0, 1).data().toString(), "$ 30.00") << text;
+    }
+    press(splits, QDialogButtonBox::Cancel);
+    press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Cancel);
+}
+
 TEST_F(TransactionEditorsTest, TheSplitsSheetShowsAmountsInTheAccountsCurrency) {
     auto checking = FKDAccount::findFirstByName("Checking");
     for (const auto& currency : FKDCurrency::currencies())
