@@ -5,6 +5,7 @@
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
 #include "CTwinAccounts.h"
+#include "FKDNameComparison.h"
 #include "FKDPayee.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -34,12 +36,15 @@ int64_t undeletedRows(const char* table) {
 
 // A payee the import met for the first time reaches the payee list, with the last of its transactions
 // memorised, as one typed in the editor does.
+// The payees are read once: a name finder per payee would read the whole table for each.
 int makePayees(const std::map<std::string, FKDTransaction::Pointer>& payees) {
+    std::unordered_set<std::string> known;
+    for (const auto& payee : FKDPayee::payees())
+        known.insert(FKDLowercaseAscii(payee->name()));
     int made = 0;
-    for (const auto& entry : payees) {
-        const FKDTransaction::Pointer& transaction = entry.second;
-        if (FKDPayee::findFirstByName(transaction->payeeName())) continue;
-        FKDPayee::findOrCreateByName(transaction->payeeName())->memorize(transaction);
+    for (const auto& [name, transaction] : payees) {
+        if (known.contains(name)) continue;
+        FKDPayee::create({{"name", transaction->payeeName()}})->memorize(transaction);
         ++made;
     }
     return made;
