@@ -69,6 +69,24 @@ protected:
 };
 } // namespace
 
+TEST_F(AllOrNothingTest, ANewDatabaseIsMadeWholeOrNotAtAllAndCompletedAtOpen) {
+    auto whole = [this] {
+        SqlFile file(path());
+        if (file.value("SELECT count(*) FROM sqlite_master") == "0") return std::string("before");
+        for (const char* table : {"currencies", "transaction_types", "accounts", "categories"})
+            if (file.value(std::string("SELECT count(*) FROM ") + table) == "0")
+                return std::string("no ") + table;
+        return std::string("after");
+    };
+    expectAllOrNothing(quoted(FKDRIVER_PATH) + " new " + quoted(path()), [&] {
+        std::string found = std::filesystem::exists(path()) ? whole() : "before";
+        // Whatever the kill left, the next open makes the whole file.
+        FKDocumentDatabase(path()).closeDatabase();
+        EXPECT_EQ(whole(), "after") << "opened after " << found;
+        return found;
+    });
+}
+
 TEST_F(AllOrNothingTest, DoneInAReconciliationIsWrittenWholeOrNotAtAll) {
     {
         FKDocumentDatabase document(pristine());
