@@ -4,6 +4,7 @@
 #include "CModelAccounts.h"
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
+#include "FormatText.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
 #include "Windows1252.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -62,12 +64,16 @@ FKImportResult FKImportController::importPrepared(const std::vector<FKAccountQue
     bool cancelled = std::any_of(answers.begin(), answers.end(),
                                  [](const FKAccountQuestion& answer) { return !answer.account; });
     if (cancelled) return {};
-    FKImportResult result = runImport([&] { return importFile(prepared, answers); });
-    if (result.code != 0) {
-        for (const FKAccountQuestion& answer : answers) {
-            if (answer.createdNewAccount) removeUnusedAccount(answer.account);
-        }
+    std::vector<FKAccountQuestion> made = answers;
+    FKImportResult result;
+    try {
+        result = runImport([&] { return importFile(prepared, made); });
+    } catch (...) {
+        forgetMadeAccounts();
+        throw;
     }
+    if (result.code != 0) forgetMadeAccounts();
+    _madeAccounts.clear();
     return result;
 }
 
@@ -118,10 +124,34 @@ std::optional<std::string> FKImportController::noticeMessage(const FKImportResul
     return message;
 }
 
-// An account made for a refused import leaves with it, as the rest of the file does.
-void FKImportController::removeUnusedAccount(const std::shared_ptr<FKDAccount>& account) {
-    if (!account || !account->transactions().empty()) return;
-    account->deleteAccount();
+// The accounts that the answers name anew are made in the import's transaction, so that a refused or
+// killed import leaves none of them; two answers naming one new account share it.
+void FKImportController::makeNewAccounts(std::vector<FKAccountQuestion>& answers) {
+    _madeAccounts.clear();
+    std::unordered_map<std::string, FKDAccount::Pointer> byName;
+    for (FKAccountQuestion& answer : answers) {
+        if (!answer.account || !answer.account->newRecord()) continue;
+        auto [made, isNew] = byName.try_emplace(LowercasedAscii(answer.account->name()), answer.account);
+        if (!isNew) {
+            answer.account = made->second;
+            continue;
+        }
+        answer.account->saveAndUpdateCategory();
+        _madeAccounts.push_back(answer.account);
+    }
+}
+
+// An account made for a refused import left the file with the rollback: the views hear it go, and it
+// leaves the identity maps with its category and transactions, as their row ids will be given again.
+void FKImportController::forgetMadeAccounts() {
+    for (const auto& account : std::exchange(_madeAccounts, {})) {
+        if (auto category = account->category()) {
+            category->deleteRecord();
+            category->remove();
+        }
+        account->deleteRecord();
+        account->remove();
+    }
 }
 
 // The changes reach observers merged when the import ends, and the transactions are reloaded, also
@@ -139,23 +169,26 @@ FKImportResult FKImportController::runImport(const std::function<FKImportResult(
     return result;
 }
 
+// One database transaction for the file and the accounts made for it: an exception rolls back the
+// whole file, and so does a refused one. For OFX the importer reads the whole file before it writes;
+// one transaction spares the disk a wait per entry.
 FKImportResult FKImportController::importFile(const Prepared& prepared,
-                                              const std::vector<FKAccountQuestion>& answers) {
+                                              std::vector<FKAccountQuestion>& answers) {
+    ZuTransaction transaction;
+    makeNewAccounts(answers);
     switch (prepared.format) {
     case Format::Qif:
-        return importQifFile(prepared, answers);
+        return finish(transaction, importQifFile(prepared, answers));
     case Format::Csv:
-        return importCsvFile(prepared, answers.at(0).account);
+        return finish(transaction, importCsvFile(prepared, answers.at(0).account));
     case Format::Ofx:
-        return importOfxFile(prepared, answers.at(0).account);
+        return finish(transaction, importOfxFile(prepared, answers.at(0).account));
     }
     throw InternalInconsistencyException("unknown import format");
 }
 
-// One database transaction for the file, as for QIF: an exception rolls back the whole file.
 FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
-    ZuTransaction transaction;
     CModelAccounts accounts;
     CCSVImporter importer;
     applyFormats(importer, prepared.formats);
@@ -164,23 +197,19 @@ FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
     int result = importer.ProcessFile(prepared.path);
     account->save();
     _document.selectAccount(account);
-    return finish(transaction, {result, importer.Problems(), importer.Skipped()});
+    return {result, importer.Problems(), importer.Skipped()};
 }
 
-// The importer reads the whole file before it writes; one transaction spares the disk a wait per entry.
 FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
-    ZuTransaction transaction;
     std::unique_ptr<CImporter> importer = prepared.makeImporter(account);
     int result = importer->ProcessFile(prepared.path);
     _document.selectAccount(account);
-    return finish(transaction, {result, importer->Problems(), importer->Skipped()});
+    return {result, importer->Problems(), importer->Skipped()};
 }
 
-// An exception rolls back the whole file.
 FKImportResult FKImportController::importQifFile(const Prepared& prepared,
                                                  const std::vector<FKAccountQuestion>& answers) {
-    ZuTransaction transaction;
     CModelAccounts accounts;
     CQIFImporter importer;
     applyFormats(importer, prepared.formats);
@@ -198,7 +227,7 @@ FKImportResult FKImportController::importQifFile(const Prepared& prepared,
     if (chosen) _document.selectAccount(chosen);
     for (const auto& account : FKDAccount::accounts())
         account->save();
-    return finish(transaction, {result, importer.Problems(), importer.Skipped()});
+    return {result, importer.Problems(), importer.Skipped()};
 }
 
 // A refused file leaves nothing behind: no transaction, and no category, class or account made for it.

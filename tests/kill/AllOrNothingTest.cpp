@@ -35,7 +35,8 @@ protected:
         for (int sync = 1; sync <= kMaxKills; ++sync) {
             std::filesystem::remove(path() + "-journal");
             if (std::filesystem::exists(pristine()))
-                std::filesystem::copy_file(pristine(), path(), std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy_file(pristine(), path(),
+                                           std::filesystem::copy_options::overwrite_existing);
             else
                 std::filesystem::remove(path());
             KillAtSync::Outcome outcome = KillAtSync::run(command, sync);
@@ -102,7 +103,8 @@ TEST_F(AllOrNothingTest, DoneInAReconciliationIsWrittenWholeOrNotAtAll) {
         std::string statement = file.value("SELECT last_ending_balance, current_statement_date IS NULL "
                                            "FROM accounts WHERE name = 'Kept'");
         if (reconciled == "0" && statement == "0.0|0") return std::string("before");
-        if (reconciled == std::to_string(kTransactions) && statement == "200.0|1") return std::string("after");
+        if (reconciled == std::to_string(kTransactions) && statement == "200.0|1")
+            return std::string("after");
         return reconciled + " reconciled, statement " + statement;
     });
 }
@@ -118,16 +120,34 @@ TEST_F(AllOrNothingTest, DeletingAnAccountIsWrittenWholeOrNotAtAll) {
     std::string command = quoted(KILL_SUBJECT_PATH) + " delete-account " + quoted(path()) + " Kept";
     expectAllOrNothing(command, [this] {
         SqlFile file(path());
-        std::string live = file.value(
-            "SELECT (SELECT count(*) FROM accounts WHERE name = 'Kept' AND deleted = 0), "
-            "(SELECT count(*) FROM categories WHERE name = '[Kept]' AND deleted = 0), "
-            "(SELECT count(*) FROM transactions t JOIN accounts a ON t.account_id = a.identifier "
-            "WHERE a.name = 'Kept' AND t.deleted = 0), "
-            "(SELECT count(*) FROM scheduled_transactions WHERE deleted = 0), "
-            "(SELECT count(*) FROM transactions t JOIN accounts a ON t.account_id = a.identifier "
-            "WHERE a.name = 'Other' AND t.deleted = 0 AND t.category_id != 0)");
+        std::string live =
+            file.value("SELECT (SELECT count(*) FROM accounts WHERE name = 'Kept' AND deleted = 0), "
+                       "(SELECT count(*) FROM categories WHERE name = '[Kept]' AND deleted = 0), "
+                       "(SELECT count(*) FROM transactions t JOIN accounts a ON t.account_id = a.identifier "
+                       "WHERE a.name = 'Kept' AND t.deleted = 0), "
+                       "(SELECT count(*) FROM scheduled_transactions WHERE deleted = 0), "
+                       "(SELECT count(*) FROM transactions t JOIN accounts a ON t.account_id = a.identifier "
+                       "WHERE a.name = 'Other' AND t.deleted = 0 AND t.category_id != 0)");
         if (live == "1|1|" + std::to_string(kTransactions + 2) + "|1|1") return std::string("before");
         if (live == "0|0|0|0|0") return std::string("after");
         return "live account, category, transactions, schedules, transfers: " + live;
+    });
+}
+
+TEST_F(AllOrNothingTest, AQifImportMakesItsAccountsInItsOneTransaction) {
+    FKDocumentDatabase(pristine()).closeDatabase();
+    std::string qif;
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        qif += std::string("!Account\nN") + name + "\nTBank\n^\n!Type:Bank\nD1/2/2020\nT-3.00\nPShop\n^\n";
+    std::string file = _folder.write("accounts.qif", qif);
+    std::string command = quoted(FKDRIVER_PATH) + " import-qif " + quoted(path()) + " " + quoted(file);
+    expectAllOrNothing(command, [this] {
+        SqlFile database(path());
+        std::string found =
+            database.value("SELECT (SELECT count(*) FROM accounts WHERE name IN ('Alpha', 'Beta', 'Gamma')), "
+                           "(SELECT count(*) FROM transactions WHERE payee_name = 'Shop')");
+        if (found == "0|0") return std::string("before");
+        if (found == "3|3") return std::string("after");
+        return "accounts, transactions: " + found;
     });
 }
