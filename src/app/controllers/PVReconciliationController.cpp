@@ -9,6 +9,7 @@
 #include "FKTransactionEditorOpener.h"
 #include "Localized.h"
 #include "PVReconciliationView.h"
+#include "ZuTransaction.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -110,9 +111,14 @@ void PVReconciliationController::remove() {
     });
 }
 
+// One transaction and one change scope: the disk waits once, and the views hear one change.
 void PVReconciliationController::updateAll(bool pending) {
-    for (const auto& transaction : _transactions)
-        if (!transaction->isVoid()) transaction->setPendingReconcileAndSave(pending);
+    ZuTransaction::runWhole(
+        [&] {
+            for (const auto& transaction : _transactions)
+                if (!transaction->isVoid()) transaction->setPendingReconcileAndSave(pending);
+        },
+        [] { FKDTransaction::transactions(); });
     updateDifference();
     _view.transactionsChanged();
 }
