@@ -8,7 +8,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+class ZuException;
 
 class FKCurrencyCalculatorController;
 class FKDAccount;
@@ -76,6 +79,8 @@ public:
     void currencyCalculator();
     void destroy();
     void purge();
+    // Saves first; a save that fails keeps the sheet up with the edited values and an alert that says
+    // what happened and what to do.
     void closePanel() override;
 
     // Writes the edited values in the fixed order that keeps transfers and the memorised payee current.
@@ -97,6 +102,8 @@ private:
     void applyCategoryAndClass();
     void applyCheckNumber();
     void endDelete(bool purge);
+    std::optional<Reloads> save();
+    static std::string saveFailureMessage(const ZuException& error);
     void changed();
 
     FKSplitsController& _splits;
@@ -107,4 +114,6 @@ private:
     bool _isNew = false;
     FKTransactionEdits _edits;
     std::optional<Rows> _rows;
+    // What OK saved, for the sheet's end to reload.
+    std::optional<Reloads> _saved;
 };
