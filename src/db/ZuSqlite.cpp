@@ -98,6 +98,11 @@ bool isInMemory(const std::string& path) {
 bool createPrivateFile(const std::string& path) {
     if (isInMemory(path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A symbolic link to nothing: the file it names is made, as private as every other.
+    struct stat entry {};
+    if (fd < 0 && errno == EEXIST && ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) &&
+        ::access(path.c_str(), F_OK) != 0)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::close(fd);
     return true;

@@ -3,6 +3,7 @@
 #include "InternalInconsistencyException.h"
 #include "Log.h"
 #include "ZuBase.h"
+#include "ZuChangeScope.h"
 #include "ZuSqlite.h"
 
 #include <exception>
@@ -44,4 +45,16 @@ void ZuTransaction::rollback() {
     _rolledBack = true;
     // SQLite itself rolls back after some failures (a full disk, for one); nothing is left to undo then.
     if (!sqlite3_get_autocommit(_zusqlite->rawDatabaseHandle())) _zusqlite->execute("ROLLBACK");
+}
+
+void ZuTransaction::runWhole(const std::function<void()>& work, const std::function<void()>& reread) {
+    ZuChangeScope changes;
+    try {
+        ZuTransaction transaction;
+        work();
+        transaction.commit();
+    } catch (...) {
+        reread();
+        throw;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class ZuSqlite;
@@ -22,6 +23,11 @@ public:
     void commit();
     // "ROLLBACK" the first time; later calls, and calls after commit(), do nothing.
     void rollback();
+
+    // A user action on many records: `work` runs in one change scope and one transaction, so that a
+    // kill leaves all of it or none and observers hear of it once. When it fails, `reread` brings the
+    // records in memory back to what the rollback left in the file, and the exception passes on.
+    static void runWhole(const std::function<void()>& work, const std::function<void()>& reread);
 
 private:
     std::shared_ptr<ZuSqlite> _zusqlite;

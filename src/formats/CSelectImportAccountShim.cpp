@@ -1,17 +1,21 @@
 #include "CSelectImportAccountShim.h"
 
+#include "FKDNameComparison.h"
+
 #include "FormatText.h"
 
-#include <algorithm>
+CSelectImportAccountShim::CSelectImportAccountShim(const std::vector<FKAccountQuestion>& answers,
+                                                   CModelAccounts& accounts)
+    : _accounts(accounts) {
+    for (const FKAccountQuestion& question : answers)
+        if (question.account && !question.proposedName.empty())
+            _answers.try_emplace(FKDLowercaseAscii(question.proposedName), &question);
+}
 
 // Names match sanitised and ignoring ASCII case, as account names do.
 CAccount* CSelectImportAccountShim::GetAccount(const std::string& name, bool& created) {
-    std::string sanitized = FKDAccount::sanitizeAccountName(name);
-    auto answer = std::find_if(_answers.begin(), _answers.end(), [&](const FKAccountQuestion& question) {
-        return question.account && !question.proposedName.empty() &&
-               EqualsNoCase(question.proposedName, sanitized);
-    });
+    auto answer = _answers.find(FKDLowercaseAscii(FKDAccount::sanitizeAccountName(name)));
     if (answer == _answers.end()) return nullptr;
-    created = answer->createdNewAccount;
-    return _accounts.Wrap(answer->account);
+    created = answer->second->createdNewAccount;
+    return _accounts.Wrap(answer->second->account);
 }

@@ -12,7 +12,7 @@ public:
     virtual ~FKAccountChooser() = default;
 
     // Runs the chooser, offering `proposedName` for a new account: whether it ended with OK. A new
-    // account is created and saved before it returns.
+    // account is answered unsaved: the import makes it in its own transaction.
     virtual bool createOrSelectAccount(const std::string& proposedName) = 0;
     // The chosen account; nullptr after Cancel.
     virtual std::shared_ptr<FKDAccount> account() const = 0;

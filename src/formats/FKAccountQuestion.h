@@ -9,7 +9,8 @@ class FKDAccount;
 // what the file gives the proposed name (empty for the file's own account).
 struct FKAccountQuestion {
     std::string proposedName;
-    // The chosen account; none while unanswered or after Cancel.
+    // The chosen account; none while unanswered or after Cancel. A new one comes unsaved, and the
+    // import makes it in its own transaction.
     std::shared_ptr<FKDAccount> account;
     bool createdNewAccount = false;
 };

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -26,6 +27,14 @@ constexpr int kCancelled = -128;
 void applyFormats(CImporter& importer, const FKFileFormats& formats) {
     importer.State().SetDateFormat(formats.dateFormat);
     importer.State().SetNumberFormat(formats.numberFormat);
+}
+
+// The categories of the user's, without the accounts' own, which transfers go through.
+int64_t userCategories() {
+    return ZuSqlite::defaultDatabase()
+        ->createStatement("SELECT count(*) FROM categories WHERE deleted = 0 AND identifier NOT IN "
+                          "(SELECT category_id FROM accounts WHERE category_id IS NOT NULL)")
+        ->executeSingleIntegerResult();
 }
 
 int64_t undeletedRows(const char* table) {
@@ -108,13 +117,17 @@ FKImportResult FKImportController::importPrepared(const std::vector<FKAccountQue
         result.cancelled = true;
         return result;
     }
-    FKImportResult result = runImport([&] { return importFile(prepared, answers); });
-    if (result.heldBack) _prepared = std::move(prepared);
-    if (result.code != 0) {
-        for (const FKAccountQuestion& answer : answers) {
-            if (answer.createdNewAccount) removeUnusedAccount(answer.account);
-        }
+    std::vector<FKAccountQuestion> made = answers;
+    FKImportResult result;
+    try {
+        result = runImport([&] { return importFile(prepared, made); });
+    } catch (...) {
+        forgetMadeAccounts();
+        throw;
     }
+    if (result.code != 0) forgetMadeAccounts();
+    _madeAccounts.clear();
+    if (result.heldBack) _prepared = std::move(prepared);
     return result;
 }
 
@@ -189,10 +202,34 @@ std::optional<std::string> FKImportController::noticeMessage(const FKImportResul
     return message;
 }
 
-// An account made for a refused import leaves with it, as the rest of the file does.
-void FKImportController::removeUnusedAccount(const std::shared_ptr<FKDAccount>& account) {
-    if (!account || !account->transactions().empty()) return;
-    account->deleteAccount();
+// The accounts that the answers name anew are made in the import's transaction, so that a refused or
+// killed import leaves none of them; two answers naming one new account share it.
+void FKImportController::makeNewAccounts(std::vector<FKAccountQuestion>& answers) {
+    _madeAccounts.clear();
+    std::unordered_map<std::string, FKDAccount::Pointer> byName;
+    for (FKAccountQuestion& answer : answers) {
+        if (!answer.account || !answer.account->newRecord()) continue;
+        auto [made, isNew] = byName.try_emplace(FKDLowercaseAscii(answer.account->name()), answer.account);
+        if (!isNew) {
+            answer.account = made->second;
+            continue;
+        }
+        answer.account->saveAndUpdateCategory();
+        _madeAccounts.push_back(answer.account);
+    }
+}
+
+// An account made for a refused import left the file with the rollback: the views hear it go, and it
+// leaves the identity maps with its category and transactions, as their row ids will be given again.
+void FKImportController::forgetMadeAccounts() {
+    for (const auto& account : std::exchange(_madeAccounts, {})) {
+        if (auto category = account->category()) {
+            category->deleteRecord();
+            category->remove();
+        }
+        account->deleteRecord();
+        account->remove();
+    }
 }
 
 // The changes reach observers merged when the import ends, and the transactions are reloaded, also
@@ -210,25 +247,28 @@ FKImportResult FKImportController::runImport(const std::function<FKImportResult(
     return result;
 }
 
+// One database transaction for the file and the accounts made for it: an exception rolls back the
+// whole file, and so does a refused one. For OFX the importer reads the whole file before it writes;
+// one transaction spares the disk a wait per entry.
 FKImportResult FKImportController::importFile(const Prepared& prepared,
-                                              const std::vector<FKAccountQuestion>& answers) {
+                                              std::vector<FKAccountQuestion>& answers) {
+    if (std::optional<FKImportResult> held = holdBack(prepared, answers)) return *held;
+    ZuTransaction transaction;
+    int64_t categories = userCategories();
+    makeNewAccounts(answers);
     switch (prepared.format) {
     case Format::Qif:
-        return importQifFile(prepared, answers);
+        return finish(transaction, importQifFile(prepared, answers), categories);
     case Format::Csv:
-        return importCsvFile(prepared, answers.at(0).account);
+        return finish(transaction, importCsvFile(prepared, answers.at(0).account), categories);
     case Format::Ofx:
-        return importOfxFile(prepared, answers.at(0).account);
+        return finish(transaction, importOfxFile(prepared, answers.at(0).account), categories);
     }
     throw InternalInconsistencyException("unknown import format");
 }
 
-// One database transaction for the file, as for QIF: an exception rolls back the whole file.
 FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
-    if (std::optional<FKImportResult> held = holdBack(prepared, account)) return *held;
-    ZuTransaction transaction;
-    int64_t categories = undeletedRows("categories");
     CModelAccounts accounts;
     CCSVImporter importer;
     applyFormats(importer, prepared.formats);
@@ -238,14 +278,11 @@ FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
     account->save();
     _document.selectAccount(account);
     takeTally(accounts, result);
-    return finish(transaction, std::move(result), categories);
+    return result;
 }
 
-// The importer reads the whole file before it writes; one transaction spares the disk a wait per entry.
 FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
-    ZuTransaction transaction;
-    int64_t categories = undeletedRows("categories");
     int64_t payees = undeletedRows("payees");
     size_t held = account->transactions().size();
     std::unique_ptr<CImporter> importer = prepared.makeImporter(account);
@@ -255,18 +292,11 @@ FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
         result.tally.imported.emplace_back(account->name(), static_cast<int>(now - held));
     result.tally.alreadyThere = importer->AlreadyThere();
     result.tally.newPayees = static_cast<int>(undeletedRows("payees") - payees);
-    return finish(transaction, std::move(result), categories);
+    return result;
 }
 
-// An exception rolls back the whole file.
 FKImportResult FKImportController::importQifFile(const Prepared& prepared,
                                                  const std::vector<FKAccountQuestion>& answers) {
-    bool blocks = CQIFImporter::HasEmbeddedAccounts(prepared.text);
-    if (!blocks) {
-        if (std::optional<FKImportResult> held = holdBack(prepared, answers.at(0).account)) return *held;
-    }
-    ZuTransaction transaction;
-    int64_t categories = undeletedRows("categories");
     CModelAccounts accounts;
     CQIFImporter importer;
     applyFormats(importer, prepared.formats);
@@ -276,7 +306,7 @@ FKImportResult FKImportController::importQifFile(const Prepared& prepared,
     importer.SetAccountChooser(&chooser);
     // The file's own account is the first question of a file without account blocks.
     FKDAccount::Pointer chosen;
-    if (!blocks) {
+    if (!CQIFImporter::HasEmbeddedAccounts(prepared.text)) {
         chosen = answers.at(0).account;
         importer.State().SetActiveAccount(accounts.Wrap(chosen));
     }
@@ -285,7 +315,7 @@ FKImportResult FKImportController::importQifFile(const Prepared& prepared,
     for (const auto& account : FKDAccount::accounts())
         account->save();
     takeTally(accounts, result);
-    return finish(transaction, std::move(result), categories);
+    return result;
 }
 
 void FKImportController::takeTally(CModelAccounts& accounts, FKImportResult& result) {
@@ -294,11 +324,17 @@ void FKImportController::takeTally(CModelAccounts& accounts, FKImportResult& res
     result.tally.newPayees = makePayees(accounts.PayeeTransactions());
 }
 
-// The look costs nothing in an empty account and ends at the first record the account lacks.
+// The look costs nothing in an empty account and ends at the first record the account lacks. A file
+// with account blocks, or for a new account, has no one account to look in.
 std::optional<FKImportResult> FKImportController::holdBack(const Prepared& prepared,
-                                                           const FKDAccount::Pointer& account) {
+                                                           const std::vector<FKAccountQuestion>& answers) {
+    if (prepared.importTwins || prepared.format == Format::Ofx) return std::nullopt;
+    if (prepared.format == Format::Qif && CQIFImporter::HasEmbeddedAccounts(prepared.text))
+        return std::nullopt;
+    const FKDAccount::Pointer& account = answers.at(0).account;
+    if (account->newRecord()) return std::nullopt;
     account->loadOwnTransactions();
-    if (prepared.importTwins || account->transactions().empty()) return std::nullopt;
+    if (account->transactions().empty()) return std::nullopt;
     CTwinAccounts twins(account);
     CQIFImporter qif;
     CCSVImporter csv;
@@ -326,7 +362,7 @@ FKImportResult FKImportController::finish(ZuTransaction& transaction, FKImportRe
         transaction.rollback();
         return result;
     }
-    result.tally.newCategories = static_cast<int>(undeletedRows("categories") - categoriesBefore);
+    result.tally.newCategories = static_cast<int>(userCategories() - categoriesBefore);
     _document.updateClassesAndCategories();
     transaction.commit();
     return result;

@@ -80,7 +80,7 @@ private:
 
     // The file's own account is the one question.
     std::vector<FKAccountQuestion> prepareForOneAccount(Prepared prepared);
-    FKImportResult importFile(const Prepared& prepared, const std::vector<FKAccountQuestion>& answers);
+    FKImportResult importFile(const Prepared& prepared, std::vector<FKAccountQuestion>& answers);
     FKImportResult importCsvFile(const Prepared& prepared, const FKDAccount::Pointer& account);
     FKImportResult importQifFile(const Prepared& prepared, const std::vector<FKAccountQuestion>& answers);
     FKImportResult importOfxFile(const Prepared& prepared, const FKDAccount::Pointer& account);
@@ -93,12 +93,15 @@ private:
     // A file for one account whose every record the account holds already is held back, unless the
     // user chose to import it again: nothing is written.
     static std::optional<FKImportResult> holdBack(const Prepared& prepared,
-                                                  const FKDAccount::Pointer& account);
+                                                  const std::vector<FKAccountQuestion>& answers);
     // Commits a successful import, rolls back any other.
     FKImportResult finish(ZuTransaction& transaction, FKImportResult result, int64_t categoriesBefore);
-    void removeUnusedAccount(const std::shared_ptr<FKDAccount>& account);
+    void makeNewAccounts(std::vector<FKAccountQuestion>& answers);
+    void forgetMadeAccounts();
 
     FKImportDocument& _document;
     FKAccountChooser* _chooser = nullptr;
     std::optional<Prepared> _prepared;
+    // The accounts that the running import made for its answers.
+    std::vector<FKDAccount::Pointer> _madeAccounts;
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 // The first `maxChars` characters of the UTF-8 `text`, and no more than `maxBytes` bytes; a character

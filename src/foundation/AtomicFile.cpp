@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -71,6 +73,16 @@ void syncFolder(const std::string& folder) {
     if (result != 0 && error != EINVAL) throwErrno(error, "syncing " + folder);
 }
 
+// The file that a write to `path` replaces: a symbolic link (such as /dev/stdout) is written through,
+// to the file it names, and stays; one that names nothing is refused rather than replaced.
+std::string writtenPath(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) throwErrno(errno, "'" + path + "' is a symbolic link to nothing and cannot be written");
+    return resolved.get();
+}
+
 // The permission bits of the regular file at `path`; nothing when nothing is there.
 std::optional<mode_t> existingMode(const std::string& path) {
     struct stat info {};
@@ -97,18 +109,20 @@ void replaceAndSync(const std::string& path, const Contents& contents, mode_t mo
 } // namespace
 
 void AtomicFile::checkReplaceable(const std::string& path) {
-    existingMode(path);
+    existingMode(writtenPath(path));
 }
 
 void AtomicFile::writeAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
-    existingMode(path);
+    std::string target = writtenPath(path);
+    existingMode(target);
     replaceAndSync(
-        path, [&](int fd) { writeAll(fd, bytes); }, mode);
+        target, [&](int fd) { writeAll(fd, bytes); }, mode);
 }
 
 void AtomicFile::writeKeepingMode(const std::string& path, std::span<const uint8_t> bytes, mode_t mode) {
+    std::string target = writtenPath(path);
     replaceAndSync(
-        path, [&](int fd) { writeAll(fd, bytes); }, existingMode(path).value_or(mode));
+        target, [&](int fd) { writeAll(fd, bytes); }, existingMode(target).value_or(mode));
 }
 
 void AtomicFile::copyAtomically(const std::string& from, const std::string& to, mode_t mode) {
@@ -118,9 +132,10 @@ void AtomicFile::copyAtomically(const std::string& from, const std::string& to, 
         struct stat info {};
         if (::fstat(source, &info) != 0) throwErrno(errno, "reading " + from);
         if (!S_ISREG(info.st_mode)) throwErrno(EINVAL, "'" + from + "' is not a regular file to copy");
-        existingMode(to);
+        std::string target = writtenPath(to);
+        existingMode(target);
         replaceAndSync(
-            to, [&](int fd) { copyAll(source, fd); }, mode);
+            target, [&](int fd) { copyAll(source, fd); }, mode);
     } catch (...) {
         ::close(source);
         throw;

@@ -13,7 +13,8 @@ public:
     // syncs the folder. The file gets exactly `mode`. On failure the old file is untouched and the
     // temporary file is gone.
     // Only a regular file or nothing may be at `path`: the rename would put a plain file in the place of
-    // a device, FIFO or socket, so those (and folders) are refused.
+    // a device, FIFO or socket, so those (and folders) are refused. A symbolic link is written through
+    // and stays; one to nothing is refused.
     static void writeAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t mode = 0600);
     // The same, but a file that is there keeps its permission bits; only a new one gets `mode`.
     static void writeKeepingMode(const std::string& path, std::span<const uint8_t> bytes, mode_t mode = 0600);

@@ -114,15 +114,30 @@ std::optional<Reservation> reserveShared(uint32_t now) {
     return taken;
 }
 
+// Without the shared file nothing sets this process's numbers apart from another's (forked children
+// start from the same chain): the block, and the first number in it, are drawn from the system's
+// random source, only ever ahead in the chain, so that the process never meets its own numbers.
+void takeLocalBlock(GeneratorState& s, uint32_t now) {
+    std::random_device random;
+    Reservation next = nextBlock(s.lastLocal, now);
+    next.block += random() % (kBlocksPerSecond - next.block);
+    s.lastLocal = next;
+    s.held = next;
+    s.used = random() % kBlockSize;
+}
+
 void reserveBlock(GeneratorState& s, uint32_t now) {
     std::optional<Reservation> shared = reserveShared(now);
-    if (!shared && !s.warned) {
-        logWarning("Record identifiers are not coordinated with other processes: " + reservationPath() +
-                   " cannot be used.");
+    if (!shared) {
+        if (!s.warned)
+            logWarning("Record identifiers are not coordinated with other processes: " + reservationPath() +
+                       " cannot be used.");
         s.warned = true;
+        takeLocalBlock(s, now);
+        return;
     }
     // The local chain also follows the shared blocks, so that falling back never steps behind them.
-    s.lastLocal = shared ? *shared : nextBlock(s.lastLocal, now);
+    s.lastLocal = *shared;
     s.held = s.lastLocal;
     s.used = 0;
 }

@@ -15,7 +15,7 @@
 #include "LocalCalendar.h"
 #include "Localized.h"
 #include "PVDateRange.h"
-#include "ZuChangeScope.h"
+#include "ZuTransaction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -52,6 +52,12 @@ size_t defaultTypePosition(int typeIndex) {
         return 1;
     }
 }
+
+// The records in memory as a rollback left the file.
+void rereadAccountsAndTransactions() {
+    FKDAccount::accounts();
+    FKDTransaction::transactions();
+}
 } // namespace
 
 // Class operations
@@ -75,9 +81,14 @@ FKDAccount::Pointer FKDAccount::createNewAccount() {
     return create(values);
 }
 
-FKDAccount::Pointer FKDAccount::createAccountNamed(const std::string& name) {
+FKDAccount::Pointer FKDAccount::createNewAccount(const std::string& name) {
     auto account = createNewAccount();
     account->setName(name);
+    return account;
+}
+
+FKDAccount::Pointer FKDAccount::createAccountNamed(const std::string& name) {
+    auto account = createNewAccount(name);
     account->saveAndUpdateCategory();
     return account;
 }
@@ -334,15 +345,20 @@ FKStatementDetails FKDAccount::statementDetails() const {
     return {beginningBalance(), 0.0, calculateNextClosingDate(), FKStatementDetails::kNone};
 }
 
-void FKDAccount::finishReconcile() {
-    for (const auto& transaction : registerTransactions([](const FKDTransaction&) { return true; }))
-        transaction->clearPendingReconcile();
-    setLastEndingBalance(currentEndingBalance());
-    setLastStatementClosingDate(currentStatementDate());
-    setCurrentBeginningBalance(0.0);
-    setCurrentEndingBalance(0.0);
-    setCurrentStatementDate(std::nullopt);
-    save();
+void FKDAccount::finishReconcile(std::optional<double> adjustment) {
+    ZuTransaction::runWhole(
+        [&] {
+            if (adjustment) createAdjustment(*adjustment);
+            for (const auto& transaction : registerTransactions([](const FKDTransaction&) { return true; }))
+                transaction->clearPendingReconcile();
+            setLastEndingBalance(currentEndingBalance());
+            setLastStatementClosingDate(currentStatementDate());
+            setCurrentBeginningBalance(0.0);
+            setCurrentEndingBalance(0.0);
+            setCurrentStatementDate(std::nullopt);
+            save();
+        },
+        rereadAccountsAndTransactions);
 }
 
 // Institute and deletion
@@ -352,18 +368,25 @@ std::shared_ptr<FKDFinancialInstitute> FKDAccount::financialInstitute() const {
 }
 
 void FKDAccount::deleteAccount() {
-    ZuChangeScope changes; // every transaction goes: observers hear of it once
-    transactions();        // loaded, so that the delete cascade reaches every one of them
-    if (auto category = this->category()) {
-        for (const auto& transaction : FKDTransaction::transactions())
-            transaction->forgetCategory(category);
-        if (!category->deleted()) category->deleteRecord();
-    }
-    for (const auto& schedule : FKDScheduledTransaction::scheduledTransactions()) {
-        auto transaction = schedule->transaction();
-        if (!transaction || transaction->account().get() != this) continue;
-        schedule->deleteRecord();
-        schedule->save();
-    }
-    deleteRecord();
+    transactions(); // loaded, so that the delete cascade reaches every one of them
+    ZuTransaction::runWhole(
+        [&] {
+            if (auto category = this->category()) {
+                for (const auto& transaction : FKDTransaction::transactions())
+                    transaction->forgetCategory(category);
+                if (!category->deleted()) category->deleteRecord();
+            }
+            for (const auto& schedule : FKDScheduledTransaction::scheduledTransactions()) {
+                auto transaction = schedule->transaction();
+                if (!transaction || transaction->account().get() != this) continue;
+                schedule->deleteRecord();
+                schedule->save();
+            }
+            deleteRecord();
+        },
+        [] {
+            rereadAccountsAndTransactions();
+            FKDCategory::categories();
+            FKDScheduledTransaction::scheduledTransactions();
+        });
 }

@@ -28,8 +28,9 @@ public:
     // The default accounts of a new database, from the bundle's "default_accounts.plist".
     static void loadDefaults();
     static void createCategoriesForAllAccounts();
-    // A new, unsaved account in the base currency.
+    // A new, unsaved account in the base currency, named "New Account" or `name`.
     static Pointer createNewAccount();
+    static Pointer createNewAccount(const std::string& name);
     // A new account of that name, saved with its account category. The name must pass validateName
     // (InternalInconsistencyException).
     static Pointer createAccountNamed(const std::string& name);
@@ -108,11 +109,13 @@ public:
     // first; now without one.
     Date calculateNextClosingDate() const;
     FKStatementDetails statementDetails() const;
-    void finishReconcile();
+    // The reconciliation's end, with a reconcile adjustment of that difference first when one is
+    // given: written whole or not at all.
+    void finishReconcile(std::optional<double> adjustment = std::nullopt);
 
     std::shared_ptr<FKDFinancialInstitute> financialInstitute() const;
     // Deletes the account with its account category, its transactions and its schedules; transfers
-    // from other accounts lose their category.
+    // from other accounts lose their category. Written whole or not at all.
     void deleteAccount();
 
 private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 namespace {
@@ -121,28 +122,27 @@ bool FKDMigrationHandler::isForeign(ZuSqlite& database) {
     return !std::all_of(tables.begin(), tables.end(), isKnownTable);
 }
 
+// The default records go into the migration's own transaction: a kill leaves the file as it was or
+// whole, never with its tables and without the records that every file starts with.
 bool FKDMigrationHandler::migrate(FKError* error, const DefaultRecordsLoader& loadDefaultRecords) {
-    bool migrated = false;
+    std::unique_ptr<ZuTransaction> transaction;
     try {
-        migrated = isCurrent(*ZuBase::requireDefaultDatabase()) || migrateInTransaction();
+        if (!loadDefaultRecords && isCurrent(*ZuBase::requireDefaultDatabase())) return true;
+        transaction = std::make_unique<ZuTransaction>();
+        if (!migrateTo(kCurrentVersion)) return false;
     } catch (const std::exception& e) {
+        if (transaction) transaction->rollback();
         if (error) *error = FKError{kErrorDomain, kErrorCode, e.what()};
         return false;
     }
-    if (migrated && loadDefaultRecords) loadDefaultRecords();
-    return migrated;
+    if (loadDefaultRecords) loadDefaultRecords();
+    transaction->commit();
+    return true;
 }
 
 // Opening a current file writes nothing, so that a read-only file opens and reading leaves it as it was.
 bool FKDMigrationHandler::isCurrent(ZuSqlite& database) {
     return database.schemaVersion() == kCurrentVersion && !isForeign(database);
-}
-
-bool FKDMigrationHandler::migrateInTransaction() {
-    ZuTransaction transaction;
-    bool migrated = migrateTo(kCurrentVersion);
-    transaction.commit();
-    return migrated;
 }
 
 bool FKDMigrationHandler::migrateTo(int version) {

@@ -23,7 +23,7 @@ public:
     // statement rolls everything back and answers false with an error (domain kErrorDomain, code
     // kErrorCode, the failure's reason as description) in `error` when given; a refused version answers
     // false with no error. After a successful migration runs `loadDefaultRecords` when given (the
-    // opener gives it for a new file), whose exceptions pass on.
+    // opener gives it for a new file) in the same transaction; its exceptions roll back and pass on.
     static bool migrate(FKError* error = nullptr, const DefaultRecordsLoader& loadDefaultRecords = {});
     // The version steps up to `version` on the default database; false, with nothing written, for a
     // foreign file or one older than kOldestMigratableVersion or newer than `version`.
@@ -35,5 +35,4 @@ public:
 
 private:
     static bool isCurrent(ZuSqlite& database);
-    static bool migrateInTransaction();
 };

@@ -9,7 +9,6 @@
 #include "ZuException.h"
 #include "ZuSqlite.h"
 #include "ZuSqliteStatement.h"
-#include "ZuTransaction.h"
 
 #include <fmt/printf.h>
 #ifdef __GLIBC__
@@ -51,11 +50,15 @@ int versionOf(ZuSqlite& database) {
     }
 }
 
-// A missing or empty file holds no table; a file that is no database fails its migration instead.
-bool holdsNoTables(ZuSqlite& database) {
+// A missing or empty file holds no table; a file that is no database fails its migration instead. A
+// file that lost its default records to a kill has its tables without a currency or a transaction
+// type, which no file ever removes (deleting only marks them).
+bool lacksDefaultRecords(ZuSqlite& database) {
+    auto count = [&](const char* sql) { return database.createStatement(sql)->executeSingleIntegerResult(); };
     try {
-        return database.createStatement("SELECT count(*) FROM sqlite_master")->executeSingleIntegerResult() ==
-               0;
+        return count("SELECT count(*) FROM sqlite_master") == 0 ||
+               count("SELECT (SELECT count(*) FROM currencies) + (SELECT count(*) FROM transaction_types)") ==
+                   0;
     } catch (const ZuException&) {
         return false;
     }
@@ -68,7 +71,7 @@ FKDocumentDatabase::FKDocumentDatabase(const std::string& path, Intent intent, C
     if (_foreign) return;
     allocateLargeListsApart();
     _database = intent == Intent::OpenExisting ? ZuSqlite::open(path) : ZuSqlite::create(path);
-    _newDatabase = holdsNoTables(*_database);
+    _newDatabase = lacksDefaultRecords(*_database);
     ZuSqlite::setDefaultDatabase(_database);
     try {
         migrate();
@@ -101,15 +104,13 @@ void FKDocumentDatabase::migrate() {
     _schemaVersion = _canMigrate ? FKDMigrationHandler::kCurrentVersion : versionOf(*_database);
 }
 
-// One database transaction: a new file gets all of its default records or none.
+// In the migration's transaction: a new file gets all of its default records or none.
 void FKDocumentDatabase::loadDefaultRecords() {
-    ZuTransaction transaction;
     FKDCurrency::loadDefaults();
     FKDTransactionType::loadDefaults();
     FKDClass::loadDefaults();
     FKDCategory::loadDefaults();
     FKDAccount::loadDefaults();
-    transaction.commit();
 }
 
 bool FKDocumentDatabase::isForeignFile(const std::string& path) {

@@ -51,7 +51,8 @@ public:
     // After a failed migration, the version the file has.
     int schemaVersion() const { return _schemaVersion; }
     const std::string& path() const { return _path; }
-    // The file held no table yet (it was missing or empty) and got the default records.
+    // The file held no table yet (it was missing or empty), or its tables without the default records,
+    // and got them.
     bool newDatabase() const { return _newDatabase; }
     // The one text for a database that cannot be opened.
     static std::string cannotOpenMessage(const std::string& path);

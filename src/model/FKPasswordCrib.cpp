@@ -121,12 +121,13 @@ std::string FKPasswordCrib::refusalText(Change change) {
 }
 
 FKPasswordCrib::OtherCrib FKPasswordCrib::passwordCribAtPath(const std::string& path) {
-    // An empty file opens as a new database, without a password.
+    // An empty file opens as a new database, without a password. The file is not known to be ours yet:
+    // it is only read, so that another program's file keeps every byte of its header.
     std::error_code failed;
     if (!std::filesystem::exists(path, failed) || std::filesystem::file_size(path, failed) == 0) return {};
     DefaultDatabaseRestorer restorer;
     try {
-        ZuSqlite::setDefaultDatabase(ZuSqlite::open(path));
+        ZuSqlite::setDefaultDatabase(ZuSqlite::openForReading(path));
         std::optional<Data> crib = passwordCrib();
         if (!crib) return {};
         return {OtherCrib::Status::Crib, *crib};

@@ -46,8 +46,8 @@ private:
     ObserverToken _categories;
 };
 
-// Picks the account of a name (creating it) or cancels, from a given question on, and records what it
-// was offered. The user is never asked while a database transaction is open.
+// Picks the account of a name (a new, unsaved one when there is none) or cancels, from a given question on,
+// and records what it was offered. The user is never asked while a database transaction is open.
 class ScriptedChooser : public FKAccountChooser {
 public:
     enum class Answer { Pick, Cancel };
@@ -61,7 +61,7 @@ public:
         std::string name = pick.empty() ? proposedName : pick;
         _chosen = ModelDocument::account(name);
         _created = !_chosen;
-        if (_created) _chosen = FKDAccount::createAccountNamed(name);
+        if (_created) _chosen = FKDAccount::createNewAccount(name);
         return true;
     }
     std::shared_ptr<FKDAccount> account() const override { return _chosen; }

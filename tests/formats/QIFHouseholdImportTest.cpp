@@ -195,7 +195,7 @@ private:
 class NamedAccountChooser : public FKAccountChooser {
 public:
     bool createOrSelectAccount(const std::string&) override {
-        _account = FKDAccount::createAccountNamed("Imported");
+        _account = FKDAccount::createNewAccount("Imported");
         return true;
     }
     std::shared_ptr<FKDAccount> account() const override { return _account; }

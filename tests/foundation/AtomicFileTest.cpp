@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -93,6 +94,34 @@ TEST(AtomicFile, OnlyARegularFileOrNothingIsReplaced) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"export.qif", "folder"}));
     AtomicFile::checkReplaceable(folder.file("new.qif"));
     AtomicFile::checkReplaceable(folder.write("old.qif", ""));
+}
+
+// A link (as /dev/stdout is one) is written through and stays a link; one to nothing is refused and
+// left as it was, since replacing it would put a plain file in its place.
+TEST(AtomicFile, ASymbolicLinkIsWrittenThroughOrRefused) {
+    ScratchFolder folder;
+    std::string target = folder.write("target.qif", "old");
+    std::string link = folder.file("link.qif"), dangling = folder.file("dangling.qif");
+    std::filesystem::create_symlink(target, link);
+    std::filesystem::create_symlink(folder.file("missing.qif"), dangling);
+    const std::pair<const char*, std::function<void(const std::string&)>> writes[] = {
+        {"atomically", [](const std::string& path) { AtomicFile::writeAtomically(path, bytesOf("new")); }},
+        {"keeping the mode",
+         [](const std::string& path) { AtomicFile::writeKeepingMode(path, bytesOf("new")); }},
+        {"as a copy",
+         [&](const std::string& path) { AtomicFile::copyAtomically(folder.write("new", "new"), path); }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        folder.write("target.qif", "old");
+        write(link);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(folder.read("target.qif"), "new");
+        EXPECT_THROW(write(dangling), std::system_error);
+        EXPECT_THROW(AtomicFile::checkReplaceable(dangling), std::system_error);
+        EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+        EXPECT_FALSE(std::filesystem::exists(folder.file("missing.qif")));
+    }
 }
 
 TEST(AtomicFile, WritingKeepingTheModeLeavesAnExistingFilesPermissions) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -27,6 +28,11 @@ protected:
         UID_SetMachineAddressSource([] { return kAddress; });
     }
     void TearDown() override { UID_SetMachineAddressSource({}); }
+
+    // The UIDs that two forked processes create, `count` each, after `prepare` in each.
+    std::set<CUID> uidsOfTwoChildren(int count, const std::function<void()>& prepare);
+
+    ScratchFolder _folder;
 };
 
 TEST(Crc16Test, PublishedCheckValueAndMachineSeed) {
@@ -84,6 +90,38 @@ std::vector<CUID> createUIDs(int count) {
     return uids;
 }
 
+std::set<CUID> CUIDTest::uidsOfTwoChildren(int count, const std::function<void()>& prepare) {
+    std::vector<pid_t> children;
+    for (const char* name : {"a", "b"}) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            prepare();
+            std::vector<CUID> uids = createUIDs(count);
+            std::ofstream(_folder.file(name), std::ios::binary)
+                .write(reinterpret_cast<const char*>(uids.data()), uids.size() * sizeof(CUID));
+            _exit(0);
+        }
+        EXPECT_GE(pid, 0);
+        children.push_back(pid);
+    }
+    std::set<CUID> all;
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (const char* name : {"a", "b"}) {
+        std::string bytes = _folder.read(name);
+        EXPECT_EQ(bytes.size(), count * sizeof(CUID));
+        for (size_t offset = 0; offset + sizeof(CUID) <= bytes.size(); offset += sizeof(CUID)) {
+            CUID uid;
+            std::memcpy(uid.data(), bytes.data() + offset, sizeof uid);
+            all.insert(uid);
+        }
+    }
+    return all;
+}
+
 TEST_F(CUIDTest, StayUniqueWhenTheClockStandsStill) {
     TimeZoneScope zone("UTC");
     const Date frozen = Date::fromUnixTime(1749983696);
@@ -107,38 +145,22 @@ TEST_F(CUIDTest, StayUniqueWhenTheClockStandsStill) {
 
 TEST_F(CUIDTest, TwoProcessesInTheSameSecondShareNoUID) {
     TimeZoneScope zone("UTC");
-    ScratchFolder folder;
     FixedClock clock(Date::fromUnixTime(1749990000));
     CUID parentsFirst;
     UID_Create(parentsFirst); // the children must not continue the parent's block
-    std::vector<pid_t> children;
-    for (const char* name : {"a", "b"}) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::vector<CUID> uids = createUIDs(100000);
-            std::ofstream(folder.file(name), std::ios::binary)
-                .write(reinterpret_cast<const char*>(uids.data()), uids.size() * sizeof(CUID));
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    std::set<CUID> all = {parentsFirst};
-    for (const char* name : {"a", "b"}) {
-        std::string bytes = folder.read(name);
-        ASSERT_EQ(bytes.size(), 100000 * sizeof(CUID));
-        for (size_t offset = 0; offset < bytes.size(); offset += sizeof(CUID)) {
-            CUID uid;
-            std::memcpy(uid.data(), bytes.data() + offset, sizeof uid);
-            all.insert(uid);
-        }
-    }
+    std::set<CUID> all = uidsOfTwoChildren(100000, [] {});
+    all.insert(parentsFirst);
     EXPECT_EQ(all.size(), 200001u);
+}
+
+// Without the reservation file, processes of one second draw their blocks at random instead of all
+// taking the same one.
+TEST_F(CUIDTest, ProcessesThatCannotReachTheReservationFileShareNoUID) {
+    TimeZoneScope zone("UTC");
+    std::string blocked = _folder.write("state", ""); // a file where the state folder would be
+    FixedClock clock(Date::fromUnixTime(1749993000));
+    std::set<CUID> all = uidsOfTwoChildren(10, [&] { ::setenv("XDG_STATE_HOME", blocked.c_str(), 1); });
+    EXPECT_EQ(all.size(), 20u);
 }
 
 // Two real runs of the driver, importing at once into two files: no record of one shares its UID with

@@ -56,6 +56,17 @@ TEST_F(DriverOpeningTest, OnlyNewAndGenerateCreateAMissingDatabase) {
     EXPECT_EQ(run("balances " + db).exitCode, 0);
 }
 
+// The file that a link to nothing names is made, private as every other database.
+TEST_F(DriverOpeningTest, NewThroughALinkToNothingMakesAPrivateFile) {
+    std::string target = _folder.file("target.fkdatabase");
+    std::filesystem::create_symlink(target, path());
+    ASSERT_EQ(run("new '" + path() + "'").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path()));
+    EXPECT_EQ(std::filesystem::status(target).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(run("balances '" + path() + "'").exitCode, 0);
+}
+
 TEST_F(DriverOpeningTest, AnEmptyFileOpensWithTheDefaultAccounts) {
     _folder.write("user.fkdatabase", "");
     DriverRun balances = run("balances '" + path() + "'");

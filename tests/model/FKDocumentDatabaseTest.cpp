@@ -207,24 +207,38 @@ TEST_F(FKDocumentDatabaseTest, OpeningAnExistingFileCreatesNone) {
     EXPECT_EQ(ZuSqlite::defaultDatabase(), nullptr);
 }
 
-TEST_F(FKDocumentDatabaseTest, AnEmptyFileGetsTheDefaultRecordsOfANewOne) {
-    _folder.write("user.fkdatabase", "");
-    {
-        FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting);
-        ASSERT_TRUE(document.canMigrate());
-        EXPECT_TRUE(document.newDatabase());
-        EXPECT_EQ(document.currencies().size(), 42u);
-        EXPECT_EQ(document.transactionTypes().size(), 7u);
-        auto checking = FKDAccount::findFirstByName("Checking");
-        ASSERT_NE(checking, nullptr);
-        auto deposit = checking->createTransaction();
-        deposit->setAmount(5.0);
-        deposit->save();
+// An empty file, and the tables alone that a kill left of an older start, are completed at open.
+TEST_F(FKDocumentDatabaseTest, AFileWithoutItsDefaultRecordsGetsThoseOfANewOne) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"an empty file", [this] { _folder.write("user.fkdatabase", ""); }},
+        {"tables alone",
+         [this] {
+             ZuSqlite::setDefaultDatabase(ZuSqlite::create(path()));
+             ASSERT_TRUE(FKDMigrationHandler::migrate());
+             ZuSqlite::setDefaultDatabase(nullptr);
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(path());
+        make();
+        {
+            FKDocumentDatabase document(path(), FKDocumentDatabase::Intent::OpenExisting);
+            ASSERT_TRUE(document.canMigrate());
+            EXPECT_TRUE(document.newDatabase());
+            EXPECT_EQ(document.currencies().size(), 42u);
+            EXPECT_EQ(document.transactionTypes().size(), 7u);
+            auto checking = FKDAccount::findFirstByName("Checking");
+            ASSERT_NE(checking, nullptr);
+            auto deposit = checking->createTransaction();
+            deposit->setAmount(5.0);
+            deposit->save();
+        }
+        FKDocumentDatabase reopened(path(), FKDocumentDatabase::Intent::OpenExisting);
+        EXPECT_FALSE(reopened.newDatabase());
+        EXPECT_EQ(column("SELECT count(*) FROM currencies"), std::vector<std::string>{"42"});
+        EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
     }
-    FKDocumentDatabase reopened(path(), FKDocumentDatabase::Intent::OpenExisting);
-    EXPECT_FALSE(reopened.newDatabase());
-    EXPECT_EQ(column("SELECT count(*) FROM currencies"), std::vector<std::string>{"42"});
-    EXPECT_EQ(column("SELECT count(*) FROM transactions"), std::vector<std::string>{"1"});
 }
 
 // A record kept from a closed file would otherwise write its row, by identifier, into whichever file

@@ -3,6 +3,7 @@
 #include "FKDMigrationHandler.h"
 #include "FKDSetting.h"
 #include "ScratchDatabase.h"
+#include "SqlFile.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,19 @@ namespace {
 class FKPasswordCribStorageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(FKDMigrationHandler::migrate()); }
+
+    // Another program's file with a settings table of its own, closed in the journal mode given.
+    std::string foreignFile(const std::string& name, const std::string& journalMode) {
+        std::string path = _scratch.file(name);
+        SqlFile file(path);
+        file.exec("PRAGMA journal_mode=" + journalMode);
+        file.exec("CREATE TABLE settings (name text, value blob); INSERT INTO settings VALUES ('a', 'b')");
+        return path;
+    }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     ScratchDatabase _scratch;
 };
@@ -152,6 +166,31 @@ TEST_F(FKPasswordCribStorageTest, AnotherDatabasesCribIsReadWithoutDisturbingThe
     EXPECT_EQ(FKPasswordCrib::passwordCribAtPath(empty).status, Status::NoCrib)
         << "an empty file opens as a new database";
     EXPECT_EQ(ZuSqlite::defaultDatabase(), _scratch.database());
+}
+
+// Another program's SQLite file, in either journal mode, and one of ours with a crib: the check reads
+// them and leaves every byte as it was (changing the journal mode alone rewrites a file's header).
+TEST_F(FKPasswordCribStorageTest, ReadingAnotherFilesCribWritesNothingIntoIt) {
+    const std::string ours = _scratch.file("ours.fkdatabase");
+    ZuSqlite::setDefaultDatabase(ZuSqlite::create(ours));
+    ASSERT_TRUE(FKDMigrationHandler::migrate());
+    FKPasswordCrib::setPassword("Elsewhere");
+    ZuSqlite::setDefaultDatabase(_scratch.database());
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"foreign, WAL", foreignFile("wal.sqlite", "WAL")},
+        {"foreign, rollback journal", foreignFile("delete.sqlite", "DELETE")},
+        {"ours with a crib", ours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before = contents(c.path);
+        FKPasswordCrib::passwordCribAtPath(c.path);
+        EXPECT_EQ(contents(c.path), before);
+        EXPECT_EQ(ZuSqlite::defaultDatabase(), _scratch.database());
+    }
 }
 
 TEST(FKPasswordCribRulesTest, AnUnreadableCribAdmitsNoPassword) {

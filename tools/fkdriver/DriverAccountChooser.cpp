@@ -5,7 +5,7 @@ FKDAccount::Pointer DriverAccountChooser::findOrCreateAccount(const std::string&
     if (auto account = FKDAccount::findFirstByName(sanitized)) return account;
     if (!FKDAccount::isValidAccountName(sanitized)) return nullptr;
     created = true;
-    return FKDAccount::createAccountNamed(sanitized);
+    return FKDAccount::createNewAccount(sanitized);
 }
 
 bool DriverAccountChooser::createOrSelectAccount(const std::string& proposedName) {

@@ -13,7 +13,8 @@ public:
     DriverAccountChooser(std::optional<std::string> account, std::string fileName)
         : _account(std::move(account)), _fileName(std::move(fileName)) {}
 
-    // The account of that name, created when there is none; nullptr for a name no account can have.
+    // The account of that name, or a new, unsaved one when there is none (the import makes it);
+    // nullptr for a name no account can have.
     static FKDAccount::Pointer findOrCreateAccount(const std::string& name, bool& created);
 
     bool createOrSelectAccount(const std::string& proposedName) override;

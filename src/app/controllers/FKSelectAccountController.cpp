@@ -35,7 +35,7 @@ void FKSelectAccountController::closePanel() {
             _view.alert(*refusal);
             return;
         }
-        _account = FKDAccount::createAccountNamed(name);
+        _account = FKDAccount::createNewAccount(name);
         _created = true;
     }
     PVPanelController::closePanel();

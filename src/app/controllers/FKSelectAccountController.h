@@ -11,7 +11,7 @@
 class FKDAccount;
 
 // The account chooser of the file imports: the user picks an existing account or names a new one,
-// which is created, with its account category, before the sheet ends. One question at a time.
+// which the import makes, with its account category, in its own transaction. One question at a time.
 class FKSelectAccountController : public PVPanelController {
 public:
     // The chosen account and whether it was created; no account after Cancel, or after OK with
@@ -28,7 +28,7 @@ public:
     // name is not empty, else in the way of its last use. `answered` hears how the sheet ended.
     void createOrSelectAccount(const std::string& proposedName, Answered answered);
     // OK: an existing account chooses the list's selection; a new one must have a valid name that no
-    // other account has, and is created. A refused name alerts and the sheet stays.
+    // other account has, and is answered unsaved. A refused name alerts and the sheet stays.
     void closePanel() override;
     void aboutToEnd(bool ok) override;
 

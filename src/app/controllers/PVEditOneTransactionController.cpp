@@ -12,12 +12,16 @@
 #include "FKSplitsController.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
-
-#include <fmt/format.h>
+#include "Log.h"
+#include "ZuException.h"
+#include "ZuTransaction.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <utility>
 
 namespace {
 std::string nameOf(const std::shared_ptr<FKDTransactionType>& type) {
@@ -214,6 +218,7 @@ void PVEditOneTransactionController::currencyCalculator() {
     _calculator.openFrom(*this, *this, _account->currency(), _edits.amount);
 }
 
+// The values are saved before the sheet ends: a save that fails leaves the sheet up with them.
 void PVEditOneTransactionController::closePanel() {
     if (_view) _view->commitEditing();
     if (_edits.amountUnreadable) {
@@ -225,6 +230,8 @@ void PVEditOneTransactionController::closePanel() {
         return _view->refuse(Field::CheckNumber, fmt::format(fmt::runtime(localized(kCheckNumberAlert)),
                                                              *_edits.refusedCheckNumber));
     if (auto field = unconfirmedNewName(); field && _view) return askToCreate(*field);
+    _saved = save();
+    if (!_saved) return;
     PVPanelController::closePanel();
 }
 
@@ -252,6 +259,39 @@ void PVEditOneTransactionController::askToCreate(Field field) {
         _namesToCreate.emplace(field, name);
         closePanel();
     });
+}
+
+// One transaction: a save that fails leaves the file as it was and the records in memory as the file
+// has them, and says why in words.
+std::optional<PVEditOneTransactionController::Reloads> PVEditOneTransactionController::save() {
+    std::optional<Reloads> reloads;
+    try {
+        ZuTransaction::runWhole([&] { reloads = apply(); },
+                                [] {
+                                    FKDAccount::accounts();
+                                    FKDTransaction::transactions();
+                                });
+    } catch (const ZuException& error) {
+        logWarning(std::string("Saving the transaction failed: ") + error.what());
+        if (_view) _view->alert(saveFailureMessage(error));
+        return std::nullopt;
+    }
+    return reloads;
+}
+
+std::string PVEditOneTransactionController::saveFailureMessage(const ZuException& error) {
+    switch (error.resultCode() & 0xff) {
+    case SQLITE_FULL:
+        return localized("The disk is full. Make room on it, then click OK again, or click Cancel to leave "
+                         "the transaction as it was.");
+    case SQLITE_READONLY:
+        return localized("This database is read-only. Make the file writable, then click OK again, or "
+                         "click Cancel to leave the transaction as it was.");
+    default:
+        return fmt::format(fmt::runtime(localized("The transaction could not be saved: {}. Click OK to try "
+                                                  "again, or Cancel to leave it as it was.")),
+                           error.reason());
+    }
 }
 
 void PVEditOneTransactionController::destroy() {
@@ -363,9 +403,9 @@ void PVEditOneTransactionController::aboutToSwitch() {
 
 void PVEditOneTransactionController::aboutToEnd(bool ok) {
     if (_view) _view->commitEditing();
-    if (ok && splitTransferGuard() == Guard::None) {
-        Reloads reloads = apply();
-        if (_view) _view->reload(reloads);
+    if (ok && !_saved && splitTransferGuard() == Guard::None) _saved = apply();
+    if (ok && _saved) {
+        if (_view) _view->reload(*std::exchange(_saved, std::nullopt));
     } else if (!ok && _isNew) {
         _transaction->discardNew();
     }

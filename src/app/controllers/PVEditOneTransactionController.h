@@ -9,8 +9,11 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+class ZuException;
 
 class FKCurrencyCalculatorController;
 class FKDAccount;
@@ -91,6 +94,8 @@ public:
     void currencyCalculator();
     void destroy();
     void purge();
+    // Saves first; a save that fails keeps the sheet up with the edited values and an alert that says
+    // what happened and what to do.
     void closePanel() override;
 
     // Writes the edited values in the fixed order that keeps transfers and the memorised payee current.
@@ -116,6 +121,8 @@ private:
     std::optional<Field> unconfirmedNewName() const;
     // Asks to make that category or class; OK goes on once the user agrees.
     void askToCreate(Field field);
+    std::optional<Reloads> save();
+    static std::string saveFailureMessage(const ZuException& error);
     void changed();
 
     FKSplitsController& _splits;
@@ -127,4 +134,6 @@ private:
     FKTransactionEdits _edits;
     std::optional<Rows> _rows;
     std::set<std::pair<Field, std::string>> _namesToCreate; // agreed to during this edit
+    // What OK saved, for the sheet's end to reload.
+    std::optional<Reloads> _saved;
 };

@@ -9,6 +9,7 @@
 #include "FKTransactionEditorOpener.h"
 #include "Localized.h"
 #include "PVReconciliationView.h"
+#include "ZuTransaction.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -110,9 +111,14 @@ void PVReconciliationController::remove() {
     });
 }
 
+// One transaction and one change scope: the disk waits once, and the views hear one change.
 void PVReconciliationController::updateAll(bool pending) {
-    for (const auto& transaction : _transactions)
-        if (!transaction->isVoid()) transaction->setPendingReconcileAndSave(pending);
+    ZuTransaction::runWhole(
+        [&] {
+            for (const auto& transaction : _transactions)
+                if (!transaction->isVoid()) transaction->setPendingReconcileAndSave(pending);
+        },
+        [] { FKDTransaction::transactions(); });
     updateDifference();
     _view.transactionsChanged();
 }
@@ -121,21 +127,20 @@ void PVReconciliationController::done() {
     updateDifference();
     if (_differenceInCents == 0)
         return _view.inform(localized("Congratulations, your account has been reconciled."),
-                            [this] { finish(); });
+                            [this] { finish(std::nullopt); });
     std::string message =
         fmt::format(fmt::runtime(localized("Your account is off by {}. Do you want to create an adjustment "
                                            "to resolve the discrepancy?")),
                     moneyOfCents(_differenceInCents));
     _view.ask(message, [this](PVReconciliationView::Answer answer) {
         if (answer == PVReconciliationView::Answer::Cancel || !_account) return;
-        if (answer == PVReconciliationView::Answer::Yes) _account->createAdjustment(difference());
-        finish();
+        finish(answer == PVReconciliationView::Answer::Yes ? std::optional(difference()) : std::nullopt);
     });
 }
 
-void PVReconciliationController::finish() {
+void PVReconciliationController::finish(std::optional<double> adjustment) {
     if (!_account) return;
-    _account->finishReconcile();
+    _account->finishReconcile(adjustment);
     updateTransactions();
     _view.setActivePanel(kRegisterPanel);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,8 @@ public:
 private:
     std::string money(double amount) const;
     std::string moneyOfCents(int64_t cents) const;
-    void finish();
+    // Ends the reconciliation, with an adjustment of that difference when one is given.
+    void finish(std::optional<double> adjustment);
 
     PVReconciliationView& _view;
     const FKRegister* _register = nullptr;

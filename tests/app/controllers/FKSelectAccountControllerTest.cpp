@@ -90,8 +90,9 @@ TEST_F(FKSelectAccountControllerTest, ARefusedNameAlertsAndKeepsTheSheet) {
     EXPECT_EQ(FKDAccount::findFirstByName(std::string(26, 'x')), nullptr);
 }
 
-// The import starts once the answer is in: the account and its category exist by then.
-TEST_F(FKSelectAccountControllerTest, AGoodNewNameIsCreatedWithItsAccountCategory) {
+// The answer is a new, unsaved account: the import makes it, with its account category, in its own
+// transaction, so that a refused or killed import leaves none.
+TEST_F(FKSelectAccountControllerTest, AGoodNewNameIsAnsweredAsAnAccountForTheImportToMake) {
     ask("");
     controller.createNewAccount();
     EXPECT_TRUE(sheet.allowsEmpty);
@@ -102,9 +103,10 @@ TEST_F(FKSelectAccountControllerTest, AGoodNewNameIsCreatedWithItsAccountCategor
     ASSERT_TRUE(answered);
     ASSERT_NE(answer, nullptr);
     EXPECT_TRUE(answerCreated);
-    EXPECT_EQ(answer, FKDAccount::findFirstByName("Savings 2"));
-    ASSERT_NE(categoryAtAnswer, nullptr);
-    EXPECT_EQ(categoryAtAnswer->name(), "[Savings 2]");
+    EXPECT_EQ(answer->name(), "Savings 2");
+    EXPECT_TRUE(answer->newRecord());
+    EXPECT_EQ(FKDAccount::findFirstByName("Savings 2"), nullptr);
+    EXPECT_EQ(categoryAtAnswer, nullptr);
 }
 
 TEST_F(FKSelectAccountControllerTest, TheExistingWayTakesTheSelectionOrNothing) {

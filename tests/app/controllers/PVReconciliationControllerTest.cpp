@@ -7,6 +7,7 @@
 #include "FakeSheet.h"
 #include "PVReconciliationView.h"
 #include "RegisterFixture.h"
+#include "ZuSqlite.h"
 
 namespace {
 using Answer = PVReconciliationView::Answer;
@@ -236,6 +237,20 @@ TEST_F(PVReconciliationControllerTest, CheckAllAndCheckNoneSaveEveryRowAndTheDif
     EXPECT_FALSE(a->pendingReconcile() || b->pendingReconcile());
     EXPECT_FALSE(a->hasUnsavedChanges() || b->hasUnsavedChanges());
     EXPECT_EQ(controller.differenceInCents(), 0);
+}
+
+// The views hear one change for every row that Check All or Check None ticks.
+TEST_F(PVReconciliationControllerTest, CheckAllAndCheckNoneAreOneChangeForTheViews) {
+    for (int i = 0; i < 5; ++i)
+        deposit(checking, 1.0);
+    start(0.0, 0.0);
+    int changes = 0;
+    auto token = FKDTransaction::notificationCenter().addObserver(ZuChangedNotification, nullptr,
+                                                                  [&](const Notification&) { ++changes; });
+    controller.checkAll();
+    EXPECT_EQ(changes, 1);
+    controller.checkNone();
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(PVReconciliationControllerTest, AVoidRowCannotBeTickedAndNeverCounts) {
