@@ -112,7 +112,7 @@ void FKSyncFrontEnd::syncRefused() {
 }
 
 void FKSyncFrontEnd::showNotice(Notice kind, const std::string& text) {
-    static const char* const kinds[] = {"syncEndedEarly"};
+    static const char* const kinds[] = {"syncEndedEarly", "syncPortUnavailable", "syncNotPublished"};
     _messageBar->showMessage(kinds[static_cast<int>(kind)], toQString(text));
 }
 
