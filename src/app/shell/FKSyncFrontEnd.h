@@ -15,13 +15,12 @@ class FKSyncWindow;
 class FKWorkInProgress;
 class QAction;
 class QMenu;
-class QMessageBox;
 class QWidget;
 class UserDefaults;
 
 // The sync front end's windows: the progress dialog, the Wi-Fi Sync window (made on first show), the
-// notice of a refused sync and the first-run wizard. None of them holds the work-in-progress guard:
-// a sync must see a sheet or an import as busy, never its own windows.
+// notices in the main window's message bar and the first-run wizard. None of them holds the work-in-progress
+// guard: a sync must see a sheet or an import as busy, never its own windows.
 class FKSyncFrontEnd : public SyncFrontEndView {
 public:
     // What the application does for the sync.
@@ -56,8 +55,6 @@ public:
     FKSyncWindow* syncWindow() const { return _syncWindow; }
     FKSyncProgressDialog& progressDialog() const { return *_progress; }
     FKStartupSyncWizardWindow* wizard() const { return _wizard; }
-    // The notice of the last refused sync; nullptr before one.
-    QMessageBox* refusalNotice() const { return _notice; }
 
     // SyncFrontEndView
     std::optional<int> chosenSyncMode() const override;
@@ -91,5 +88,4 @@ private:
     FKSyncProgressDialog* _progress;
     FKSyncWindow* _syncWindow = nullptr;
     FKStartupSyncWizardWindow* _wizard = nullptr;
-    QMessageBox* _notice = nullptr;
 };

@@ -206,10 +206,14 @@ TEST_F(PVApplicationSyncTest, ASyncDuringAnOpenSheetIsRefusedAndTheNextOneMerges
     app->setOrChangePassword();
     QDialog* sheet = modal<QDialog>();
     ASSERT_NE(sheet, nullptr);
+    QWidgetList windowsBefore = QApplication::topLevelWidgets();
     EXPECT_EQ(sync(phoneDatabase(kJob)), "SyncFailed|00000007|EndConnection");
-    ASSERT_NE(frontEnd().refusalNotice(), nullptr);
-    EXPECT_TRUE(frontEnd().refusalNotice()->isVisible());
+    // The notice is in the main window's message bar: no window of its own stands over the sheet.
+    EXPECT_TRUE(app->window().messageBar()->message("syncRefused").startsWith("A phone tried to sync"));
+    EXPECT_TRUE(app->window().messageBar()->isVisible());
+    EXPECT_EQ(QApplication::topLevelWidgets(), windowsBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), sheet);
+    shot(app->window(), "sync-refused-notice");
     EXPECT_FALSE(frontEnd().progressDialog().isVisible());
     EXPECT_EQ(ScratchFolder::readFile(path), before);
     sheet->done(0);
