@@ -30,7 +30,7 @@ ZuLockFile::~ZuLockFile() {
 bool ZuLockFile::tryLock() {
     if (lockHeld()) return true;
     if (!take()) return false;
-    logWarning(fmt::format("locking path {}", _lockPath));
+    logDebug(fmt::format("locking path {}", _lockPath));
     return true;
 }
 
@@ -49,7 +49,7 @@ bool ZuLockFile::take() {
 
 void ZuLockFile::unlock() {
     if (!lockHeld()) return;
-    logWarning(fmt::format("unlocking path {}", _lockPath));
+    logDebug(fmt::format("unlocking path {}", _lockPath));
     if (isFileAtPath(_fd, _lockPath)) ::unlink(_lockPath.c_str());
     ::close(_fd);
     _fd = -1;

@@ -6,6 +6,7 @@
 #include "FormatsLog.h"
 #include "Localized.h"
 #include "NumberFormatGuess.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,16 +67,16 @@ int CImporter::LineAt(const char* at) {
 }
 
 void CImporter::SetAccountName(std::string_view name, bool pretty) {
-    m_accountName = ImportAccountName(name, pretty);
+    m_accountName = ImportAccountName(Utf8Text::cleaned(name), pretty);
 }
 
 int CImporter::ProcessPayee(std::string_view text, TRImport& record) {
-    CopyText(record.payee, text, kPayeeChars);
+    CopyText(record.payee, Utf8Text::cleaned(text), kPayeeChars);
     return 0;
 }
 
 int CImporter::ProcessMemo(std::string_view text, TRImport& record) {
-    CopyText(record.memo, text, kMemoChars);
+    CopyText(record.memo, Utf8Text::cleaned(text, Utf8Text::Kind::memo), kMemoChars);
     return 0;
 }
 
@@ -116,7 +117,9 @@ int CImporter::ProcessSplitsCategory(std::string_view text, TRImport& record) {
 }
 
 int CImporter::ProcessSplitsMemo(std::string_view text, TRImport& record) {
-    if (record.splitCount < kMaxSplits) CopyText(record.splits[record.splitCount].memo, text, kMemoChars);
+    if (record.splitCount < kMaxSplits)
+        CopyText(record.splits[record.splitCount].memo, Utf8Text::cleaned(text, Utf8Text::Kind::memo),
+                 kMemoChars);
     return 0;
 }
 
@@ -145,8 +148,10 @@ void CImporter::JoinSplit(int64_t amount, TRImport& record) {
     ++m_joinedSplits;
 }
 
-void CImporter::ReadCategoryClass(std::string_view text, CUID& category, CategoryNameText& categoryName,
+void CImporter::ReadCategoryClass(std::string_view fileText, CUID& category, CategoryNameText& categoryName,
                                   CUID& transactionClass) {
+    std::string cleaned = Utf8Text::cleaned(fileText);
+    std::string_view text = cleaned;
     CAccounts& accounts = *m_ie.Accounts();
     size_t slash = text.find('/');
     std::string_view categoryPart = text.substr(0, slash);

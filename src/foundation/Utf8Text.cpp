@@ -9,6 +9,16 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
+
+bool isLineBreak(char32_t c) {
+    return c == '\r' || c == '\n' || c == 0x2028 || c == 0x2029;
+}
+
+// The Unicode bidirectional formatting characters, and the separators that break a line.
+bool isLayoutControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
 } // namespace
 
 std::optional<Utf8Text::Decoded> Utf8Text::decode(std::string_view text) {
@@ -45,13 +55,17 @@ void Utf8Text::append(std::string& out, char32_t c) {
     }
 }
 
-std::string Utf8Text::cleaned(std::string_view bytes) {
+std::string Utf8Text::cleaned(std::string_view bytes, Kind kind) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
         std::optional<Decoded> d = decode(bytes);
         char32_t c = d ? d->character : kReplacementCharacter;
-        if (!isControl(c)) append(out, c);
+        bool memo = kind == Kind::memo;
+        if (memo && c == '\t')
+            out += ' ';
+        else if ((memo && isLineBreak(c)) || !(isControl(c) || isLayoutControl(c)))
+            append(out, c);
         bytes.remove_prefix(d ? d->length : 1);
     }
     return out;

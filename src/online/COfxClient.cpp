@@ -312,8 +312,9 @@ COfxClient::ReadEntry COfxClient::ReadTransaction(const CSgmlElement& entry) {
     read.missing = !date ? "DTPOSTED" : !amount ? "TRNAMT" : !type ? "TRNTYPE" : !fitId ? "FITID" : nullptr;
     if (read.missing) return read;
     std::optional<std::string_view> checkNumber = KeepDecoded(raw(kCheckNum));
-    std::optional<std::string_view> memo = KeepDecoded(raw(kMemo));
-    std::optional<std::string_view> name = KeepDecoded(raw(kName) ? raw(kName) : payeeName);
+    std::optional<std::string_view> memo = KeepShown(raw(kMemo), Utf8Text::Kind::memo);
+    std::optional<std::string_view> name =
+        KeepShown(raw(kName) ? raw(kName) : payeeName, Utf8Text::Kind::name);
 
     // Kept texts end in a NUL, so the handler gets them where they are; the handler reads each up to
     // its first NUL.
@@ -336,6 +337,12 @@ COfxClient::ReadEntry COfxClient::ReadTransaction(const CSgmlElement& entry) {
 std::optional<std::string_view> COfxClient::KeepDecoded(std::optional<std::string_view> raw) {
     if (!raw) return std::nullopt;
     return NeedsDecoding(*raw) ? _entryTexts.Keep(Windows1252::toUtf8(*raw)) : _entryTexts.Keep(*raw);
+}
+
+std::optional<std::string_view> COfxClient::KeepShown(std::optional<std::string_view> raw,
+                                                      Utf8Text::Kind kind) {
+    if (!raw) return std::nullopt;
+    return _entryTexts.Keep(Utf8Text::cleaned(Decode(*raw), kind));
 }
 
 bool COfxClient::ProcessTransaction(const ReadEntry& entry, MGetStatementEventHandler& handler) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Stream.h"
+#include "Utf8Text.h"
 
 #include <array>
 #include <deque>
@@ -144,6 +145,8 @@ private:
     // A leaf's text in UTF-8, decoded only when the response's character set asks for it, kept with
     // the entries; null like the text it was made from.
     std::optional<std::string_view> KeepDecoded(std::optional<std::string_view> raw);
+    // The same for a text the user reads (a payee, a memo), cleaned for showing.
+    std::optional<std::string_view> KeepShown(std::optional<std::string_view> raw, Utf8Text::Kind kind);
     bool ProcessTransaction(const ReadEntry& entry, MGetStatementEventHandler& handler);
     // Lets go of the entries read.
     void ForgetEntries();

@@ -9,6 +9,7 @@
 #include "SyncDataFolder.h"
 #include "SyncDatabaseBackup.h"
 #include "SyncFrontEndView.h"
+#include "SyncIPAddress.h"
 #include "SyncLogicClass.h"
 #include "UserDefaults.h"
 #include "ZuSqlite.h"
@@ -230,6 +231,24 @@ void FKiPhoneSyncController::exchangeEndedEarly(const std::string& reason) {
                : localized("The sync ended before the phone had sent its data (%@). Nothing was changed "
                            "on this desktop; sync again from the phone.");
     _view.showNotice(SyncFrontEndView::Notice::endedEarly, fillIn(text, {reason}));
+}
+
+void FKiPhoneSyncController::staticPortUnavailable(uint16_t port) {
+    _view.showNotice(SyncFrontEndView::Notice::portUnavailable,
+                     fillIn(localized("Phones cannot reach this desktop at its address: port %@ is in use by "
+                                      "another program. A phone that finds the desktop by name can still "
+                                      "sync; to sync by address, quit the other program and start Fenmark "
+                                      "Desktop again."),
+                            {std::to_string(port)}));
+}
+
+void FKiPhoneSyncController::serviceNotPublished(const std::string& reason) {
+    if (std::exchange(_toldNotPublished, true)) return;
+    _view.showNotice(SyncFrontEndView::Notice::notPublished,
+                     fillIn(localized("The phone will not find this desktop by name: it could not be "
+                                      "announced on the network (%@). Type this desktop's address in the "
+                                      "phone instead: %@."),
+                            {reason, SyncIPAddress::currentIPAddress()}));
 }
 
 void FKiPhoneSyncController::cancelSync() {

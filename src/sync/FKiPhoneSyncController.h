@@ -46,6 +46,9 @@ public:
     // The user's Cancel in the progress window: the window ends, the server ends the exchange through
     // `cancelExchange`, and a database that arrives meanwhile is not merged.
     void cancelSync();
+    // The user learns how a phone can still reach the desktop; of the publishing only once a run.
+    void staticPortUnavailable(uint16_t port) override;
+    void serviceNotPublished(const std::string& reason) override;
     void setExchangeCanceller(std::function<void()> cancelExchange) {
         _cancelExchange = std::move(cancelExchange);
     }
@@ -95,6 +98,7 @@ private:
     // This exchange was shown to the user and not cancelled by them: an early end gets a notice.
     bool _noticeWanted = false;
     bool _cancelled = false;
+    bool _toldNotPublished = false;
     std::function<void()> _cancelExchange;
     bool mshouldAskForPass = false;
     // This exchange backed the desktop file up or changed the current user: the document is reopened

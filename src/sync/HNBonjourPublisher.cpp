@@ -14,9 +14,10 @@ namespace {
 constexpr const char* kServiceType = "_moneysync._tcp";
 }
 
-HNBonjourPublisher::HNBonjourPublisher(uint16_t port) : _port(port) {
+HNBonjourPublisher::HNBonjourPublisher(uint16_t port, Failed failed)
+    : _port(port), _failed(std::move(failed)) {
     int error = start();
-    if (error != AVAHI_OK) warn(error);
+    if (error != AVAHI_OK) fail(error);
 }
 
 HNBonjourPublisher::~HNBonjourPublisher() {
@@ -49,7 +50,7 @@ void HNBonjourPublisher::clientChanged(AvahiClient* client, int state, void* sel
         if (publisher->_group) avahi_entry_group_reset(publisher->_group);
         break;
     case AVAHI_CLIENT_FAILURE:
-        warn(avahi_client_errno(client));
+        publisher->fail(avahi_client_errno(client));
         break;
     default:
         break;
@@ -62,7 +63,7 @@ void HNBonjourPublisher::groupChanged(AvahiEntryGroup* group, int state, void* s
         publisher->takeAlternativeName();
         publisher->addService(avahi_entry_group_get_client(group));
     } else if (state == AVAHI_ENTRY_GROUP_FAILURE) {
-        warn(avahi_client_errno(avahi_entry_group_get_client(group)));
+        publisher->fail(avahi_client_errno(avahi_entry_group_get_client(group)));
     }
 }
 
@@ -71,7 +72,7 @@ void HNBonjourPublisher::addService(AvahiClient* client) {
         _group = avahi_entry_group_new(
             client, [](AvahiEntryGroup* g, AvahiEntryGroupState s, void* self) { groupChanged(g, s, self); },
             this);
-        if (!_group) return warn(avahi_client_errno(client));
+        if (!_group) return fail(avahi_client_errno(client));
     }
     const char* hostName = avahi_client_get_host_name(client);
     if (_name.empty() && hostName) _name = hostName;
@@ -84,7 +85,7 @@ void HNBonjourPublisher::addService(AvahiClient* client) {
         return addService(client);
     }
     if (error == AVAHI_OK) error = avahi_entry_group_commit(_group);
-    if (error != AVAHI_OK) warn(error);
+    if (error != AVAHI_OK) fail(error);
 }
 
 void HNBonjourPublisher::takeAlternativeName() {
@@ -93,6 +94,7 @@ void HNBonjourPublisher::takeAlternativeName() {
     avahi_free(alternative);
 }
 
-void HNBonjourPublisher::warn(int error) {
-    logWarning(fmt::format("Error {}: Could not publish servie ({})", error, avahi_strerror(error)));
+void HNBonjourPublisher::fail(int error) {
+    logWarning(fmt::format("Error {}: Could not publish service ({})", error, avahi_strerror(error)));
+    _failed(avahi_strerror(error));
 }

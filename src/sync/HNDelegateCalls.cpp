@@ -51,6 +51,14 @@ void HNDelegateCalls::exchangeEndedEarly(const std::string& reason) {
     _handOver.post([delegate = &_delegate, reason] { delegate->exchangeEndedEarly(reason); });
 }
 
+void HNDelegateCalls::staticPortUnavailable(uint16_t port) {
+    _handOver.post([delegate = &_delegate, port] { delegate->staticPortUnavailable(port); });
+}
+
+void HNDelegateCalls::serviceNotPublished(const std::string& reason) {
+    _handOver.post([delegate = &_delegate, reason] { delegate->serviceNotPublished(reason); });
+}
+
 void HNDelegateCalls::stop() {
     {
         std::lock_guard lock(_replies->mutex);

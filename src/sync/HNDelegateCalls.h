@@ -18,6 +18,8 @@ public:
     int databaseReceived(const std::string& databasePath);
     void SyncHasCancelled();
     void exchangeEndedEarly(const std::string& reason);
+    void staticPortUnavailable(uint16_t port);
+    void serviceNotPublished(const std::string& reason);
     // Ends every wait (which throws HNServerStopping) and drops every operation not yet started; returns once
     // none is running.
     void stop();

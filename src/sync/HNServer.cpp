@@ -24,8 +24,10 @@ HNServer::HNServer(SyncServerDelegate& delegate, Options options)
       _fdForListeningStatic(openTcpListener(options.staticPort)), _fdForListeningDynamic(openTcpListener(0)) {
     // A phone that hangs up mid-send must end only its exchange.
     std::signal(SIGPIPE, SIG_IGN);
+    if (!_fdForListeningStatic.valid()) _delegate.staticPortUnavailable(options.staticPort);
     if (_options.publishService && dynamicPort() != 0)
-        _netService = std::make_unique<HNBonjourPublisher>(dynamicPort());
+        _netService = std::make_unique<HNBonjourPublisher>(
+            dynamicPort(), [this](const std::string& reason) { _delegate.serviceNotPublished(reason); });
     _listenThread = std::thread([this] { listenLoop(); });
     _connectionThread = std::thread([this] { connectionLoop(); });
 }

@@ -25,6 +25,16 @@ void SyncExchangeLog::exchangeEndedEarly(const std::string& reason) {
     _frontEnd.exchangeEndedEarly(reason);
 }
 
+void SyncExchangeLog::staticPortUnavailable(uint16_t port) {
+    std::fprintf(_output, "sync: port %u cannot be used\n", unsigned(port));
+    _frontEnd.staticPortUnavailable(port);
+}
+
+void SyncExchangeLog::serviceNotPublished(const std::string& reason) {
+    std::fprintf(_output, "sync: not published (%s)\n", reason.c_str());
+    _frontEnd.serviceNotPublished(reason);
+}
+
 const char* SyncExchangeLog::describe(int result) {
     switch (result) {
     case SyncLogicClass::kMerged:

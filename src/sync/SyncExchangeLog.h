@@ -14,6 +14,8 @@ public:
     void databaseReceived(const std::string& databasePath, Reply reply) override;
     void SyncHasCancelled() override;
     void exchangeEndedEarly(const std::string& reason) override;
+    void staticPortUnavailable(uint16_t port) override;
+    void serviceNotPublished(const std::string& reason) override;
 
     // What a result code of the front end means, for the log.
     static const char* describe(int result);

@@ -13,7 +13,7 @@
 class SyncFrontEndView {
 public:
     // The kinds of notice the user reads beside their work; a notice replaces the shown one of its kind.
-    enum class Notice { endedEarly };
+    enum class Notice { endedEarly, portUnavailable, notPublished };
 
     virtual ~SyncFrontEndView() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,4 +25,9 @@ public:
     // The exchange ended before its last message; `reason` says how (the phone hung up, stopped or
     // stayed silent, sent what the protocol does not allow, or the exchange was cancelled here). Queued.
     virtual void exchangeEndedEarly(const std::string& reason) = 0;
+    // Phones cannot reach the desktop in one of its ways: the fixed port could not be opened (another
+    // program may hold it), or the service could not be published under the computer's name (`reason`
+    // says why; this may come more than once). Queued.
+    virtual void staticPortUnavailable(uint16_t port) = 0;
+    virtual void serviceNotPublished(const std::string& reason) = 0;
 };

@@ -85,17 +85,23 @@ TEST_F(ZuLockFileTest, TheLockPathIsTheDatabasePathWithLockAppended) {
               "/home/u/Documents/Fenmark Desktop/Standalone.fkdatabase.lock");
 }
 
+// The lock's trace reaches the terminal only with debug output on.
 TEST_F(ZuLockFileTest, TakenWhenNothingIsThereAndRemovedOnUnlock) {
-    LogCapture log;
-    {
-        ZuLockFile lock(lockPath);
-        EXPECT_TRUE(lock.lockHeld());
-        EXPECT_TRUE(fs::exists(lockPath));
-        EXPECT_FALSE(ZuLockFile(lockPath).breakLock()) << "our own live lock is not stale";
-        EXPECT_TRUE(fs::exists(lockPath));
+    for (bool debug : {false, true}) {
+        setDebugOutput(debug);
+        LogCapture log;
+        {
+            ZuLockFile lock(lockPath);
+            EXPECT_TRUE(lock.lockHeld());
+            EXPECT_TRUE(fs::exists(lockPath));
+            EXPECT_FALSE(ZuLockFile(lockPath).breakLock()) << "our own live lock is not stale";
+            EXPECT_TRUE(fs::exists(lockPath));
+        }
+        EXPECT_FALSE(fs::exists(lockPath));
+        EXPECT_EQ(log.text(),
+                  debug ? "locking path " + lockPath + "\nunlocking path " + lockPath + "\n" : "");
     }
-    EXPECT_FALSE(fs::exists(lockPath));
-    EXPECT_EQ(log.text(), "locking path " + lockPath + "\nunlocking path " + lockPath + "\n");
+    setDebugOutput(false);
 }
 
 TEST_F(ZuLockFileTest, AFileWeDidNotCreateIsNotOursHoweverFreshAndStaysOnUnlock) {

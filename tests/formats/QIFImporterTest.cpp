@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,6 +25,16 @@ struct RecordCase {
     std::string lines;
     std::string imported;
 };
+
+// Each case's lines, as the one record of a bank section, import as its summary says.
+void ExpectEachImported(std::span<const RecordCase> cases) {
+    for (const RecordCase& c : cases) {
+        QIFRun run;
+        EXPECT_EQ(run.Import("!Type:Bank\n" + c.lines + "\n^\n"), 0) << c.lines;
+        ASSERT_EQ(run.accounts.imported.size(), 1u) << c.lines;
+        EXPECT_EQ(run.Imported().at(0), c.imported) << c.lines;
+    }
+}
 
 TEST(QIFImport, ReadsTheFieldsOfATransaction) {
     const RecordCase cases[] = {
@@ -59,12 +70,7 @@ TEST(QIFImport, ReadsTheFieldsOfATransaction) {
         {"D3/7/2009\nT30\nS[Savings]\n$10\nS\n$20",
          "2009-03-07 Deposit 30.00 L:--split-- S:[Savings] 10.00 S: 20.00"},
     };
-    for (const RecordCase& c : cases) {
-        QIFRun run;
-        EXPECT_EQ(run.Import("!Type:Bank\n" + c.lines + "\n^\n"), 0) << c.lines;
-        ASSERT_EQ(run.accounts.imported.size(), 1u) << c.lines;
-        EXPECT_EQ(run.Imported().at(0), c.imported) << c.lines;
-    }
+    ExpectEachImported(cases);
 }
 
 TEST(QIFImport, CreatesTheTransferAccountOnlyForAValidName) {
@@ -168,6 +174,23 @@ TEST(QIFImport, DecodesWindows1252AndCutsTextsByCharacters) {
     for (int i = 0; i < 32; ++i)
         cut += "\xC3\xA9";
     EXPECT_EQ(run.accounts.imported[1].record.payee, cut);
+}
+
+// The file's control characters (a terminal's escape, DEL, a tab) do not reach the records, nor the
+// names of the categories and classes it brings; its Windows-1252 letters do.
+TEST(QIFImport, TextsOfTheFileReachTheRecordWithoutControlCharacters) {
+    const RecordCase cases[] = {
+        {"D3/7/2009\nT1\nP\x1b[31mShop\x7f\x01", "2009-03-07 Deposit 1.00 P:[31mShop"},
+        {"D3/7/2009\nT1\nPCaf\xE9\tBar", "2009-03-07 Deposit 1.00 P:Caf\xC3\xA9"
+                                         "Bar"},
+        {"D3/7/2009\nT1\nMRent\tMarch", "2009-03-07 Deposit 1.00 M:Rent March"},
+        {"D3/7/2009\nT1\nMRent\x0bpaid\x1b", "2009-03-07 Deposit 1.00 M:Rentpaid"},
+        {"D3/7/2009\nT1\nLFood\x1b/Job\x08", "2009-03-07 Deposit 1.00 L:Food/Job"},
+        {"D3/7/2009\nT-1\nS\x1b"
+         "Fuel\nEcar\x07\n$-1",
+         "2009-03-07 Withdrawal 1.00 L:--split-- S:Fuel 1.00 E:car"},
+    };
+    ExpectEachImported(cases);
 }
 
 TEST(QIFImport, OpensSectionsByHeaderWhateverItsCase) {

@@ -76,6 +76,24 @@ TEST(COfxStatementResponse, ReadsTheFirstOfARepeatedFieldAndThePayeesNameOnlyWit
                        }));
 }
 
+// A bank's payee and memo texts reach the handler as the user can read them.
+TEST(COfxStatementResponse, HandsOnPayeeAndMemoWithoutControlOrBidiCharacters) {
+    std::string entries = entry("<TRNTYPE>DEBIT<DTPOSTED>20090301<TRNAMT>-1.00<FITID>C1<NAME>\u202Erefsnart "
+                                "knaB<MEMO>a\tb\u2028c") +
+                          entry("<TRNTYPE>DEBIT<DTPOSTED>20090302<TRNAMT>-2.00<FITID>C2<PAYEE><NAME>"
+                                "\u2067Shop\u2069\x1b</PAYEE>");
+    std::string response = bankStatement(transactionList(entries));
+    response.replace(response.find("ENCODING:USASCII"), 16, "ENCODING:UTF-8");
+    Outcome o = readStatement(response);
+    ASSERT_TRUE(o.succeeded) << o.code;
+    EXPECT_EQ(o.calls, (std::vector<std::string>{
+                           "account 12345",
+                           "transaction 20090301|-1.00|DEBIT|-|refsnart knaB|a b\u2028c|C1",
+                           "transaction 20090302|-2.00|DEBIT|-|Shop|-|C2",
+                           "end 20090307",
+                       }));
+}
+
 TEST(COfxStatementResponse, SucceedsWithoutTransactionListOrBalance) {
     Outcome o = readStatement(bankStatement(""));
     ASSERT_TRUE(o.succeeded) << o.code;

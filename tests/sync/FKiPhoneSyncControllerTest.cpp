@@ -1,6 +1,7 @@
 #include "FKBlowfishContext.h"
 #include "FKPasswordCrib.h"
 #include "HandheldDatabase.h"
+#include "SyncIPAddress.h"
 #include "SyncLogicClass.h"
 #include "SyncMergeFixture.h"
 #include "Utf8Text.h"
@@ -616,5 +617,19 @@ TEST_F(FKiPhoneSyncControllerTest, ADatabaseArrivingAfterTheUsersCancelIsNotMerg
     EXPECT_EQ(view.dismissals, 1);
     EXPECT_EQ(receive(), FKiPhoneSyncController::kDesktopBusy);
     EXPECT_EQ(ScratchFolder::readFile(path), before);
+}
+// The user learns once, beside their work, that the phone will not find the desktop by name, and
+// what address to type instead; and that a taken port leaves only the name.
+TEST_F(FKiPhoneSyncControllerTest, TellsOnceHowAPhoneCanStillReachTheDesktop) {
+    controller.serviceNotPublished("Daemon not running");
+    controller.serviceNotPublished("Daemon not running");
+    controller.staticPortUnavailable(6675);
+    ASSERT_EQ(view.notices.size(), 2u);
+    EXPECT_TRUE(view.notices[0].starts_with("The phone will not find this desktop by name"))
+        << view.notices[0];
+    EXPECT_NE(view.notices[0].find("(Daemon not running)"), std::string::npos);
+    EXPECT_TRUE(view.notices[0].ends_with(": " + SyncIPAddress::currentIPAddress() + ".")) << view.notices[0];
+    EXPECT_NE(view.notices[1].find("port 6675 is in use by another program"), std::string::npos)
+        << view.notices[1];
 }
 } // namespace

@@ -31,6 +31,8 @@ public:
 
     void SyncHasCancelled() override { note("SyncHasCancelled"); }
     void exchangeEndedEarly(const std::string&) override { note("exchangeEndedEarly"); }
+    void staticPortUnavailable(uint16_t) override { note("staticPortUnavailable"); }
+    void serviceNotPublished(const std::string&) override { note("serviceNotPublished"); }
 
 private:
     void note(const char* call) {

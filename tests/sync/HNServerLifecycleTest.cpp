@@ -1,5 +1,6 @@
 #include "FakeDiscoveryPhone.h"
 #include "Log.h"
+#include "PortHolder.h"
 #include "SyncServerTest.h"
 
 #include <arpa/inet.h>
@@ -43,28 +44,6 @@ private:
     std::mutex _mutex;
     std::condition_variable _posted;
     std::deque<Task> _tasks;
-};
-
-// A listening socket that holds a loopback port, as another program would.
-class PortHolder {
-public:
-    PortHolder() : _socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(_socket, 1);
-    }
-    ~PortHolder() { ::close(_socket); }
-    uint16_t port() const {
-        sockaddr_in address{};
-        socklen_t length = sizeof address;
-        ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        return ntohs(address.sin_port);
-    }
-
-private:
-    int _socket;
 };
 
 // Sends warnings to a private file for the life of the scope.
@@ -126,6 +105,8 @@ TEST_F(SyncServerTest, ServesOnThePublishedPortWhenTheFixedPortIsTaken) {
     std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("bind: Address already in use"), std::string::npos) << errors;
     EXPECT_EQ(server.staticPort(), 0);
+    mainThread.runFor(0.05);
+    EXPECT_EQ(frontEnd.calls, std::vector<std::string>{"staticPortUnavailable"});
     expectServed(server.dynamicPort());
 }
 
@@ -136,7 +117,9 @@ TEST_F(SyncServerTest, WithoutAvahiDaemonWarnsAndStillAnswersDiscoveryAndTheFixe
     HNServer::Options options = loopbackOptions();
     options.publishService = true;
     HNServer server(frontEnd, options);
-    EXPECT_NE(warnings.text().find("Could not publish servie"), std::string::npos) << warnings.text();
+    EXPECT_NE(warnings.text().find("Could not publish service"), std::string::npos) << warnings.text();
+    mainThread.runFor(0.05);
+    EXPECT_EQ(frontEnd.calls, std::vector<std::string>{"serviceNotPublished"});
 
     FakeDiscoveryPhone discovery;
     discovery.ask(server.discoveryPort(), "AndroidSyncRequest|" + std::to_string(discovery.port()));

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QMenu>
-#include <QMessageBox>
 
 FKSyncFrontEnd::FKSyncFrontEnd(FKWorkInProgress& guard, UserDefaults& defaults, QWidget* window,
                                QMenu* syncMenu, FKMessageBar* messageBar, Hooks hooks)
@@ -108,23 +107,17 @@ bool FKSyncFrontEnd::documentBusy() const {
     return _guard.busy();
 }
 
-// Not modal, shown with show(): the notice holds no guard and leaves the user's sheet in front.
+// In the main window's message bar: the notice holds no guard and stands beside the sheet the user is
+// asked to finish, not over its fields.
 void FKSyncFrontEnd::syncRefused() {
-    if (!_notice) {
-        _notice = new QMessageBox(
-            QMessageBox::Information, QCoreApplication::translate("FKSyncFrontEnd", "Wi-Fi Sync"),
-            QCoreApplication::translate("FKSyncFrontEnd",
-                                        "A phone tried to sync while a window or an import was "
-                                        "open here. Finish it, then sync again from the phone."),
-            QMessageBox::Ok, _window, Qt::Dialog);
-        _notice->setObjectName("syncRefusedNotice");
-        _notice->setWindowModality(Qt::NonModal);
-    }
-    _notice->show();
+    _messageBar->showMessage(
+        "syncRefused", QCoreApplication::translate("FKSyncFrontEnd",
+                                                   "A phone tried to sync while a window or an import was "
+                                                   "open here. Finish it, then sync again from the phone."));
 }
 
 void FKSyncFrontEnd::showNotice(Notice kind, const std::string& text) {
-    static const char* const kinds[] = {"syncEndedEarly"};
+    static const char* const kinds[] = {"syncEndedEarly", "syncPortUnavailable", "syncNotPublished"};
     _messageBar->showMessage(kinds[static_cast<int>(kind)], toQString(text));
 }
 

@@ -4,7 +4,6 @@
 #include "FKSyncWindow.h"
 #include "SyncFrontEndView.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 
@@ -21,8 +20,8 @@ class QWidget;
 class UserDefaults;
 
 // The sync front end's windows: the progress dialog, the Wi-Fi Sync window (made on first show), the
-// notice of a refused sync and the first-run wizard. None of them holds the work-in-progress guard:
-// a sync must see a sheet or an import as busy, never its own windows.
+// notices in the main window's message bar and the first-run wizard. None of them holds the work-in-progress
+// guard: a sync must see a sheet or an import as busy, never its own windows.
 class FKSyncFrontEnd : public SyncFrontEndView {
 public:
     // What the application does for the sync.
@@ -59,8 +58,6 @@ public:
     FKSyncProgressDialog& progressDialog() const { return *_progress; }
     // nullptr before the wizard was shown.
     FKStartupSyncWizardWindow* wizard() const;
-    // The notice of the last refused sync; nullptr before one.
-    QMessageBox* refusalNotice() const { return _notice; }
 
     // SyncFrontEndView
     std::optional<int> chosenSyncMode() const override;
@@ -96,5 +93,4 @@ private:
     QPointer<FKSyncProgressDialog> _progress;
     QPointer<FKSyncWindow> _syncWindow;
     QPointer<FKStartupSyncWizardWindow> _wizard;
-    QPointer<QMessageBox> _notice;
 };

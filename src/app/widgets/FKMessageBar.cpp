@@ -52,7 +52,7 @@ void FKMessageBar::showMessage(const QString& kind, const QString& text) {
         line->setProperty(kKind, QVariant());
         _lines->removeWidget(line);
         line->deleteLater();
-        if (_lines->isEmpty()) hide();
+        if (_lines->count() == 0) hide();
     });
     _lines->addWidget(line);
     show();

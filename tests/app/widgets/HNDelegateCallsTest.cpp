@@ -21,6 +21,8 @@ public:
     }
     void SyncHasCancelled() override {}
     void exchangeEndedEarly(const std::string&) override {}
+    void staticPortUnavailable(uint16_t) override {}
+    void serviceNotPublished(const std::string&) override {}
     int merges = 0;
     bool holdsReply = false;
     Reply held;

@@ -1,5 +1,6 @@
 #include "AskedPhone.h"
 #include "BankServers.h"
+#include "EnvironmentScope.h"
 #include "FKAccountPasswordDialog.h"
 #include "FKApplicationWindow.h"
 #include "FKDesktopDocument.h"
@@ -18,8 +19,11 @@
 #include "FKiPhoneSyncController.h"
 #include "HNServer.h"
 #include "OnlineAccounts.h"
+#include "PortHolder.h"
+#include "QtText.h"
 #include "SessionFixture.h"
 #include "SyncDatabaseBuilders.h"
+#include "SyncIPAddress.h"
 #include "ZuSqlite.h"
 
 #include <QAbstractButton>
@@ -205,10 +209,14 @@ TEST_F(PVApplicationSyncTest, ASyncDuringAnOpenSheetIsRefusedAndTheNextOneMerges
     app->setOrChangePassword();
     QDialog* sheet = modal<QDialog>();
     ASSERT_NE(sheet, nullptr);
+    QWidgetList windowsBefore = QApplication::topLevelWidgets();
     EXPECT_EQ(sync(phoneDatabase(kJob)), "SyncFailed|00000007|EndConnection");
-    ASSERT_NE(frontEnd().refusalNotice(), nullptr);
-    EXPECT_TRUE(frontEnd().refusalNotice()->isVisible());
+    // The notice is in the main window's message bar: no window of its own stands over the sheet.
+    EXPECT_TRUE(app->window().messageBar()->message("syncRefused").startsWith("A phone tried to sync"));
+    EXPECT_TRUE(app->window().messageBar()->isVisible());
+    EXPECT_EQ(QApplication::topLevelWidgets(), windowsBefore);
     EXPECT_EQ(QApplication::activeModalWidget(), sheet);
+    shot(app->window(), "sync-refused-notice");
     EXPECT_FALSE(frontEnd().progressDialog().isVisible());
     EXPECT_EQ(ScratchFolder::readFile(path), before);
     sheet->done(0);
@@ -301,6 +309,22 @@ TEST_F(PVApplicationSyncTest, APhoneThatReconnectsRightAfterASyncIsServed) {
         return served;
     });
     EXPECT_EQ(turnUntilReady(phone), 10);
+}
+
+// Without an Avahi daemon, and with the fixed port taken by another program, the user reads how a phone
+// can still reach the desktop, in the main window and not in an alert.
+TEST_F(PVApplicationSyncTest, ThePortAndThePublishingThatFailAreSaidInTheWindow) {
+    EnvironmentScope noDaemon("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/fenmark-test-bus");
+    PortHolder otherProgram;
+    start({0, otherProgram.port(), true});
+    FKMessageBar& bar = *app->window().messageBar();
+    ASSERT_TRUE(processEventsUntil([&] { return !bar.message("syncNotPublished").isEmpty(); }));
+    EXPECT_TRUE(bar.message("syncNotPublished").startsWith("The phone will not find this desktop by name"));
+    EXPECT_TRUE(bar.message("syncNotPublished").endsWith(toQString(SyncIPAddress::currentIPAddress()) + "."));
+    EXPECT_TRUE(bar.message("syncPortUnavailable")
+                    .contains(QString("port %1 is in use by another program").arg(otherProgram.port())));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    shot(app->window(), "sync-server-notices");
 }
 
 TEST_F(PVApplicationSyncTest, TheNewDeviceQuestionWaitsOnTheProgressDialog) {

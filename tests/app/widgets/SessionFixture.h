@@ -50,14 +50,14 @@ protected:
         FKPasswordCrib::setPassword(password);
     }
 
-    PVApplication& start() {
+    PVApplication& start(PVApplication::SyncPorts ports = kTestSyncPorts) {
         app = std::make_unique<PVApplication>(
             defaults, mainThread,
             [this](const QUrl&) {
                 ++documentsOpened;
                 return true;
             },
-            10000, PVApplication::Launcher(), kTestSyncPorts);
+            10000, PVApplication::Launcher(), ports);
         app->start();
         return *app;
     }
