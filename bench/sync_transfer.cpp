@@ -27,6 +27,8 @@ public:
     void databaseReceived(const std::string&, Reply reply) override { reply(0); }
     void SyncHasCancelled() override {}
     void exchangeEndedEarly(const std::string&) override {}
+    void staticPortUnavailable(uint16_t) override {}
+    void serviceNotPublished(const std::string&) override {}
 };
 
 int connectTo(uint16_t port) {
