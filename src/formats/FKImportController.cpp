@@ -4,9 +4,9 @@
 #include "CModelAccounts.h"
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
-#include "FormatText.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
+#include "Utf8Text.h"
 #include "Windows1252.h"
 #include "ZuChangeScope.h"
 #include "ZuTransaction.h"
@@ -70,10 +70,14 @@ FKImportResult FKImportController::importPrepared(const std::vector<FKAccountQue
         result = runImport([&] { return importFile(prepared, made); });
     } catch (...) {
         forgetMadeAccounts();
+        _selected = nullptr;
         throw;
     }
     if (result.code != 0) forgetMadeAccounts();
     _madeAccounts.clear();
+    // Once the views have heard of an account made for the file, and never one that went with it.
+    if (auto selected = std::exchange(_selected, nullptr); selected && !selected->deleted())
+        _document.selectAccount(selected);
     return result;
 }
 
@@ -131,20 +135,21 @@ void FKImportController::makeNewAccounts(std::vector<FKAccountQuestion>& answers
     std::unordered_map<std::string, FKDAccount::Pointer> byName;
     for (FKAccountQuestion& answer : answers) {
         if (!answer.account || !answer.account->newRecord()) continue;
-        auto [made, isNew] = byName.try_emplace(LowercasedAscii(answer.account->name()), answer.account);
-        if (!isNew) {
+        auto [made, isNew] =
+            byName.try_emplace(Utf8Text::asciiLowercased(answer.account->name()), answer.account);
+        if (isNew)
+            _madeAccounts.push_back(answer.account);
+        else
             answer.account = made->second;
-            continue;
-        }
-        answer.account->saveAndUpdateCategory();
-        _madeAccounts.push_back(answer.account);
     }
+    FKDAccount::saveNewAccounts(_madeAccounts);
 }
 
 // An account made for a refused import left the file with the rollback: the views hear it go, and it
 // leaves the identity maps with its category and transactions, as their row ids will be given again.
 void FKImportController::forgetMadeAccounts() {
     for (const auto& account : std::exchange(_madeAccounts, {})) {
+        if (account->newRecord()) continue; // its save failed: nothing of it reached the file
         if (auto category = account->category()) {
             category->deleteRecord();
             category->remove();
@@ -196,7 +201,7 @@ FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
     importer.State().SetActiveAccount(accounts.Wrap(account));
     int result = importer.ProcessFile(prepared.path);
     account->save();
-    _document.selectAccount(account);
+    _selected = account;
     return {result, importer.Problems(), importer.Skipped()};
 }
 
@@ -204,7 +209,7 @@ FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
                                                  const FKDAccount::Pointer& account) {
     std::unique_ptr<CImporter> importer = prepared.makeImporter(account);
     int result = importer->ProcessFile(prepared.path);
-    _document.selectAccount(account);
+    _selected = account;
     return {result, importer->Problems(), importer->Skipped()};
 }
 
@@ -224,7 +229,7 @@ FKImportResult FKImportController::importQifFile(const Prepared& prepared,
         importer.State().SetActiveAccount(accounts.Wrap(chosen));
     }
     int result = importer.ProcessText(prepared.text);
-    if (chosen) _document.selectAccount(chosen);
+    _selected = chosen;
     for (const auto& account : FKDAccount::accounts())
         account->save();
     return {result, importer.Problems(), importer.Skipped()};

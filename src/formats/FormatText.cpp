@@ -50,13 +50,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string LowercasedAscii(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered)
-        c = LowerAscii(c);
-    return lowered;
-}
-
 // A whole file is searched for a keyword: the search goes from one place of its first character to
 // the next.
 bool ContainsNoCase(std::string_view text, std::string_view part) {

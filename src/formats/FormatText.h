@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 // The first `maxChars` characters of the UTF-8 `text`, and no more than `maxBytes` bytes; a character
@@ -24,5 +23,3 @@ template <size_t N> void CopyText(char (&field)[N], std::string_view text, size_
 // Equality blind to ASCII case, as the file formats compare their keywords.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool ContainsNoCase(std::string_view text, std::string_view part);
-// The text with ASCII capitals made small: a key under which EqualsNoCase texts meet.
-std::string LowercasedAscii(std::string_view text);

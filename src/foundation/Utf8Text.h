@@ -20,4 +20,7 @@ public:
     // `bytes` as valid UTF-8: each byte that starts no well-formed sequence becomes U+FFFD, and control
     // characters (C0, DEL, C1) are dropped. Cleaning cleaned text changes nothing.
     static std::string cleaned(std::string_view bytes);
+    // The text with ASCII capitals made small: the key under which names meet that SQLite's LIKE and
+    // the name finders take for one.
+    static std::string asciiLowercased(std::string_view text);
 };

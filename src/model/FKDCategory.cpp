@@ -5,6 +5,7 @@
 #include "FKDAccount.h"
 #include "FKDNameComparison.h"
 #include "Localized.h"
+#include "Utf8Text.h"
 
 #include <fmt/printf.h>
 #include <set>
@@ -14,10 +15,8 @@ constexpr int kMaxDefaultNameNumber = 998;
 
 // The ancestors of a category, nearest first; a cycle in stored data ends the walk.
 // The key of the name maps: FKDSameName and the name finders are blind to ASCII case only.
-std::string asciiLowercase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+std::string asciiLowercase(std::string_view text) {
+    return Utf8Text::asciiLowercased(text);
 }
 
 std::vector<std::shared_ptr<FKDCategory>> ancestorsOf(const FKDCategory& category) {
