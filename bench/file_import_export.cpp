@@ -3,8 +3,9 @@
 // growth from 100,000 to 200,000; exporting the 100,000 again as QIF, in the process and as a whole
 // driver process against a plain prepared-statement read of the same rows plus writing the same
 // bytes; the same 100,000 transactions as CSV against the QIF import; a QIF list of 8,000 new
-// categories; and the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes. The run
-// fails when a figure misses its limit.
+// categories; the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes; and a file of
+// 4,000 account blocks, each a new account, imported by one. The run fails when a figure misses its
+// limit.
 #include "BenchTimer.h"
 #include "DriverProcess.h"
 #include "FKDAccount.h"
@@ -73,6 +74,15 @@ std::string generatedCategoryList(int categories) {
     return text;
 }
 
+// Each account in a block of its own with one transaction, every one of them new to the database.
+std::string generatedAccountBlocks(int accounts) {
+    std::string text;
+    for (int i = 0; i < accounts; ++i)
+        text += fmt::format(
+            "!Account\r\nNAccount {}\r\nTBank\r\n^\r\n!Type:Bank\r\nD1/2/2020\r\nT-3.00\r\n^\r\n", i);
+    return text;
+}
+
 class NoDocument : public FKImportDocument {
     void updateTransactions() override {}
     void updateClassesAndCategories() override {}
@@ -83,9 +93,7 @@ class NoDocument : public FKImportDocument {
 class NewAccountChooser : public FKAccountChooser {
 public:
     bool createOrSelectAccount(const std::string&) override {
-        _account = FKDAccount::createNewAccount();
-        _account->setName("Imported");
-        _account->saveAndUpdateCategory();
+        _account = FKDAccount::createNewAccount("Imported"); // the import makes it
         return true;
     }
     std::shared_ptr<FKDAccount> account() const override { return _account; }
@@ -110,6 +118,9 @@ constexpr double kGrowthLimit = 2.2;
 // lists alone and wrote the account from its rows. What is left beyond the plain read is the process's
 // start, the writing of the QIF text and the file's atomic replacement (two fsyncs).
 constexpr double kExportProcessRatio = 1.5;
+// Measured 380-510 ms in a release build; 16.8 s when each account was committed on its own before
+// the import, and 4.8-5.1 s in one transaction that still looked every name up in the tables.
+constexpr double kAccountBlocksLimitMs = 1000;
 bool gOk = true;
 
 bool check(bool ok) {
@@ -266,6 +277,12 @@ int main() {
     std::printf("%-40s %9ld MB   limit %ld MB %s\n", "peak memory of that process", process.peakMegabytes,
                 kProcessPeakLimitMb, process.peakMegabytes <= kProcessPeakLimitMb ? "ok" : "OVER");
     report("fkdriver import-qif 200,000 against 100,000", largeProcess.ms, process.ms, kGrowthLimit);
+    ProcessFigures blocks = importProcess([] { return generatedAccountBlocks(4000); });
+    for (int run = 1; run < 3; ++run)
+        blocks.ms = std::min(blocks.ms, importProcess([] { return generatedAccountBlocks(4000); }).ms);
+    ok = ok && blocks.ok && blocks.ms <= kAccountBlocksLimitMs;
+    std::printf("%-40s %9.1f ms   limit %.0f ms %s\n", "fkdriver import-qif of 4,000 new accounts", blocks.ms,
+                kAccountBlocksLimitMs, blocks.ms <= kAccountBlocksLimitMs ? "ok" : "OVER");
 
     double small = importOnceMilliseconds(qif, Format::qif, true);
     long peak = peakMegabytes();

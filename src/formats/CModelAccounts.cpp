@@ -1,9 +1,9 @@
 #include "CModelAccounts.h"
 
 #include "CImporter.h"
-#include "FKDNameComparison.h"
 #include "FKDSplit.h"
 #include "RecordConversions.h"
+#include "Utf8Text.h"
 
 CModelAccount* CModelAccounts::Wrap(const FKDAccount::Pointer& account) {
     return _accounts.emplace_back(std::make_unique<CModelAccount>(account)).get();
@@ -49,7 +49,7 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
 void CModelAccounts::Count(const FKDAccount& account, const TRImport& record,
                            const FKDTransaction::Pointer& transaction) {
     _tally.addImported(account.name());
-    if (record.payee[0] != '\0') _payees[FKDLowercaseAscii(record.payee)] = transaction;
+    if (record.payee[0] != '\0') _payees[Utf8Text::asciiLowercased(record.payee)] = transaction;
 }
 
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {

@@ -16,7 +16,8 @@ public:
     CAccount* GetAccount(const std::string& name, bool& created) override;
 
 private:
-    // The answered questions by proposed name, as FKDLowercaseAscii gives it; the first of a name counts.
+    // The answered questions by proposed name, as Utf8Text::asciiLowercased gives it; the first of a name
+    // counts.
     std::unordered_map<std::string, const FKAccountQuestion*> _answers;
     CModelAccounts& _accounts;
 };

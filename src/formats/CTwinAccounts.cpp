@@ -4,6 +4,7 @@
 #include "FKDNameComparison.h"
 #include "FKDTransaction.h"
 #include "LegacyTime.h"
+#include "Utf8Text.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ CTwinAccounts::CTwinAccounts(const FKDAccount::Pointer& account) : _active(accou
         if (transaction->kind() != FKDTransaction::kKindRegister || !date) continue;
         _held.emplace(LegacyTime::localSecondsSince1904(*date) / kSecondsPerDay,
                       std::llround(transaction->realAmount() * 100),
-                      FKDLowercaseAscii(transaction->payeeName()));
+                      Utf8Text::asciiLowercased(transaction->payeeName()));
     }
 }
 
@@ -28,7 +29,7 @@ CAccount* CTwinAccounts::GetAccountByName(const std::string& name) {
 
 void CTwinAccounts::ImportTransaction(CAccount& /*account*/, const TRImport& record) {
     Key key{record.date / kSecondsPerDay, CImporterExporter::GetRealValue(record.type, record.amount),
-            FKDLowercaseAscii(record.payee)};
+            Utf8Text::asciiLowercased(record.payee)};
     if (!_held.contains(key)) throw NewRecord{};
     ++_twins;
 }

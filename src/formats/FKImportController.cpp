@@ -5,10 +5,10 @@
 #include "CQIFImporter.h"
 #include "CSelectImportAccountShim.h"
 #include "CTwinAccounts.h"
-#include "FKDNameComparison.h"
 #include "FKDPayee.h"
 #include "InternalInconsistencyException.h"
 #include "Localized.h"
+#include "Utf8Text.h"
 #include "Windows1252.h"
 #include "ZuChangeScope.h"
 #include "ZuSqlite.h"
@@ -49,7 +49,7 @@ int64_t undeletedRows(const char* table) {
 int makePayees(const std::map<std::string, FKDTransaction::Pointer>& payees) {
     std::unordered_set<std::string> known;
     for (const auto& payee : FKDPayee::payees())
-        known.insert(FKDLowercaseAscii(payee->name()));
+        known.insert(Utf8Text::asciiLowercased(payee->name()));
     int made = 0;
     for (const auto& [name, transaction] : payees) {
         if (known.contains(name)) continue;
@@ -123,11 +123,15 @@ FKImportResult FKImportController::importPrepared(const std::vector<FKAccountQue
         result = runImport([&] { return importFile(prepared, made); });
     } catch (...) {
         forgetMadeAccounts();
+        _selected = nullptr;
         throw;
     }
     if (result.code != 0) forgetMadeAccounts();
     _madeAccounts.clear();
     if (result.heldBack) _prepared = std::move(prepared);
+    // Once the views have heard of an account made for the file, and never one that went with it.
+    if (auto selected = std::exchange(_selected, nullptr); selected && !selected->deleted())
+        _document.selectAccount(selected);
     return result;
 }
 
@@ -209,20 +213,21 @@ void FKImportController::makeNewAccounts(std::vector<FKAccountQuestion>& answers
     std::unordered_map<std::string, FKDAccount::Pointer> byName;
     for (FKAccountQuestion& answer : answers) {
         if (!answer.account || !answer.account->newRecord()) continue;
-        auto [made, isNew] = byName.try_emplace(FKDLowercaseAscii(answer.account->name()), answer.account);
-        if (!isNew) {
+        auto [made, isNew] =
+            byName.try_emplace(Utf8Text::asciiLowercased(answer.account->name()), answer.account);
+        if (isNew)
+            _madeAccounts.push_back(answer.account);
+        else
             answer.account = made->second;
-            continue;
-        }
-        answer.account->saveAndUpdateCategory();
-        _madeAccounts.push_back(answer.account);
     }
+    FKDAccount::saveNewAccounts(_madeAccounts);
 }
 
 // An account made for a refused import left the file with the rollback: the views hear it go, and it
 // leaves the identity maps with its category and transactions, as their row ids will be given again.
 void FKImportController::forgetMadeAccounts() {
     for (const auto& account : std::exchange(_madeAccounts, {})) {
+        if (account->newRecord()) continue; // its save failed: nothing of it reached the file
         if (auto category = account->category()) {
             category->deleteRecord();
             category->remove();
@@ -276,7 +281,7 @@ FKImportResult FKImportController::importCsvFile(const Prepared& prepared,
     importer.State().SetActiveAccount(accounts.Wrap(account));
     FKImportResult result{importer.ProcessFile(prepared.path), importer.Problems(), importer.Skipped()};
     account->save();
-    _document.selectAccount(account);
+    _selected = account;
     takeTally(accounts, result);
     return result;
 }
@@ -287,7 +292,7 @@ FKImportResult FKImportController::importOfxFile(const Prepared& prepared,
     size_t held = account->transactions().size();
     std::unique_ptr<CImporter> importer = prepared.makeImporter(account);
     FKImportResult result{importer->ProcessFile(prepared.path), importer->Problems(), importer->Skipped()};
-    _document.selectAccount(account);
+    _selected = account;
     if (size_t now = account->transactions().size(); now > held)
         result.tally.imported.emplace_back(account->name(), static_cast<int>(now - held));
     result.tally.alreadyThere = importer->AlreadyThere();
@@ -311,7 +316,7 @@ FKImportResult FKImportController::importQifFile(const Prepared& prepared,
         importer.State().SetActiveAccount(accounts.Wrap(chosen));
     }
     FKImportResult result{importer.ProcessText(prepared.text), importer.Problems(), importer.Skipped()};
-    if (chosen) _document.selectAccount(chosen);
+    _selected = chosen;
     for (const auto& account : FKDAccount::accounts())
         account->save();
     takeTally(accounts, result);

@@ -102,6 +102,7 @@ private:
     FKImportDocument& _document;
     FKAccountChooser* _chooser = nullptr;
     std::optional<Prepared> _prepared;
-    // The accounts that the running import made for its answers.
+    // The accounts that the running import made for its answers, and the one it selects at its end.
     std::vector<FKDAccount::Pointer> _madeAccounts;
+    FKDAccount::Pointer _selected;
 };

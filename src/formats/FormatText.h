@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 // The first `maxChars` characters of the UTF-8 `text`, and no more than `maxBytes` bytes; a character

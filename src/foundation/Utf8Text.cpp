@@ -70,3 +70,10 @@ std::string Utf8Text::cleaned(std::string_view bytes, Kind kind) {
     }
     return out;
 }
+
+std::string Utf8Text::asciiLowercased(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}

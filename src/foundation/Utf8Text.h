@@ -25,4 +25,7 @@ public:
     // text from outside can neither break a line nor turn the text around it. In a memo CR, LF and the
     // separators stay and a tab becomes a space. Cleaning cleaned text changes nothing.
     static std::string cleaned(std::string_view bytes, Kind kind = Kind::name);
+    // The text with ASCII capitals made small: the key under which names meet that SQLite's LIKE and
+    // the name finders take for one.
+    static std::string asciiLowercased(std::string_view text);
 };

@@ -15,6 +15,7 @@
 #include "LocalCalendar.h"
 #include "Localized.h"
 #include "PVDateRange.h"
+#include "Utf8Text.h"
 #include "ZuTransaction.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 bool isInvalidNameCharacter(char c) {
@@ -197,6 +199,21 @@ void FKDAccount::saveAndUpdateCategory() {
     else
         createCategory();
     save();
+}
+
+void FKDAccount::saveNewAccounts(const std::vector<Pointer>& made) {
+    FKDCategory::Names categories;
+    std::unordered_set<std::string> taken;
+    for (const auto& account : accounts())
+        taken.insert(Utf8Text::asciiLowercased(account->name()));
+    for (const auto& account : made) {
+        if (!isValidAccountName(account->name()) ||
+            !taken.insert(Utf8Text::asciiLowercased(account->name())).second)
+            throw InternalInconsistencyException(
+                validateNewName(account->name()).value_or(FKError{}).description);
+        account->setCategory(FKDCategory::findOrCreateByName(account->categoryName(), categories));
+        account->save();
+    }
 }
 
 // Balances

@@ -63,6 +63,10 @@ public:
     // makes or renames the category must pass validateName (InternalInconsistencyException); an
     // account whose category already carries its name is saved whatever the name, as files hold it.
     void saveAndUpdateCategory();
+    // Accounts never saved, each saved with its account category as saveAndUpdateCategory saves it; the
+    // names of the accounts and categories there are are read once for all of them, as an import may
+    // make thousands.
+    static void saveNewAccounts(const std::vector<Pointer>& accounts);
 
     double balance() const;
     double clearedBalance() const;

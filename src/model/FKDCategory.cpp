@@ -5,6 +5,7 @@
 #include "FKDAccount.h"
 #include "FKDNameComparison.h"
 #include "Localized.h"
+#include "Utf8Text.h"
 
 #include <fmt/printf.h>
 #include <set>
@@ -13,6 +14,7 @@ namespace {
 constexpr int kMaxDefaultNameNumber = 998;
 
 // The ancestors of a category, nearest first; a cycle in stored data ends the walk.
+
 std::vector<std::shared_ptr<FKDCategory>> ancestorsOf(const FKDCategory& category) {
     std::vector<std::shared_ptr<FKDCategory>> result;
     std::set<const FKDCategory*> seen{&category};
@@ -100,7 +102,7 @@ FKDCategory::Names::Names() {
 }
 
 void FKDCategory::Names::add(const Pointer& category) {
-    std::string name = FKDLowercaseAscii(category->name());
+    std::string name = Utf8Text::asciiLowercased(category->name());
     _byFullName.emplace(category->fullName(), category);
     if (auto parent = category->parent()) _children.emplace(std::pair(parent.get(), name), category);
     _byName.emplace(std::move(name), category);
@@ -112,13 +114,13 @@ FKDCategory::Pointer FKDCategory::Names::withFullName(const std::string& fullNam
 }
 
 FKDCategory::Pointer FKDCategory::Names::withName(const std::string& name) const {
-    auto found = _byName.find(FKDLowercaseAscii(name));
+    auto found = _byName.find(Utf8Text::asciiLowercased(name));
     return found == _byName.end() ? nullptr : found->second;
 }
 
 FKDCategory::Pointer FKDCategory::Names::childNamed(const FKDCategory& parent,
                                                     const std::string& name) const {
-    auto found = _children.find(std::pair(&parent, FKDLowercaseAscii(name)));
+    auto found = _children.find(std::pair(&parent, Utf8Text::asciiLowercased(name)));
     return found == _children.end() ? nullptr : found->second;
 }
 

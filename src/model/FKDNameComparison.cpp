@@ -58,8 +58,3 @@ bool FKDContainsText(const std::string& name, const std::string& text) {
 size_t FKDCharacterCount(const std::string& text) {
     return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
 }
-
-std::string FKDLowercaseAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
-    return text;
-}

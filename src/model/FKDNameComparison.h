@@ -10,9 +10,6 @@ int FKDCompareNames(const std::string& a, const std::string& b);
 // Whether two names are one name to the text finders: equal but for the case of ASCII letters.
 bool FKDSameName(const std::string& a, const std::string& b);
 
-// The name with its ASCII letters in lower case: a key by which FKDSameName names are one.
-std::string FKDLowercaseAscii(std::string text);
-
 // Whether `text` occurs in `name`, blind to case; an empty text occurs nowhere.
 bool FKDContainsText(const std::string& name, const std::string& text);
 

@@ -51,14 +51,15 @@ int versionOf(ZuSqlite& database) {
 }
 
 // A missing or empty file holds no table; a file that is no database fails its migration instead. A
-// file that lost its default records to a kill has its tables without a currency or a transaction
-// type, which no file ever removes (deleting only marks them).
+// file that lost its default records to a kill has its tables without a row of any kind the default
+// records fill, which no file ever removes (deleting only marks them).
 bool lacksDefaultRecords(ZuSqlite& database) {
     auto count = [&](const char* sql) { return database.createStatement(sql)->executeSingleIntegerResult(); };
     try {
         return count("SELECT count(*) FROM sqlite_master") == 0 ||
-               count("SELECT (SELECT count(*) FROM currencies) + (SELECT count(*) FROM transaction_types)") ==
-                   0;
+               count("SELECT (SELECT count(*) FROM currencies) + (SELECT count(*) FROM transaction_types) + "
+                     "(SELECT count(*) FROM classes) + (SELECT count(*) FROM categories) + "
+                     "(SELECT count(*) FROM accounts)") == 0;
     } catch (const ZuException&) {
         return false;
     }

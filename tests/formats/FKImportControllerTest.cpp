@@ -27,18 +27,19 @@ public:
         ++reloads;
         changesAtReload = transactionChanges;
     }
-    void updateClassesAndCategories() override { ++listUpdates; }
-    void selectAccount(const std::shared_ptr<FKDAccount>& account) override {
-        if (failSelecting) throw std::runtime_error("selecting failed");
-        selected.push_back(account);
+    // Called inside the import's transaction, just before it commits.
+    void updateClassesAndCategories() override {
+        if (failListUpdate) throw std::runtime_error("updating the lists failed");
+        ++listUpdates;
     }
+    void selectAccount(const std::shared_ptr<FKDAccount>& account) override { selected.push_back(account); }
 
     int transactionChanges = 0;
     int categoryChanges = 0;
     int reloads = 0;
     int changesAtReload = -1;
     int listUpdates = 0;
-    bool failSelecting = false;
+    bool failListUpdate = false;
     std::vector<std::shared_ptr<FKDAccount>> selected;
 
 private:
@@ -211,7 +212,7 @@ TEST_F(FKImportControllerTest, CancelAtAnyQuestionImportsNothing) {
 
 // The document fails after the file's transactions were stored.
 TEST_F(FKImportControllerTest, AnImportThatThrowsIsRolledBackAndDeliversWhatItHeld) {
-    document.failSelecting = true;
+    document.failListUpdate = true;
     chooser.pick = "Cash";
     std::string file = File("plain.qif", "!Type:Bank\nD3/7/2009\nT-12.50\n^\n");
     EXPECT_THROW(controller.importQif(file, kFormats), std::runtime_error);
