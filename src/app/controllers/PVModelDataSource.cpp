@@ -34,9 +34,12 @@ size_t PVModelDataSource::indexOfItemWithStringValue(const std::string& text) {
 
 std::string PVModelDataSource::completedString(const std::string& text) {
     lazyCreateDynamicArray();
-    auto it = std::find_if(_values.begin(), _values.end(),
-                           [&](const DisplayValue& value) { return value && beginsWith(*value, text); });
-    return it == _values.end() ? text : **it;
+    for (auto matches : {beginsWith, FKDContainsText}) {
+        auto it = std::find_if(_values.begin(), _values.end(),
+                               [&](const DisplayValue& value) { return value && matches(*value, text); });
+        if (it != _values.end()) return **it;
+    }
+    return text;
 }
 
 void PVModelDataSource::arrayChanged() {

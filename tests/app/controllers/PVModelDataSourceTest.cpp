@@ -27,11 +27,14 @@ struct Completion {
     const char* completed;
 };
 
+// A value that begins with the text comes before one that holds it further in ("b" is in "Albert").
 TEST(PVModelDataSourceTest, CompletesWithTheFirstValueBeginningWithTheTextInItsOwnSpelling) {
-    FixedDataSource source({"Albert", std::nullopt, "Alice", "Bob"});
-    for (const Completion& c : {Completion{"al", "Albert"}, Completion{"ali", "Alice"},
-                                Completion{"ALI", "Alice"}, Completion{"alx", "alx"}, Completion{"b", "Bob"},
-                                Completion{"Albertine", "Albertine"}, Completion{"", "Albert"}})
+    FixedDataSource source({"Albert", std::nullopt, "Alice", "Bob", "Food:Groceries"});
+    for (const Completion& c :
+         {Completion{"al", "Albert"}, Completion{"ali", "Alice"}, Completion{"ALI", "Alice"},
+          Completion{"alx", "alx"}, Completion{"b", "Bob"}, Completion{"Albertine", "Albertine"},
+          Completion{"", "Albert"}, Completion{"gro", "Food:Groceries"}, Completion{"ICE", "Alice"},
+          Completion{"lb", "Albert"}})
         EXPECT_EQ(source.completedString(c.typed), c.completed) << c.typed;
 }
 
