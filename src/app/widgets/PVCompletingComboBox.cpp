@@ -26,7 +26,7 @@ void PVCompletingComboBox::reloadData() {
 }
 
 // What follows the typed text in the completed value is selected, so that typing on replaces it; a value
-// that holds the text further in ("Gro" in "Food:Groceries") replaces what was typed.
+// whose later part begins with the text ("Gro" of "Food:Groceries") replaces what was typed.
 void PVCompletingComboBox::complete(const QString& typed) {
     // Deleting must not bring back what was just deleted.
     bool deleting = typed.size() <= _previous.size() && _previous.startsWith(typed);

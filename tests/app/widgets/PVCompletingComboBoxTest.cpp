@@ -49,12 +49,12 @@ TEST(PVCompletingComboBoxTest, DeletingDoesNotCompleteAgain) {
     QTest::keyClick(comboBox.lineEdit(), Qt::Key_Backspace); // removes the completed "bert"
     EXPECT_EQ(comboBox.currentText(), "Al");
 }
-// After the values that begin with the text, those that hold it: the rest of the value after the text is
-// selected, so that typing on narrows it, and deleting leaves what was typed.
+// After the values that begin with the text, those with a later part of the path that does: the rest of
+// the value after the text is selected, so that typing on narrows it, and deleting leaves what was typed.
 TEST(PVCompletingComboBoxTest, CompletesWithAValueHoldingTheTextFurtherIn) {
-    FixedDataSource source({"Food", "Food:Groceries", "Groom"});
+    FixedDataSource source({"Food", "Food:Groceries", "Groom", "[Checking 1]"});
     for (const Typing& t : {Typing{"gro", "Groom", "om"}, Typing{"groc", "Food:Groceries", "eries"},
-                            Typing{"cer", "Food:Groceries", "ies"}}) {
+                            Typing{"cer", "cer", ""}, Typing{"1450", "1450", ""}}) {
         PVCompletingComboBox comboBox(source);
         comboBox.show();
         QTest::keyClicks(comboBox.lineEdit(), t.keys);
