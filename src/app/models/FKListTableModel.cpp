@@ -27,9 +27,10 @@ QVariant FKListTableModel::data(const QModelIndex& index, int role) const {
 bool FKListTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole) return false;
     // The controller saves, rebuilds its list and selects the record where sorting put it.
-    _controller.setObjectValue(toStdString(value.toString()),
-                               toStdString(_columns[index.column()].identifier),
-                               static_cast<size_t>(index.row()));
+    if (!_controller.setObjectValue(toStdString(value.toString()),
+                                    toStdString(_columns[index.column()].identifier),
+                                    static_cast<size_t>(index.row())))
+        emit refused(index, value.toString());
     return true;
 }
 
