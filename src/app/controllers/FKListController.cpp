@@ -27,17 +27,18 @@ Value FKListController::objectValue(const std::string& identifier, size_t row) {
     return _items[row]->valueForKey(identifier);
 }
 
-void FKListController::setObjectValue(const Value& value, const std::string& identifier, size_t row) {
-    if (identifier.empty() || row >= numberOfRows()) return;
+bool FKListController::setObjectValue(const Value& value, const std::string& identifier, size_t row) {
+    if (identifier.empty() || row >= numberOfRows()) return true;
     Pointer record = _items[row];
     int column = record->description().columnForProperty(identifier);
     assertThat(column >= 0, "list column without a property: " + identifier);
-    if (!validateValue(*record, identifier, value)) return;
+    if (!validateValue(*record, identifier, value)) return false;
     record->setValueAt(column, value);
     didSetValue(*record, identifier);
     record->save();
     updateList(true);
     selectObject(record);
+    return true;
 }
 
 FKDRecord::Records FKListController::selectedObjects() {

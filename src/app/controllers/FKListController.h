@@ -26,8 +26,8 @@ public:
     // Null for an empty identifier.
     Value objectValue(const std::string& identifier, size_t row);
     // Sets the property, saves the record and selects it again where sorting put it. Ignored for an
-    // empty identifier and for a value validateValue refuses.
-    void setObjectValue(const Value& value, const std::string& identifier, size_t row);
+    // empty identifier; false for a value validateValue refuses.
+    bool setObjectValue(const Value& value, const std::string& identifier, size_t row);
 
     void selectionDidChange() { updateButtons(); }
     virtual void windowDidResignKey() { stopEditing(); }

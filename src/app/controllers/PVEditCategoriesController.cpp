@@ -129,8 +129,7 @@ void PVEditCategoriesController::setName(const std::string& name) {
     FKDCategory::Pointer current = selected();
     if (!current) return;
     if (auto refusal = nameRefusal(name)) {
-        if (_view) _view->showAlert(*refusal);
-        updateControls();
+        if (_view) _view->refuseName(*refusal);
         return;
     }
     current->setName(name);

@@ -26,6 +26,8 @@ public:
     // -1 shows no icon.
     virtual void setIcon(int iconIndex) = 0;
     virtual void showAlert(const std::string& message) = 0;
+    // The alert of a refused name; the name field then keeps the refused text, selected.
+    virtual void refuseName(const std::string& message) = 0;
     // Asks `message` with the default button "Cancel" and the button "Delete".
     virtual void confirmDelete(const std::string& message, std::function<void()> onDelete) = 0;
 };

@@ -229,36 +229,44 @@ void PVEditOneTransactionController::closePanel() {
     if (_view && checkNumberShown() && _edits.refusedCheckNumber)
         return _view->refuse(Field::CheckNumber, fmt::format(fmt::runtime(localized(kCheckNumberAlert)),
                                                              *_edits.refusedCheckNumber));
-    if (auto field = unconfirmedNewName(); field && _view) return askToCreate(*field);
+    if (auto name = unconfirmedNewName(); name && _view) return askToCreate(*name);
     _saved = save();
     if (!_saved) return;
     PVPanelController::closePanel();
 }
 
 // A typo in the category or class would otherwise become a record of its own without a word.
-std::optional<PVEditOneTransactionController::Field>
+std::optional<PVEditOneTransactionController::Name>
 PVEditOneTransactionController::unconfirmedNewName() const {
-    if (hasSplits()) return std::nullopt;
-    auto unconfirmed = [this](Field field, const std::string& name) {
-        return !name.empty() && !_namesToCreate.count({field, name});
-    };
-    if (unconfirmed(Field::Category, _edits.category) && !FKDCategory::findByFullName(_edits.category))
-        return Field::Category;
-    if (unconfirmed(Field::TransactionClass, _edits.transactionClass) &&
-        !FKDClass::findFirstByName(_edits.transactionClass))
-        return Field::TransactionClass;
+    std::vector<Name> names;
+    if (writesSplitRows()) {
+        for (const auto& row : *_rows) {
+            Value values(row);
+            names.emplace_back(Field::Category, values[FKSplitCategoryNameKey].stringValue());
+            names.emplace_back(Field::TransactionClass, values[FKSplitClassNameKey].stringValue());
+        }
+    }
+    if (!hasSplits()) {
+        names.emplace_back(Field::Category, _edits.category);
+        names.emplace_back(Field::TransactionClass, _edits.transactionClass);
+    }
+    for (const Name& name : names) {
+        const auto& [field, text] = name;
+        if (text.empty() || _namesToCreate.count(name)) continue;
+        if (field == Field::Category ? !FKDCategory::findByFullName(text) : !FKDClass::findFirstByName(text))
+            return name;
+    }
     return std::nullopt;
 }
 
-void PVEditOneTransactionController::askToCreate(Field field) {
-    bool category = field == Field::Category;
-    std::string name = category ? _edits.category : _edits.transactionClass;
-    std::string question =
-        fmt::format(fmt::runtime(localized(category ? kCreateCategoryQuestion : kCreateClassQuestion)), name);
-    _view->confirmField(field, question, localized("Create"), [this, field, name] {
-        _namesToCreate.emplace(field, name);
-        closePanel();
-    });
+void PVEditOneTransactionController::askToCreate(const Name& name) {
+    const auto& [field, text] = name;
+    const char* question = field == Field::Category ? kCreateCategoryQuestion : kCreateClassQuestion;
+    _view->confirmField(field, fmt::format(fmt::runtime(localized(question)), text), localized("Create"),
+                        [this, name] {
+                            _namesToCreate.insert(name);
+                            closePanel();
+                        });
 }
 
 // One transaction: a save that fails leaves the file as it was and the records in memory as the file
@@ -350,8 +358,12 @@ PVEditOneTransactionController::Reloads PVEditOneTransactionController::apply() 
 
 // The working rows are written only when they change something: rows without a split on a
 // transaction without splits would otherwise take its category and its transfer.
+bool PVEditOneTransactionController::writesSplitRows() const {
+    return _rows && (FKSplitsController::hasSplits(*_rows) || _transaction->hasSplits());
+}
+
 void PVEditOneTransactionController::applySplitRows() {
-    if (!_rows || (!FKSplitsController::hasSplits(*_rows) && !_transaction->hasSplits())) return;
+    if (!writesSplitRows()) return;
     _transaction->updateSplitsFromList(*_rows);
     _transaction->removeEmptySplits();
 }

@@ -112,15 +112,18 @@ private:
     void autoFill(const FKDPayee& payee);
     void showSplitState();
     Value::Dictionary initialSplit() const;
-    // Applies the working split rows; true when the transaction has splits afterwards.
+    // Whether OK writes the working split rows.
+    bool writesSplitRows() const;
     void applySplitRows();
     void applyCategoryAndClass();
     void applyCheckNumber();
     void endDelete(bool purge);
-    // The category or class typed that names no record and that the user has not agreed to make.
-    std::optional<Field> unconfirmedNewName() const;
+    using Name = std::pair<Field, std::string>;
+    // The first category or class that OK would make (typed, or in a split row) and that the user has
+    // not agreed to make.
+    std::optional<Name> unconfirmedNewName() const;
     // Asks to make that category or class; OK goes on once the user agrees.
-    void askToCreate(Field field);
+    void askToCreate(const Name& name);
     std::optional<Reloads> save();
     static std::string saveFailureMessage(const ZuException& error);
     void changed();
@@ -133,7 +136,7 @@ private:
     bool _isNew = false;
     FKTransactionEdits _edits;
     std::optional<Rows> _rows;
-    std::set<std::pair<Field, std::string>> _namesToCreate; // agreed to during this edit
+    std::set<Name> _namesToCreate; // agreed to during this edit
     // What OK saved, for the sheet's end to reload.
     std::optional<Reloads> _saved;
 };

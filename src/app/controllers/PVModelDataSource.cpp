@@ -9,6 +9,13 @@ namespace {
 bool beginsWith(const std::string& value, const std::string& text) {
     return value.size() >= text.size() && FKDSameName(value.substr(0, text.size()), text);
 }
+
+// A part of a category's path ("Groceries" of "Food:Groceries") that begins with the text.
+bool aPartBeginsWith(const std::string& value, const std::string& text) {
+    for (size_t part = value.find(':'); part != std::string::npos; part = value.find(':', part + 1))
+        if (beginsWith(value.substr(part + 1), text)) return true;
+    return false;
+}
 } // namespace
 
 size_t PVModelDataSource::numberOfItems(PVComboBoxView& comboBox) {
@@ -34,9 +41,12 @@ size_t PVModelDataSource::indexOfItemWithStringValue(const std::string& text) {
 
 std::string PVModelDataSource::completedString(const std::string& text) {
     lazyCreateDynamicArray();
-    auto it = std::find_if(_values.begin(), _values.end(),
-                           [&](const DisplayValue& value) { return value && beginsWith(*value, text); });
-    return it == _values.end() ? text : **it;
+    for (auto matches : {beginsWith, aPartBeginsWith}) {
+        auto it = std::find_if(_values.begin(), _values.end(),
+                               [&](const DisplayValue& value) { return value && matches(*value, text); });
+        if (it != _values.end()) return **it;
+    }
+    return text;
 }
 
 void PVModelDataSource::arrayChanged() {

@@ -23,8 +23,9 @@ public:
     DisplayValue objectValueAt(size_t index);
     // The first index whose value equals `text` ignoring case; numberOfItems() when none does.
     size_t indexOfItemWithStringValue(const std::string& text);
-    // The first value, in list order, that begins with `text` ignoring case, in its own spelling;
-    // `text` itself when none does.
+    // The first value, in list order, that begins with `text` ignoring case, in its own spelling; else
+    // the first with a later part of its path that does ("Gro" gives "Food:Groceries"); `text` itself
+    // when none does.
     std::string completedString(const std::string& text);
 
 protected:

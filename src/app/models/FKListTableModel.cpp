@@ -38,7 +38,8 @@ bool FKListTableModel::setData(const QModelIndex& index, const QVariant& value, 
     Value stored =
         column.checkBox ? Value(value.toInt() == Qt::Checked) : Value(toStdString(value.toString()));
     // The controller saves, rebuilds its list and selects the record where sorting put it.
-    _controller.setObjectValue(stored, toStdString(column.identifier), static_cast<size_t>(index.row()));
+    if (!_controller.setObjectValue(stored, toStdString(column.identifier), static_cast<size_t>(index.row())))
+        emit refused(index, value.toString());
     return true;
 }
 

@@ -30,6 +30,10 @@ public:
     // After the controller rebuilt its list.
     void reload();
 
+signals:
+    // The controller refused the text typed into the cell, and told the user why.
+    void refused(const QModelIndex& index, const QString& text);
+
 private:
     FKListController& _controller;
     QList<Column> _columns;

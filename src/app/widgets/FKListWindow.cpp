@@ -9,10 +9,12 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FKListWindow::FKListWindow(FKListController& controller, QList<FKListTableModel::Column> columns)
@@ -25,6 +27,7 @@ FKListWindow::FKListWindow(FKListController& controller, QList<FKListTableModel:
     _table->verticalHeader()->hide();
     connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UserAction::run(this, [this] { _controller.selectionDidChange(); }); });
+    connect(_model, &FKListTableModel::refused, this, &FKListWindow::editAgain);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addButton(tr("Add"), [this] { _controller.add(); }));
@@ -116,8 +119,24 @@ void FKListWindow::confirmDelete(QWidget* window, const std::string& message,
 }
 
 void FKListWindow::showAlert(const std::string& message, const std::string& informative) {
-    QMessageBox* alert = FKOkAlert::open(this, message);
-    alert->setInformativeText(toQString(informative));
+    _alert = FKOkAlert::open(this, message);
+    _alert->setInformativeText(toQString(informative));
+}
+
+void FKListWindow::editAgain(const QModelIndex& index, const QString& text) {
+    auto edit = [this, cell = QPersistentModelIndex(index), text] {
+        if (!cell.isValid()) return;
+        _table->setCurrentIndex(cell);
+        _table->edit(cell);
+        if (auto* editor = qobject_cast<QLineEdit*>(_table->indexWidget(cell))) {
+            editor->setText(text);
+            editor->selectAll();
+        }
+    };
+    if (_alert && _alert->isVisible())
+        connect(_alert, &QDialog::finished, this, edit);
+    else
+        QTimer::singleShot(0, this, edit); // once the refused editor has closed
 }
 
 void FKListWindow::changeEvent(QEvent* event) {

@@ -3,6 +3,8 @@
 #include "FKListTableModel.h"
 #include "FKListView.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 class FKListController;
@@ -42,10 +44,13 @@ protected:
 
 private:
     QPushButton* addButton(const QString& title, std::function<void()> action);
+    // Puts the refused text back into its cell, selected, once the alert telling why has gone.
+    void editAgain(const QModelIndex& index, const QString& text);
 
     FKListController& _controller;
     FKListTableModel* _model;
     QTableView* _table;
     QPushButton* _edit;
     QPushButton* _delete;
+    QPointer<QMessageBox> _alert; // the last one shown
 };

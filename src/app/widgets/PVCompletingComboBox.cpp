@@ -25,13 +25,17 @@ void PVCompletingComboBox::reloadData() {
     setEditText(text);
 }
 
+// What follows the typed text in the completed value is selected, so that typing on replaces it; a value
+// whose later part begins with the text ("Gro" of "Food:Groceries") replaces what was typed.
 void PVCompletingComboBox::complete(const QString& typed) {
     // Deleting must not bring back what was just deleted.
     bool deleting = typed.size() <= _previous.size() && _previous.startsWith(typed);
     _previous = typed;
     if (deleting || typed.isEmpty()) return;
     QString completed = toQString(_dataSource.completedString(toStdString(typed)));
-    if (completed.size() <= typed.size()) return;
+    qsizetype end = completed.indexOf(typed, 0, Qt::CaseInsensitive) + typed.size();
+    if (completed.size() <= typed.size() || end < typed.size()) return;
     lineEdit()->setText(completed);
-    lineEdit()->setSelection(typed.size(), completed.size() - typed.size());
+    lineEdit()->setSelection(int(end), int(completed.size() - end));
+    _previous = completed.left(end);
 }

@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QSignalBlocker>
 
 PVEditCategoriesWindow::PVEditCategoriesWindow(PVEditCategoriesController& controller, PVIconsWindow& icons)
@@ -137,6 +138,16 @@ void PVEditCategoriesWindow::setIcon(int iconIndex) {
 
 void PVEditCategoriesWindow::showAlert(const std::string& message) {
     FKOkAlert::open(this, message);
+}
+
+// Leaving the field again offers the text again.
+void PVEditCategoriesWindow::refuseName(const std::string& message) {
+    connect(FKOkAlert::open(this, message), &QDialog::finished, this, [this] {
+        QLineEdit* field = _form->nameField;
+        field->setModified(true);
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    });
 }
 
 void PVEditCategoriesWindow::confirmDelete(const std::string& message, std::function<void()> onDelete) {

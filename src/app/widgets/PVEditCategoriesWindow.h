@@ -38,6 +38,7 @@ public:
                         bool enabled) override;
     void setIcon(int iconIndex) override;
     void showAlert(const std::string& message) override;
+    void refuseName(const std::string& message) override;
     void confirmDelete(const std::string& message, std::function<void()> onDelete) override;
 
     QTreeView* outline() const;

@@ -32,6 +32,10 @@ public:
     }
     void setIcon(int iconIndex) override { icon = iconIndex; }
     void showAlert(const std::string& message) override { alerts.push_back(message); }
+    void refuseName(const std::string& message) override {
+        alerts.push_back(message);
+        name = "(as typed)";
+    }
     void confirmDelete(const std::string& message, std::function<void()> onDelete) override {
         asked = message;
         if (answerDelete) onDelete();
@@ -163,7 +167,7 @@ TEST_F(PVEditCategoriesControllerTest, RenamingRefusesWhatIsNoCategoryName) {
         } else {
             EXPECT_EQ(_view.alerts, std::vector<std::string>{c.refusal}) << c.name;
             EXPECT_EQ(scalar("SELECT COUNT(*) FROM categories WHERE name = 'Fuel'"), "1") << c.name;
-            EXPECT_EQ(_view.name, "Fuel") << "the field shows the name kept";
+            EXPECT_EQ(_view.name, "(as typed)") << "the field keeps what was typed";
             EXPECT_TRUE(isTopLevel("Auto"));
         }
     }

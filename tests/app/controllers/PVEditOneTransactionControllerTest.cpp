@@ -403,6 +403,25 @@ TEST_F(PVEditOneTransactionControllerTest, ANewCategoryOrClassIsMadeOnlyWhenTheU
     }
 }
 
+TEST_F(PVEditOneTransactionControllerTest, ANewCategoryInASplitRowIsMadeOnlyWhenTheUserAgrees) {
+    for (bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "created" : "cancelled");
+        _view.asked.clear();
+        _view.answer = answer;
+        auto transaction = openNew("Checking");
+        _editor.setAmount(30.0);
+        _editor.split();
+        _splits.setObjectValue(0, FKSplitAmountKey, 20.0);
+        _splits.setObjectValue(1, FKSplitCategoryNameKey, std::string("Fod"));
+        _splits.closePanel();
+        _editor.closePanel();
+        EXPECT_EQ(_view.asked, std::vector<std::string>{"Create the category \"Fod\"? / Create"});
+        EXPECT_EQ(_view.panel.visible, !answer);
+        EXPECT_EQ(count("categories WHERE name = 'Fod'"), answer ? "1" : "0");
+        if (!answer) _editor.cancelPanel();
+    }
+}
+
 TEST_F(PVEditOneTransactionControllerTest, ASplitTransferIsChangedOnlyAtItsSource) {
     auto partner = splitTransferPartner();
     ASSERT_TRUE(partner && partner->splitTransfer());

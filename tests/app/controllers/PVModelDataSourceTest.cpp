@@ -27,11 +27,15 @@ struct Completion {
     const char* completed;
 };
 
+// A value that begins with the text comes before one with a later part of its path that does; the
+// middle of a part matches nothing ("1" must not turn into "[Checking 1]").
 TEST(PVModelDataSourceTest, CompletesWithTheFirstValueBeginningWithTheTextInItsOwnSpelling) {
-    FixedDataSource source({"Albert", std::nullopt, "Alice", "Bob"});
-    for (const Completion& c : {Completion{"al", "Albert"}, Completion{"ali", "Alice"},
-                                Completion{"ALI", "Alice"}, Completion{"alx", "alx"}, Completion{"b", "Bob"},
-                                Completion{"Albertine", "Albertine"}, Completion{"", "Albert"}})
+    FixedDataSource source({"Albert", std::nullopt, "Alice", "Bob", "Food:Groceries"});
+    for (const Completion& c :
+         {Completion{"al", "Albert"}, Completion{"ali", "Alice"}, Completion{"ALI", "Alice"},
+          Completion{"alx", "alx"}, Completion{"b", "Bob"}, Completion{"Albertine", "Albertine"},
+          Completion{"", "Albert"}, Completion{"gro", "Food:Groceries"}, Completion{"ICE", "ICE"},
+          Completion{"ood:g", "ood:g"}, Completion{"food:g", "Food:Groceries"}})
         EXPECT_EQ(source.completedString(c.typed), c.completed) << c.typed;
 }
 

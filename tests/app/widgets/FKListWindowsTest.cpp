@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -122,5 +123,25 @@ TEST_F(FKListWindowsTest, NoFreeCurrencyNumberIsToldOnTheWindow) {
               "Cannot add a new currency because the maximum number of currencies has been reached.");
     EXPECT_EQ(refusal->parentWidget(), &window);
     refusal->button(QMessageBox::Ok)->click();
+}
+// A refused cell value is not thrown away: once the alert is answered, the cell is edited again with the
+// text typed, selected.
+TEST_F(FKListWindowsTest, ARefusedCellKeepsWhatWasTyped) {
+    PVEditCurrenciesWindow& window = _windows.showCurrencies();
+    QAbstractItemModel* model = window.model();
+    int euro = -1;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == "€") euro = row;
+    ASSERT_GE(euro, 0);
+    model->setData(model->index(euro, 0), "$");
+    QMessageBox* refusal = alert();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->text(), "A currency with that symbol already exists.");
+    refusal->button(QMessageBox::Ok)->click();
+    auto* editor = qobject_cast<QLineEdit*>(window.table()->indexWidget(model->index(euro, 0)));
+    ASSERT_NE(editor, nullptr) << "the cell is edited again";
+    EXPECT_EQ(editor->text(), "$");
+    EXPECT_EQ(editor->selectedText(), "$");
+    EXPECT_EQ(model->index(euro, 0).data().toString(), "€") << "nothing stored";
 }
 } // namespace

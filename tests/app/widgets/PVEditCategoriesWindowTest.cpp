@@ -137,7 +137,9 @@ TEST_F(PVEditCategoriesWindowTest, ARefusedNameIsToldOnTheWindowAndAnAcceptedOne
     EXPECT_EQ(refusal->parentWidget(), window);
     EXPECT_EQ(refusal->windowModality(), Qt::WindowModal);
     refusal->button(QMessageBox::Ok)->click();
-    EXPECT_EQ(control<QLineEdit>("nameField")->text(), "Fuel");
+    QLineEdit* field = control<QLineEdit>("nameField");
+    EXPECT_EQ(field->text(), "[Savings]") << "what was typed stays";
+    EXPECT_EQ(field->selectedText(), "[Savings]");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM categories WHERE name = 'Fuel'"), "1");
 
     select("Fuel");

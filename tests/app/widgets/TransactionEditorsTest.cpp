@@ -338,4 +338,23 @@ TEST_F(TransactionEditorsTest, ATypoBecomesNoCategoryAndNoCheckNumberWithoutAWor
     ASSERT_GE(typeColumn, 0);
     EXPECT_EQ(model->index(0, typeColumn).data().toString(), "Check") << "a check without a number";
 }
+// The category, the row's last cell, gives the row the remainder; Tab goes back to that amount.
+TEST_F(TransactionEditorsTest, TabFromASplitsCategoryGoesToItsRowsAmount) {
+    FKSplitsSheet* splits = splitsOfNew("30.00");
+    ASSERT_NE(splits, nullptr);
+    QTableView* table = splits->table();
+    table->model()->setData(table->model()->index(0, FKSplitsTableModel::kAmount), "20", Qt::EditRole);
+    QModelIndex category = table->model()->index(1, FKSplitsTableModel::kCategory);
+    table->setCurrentIndex(category);
+    table->edit(category);
+    auto* editor = table->viewport()->findChild<PVCompletingComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    editor->lineEdit()->setText("Food");
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(table->currentIndex(), table->model()->index(1, FKSplitsTableModel::kAmount));
+    EXPECT_EQ(table->model()->index(1, FKSplitsTableModel::kAmount).data().toString(), "$ 10.00");
+    EXPECT_EQ(table->model()->index(1, FKSplitsTableModel::kCategory).data().toString(), "Food");
+    press(splits, QDialogButtonBox::Cancel);
+    press(shown<PVEditOneTransactionSheet>(), QDialogButtonBox::Cancel);
+}
 } // namespace
