@@ -2,6 +2,7 @@
 
 #include "ui_PayeesWindow.h"
 
+#include "FKColumnFitter.h"
 #include "FKListWindow.h"
 #include "FKOkAlert.h"
 #include "FKPayeesController.h"
@@ -24,6 +25,7 @@ FKPayeesWindow::FKPayeesWindow(FKPayeesController& controller, const ZuDynamicAr
     _form->setupUi(this);
     setObjectName("payeesWindow");
     table()->setModel(_model);
+    new FKColumnFitter(table(), {0});
     keepSelection();
     connect(table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UserAction::run(this, [this] { _controller.selectionDidChange(); }); });

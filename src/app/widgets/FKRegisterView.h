@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class FKColumnFitter;
 class FKDocumentDatabase;
 class FKRegisterColumns;
 class FKRegisterTableModel;
@@ -51,21 +52,18 @@ signals:
 
 protected:
     QMenu* menuForRow(int row) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rememberSelection();
     void restoreSelection();
     void applyColumns();
-    void fitColumns();
-    void fitPayeeAndMemo();
 
     FKRegisterTableModel* _model = nullptr;
     UserDefaults* _defaults = nullptr;
     std::unique_ptr<FKRegisterColumns> _columns;
     QMenu* _columnsMenu;
     FKTransactionMenu* _menu;
+    FKColumnFitter* _fitter;
     QList<qint64> _selectedBeforeReset;
     qint64 _currentBeforeReset = -1;
 };

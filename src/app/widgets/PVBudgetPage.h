@@ -11,6 +11,7 @@
 
 class FKBudgetSheet;
 class FKBudgetTableView;
+class FKColumnFitter;
 class FKPrintingView;
 class FKReportDetailSheet;
 class FKReportTableModel;
@@ -67,6 +68,7 @@ private:
     QCheckBox* _showEmpty;
     FKReportTableModel* _model;
     FKBudgetTableView* _table;
+    FKColumnFitter* _fitter;
     QWidget* _totalsBar;
     QLabel* _caption;
     QLabel* _totals[3];

@@ -1,5 +1,6 @@
 #include "PVReconciliationPage.h"
 
+#include "FKColumnFitter.h"
 #include "FKConfirmAlert.h"
 #include "FKDialogGuard.h"
 #include "FKDocumentDatabase.h"
@@ -21,13 +22,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-// The widest text a fixed column is sized for; Payee and Memo take the room left.
-const char* const kWidestTexts[FKReconciliationModel::kColumnCount] = {
-    "Reconciled", "30 May 2026",  "Withdrawal",  "", "Income:Interest", "Business",
-    "",           "-$ 99,999.99", "-$ 99,999.99"};
-} // namespace
 
 PVReconciliationPage::PVReconciliationPage(const FKDocumentDatabase& database,
                                            FKPreferencesCenter* preferences, FKWorkInProgress* guard,
@@ -85,15 +79,9 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
     _table->setSelectionBehavior(QAbstractItemView::SelectRows);
     _table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    new FKColumnFitter(_table, {FKReconciliationModel::kPayeeName, FKReconciliationModel::kCategory,
+                                FKReconciliationModel::kMemo});
     QHeaderView* header = _table->horizontalHeader();
-    QFontMetrics cells(_table->font());
-    for (int column = 0; column < FKReconciliationModel::kColumnCount; ++column) {
-        bool stretches =
-            column == FKReconciliationModel::kPayeeName || column == FKReconciliationModel::kMemo;
-        header->setSectionResizeMode(column, stretches ? QHeaderView::Stretch : QHeaderView::Interactive);
-        _table->setColumnWidth(column,
-                               cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[column])) + 16);
-    }
     header->setSortIndicator(FKReconciliationModel::kDate, Qt::AscendingOrder);
     _table->setSortingEnabled(true);
     _menu = new FKTransactionMenu(this);

@@ -1,6 +1,7 @@
 #include "PVReportPage.h"
 
 #include "FKChartPrintingView.h"
+#include "FKColumnFitter.h"
 #include "FKReportTableModel.h"
 #include "PVPieChartView.h"
 #include "QtText.h"
@@ -81,7 +82,6 @@ PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,
     _models[2] = new FKReportTableModel(_controller, {"name", "amount"}, {tr("Class"), amount}, this);
     for (int i = 0; i < 3; ++i)
         _pages->addWidget(_tables[i] = makeTable(_models[i]));
-    _tables[1]->horizontalHeader()->resizeSection(0, FKReportTableModel::kIconColumnWidth);
 
     _total = new QLabel(this);
     _total->setObjectName("reportTotal");
@@ -112,8 +112,8 @@ QTableView* PVReportPage::makeTable(FKReportTableModel* model) {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    new FKColumnFitter(table, {static_cast<int>(model->columns().indexOf("name"))});
     QHeaderView* header = table->horizontalHeader();
-    header->setSectionResizeMode(model->columns().indexOf("name"), QHeaderView::Stretch);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(model->columns().indexOf("name"), Qt::AscendingOrder);

@@ -76,8 +76,9 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
         EXPECT_LE(header->sectionViewportPosition(tag) + header->sectionSize(tag),
                   table->viewport()->width());
     }
-    EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
-              table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        ASSERT_GE(header->sectionSize(FKRegisterColumns::kBalance),
+                  table->sizeHintForIndex(table->model()->index(row, FKRegisterColumns::kBalance)).width());
 }
 
 // Every item of the Lists menu opens its own window, parentless, in front, showing the new file's lists.
