@@ -89,6 +89,13 @@ void FKDocumentWindow::setupRegisterActions() {
                                                  index.column() == FKRegisterColumns::kStatusImage);
         });
     });
+    // The keys take the menu's path, confirmation included.
+    connect(table, &FKRegisterView::deleteRequested, this,
+            [this] { UserAction::run(this, [this] { _editTransactions->remove(); }); });
+    connect(table, &FKRegisterView::editRequested, this,
+            [this] { UserAction::run(this, [this] { _editTransactions->edit(); }); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FKDocumentWindow::selectionChanged);
     connect(table, &FKRegisterView::menuItemChosen, this, [this](int tag, qint64 value) {
         UserAction::run(this, [&] { FKTransactionMenu::dispatch(*_editTransactions, tag, value); });
     });
@@ -182,6 +189,7 @@ void FKDocumentWindow::alert(const std::string& message) {
 
 void FKDocumentWindow::accountSelectionChanged() {
     _models.setAccount(selectedAccount());
+    emit selectionChanged();
 }
 
 void FKDocumentWindow::removeAccount() {

@@ -87,6 +87,8 @@ public slots:
 
 signals:
     void activePanelChanged(int panel);
+    // The selected account or transactions changed.
+    void selectionChanged();
 
 private:
     void accountSelectionChanged();

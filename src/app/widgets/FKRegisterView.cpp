@@ -8,6 +8,7 @@
 #include "QtText.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <algorithm>
@@ -92,6 +93,22 @@ void FKRegisterView::applyColumns() {
     for (size_t place = 0; place < shown.size(); ++place)
         header->moveSection(header->visualIndex(shown[place]), static_cast<int>(place));
     _fitter->fit();
+}
+
+void FKRegisterView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) return RVGeneralTableView::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        emit deleteRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit editRequested();
+        return;
+    default:
+        RVGeneralTableView::keyPressEvent(event);
+    }
 }
 
 QMenu* FKRegisterView::submenu(int tag) const {

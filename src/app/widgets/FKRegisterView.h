@@ -49,9 +49,13 @@ public:
 signals:
     // An item of a submenu: its tag and the chosen record's identifier, or the status.
     void menuItemChosen(int tag, qint64 identifier);
+    // Delete or Backspace, and Return or Enter, on the table.
+    void deleteRequested();
+    void editRequested();
 
 protected:
     QMenu* menuForRow(int row) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rememberSelection();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -93,6 +94,22 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
             [this] { UserAction::run(this, [this] { _controller->edit(); }); });
     connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PVReconciliationPage::selectionChanged);
+    auto* tick = new QShortcut(QKeySequence(Qt::Key_Space), _table);
+    tick->setContext(Qt::WidgetShortcut);
+    connect(tick, &QShortcut::activated, this,
+            [this] { UserAction::run(this, [this] { tickSelectedRows(); }); });
+}
+
+// The selected rows all take the opposite of the current row's tick; void rows have none.
+void PVReconciliationPage::tickSelectedRows() {
+    QModelIndex current =
+        _model->index(_table->currentIndex().row(), FKReconciliationModel::kPendingReconcile);
+    if (!current.isValid()) return;
+    Qt::CheckState tick =
+        current.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    for (const QModelIndex& row :
+         _table->selectionModel()->selectedRows(FKReconciliationModel::kPendingReconcile))
+        _model->setData(row, tick, Qt::CheckStateRole);
 }
 
 QPushButton* PVReconciliationPage::button(const QString& title, const char* name,

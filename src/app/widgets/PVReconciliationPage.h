@@ -70,6 +70,7 @@ public:
     void alert(const std::string& message) override;
 
 private:
+    void tickSelectedRows();
     QWidget* makeDisplays();
     QWidget* makeButtons();
     void makeTable(const FKDocumentDatabase& database, FKPreferencesCenter* preferences);
