@@ -42,20 +42,66 @@ FKPrintLayout::Rect FKPrintLayout::chartSummaryRect() const {
             _paper.width - 2.0 * _paper.leftMargin, kLineHeight};
 }
 
-std::vector<FKPrintLayout::Span> FKPrintLayout::columnSpans(const std::vector<double>& widths, double x,
-                                                            double width) {
-    float total = 0;
-    for (double w : widths)
-        total += static_cast<float>(w + kColumnGap);
+bool FKPrintLayout::fitColumns(const std::vector<ColumnNeed>& needs) {
+    _columnSpans = fittedSpans(needs, _paper.width - 2.0 * _paper.leftMargin, _columnsFit);
+    return _columnsFit;
+}
+
+namespace {
+using ColumnNeed = FKPrintLayout::ColumnNeed;
+
+double sum(const std::vector<double>& widths) {
+    double total = 0;
+    for (double width : widths)
+        total += width;
+    return total;
+}
+
+// Takes up to `shortage` from the columns that `gives`, each in proportion to what it can give
+// above `floor`; answers what is still short.
+double shrink(std::vector<double>& widths, const std::vector<ColumnNeed>& needs, double shortage,
+              bool (*gives)(const ColumnNeed&), double (*floor)(const ColumnNeed&)) {
+    double givable = 0;
+    for (size_t i = 0; i < needs.size(); ++i)
+        if (gives(needs[i])) givable += std::max(0.0, widths[i] - floor(needs[i]));
+    if (givable <= 0 || shortage <= 0) return shortage;
+    double part = std::min(1.0, shortage / givable);
+    for (size_t i = 0; i < needs.size(); ++i)
+        if (gives(needs[i])) widths[i] -= part * std::max(0.0, widths[i] - floor(needs[i]));
+    return shortage - part * givable;
+}
+} // namespace
+
+std::vector<FKPrintLayout::Span> FKPrintLayout::fittedSpans(const std::vector<ColumnNeed>& needs,
+                                                            double width, bool& fits) {
+    std::vector<double> widths;
+    for (const ColumnNeed& need : needs)
+        widths.push_back(std::max(0.0, need.width));
+    double room = width - kColumnGap * static_cast<double>(std::max<size_t>(needs.size(), 1) - 1);
+    double shortage = sum(widths) - room;
+    shortage = shrink(
+        widths, needs, shortage, [](const ColumnNeed& n) { return n.empty; },
+        [](const ColumnNeed&) { return 0.0; });
+    shortage = shrink(
+        widths, needs, shortage, [](const ColumnNeed& n) { return n.elidable && !n.empty; },
+        [](const ColumnNeed& n) { return std::min(n.width, kLeastElided); });
+    fits = shortage <= 1e-9;
+    shrink(
+        widths, needs, shortage, [](const ColumnNeed& n) { return n.elidable; },
+        [](const ColumnNeed&) { return 0.0; });
+    if (shortage < 0 && !widths.empty()) {
+        std::vector<size_t> takers;
+        for (size_t i = 0; i < needs.size(); ++i)
+            if (needs[i].elidable) takers.push_back(i);
+        if (takers.empty()) takers.push_back(widths.size() - 1);
+        for (size_t i : takers)
+            widths[i] -= shortage / static_cast<double>(takers.size());
+    }
     std::vector<Span> spans;
-    spans.reserve(widths.size());
-    float cursor = static_cast<float>(x);
-    for (size_t i = 0; i < widths.size(); ++i) {
-        double span =
-            i + 1 == widths.size() ? width - (cursor - x) : width * (widths[i] / total) - kColumnGap;
-        span = std::max(span, 0.0);
+    double cursor = 0;
+    for (double span : widths) {
         spans.push_back({cursor, span});
-        cursor = static_cast<float>(cursor + span + kColumnGap);
+        cursor += span + kColumnGap;
     }
     return spans;
 }

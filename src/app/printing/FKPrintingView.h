@@ -54,11 +54,12 @@ public:
     const QString& summary() const { return _summary; }
 
     // The layout on the printer's paper and margins in points (the right and bottom margins taken
-    // equal to the left and top ones).
+    // equal to the left and top ones), the columns sized from the printed texts.
     FKPrintLayout layoutFor(const QPrinter& printer) const;
     virtual int pageCount(const FKPrintLayout& layout) const { return layout.pageCount(); }
-    // Draws every page at 72 dots per inch on the whole paper; false when the printer could not be
-    // drawn on (a file that cannot be written).
+    // Draws every page at 72 dots per inch on the whole paper, in landscape when the columns do not
+    // fit a portrait page; false when the printer could not be drawn on (a file that cannot be
+    // written).
     bool print(QPrinter& printer) const;
 
 protected:
@@ -69,9 +70,12 @@ protected:
     void drawText(QPainter& painter, const QRectF& rect, const QString& text, bool bold, bool right) const;
 
 private:
+    std::vector<FKPrintLayout::ColumnNeed> columnNeeds(const QPrinter& printer) const;
+    bool draw(QPrinter& printer, const FKPrintLayout& layout) const;
     void drawColumnHeaders(QPainter& painter, const FKPrintLayout& layout, int page) const;
     void drawItem(QPainter& painter, const FKPrintLayout& layout, int item) const;
-    void drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values) const;
+    void drawInColumns(QPainter& painter, const FKPrintLayout& layout, const QRectF& rect,
+                       const std::vector<QVariant>& values) const;
 
     QStringList _titleLines;
     std::vector<Column> _columns;

@@ -69,31 +69,46 @@ TEST(FKPrintLayoutTest, AChartFillsThePageBetweenTheHeaderAndTheSummaryOnItsLast
     EXPECT_DOUBLE_EQ(summary.width, 468);
 }
 
-TEST(FKPrintLayoutTest, ColumnsShareTheLineAndTheLastReachesTheRightEdge) {
+// Columns sized from their texts on a line of 468 points, 3 points between them.
+TEST(FKPrintLayoutTest, ColumnsTakeWhatTheirTextsNeedAndOnlyNamesGiveUpRoom) {
+    using Need = FKPrintLayout::ColumnNeed;
     struct Case {
         const char* what;
+        std::vector<Need> needs;
         std::vector<double> widths;
-        std::vector<FKPrintLayout::Span> spans;
+        bool fits;
     };
-    // 468 points from x = 72; the total counts each column's width + 3.
     const Case cases[] = {
-        {"three columns",
-         {100, 50, 50},
-         {{72, 468 * 100 / 209.0 - 3}, {295.9234, 468 * 50 / 209.0 - 3}, {407.8852, 132.1148}}},
-        {"a column narrower than the gap stays at 0", {0, 100}, {{72, 0}, {75, 465}}},
-        {"one column takes the line", {20}, {{72, 468}}},
-        {"no columns", {}, {}},
+        {"room to spare goes to the names",
+         {{50, false}, {100, true}, {60, false}},
+         {50, 468 - 6 - 110, 60},
+         true},
+        {"without names the last column takes it", {{50, false}, {60, false}}, {50, 468 - 3 - 50}, true},
+        {"empty columns give up their room first",
+         {{200, false}, {100, false, true}, {250, true}},
+         {200, 12, 250},
+         true},
+        {"then the names shrink in proportion to what they can give",
+         {{300, false}, {100, true}, {190, true}},
+         {300, 100 - 60 * 128 / 210.0, 190 - 150 * 128 / 210.0},
+         true},
+        {"past their least the row does not fit, and the names give up the rest",
+         {{400, false}, {100, true}, {100, true}},
+         {400, 31, 31},
+         false},
+        {"no columns", {}, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto spans = FKPrintLayout::columnSpans(c.widths, 72, 468);
-        ASSERT_EQ(spans.size(), c.spans.size());
+        bool fits = !c.fits;
+        auto spans = FKPrintLayout::fittedSpans(c.needs, 468, fits);
+        EXPECT_EQ(fits, c.fits);
+        ASSERT_EQ(spans.size(), c.widths.size());
+        double x = 0;
         for (size_t i = 0; i < spans.size(); ++i) {
-            EXPECT_NEAR(spans[i].x, c.spans[i].x, 1e-3) << i;
-            EXPECT_NEAR(spans[i].width, c.spans[i].width, 1e-3) << i;
-        }
-        if (!spans.empty()) {
-            EXPECT_NEAR(spans.back().x + spans.back().width, 540, 1e-3);
+            EXPECT_NEAR(spans[i].x, x, 1e-6) << i;
+            EXPECT_NEAR(spans[i].width, c.widths[i], 1e-6) << i;
+            x += spans[i].width + 3;
         }
     }
 }
