@@ -50,6 +50,9 @@ public:
     static QString todayInLocaleFormat();
 
     const QStringList& titleLines() const { return _titleLines; }
+    // What was printed, as a file would be named ("Checking register"); the first title line unless set.
+    void setDocumentName(const QString& name) { _documentName = name; }
+    QString documentName() const { return _documentName.isEmpty() ? _titleLines.value(0) : _documentName; }
     void setSummary(const QString& summary) { _summary = summary; }
     const QString& summary() const { return _summary; }
 
@@ -68,6 +71,7 @@ protected:
     // The title lines, the first bold, and "Page N" bold on the right of the first line.
     void drawTitles(QPainter& painter, const FKPrintLayout& layout, int page) const;
     void drawText(QPainter& painter, const QRectF& rect, const QString& text, bool bold, bool right) const;
+    const QFont& printFont() const { return _font; }
 
 private:
     std::vector<FKPrintLayout::ColumnNeed> columnNeeds(const QPrinter& printer) const;
@@ -81,6 +85,7 @@ private:
     std::vector<Column> _columns;
     Cells _cells;
     QString _summary;
+    QString _documentName;
     QFont _font;
     QFont _boldFont;
 };

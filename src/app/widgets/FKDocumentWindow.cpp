@@ -246,6 +246,7 @@ std::unique_ptr<FKPrintingView> FKDocumentWindow::registerPrintingView() const {
         tr("Account: %1   %2").arg(toQString(account->name()), FKPrintingView::todayInLocaleFormat()),
         tr("Transactions: All")};
     auto view = std::make_unique<FKRegisterPrintingView>(*_ui->transactionsTable, transactions, titles);
+    view->setDocumentName(tr("%1 register").arg(toQString(account->name())));
     std::optional<FKMoney> balance = _models.database().accountRegister()->balanceForAccount(*account);
     view->setSummary(
         tr("Balance: %1")

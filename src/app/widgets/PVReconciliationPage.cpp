@@ -170,6 +170,7 @@ std::unique_ptr<FKPrintingView> PVReconciliationPage::printingView() const {
         *_table, _controller->transactions(),
         toQStringList(_controller->printTitleLines(toStdString(FKPrintingView::todayInLocaleFormat()))));
     view->setSummary(toQString(_controller->printSummary()));
+    view->setDocumentName(tr("%1 reconciliation").arg(toQString(_controller->account()->name())));
     return view;
 }
 

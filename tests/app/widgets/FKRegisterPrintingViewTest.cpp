@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -321,7 +322,14 @@ TEST(FKPrintOperationTest, ThePaperFollowsTheLocaleAndTheFileIsOneNameInDocument
         EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper) << c.locale.name().toStdString();
         EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(72, 72, 72, 72));
     }
-    EXPECT_EQ(FKPrintOperation::defaultOutputFile("Account: Checking   12/18/26"),
-              toQString(DocumentsFolder::path()) + "/Account: Checking   12_18_26.pdf");
+    // What was printed and when, to the minute; never a ":" nor a "/".
+    QDateTime when(QDate(2026, 12, 19), QTime(14, 5, 59));
+    const std::pair<QString, QString> names[] = {
+        {"Checking register", "Checking register 2026-12-19 1405.pdf"},
+        {"Account: Checking   12/18/26", "Account Checking 12-18-26 2026-12-19 1405.pdf"},
+    };
+    for (const auto& [name, file] : names)
+        EXPECT_EQ(FKPrintOperation::defaultOutputFile(name, when),
+                  toQString(DocumentsFolder::path()) + "/" + file);
 }
 } // namespace
