@@ -217,6 +217,8 @@ void FKDesktopDocument::addReportTabs(FKDocumentWindow& content) {
     auto opener = [this] { return transactionEditorOpener(); };
     auto* report = new PVReportPage(defaults, _guard, opener);
     auto* budget = new PVBudgetPage(defaults, _guard, opener);
+    report->setPreferences(_preferences.get());
+    budget->setPreferences(_preferences.get());
     QTabWidget* tabs = content.tabs();
     tabs->insertTab(FKDocumentWindow::kReportPanel, report, tr("Reports"));
     tabs->insertTab(FKDocumentWindow::kBudgetPanel, budget, tr("Budget"));

@@ -144,6 +144,10 @@ void PVBudgetPage::showDetailSheet(const std::string& title, const FKReports::Tr
     _sheets.showDetail(title, transactions);
 }
 
+void PVBudgetPage::setPreferences(FKPreferencesCenter* preferences) {
+    _table->setPreferences(preferences);
+}
+
 void PVBudgetPage::setNameColumnTitle(const std::string& title) {
     _model->setTitle("name", toQString(title));
 }

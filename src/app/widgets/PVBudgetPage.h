@@ -12,6 +12,7 @@
 class FKBudgetSheet;
 class FKBudgetTableView;
 class FKColumnFitter;
+class FKPreferencesCenter;
 class FKPrintingView;
 class FKReportDetailSheet;
 class FKReportTableModel;
@@ -39,6 +40,8 @@ public:
     void updateTotalPositions();
 
     FKBudgetTableView* table() const { return _table; }
+    // The table follows the preferred font and row colours; not owned.
+    void setPreferences(FKPreferencesCenter* preferences);
     QComboBox* periodPopup() const { return _period; }
     QComboBox* groupPopup() const { return _group; }
     // Budget total, actual total, difference total.

@@ -5,6 +5,7 @@
 #include "FKReportTableModel.h"
 #include "PVPieChartView.h"
 #include "QtText.h"
+#include "RVGeneralTableView.h"
 #include "UserAction.h"
 
 #include <QCheckBox>
@@ -105,8 +106,8 @@ QComboBox* PVReportPage::popup(const QStringList& items, void (PVReportPage::*ch
     return box;
 }
 
-QTableView* PVReportPage::makeTable(FKReportTableModel* model) {
-    auto* table = new QTableView(_pages);
+RVGeneralTableView* PVReportPage::makeTable(FKReportTableModel* model) {
+    auto* table = new RVGeneralTableView(_pages);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,6 +137,11 @@ void PVReportPage::activate() {
 
 QTableView* PVReportPage::table(int groupBy) const {
     return groupBy >= 0 && groupBy < 3 ? _tables[groupBy] : nullptr;
+}
+
+void PVReportPage::setPreferences(FKPreferencesCenter* preferences) {
+    for (RVGeneralTableView* table : _tables)
+        table->setPreferences(preferences);
 }
 
 std::unique_ptr<FKPrintingView> PVReportPage::printingView() const {

@@ -2,9 +2,11 @@
 #include "FKDefaults.h"
 #include "FKDocumentWindow.h"
 #include "FKHouseholdGenerator.h"
+#include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
 #include "PVBudgetPage.h"
 #include "PVReportPage.h"
+#include "RVGeneralTableView.h"
 #include "SessionFixture.h"
 
 #include <QLabel>
@@ -54,5 +56,30 @@ TEST_F(ReportTabsSmokeTest, EachTabShowsTheHouseholdWhenItBecomesActive) {
     for (const char* key : {PVReportController::kPeriodKey, PVReportController::kStartDateKey,
                             PVReportController::kEndDateKey, PVBudgetController::kShowEmptyKey})
         standard.removeObject(key);
+}
+} // namespace
+
+namespace {
+// The font and row colours chosen in the preferences reach the report and budget tables.
+TEST_F(ReportTabsSmokeTest, ThePreferredFontAndRowColoursReachTheReportAndBudgetTables) {
+    PVApplication& application = start();
+    ASSERT_NE(application.document(), nullptr);
+    auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
+    ASSERT_NE(window, nullptr);
+    FKPreferencesCenter& preferences = application.document()->preferences();
+    preferences.defaults().setObject(Value(17.0), "fontSize");
+    preferences.updateForPrefs();
+    auto* report = dynamic_cast<PVReportPage*>(window->tabs()->widget(FKDocumentWindow::kReportPanel));
+    auto* budget = dynamic_cast<PVBudgetPage*>(window->tabs()->widget(FKDocumentWindow::kBudgetPanel));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(budget, nullptr);
+    auto [light, dark] = preferences.rowColors(window->palette());
+    for (RVGeneralTableView* table : {static_cast<RVGeneralTableView*>(report->table(FKReports::kByPayee)),
+                                      static_cast<RVGeneralTableView*>(report->table(FKReports::kByCategory)),
+                                      static_cast<RVGeneralTableView*>(budget->table())}) {
+        EXPECT_EQ(table->font().pointSizeF(), 17.0) << table->objectName().toStdString();
+        ASSERT_TRUE(table->customAlternatingRowColors().has_value());
+        EXPECT_EQ(table->customAlternatingRowColors()->second, dark);
+    }
 }
 } // namespace
