@@ -293,7 +293,8 @@ QDialog& FKDesktopDocument::showPreferences() {
 
 // Parentless, so that it takes typing while a sheet is up.
 FKListWindows& FKDesktopDocument::listWindows() {
-    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow());
+    if (!_listWindows)
+        _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow(), _preferences.get());
     return *_listWindows;
 }
 
@@ -643,7 +644,8 @@ FKUpcomingTransactionsController& FKDesktopDocument::upcomingTransactionsControl
                 _scheduledController->editScheduledTransaction(scheduled);
             },
             [this] { updateTransactions(); });
-        _upcomingSheet = new FKUpcomingTransactionsSheet(window().window(), *_upcomingController, _guard);
+        _upcomingSheet = new FKUpcomingTransactionsSheet(window().window(), *_upcomingController,
+                                                         _preferences.get(), _guard);
     }
     return *_upcomingController;
 }

@@ -10,9 +10,11 @@
 #include "PVEditCurrenciesController.h"
 #include "PVEditCurrenciesWindow.h"
 #include "PVEditTransactionTypesController.h"
+#include "RVGeneralTableView.h"
 
-FKListWindows::FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons)
-    : _document(document), _icons(icons) {}
+FKListWindows::FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons,
+                             FKPreferencesCenter* preferences)
+    : _document(document), _icons(icons), _preferences(preferences) {}
 
 FKListWindows::~FKListWindows() {
     _payeesWindow.reset();
@@ -32,6 +34,7 @@ FKPayeesWindow& FKListWindows::showPayees() {
     if (!_payeesWindow) {
         _payees = std::make_unique<FKPayeesController>(*_document.payees());
         _payeesWindow = std::make_unique<FKPayeesWindow>(*_payees, *_document.payees());
+        _payeesWindow->table()->setPreferences(_preferences);
     }
     bringToFront(*_payeesWindow);
     return *_payeesWindow;
@@ -51,6 +54,7 @@ FKListWindow& FKListWindows::showClasses() {
         _classes = std::make_unique<PVEditClassesController>(_document);
         _classesWindow = std::make_unique<FKListWindow>(
             *_classes, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+        _classesWindow->table()->setPreferences(_preferences);
         _classesWindow->setObjectName("classesWindow");
         _classesWindow->setWindowTitle(QObject::tr("Classes"));
     }
@@ -62,6 +66,7 @@ PVEditCurrenciesWindow& FKListWindows::showCurrencies() {
     if (!_currenciesWindow) {
         _currencies = std::make_unique<PVEditCurrenciesController>();
         _currenciesWindow = std::make_unique<PVEditCurrenciesWindow>(*_currencies);
+        _currenciesWindow->table()->setPreferences(_preferences);
     }
     bringToFront(*_currenciesWindow);
     return *_currenciesWindow;
@@ -72,6 +77,7 @@ FKListWindow& FKListWindows::showTransactionTypes() {
         _types = std::make_unique<PVEditTransactionTypesController>(_document);
         _typesWindow = std::make_unique<FKListWindow>(
             *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+        _typesWindow->table()->setPreferences(_preferences);
         _typesWindow->setObjectName("transactionTypesWindow");
         _typesWindow->setWindowTitle(QObject::tr("Transaction Types"));
     }

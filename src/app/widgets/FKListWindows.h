@@ -12,6 +12,7 @@ class PVEditClassesController;
 class PVEditCurrenciesController;
 class PVEditCurrenciesWindow;
 class PVEditTransactionTypesController;
+class FKPreferencesCenter;
 class PVIconsWindow;
 class QWidget;
 
@@ -20,8 +21,9 @@ class QWidget;
 // covers the main window.
 class FKListWindows {
 public:
-    // The categories window takes its icons from `icons`, which must outlive it.
-    FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons);
+    // The categories window takes its icons from `icons`, which must outlive it; the tables follow
+    // `preferences` (not owned).
+    FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons, FKPreferencesCenter* preferences);
     // The windows go before their controllers.
     ~FKListWindows();
     FKListWindows(const FKListWindows&) = delete;
@@ -38,6 +40,7 @@ private:
 
     FKDocumentDatabase& _document;
     PVIconsWindow& _icons;
+    FKPreferencesCenter* _preferences;
     std::unique_ptr<FKPayeesController> _payees;
     std::unique_ptr<FKPayeesWindow> _payeesWindow;
     std::unique_ptr<PVEditCategoriesController> _categories;

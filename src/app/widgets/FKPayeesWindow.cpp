@@ -8,6 +8,7 @@
 #include "FKPayeesController.h"
 #include "FKPayeesModel.h"
 #include "QtText.h"
+#include "RVGeneralTableView.h"
 #include "UserAction.h"
 
 #include <QEvent>
@@ -45,7 +46,7 @@ void FKPayeesWindow::onClick(QPushButton* button, std::function<void()> action) 
             [this, action = std::move(action)] { UserAction::run(this, action); });
 }
 
-QTableView* FKPayeesWindow::table() const {
+RVGeneralTableView* FKPayeesWindow::table() const {
     return _form->table;
 }
 

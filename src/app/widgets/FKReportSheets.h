@@ -8,6 +8,7 @@
 #include <vector>
 
 class FKDTransaction;
+class FKPreferencesCenter;
 class FKReportDetailSheet;
 class FKTransactionEditorOpener;
 class FKWorkInProgress;
@@ -25,6 +26,8 @@ public:
                     const std::vector<std::shared_ptr<FKDTransaction>>& transactions);
     FKReportDetailSheet* detailSheet() const { return _detail; }
     FKWorkInProgress* guard() const { return _guard; }
+    // The detail sheet's table follows these preferences; not owned.
+    void setPreferences(FKPreferencesCenter* preferences) { _preferences = preferences; }
 
 private:
     QWidget& _page;
@@ -32,4 +35,5 @@ private:
     std::function<FKTransactionEditorOpener*()> _opener;
     std::function<void()> _closed;
     FKReportDetailSheet* _detail = nullptr;
+    FKPreferencesCenter* _preferences = nullptr;
 };

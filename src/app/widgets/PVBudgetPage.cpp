@@ -146,6 +146,7 @@ void PVBudgetPage::showDetailSheet(const std::string& title, const FKReports::Tr
 
 void PVBudgetPage::setPreferences(FKPreferencesCenter* preferences) {
     _table->setPreferences(preferences);
+    _sheets.setPreferences(preferences);
 }
 
 void PVBudgetPage::setNameColumnTitle(const std::string& title) {

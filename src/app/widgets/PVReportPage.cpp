@@ -142,6 +142,7 @@ QTableView* PVReportPage::table(int groupBy) const {
 void PVReportPage::setPreferences(FKPreferencesCenter* preferences) {
     for (RVGeneralTableView* table : _tables)
         table->setPreferences(preferences);
+    _sheets.setPreferences(preferences);
 }
 
 std::unique_ptr<FKPrintingView> PVReportPage::printingView() const {

@@ -2,13 +2,19 @@
 #include "FKDefaults.h"
 #include "FKDocumentWindow.h"
 #include "FKHouseholdGenerator.h"
+#include "FKListWindow.h"
+#include "FKListWindows.h"
+#include "FKPayeesWindow.h"
 #include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
+#include "FKScheduledTransactionsWindow.h"
 #include "PVBudgetPage.h"
+#include "PVEditCurrenciesWindow.h"
 #include "PVReportPage.h"
 #include "RVGeneralTableView.h"
 #include "SessionFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -81,5 +87,26 @@ TEST_F(ReportTabsSmokeTest, ThePreferredFontAndRowColoursReachTheReportAndBudget
         ASSERT_TRUE(table->customAlternatingRowColors().has_value());
         EXPECT_EQ(table->customAlternatingRowColors()->second, dark);
     }
+}
+} // namespace
+
+namespace {
+// The list windows and the scheduled window follow the preferred font too.
+TEST_F(ReportTabsSmokeTest, ThePreferredFontReachesTheListAndScheduledWindows) {
+    PVApplication& application = start();
+    FKDesktopDocument* document = application.document();
+    ASSERT_NE(document, nullptr);
+    document->preferences().defaults().setObject(Value(17.0), "fontSize");
+    document->preferences().updateForPrefs();
+    FKListWindows& lists = document->listWindows();
+    document->showScheduledTransactions();
+    std::vector<QTableView*> tables = {lists.showPayees().table(), lists.showClasses().table(),
+                                       lists.showCurrencies().table(), lists.showTransactionTypes().table()};
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* scheduled = qobject_cast<FKScheduledTransactionsWindow*>(top))
+            tables.push_back(scheduled->table());
+    ASSERT_EQ(tables.size(), 5u);
+    for (QTableView* table : tables)
+        EXPECT_EQ(table->font().pointSizeF(), 17.0) << table->window()->objectName().toStdString();
 }
 } // namespace
