@@ -17,10 +17,10 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 
@@ -94,10 +94,19 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
             [this] { UserAction::run(this, [this] { _controller->edit(); }); });
     connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PVReconciliationPage::selectionChanged);
-    auto* tick = new QShortcut(QKeySequence(Qt::Key_Space), _table);
-    tick->setContext(Qt::WidgetShortcut);
-    connect(tick, &QShortcut::activated, this,
-            [this] { UserAction::run(this, [this] { tickSelectedRows(); }); });
+    _table->installEventFilter(this);
+}
+
+// Space ticks, before the table takes it for its selection.
+bool PVReconciliationPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            UserAction::run(this, [this] { tickSelectedRows(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The selected rows all take the opposite of the current row's tick; void rows have none.

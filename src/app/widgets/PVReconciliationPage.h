@@ -69,6 +69,9 @@ public:
                  std::function<void()> onConfirm) override;
     void alert(const std::string& message) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tickSelectedRows();
     QWidget* makeDisplays();
