@@ -197,10 +197,22 @@ std::vector<int> FKColumnFitter::share(int room, const std::vector<Share>& share
     return widths;
 }
 
+// Asking the delegate for every cell took seconds for a long register: the texts' lengths pick the
+// few rows worth measuring (a text of fewer characters is hardly ever wider), and a column of images
+// is measured on its first rows.
 int FKColumnFitter::cellsWidth(int column) const {
+    constexpr size_t kMeasured = 4;
     QAbstractItemModel* model = _table->model();
+    std::vector<std::pair<qsizetype, int>> longest; // length, row; the longest first
+    for (int row = 0; row < model->rowCount(); ++row) {
+        qsizetype length = model->index(row, column).data().toString().size();
+        if (longest.size() == kMeasured && length <= longest.back().first) continue;
+        auto place = std::find_if(longest.begin(), longest.end(), [&](auto& l) { return l.first < length; });
+        longest.insert(place, {length, row});
+        if (longest.size() > kMeasured) longest.pop_back();
+    }
     int width = 0;
-    for (int row = 0; row < model->rowCount(); ++row)
+    for (auto [length, row] : longest)
         width = std::max(width, _table->sizeHintForIndex(model->index(row, column)).width());
     return width;
 }
