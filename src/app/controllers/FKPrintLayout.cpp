@@ -42,63 +42,66 @@ FKPrintLayout::Rect FKPrintLayout::chartSummaryRect() const {
             _paper.width - 2.0 * _paper.leftMargin, kLineHeight};
 }
 
-std::vector<FKPrintLayout::Span> FKPrintLayout::columnSpans(const std::vector<double>& widths, double x,
-                                                            double width) {
-    float total = 0;
-    for (double w : widths)
-        total += static_cast<float>(w + kColumnGap);
-    std::vector<Span> spans;
-    spans.reserve(widths.size());
-    float cursor = static_cast<float>(x);
-    for (size_t i = 0; i < widths.size(); ++i) {
-        double span =
-            i + 1 == widths.size() ? width - (cursor - x) : width * (widths[i] / total) - kColumnGap;
-        span = std::max(span, 0.0);
-        spans.push_back({cursor, span});
-        cursor = static_cast<float>(cursor + span + kColumnGap);
-    }
-    return spans;
+bool FKPrintLayout::fitColumns(const std::vector<ColumnNeed>& needs) {
+    _columnSpans = fittedSpans(needs, _paper.width - 2.0 * _paper.leftMargin, _columnsFit);
+    return _columnsFit;
 }
 
-std::vector<FKPrintLayout::Span> FKPrintLayout::fittedSpans(const std::vector<Span>& spans,
-                                                            const std::vector<double>& needs) {
-    double room = 0, needed = 0;
-    bool fits = true;
-    for (size_t i = 0; i < spans.size(); ++i) {
-        room += spans[i].width;
-        needed += needs[i];
-        fits = fits && spans[i].width >= needs[i];
-    }
-    if (fits) return spans;
-    std::vector<double> widths(spans.size());
-    if (needed > room) {
-        for (size_t i = 0; i < spans.size(); ++i)
-            widths[i] = room * needs[i] / needed;
-    } else {
-        // A column given less than it needs gets its need; the others share what is left. Each pass
-        // fixes at least one more column, so there are at most as many passes as columns.
-        std::vector<bool> fixed(spans.size(), false);
-        for (bool changed = true; changed;) {
-            changed = false;
-            double left = room, shared = 0;
-            for (size_t i = 0; i < spans.size(); ++i)
-                fixed[i] ? left -= needs[i] : shared += spans[i].width;
-            for (size_t i = 0; i < spans.size(); ++i) {
-                widths[i] = fixed[i] ? needs[i] : shared > 0 ? left * spans[i].width / shared : 0;
-                if (!fixed[i] && widths[i] < needs[i]) fixed[i] = changed = true;
-            }
-        }
-    }
-    double given = 0;
+namespace {
+using ColumnNeed = FKPrintLayout::ColumnNeed;
+
+double sum(const std::vector<double>& widths) {
+    double total = 0;
     for (double width : widths)
-        given += width;
-    widths.back() += room - given; // the last column still reaches the line's end
-    std::vector<Span> fitted;
-    fitted.reserve(spans.size());
-    double cursor = spans.empty() ? 0 : spans.front().x;
-    for (double width : widths) {
-        fitted.push_back({cursor, width});
-        cursor += width + kColumnGap;
+        total += width;
+    return total;
+}
+
+// Takes up to `shortage` from the columns that `gives`, each in proportion to what it can give
+// above `floor`; answers what is still short.
+double shrink(std::vector<double>& widths, const std::vector<ColumnNeed>& needs, double shortage,
+              bool (*gives)(const ColumnNeed&), double (*floor)(const ColumnNeed&)) {
+    double givable = 0;
+    for (size_t i = 0; i < needs.size(); ++i)
+        if (gives(needs[i])) givable += std::max(0.0, widths[i] - floor(needs[i]));
+    if (givable <= 0 || shortage <= 0) return shortage;
+    double part = std::min(1.0, shortage / givable);
+    for (size_t i = 0; i < needs.size(); ++i)
+        if (gives(needs[i])) widths[i] -= part * std::max(0.0, widths[i] - floor(needs[i]));
+    return shortage - part * givable;
+}
+} // namespace
+
+std::vector<FKPrintLayout::Span> FKPrintLayout::fittedSpans(const std::vector<ColumnNeed>& needs,
+                                                            double width, bool& fits) {
+    std::vector<double> widths;
+    for (const ColumnNeed& need : needs)
+        widths.push_back(std::max(0.0, need.width));
+    double room = width - kColumnGap * static_cast<double>(std::max<size_t>(needs.size(), 1) - 1);
+    double shortage = sum(widths) - room;
+    shortage = shrink(
+        widths, needs, shortage, [](const ColumnNeed& n) { return n.empty; },
+        [](const ColumnNeed&) { return 0.0; });
+    shortage = shrink(
+        widths, needs, shortage, [](const ColumnNeed& n) { return n.elidable && !n.empty; },
+        [](const ColumnNeed& n) { return std::min(n.width, kLeastElided); });
+    fits = shortage <= 1e-9;
+    shrink(
+        widths, needs, shortage, [](const ColumnNeed& n) { return n.elidable; },
+        [](const ColumnNeed&) { return 0.0; });
+    if (shortage < 0 && !widths.empty()) {
+        std::vector<size_t> takers;
+        for (size_t i = 0; i < needs.size(); ++i)
+            if (needs[i].elidable) takers.push_back(i);
+        if (takers.empty()) takers.push_back(widths.size() - 1);
+        for (size_t i : takers)
+            widths[i] -= shortage / static_cast<double>(takers.size());
     }
-    return fitted;
+    std::vector<Span> spans;
+    double cursor = 0;
+    for (double span : widths) {
+        spans.push_back({cursor, span});
+        cursor += span + kColumnGap;
+    }
+    return spans;
 }

@@ -14,6 +14,8 @@ public:
     static constexpr double kColumnTitlesOffset = 45.0;
     static constexpr double kRuleOffset = 67.5;
     static constexpr double kColumnGap = 3.0;
+    // An elidable column keeps this much while any other column can give room.
+    static constexpr double kLeastElided = 40.0;
 
     struct Paper {
         float width = 0;
@@ -25,6 +27,13 @@ public:
     struct Span {
         double x = 0;
         double width = 0;
+    };
+    // What a printed column needs: the width of its widest text (its title included), whether its
+    // texts may be cut (names and memos), and whether it shows nothing in any row.
+    struct ColumnNeed {
+        double width = 0;
+        bool elidable = false;
+        bool empty = false;
     };
 
     FKPrintLayout(Paper paper, int titleLineCount, int rowCount, bool hasSummary);
@@ -50,13 +59,17 @@ public:
     Rect chartRect() const;
     Rect chartSummaryRect() const;
 
-    // The columns of a line that starts at `x` and is `width` wide, each as wide as its share of the
-    // on-screen `widths` less the gap, never below 0; the last one reaches the right edge.
-    static std::vector<Span> columnSpans(const std::vector<double>& widths, double x, double width);
-    // The same line with each column at least as wide as it `needs` where the line has room for all:
-    // the room comes from the columns wider than they need, in proportion to their widths. A line too
-    // narrow for all is shared in proportion to the needs. The gaps and the line's ends stay.
-    static std::vector<Span> fittedSpans(const std::vector<Span>& spans, const std::vector<double>& needs);
+    // Lays the columns out on a line between the margins; false when they do not fit even with the
+    // elidable ones at their least (the columns are then squeezed further, the elidable ones first).
+    bool fitColumns(const std::vector<ColumnNeed>& needs);
+    bool columnsFit() const { return _columnsFit; }
+    // The columns from the line's left edge, separated by the gap.
+    const std::vector<Span>& columnSpans() const { return _columnSpans; }
+    // Columns on a line `width` wide: each as wide as it needs, room to spare going to the elidable
+    // ones (or else the last); short of room, empty columns give up theirs first, then the elidable
+    // ones shrink in proportion to what they can give down to their least, then below it. `fits`
+    // tells whether the last step was needed.
+    static std::vector<Span> fittedSpans(const std::vector<ColumnNeed>& needs, double width, bool& fits);
 
 private:
     Paper _paper;
@@ -64,4 +77,6 @@ private:
     int _rowCount;
     bool _hasSummary;
     int _itemsPerPage;
+    std::vector<Span> _columnSpans;
+    bool _columnsFit = true;
 };

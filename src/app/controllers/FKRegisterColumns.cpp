@@ -45,6 +45,24 @@ void FKRegisterColumns::saveColumnsPreference(UserDefaults& defaults, std::vecto
     defaults.setObject(Value(stored), kEnabledColumnsKey);
 }
 
+std::map<int, int> FKRegisterColumns::storedWidths(const UserDefaults& defaults) {
+    Value value = defaults.objectForKey(kColumnWidthsKey);
+    std::map<int, int> widths;
+    if (const Value::Dictionary* stored = value.dictionary())
+        for (const auto& [identifier, width] : *stored) {
+            int tag = tagForIdentifier(identifier);
+            if (tag >= 0 && width.intValue() > 0) widths[tag] = static_cast<int>(width.intValue());
+        }
+    return widths;
+}
+
+void FKRegisterColumns::saveWidths(UserDefaults& defaults, const std::map<int, int>& widths) {
+    Value::Dictionary stored;
+    for (auto [tag, width] : widths)
+        if (validTag(tag)) stored[identifierForTag(tag)] = Value(width);
+    defaults.setObject(Value(stored), kColumnWidthsKey);
+}
+
 bool FKRegisterColumns::isShown(int tag) const {
     return std::find(_shown.begin(), _shown.end(), tag) != _shown.end();
 }

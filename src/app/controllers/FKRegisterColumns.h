@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ class UserDefaults;
 class FKRegisterColumns {
 public:
     static constexpr const char* kEnabledColumnsKey = "com.quorvane.fenmark.enabled_columns";
+    // The widths the user dragged, by column identifier.
+    static constexpr const char* kColumnWidthsKey = "com.quorvane.fenmark.column_widths";
     static constexpr int kCount = 10;
     enum Tag : int {
         kRealAmount = 0,
@@ -32,6 +35,9 @@ public:
     // The stored tags; nothing when none are stored (every column shows). Tags out of range are dropped.
     static std::optional<std::vector<int>> storedColumns(const UserDefaults& defaults);
     static void saveColumnsPreference(UserDefaults& defaults, std::vector<int> tags);
+    // The dragged widths by tag; unknown identifiers and widths below 1 are dropped.
+    static std::map<int, int> storedWidths(const UserDefaults& defaults);
+    static void saveWidths(UserDefaults& defaults, const std::map<int, int>& widths);
 
     // The columns of the form, left to right; all of them show at first.
     explicit FKRegisterColumns(std::vector<int> shown = {}) : _shown(std::move(shown)) {}

@@ -11,9 +11,6 @@ class FKReports;
 class FKReportTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Wide enough for a category icon with the cell's margins.
-    static constexpr int kIconColumnWidth = 36;
-
     // `columns` are identifiers, `titles` their headers; the engine is not owned.
     FKReportTableModel(FKReports& reports, QStringList columns, QStringList titles,
                        QObject* parent = nullptr);

@@ -5,7 +5,10 @@
 #include <QPainter>
 
 FKChartPrintingView::FKChartPrintingView(const QTableView& table, QStringList titleLines)
-    : FKPrintingView(table, std::move(titleLines)), _pieChartView(std::make_unique<PVPieChartView>()) {}
+    : FKPrintingView(table, std::move(titleLines)), _pieChartView(std::make_unique<PVPieChartView>()) {
+    // The labels in the titles' family: one family on the page.
+    _pieChartView->setFont(printFont());
+}
 
 FKChartPrintingView::~FKChartPrintingView() = default;
 

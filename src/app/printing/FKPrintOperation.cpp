@@ -1,5 +1,6 @@
 #include "FKPrintOperation.h"
 
+#include "Clock.h"
 #include "DocumentsFolder.h"
 #include "FKDialogGuard.h"
 #include "FKPrintingView.h"
@@ -9,6 +10,7 @@
 #include "UserAction.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -41,16 +43,19 @@ void FKPrintOperation::setUpPrinter(QPrinter& printer, const QLocale& locale) {
         QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints), QPageLayout::Point));
 }
 
-QString FKPrintOperation::defaultOutputFile(const QString& title) {
-    return toQString(DocumentsFolder::path() + "/" + SafePath::component(toStdString(title)) + ".pdf");
+QString FKPrintOperation::defaultOutputFile(const QString& name, const QDateTime& when) {
+    QString file =
+        QString(name).remove(':').replace('/', '-').simplified() + " " + when.toString("yyyy-MM-dd HHmm");
+    return toQString(DocumentsFolder::path() + "/" + SafePath::component(toStdString(file)) + ".pdf");
 }
 
 QPrintDialog* FKPrintOperation::print(std::shared_ptr<const FKPrintingView> view, QPrinter& printer,
                                       QWidget* window, FKWorkInProgress& guard) {
-    QString title = view->titleLines().value(0);
-    printer.setDocName(title);
+    printer.setDocName(view->documentName());
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())
-        printer.setOutputFileName(defaultOutputFile(title));
+        printer.setOutputFileName(
+            defaultOutputFile(view->documentName(),
+                              QDateTime::fromSecsSinceEpoch(static_cast<qint64>(Clock::now().unixTime()))));
     auto* dialog = new QPrintDialog(&printer, window);
     dialog->setObjectName("printDialog");
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 
 class FKPrintingView;
 class FKWorkInProgress;
+class QDateTime;
 class QLocale;
 class QPrintDialog;
 class QPrinter;
@@ -18,8 +19,9 @@ public:
     // The locale's paper (Letter in the United States and Canada, else A4) with margins of 72 points:
     // Qt starts at A4 with 10 mm margins everywhere.
     static void setUpPrinter(QPrinter& printer, const QLocale& locale);
-    // "<Documents>/<title>.pdf", the title made one file name ("12/18/26" holds slashes).
-    static QString defaultOutputFile(const QString& title);
+    // "<Documents>/<name> <yyyy-MM-dd HHmm>.pdf": what was printed and when, so that two prints of a
+    // day do not meet, made one file name without ":" (a title holds "Account:" and "12/18/26").
+    static QString defaultOutputFile(const QString& name, const QDateTime& when);
 
     // Opens the print dialog for `view`, modal for `window`, holding `guard` until it ends, and prints
     // once it is accepted. Without a print server Qt offers the home folder as the file: the view's first

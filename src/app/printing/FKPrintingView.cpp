@@ -39,6 +39,11 @@ QImage imageOf(const QVariant& decoration) {
         return {};
     }
 }
+// Only names and memos may be cut on paper; dates, money and marks print whole.
+bool isElidable(const QString& identifier) {
+    static const QStringList kElidable{"payeeName", "memo", "category", "name"};
+    return kElidable.contains(identifier);
+}
 } // namespace
 
 QString FKPrintingView::todayInLocaleFormat() {
@@ -114,21 +119,53 @@ FKPrintLayout FKPrintingView::layoutFor(const QPrinter& printer) const {
     QMarginsF margins = page.margins(QPageLayout::Point);
     FKPrintLayout::Paper points{static_cast<float>(paper.width()), static_cast<float>(paper.height()),
                                 static_cast<float>(margins.left()), static_cast<float>(margins.top())};
-    return FKPrintLayout(points, static_cast<int>(_titleLines.size()), lineCount(), !_summary.isEmpty());
+    FKPrintLayout layout(points, static_cast<int>(_titleLines.size()), lineCount(), !_summary.isEmpty());
+    layout.fitColumns(columnNeeds(printer));
+    return layout;
+}
+
+// Each column as wide as its widest printed text, the totals' included, in points.
+std::vector<FKPrintLayout::ColumnNeed> FKPrintingView::columnNeeds(const QPrinter& printer) const {
+    QFontMetricsF metrics(_font, &printer);
+    QFontMetricsF bold(_boldFont, &printer);
+    double toPoints = 72.0 / std::max(1, printer.logicalDpiX());
+    std::vector<FKPrintLayout::ColumnNeed> needs;
+    for (size_t c = 0; c < _columns.size(); ++c) {
+        FKPrintLayout::ColumnNeed need{metrics.horizontalAdvance(_columns[c].title) * toPoints,
+                                       isElidable(_columns[c].identifier), true};
+        for (const auto& row : _cells) {
+            const QVariant& value = row[c];
+            bool image = value.typeId() == QMetaType::QImage;
+            double width =
+                image ? FKPrintLayout::kLineHeight : metrics.horizontalAdvance(value.toString()) * toPoints;
+            need.width = std::max(need.width, width);
+            need.empty = need.empty && !image && value.toString().isEmpty();
+        }
+        if (!_totals.empty() && !_totals[c].toString().isEmpty()) {
+            need.width = std::max(need.width, bold.horizontalAdvance(_totals[c].toString()) * toPoints);
+            need.empty = false;
+        }
+        needs.push_back(need);
+    }
+    return needs;
 }
 
 bool FKPrintingView::print(QPrinter& printer) const {
     printer.setResolution(72);
     printer.setFullPage(true);
+    // A row too wide for portrait turns this print's page; the printer keeps the user's choice.
+    QPageLayout::Orientation chosen = printer.pageLayout().orientation();
     FKPrintLayout layout = layoutFor(printer);
-    std::vector<double> widths;
-    widths.reserve(_columns.size());
-    for (const Column& column : _columns)
-        widths.push_back(column.width);
-    const FKPrintLayout::Paper& paper = layout.paper();
-    _spans = FKPrintLayout::fittedSpans(
-        FKPrintLayout::columnSpans(widths, paper.leftMargin, paper.width - 2.0 * paper.leftMargin),
-        columnNeeds(printer));
+    if (!layout.columnsFit() && chosen == QPageLayout::Portrait) {
+        printer.setPageOrientation(QPageLayout::Landscape);
+        layout = layoutFor(printer);
+    }
+    bool printed = draw(printer, layout);
+    printer.setPageOrientation(chosen);
+    return printed;
+}
+
+bool FKPrintingView::draw(QPrinter& printer, const FKPrintLayout& layout) const {
     int first = 0;
     int last = pageCount(layout) - 1;
     if (printer.printRange() == QPrinter::PageRange) {
@@ -173,7 +210,7 @@ void FKPrintingView::drawColumnHeaders(QPainter& painter, const FKPrintLayout& l
     titles.reserve(_columns.size());
     for (const Column& column : _columns)
         titles.emplace_back(column.title);
-    drawInColumns(painter, header.translated(0, FKPrintLayout::kColumnTitlesOffset), titles);
+    drawInColumns(painter, layout, header.translated(0, FKPrintLayout::kColumnTitlesOffset), titles);
     painter.save();
     painter.setPen(QPen(QColor::fromRgbF(0.5, 0.5, 0.5), 2.0));
     double y = header.y() + FKPrintLayout::kRuleOffset;
@@ -187,18 +224,18 @@ void FKPrintingView::drawItem(QPainter& painter, const FKPrintLayout& layout, in
     QRectF rect = toQRectF(layout.rectForItem(item));
     auto rows = static_cast<int>(_cells.size());
     if (item < rows)
-        drawInColumns(painter, rect, _cells[static_cast<size_t>(item)]);
+        drawInColumns(painter, layout, rect, _cells[static_cast<size_t>(item)]);
     else if (item == rows && !_totals.empty())
-        drawInColumns(painter, rect, _totals, true);
+        drawInColumns(painter, layout, rect, _totals, true);
     else if (item == lineCount() + 1)
         drawText(painter, rect, _summary, true, true);
 }
 
-// Every line of columns starts at the left margin and ends at the right one.
-void FKPrintingView::drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values,
-                                   bool bold) const {
-    for (size_t i = 0; i < _spans.size(); ++i) {
-        QRectF cell(_spans[i].x, rect.y(), _spans[i].width, rect.height());
+void FKPrintingView::drawInColumns(QPainter& painter, const FKPrintLayout& layout, const QRectF& rect,
+                                   const std::vector<QVariant>& values, bool bold) const {
+    const auto& spans = layout.columnSpans();
+    for (size_t i = 0; i < spans.size(); ++i) {
+        QRectF cell(rect.x() + spans[i].x, rect.y(), spans[i].width, rect.height());
         bool right = _columns[i].rightAligned;
         if (values[i].typeId() != QMetaType::QImage) {
             drawText(painter, cell, values[i].toString(), bold, right);

@@ -53,15 +53,19 @@ public:
     const QStringList& titleLines() const { return _titleLines; }
     // A bold line under the rows: each text under the column of that identifier, the others empty.
     void setColumnTotals(const QHash<QString, QString>& textsByIdentifier);
+    // What was printed, as a file would be named ("Checking register"); the first title line unless set.
+    void setDocumentName(const QString& name) { _documentName = name; }
+    QString documentName() const { return _documentName.isEmpty() ? _titleLines.value(0) : _documentName; }
     void setSummary(const QString& summary) { _summary = summary; }
     const QString& summary() const { return _summary; }
 
     // The layout on the printer's paper and margins in points (the right and bottom margins taken
-    // equal to the left and top ones).
+    // equal to the left and top ones), the columns sized from the printed texts.
     FKPrintLayout layoutFor(const QPrinter& printer) const;
     virtual int pageCount(const FKPrintLayout& layout) const { return layout.pageCount(); }
-    // Draws every page at 72 dots per inch on the whole paper; false when the printer could not be
-    // drawn on (a file that cannot be written).
+    // Draws every page at 72 dots per inch on the whole paper, in landscape when the columns do not
+    // fit a portrait page; false when the printer could not be drawn on (a file that cannot be
+    // written).
     bool print(QPrinter& printer) const;
 
 protected:
@@ -70,14 +74,15 @@ protected:
     // The title lines, the first bold, and "Page N" bold on the right of the first line.
     void drawTitles(QPainter& painter, const FKPrintLayout& layout, int page) const;
     void drawText(QPainter& painter, const QRectF& rect, const QString& text, bool bold, bool right) const;
+    const QFont& printFont() const { return _font; }
 
 private:
+    std::vector<FKPrintLayout::ColumnNeed> columnNeeds(const QPrinter& printer) const;
+    bool draw(QPrinter& printer, const FKPrintLayout& layout) const;
     void drawColumnHeaders(QPainter& painter, const FKPrintLayout& layout, int page) const;
     void drawItem(QPainter& painter, const FKPrintLayout& layout, int item) const;
-    void drawInColumns(QPainter& painter, const QRectF& rect, const std::vector<QVariant>& values,
-                       bool bold = false) const;
-    // How wide each column's widest text or image is on `printer`.
-    std::vector<double> columnNeeds(const QPrinter& printer) const;
+    void drawInColumns(QPainter& painter, const FKPrintLayout& layout, const QRectF& rect,
+                       const std::vector<QVariant>& values, bool bold = false) const;
     // The rows and the line of column totals, if any.
     int lineCount() const { return static_cast<int>(_cells.size() + (_totals.empty() ? 0 : 1)); }
 
@@ -85,9 +90,8 @@ private:
     std::vector<Column> _columns;
     Cells _cells;
     std::vector<QVariant> _totals;
-    // Where the columns lie on the paper of the print in progress.
-    mutable std::vector<FKPrintLayout::Span> _spans;
     QString _summary;
+    QString _documentName;
     QFont _font;
     QFont _boldFont;
 };

@@ -85,6 +85,12 @@ FKApplicationWindow::FKApplicationWindow(QWidget* parent)
     addItems(transaction, {{tr("New Transaction"), "newTransaction"},
                            {tr("Edit Transaction..."), "editTransaction"},
                            {tr("Delete Transaction..."), "deleteTransaction"}});
+    action("newTransaction")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    action("editTransaction")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Shown in the menu, but only the register (which takes the action) answers the key: elsewhere
+    // Del belongs to the field or list that has the focus.
+    action("deleteTransaction")->setShortcut(QKeySequence(Qt::Key_Delete));
+    action("deleteTransaction")->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     transaction->addSeparator();
     addItems(transaction, {{tr("Purge Transactions..."), "purgeTransactions"},
                            {tr("Columns to Show..."), "editColumnsToShow"}});

@@ -216,6 +216,8 @@ void FKDesktopDocument::addReportTabs(FKDocumentWindow& content) {
     auto opener = [this] { return transactionEditorOpener(); };
     auto* report = new PVReportPage(defaults, _guard, opener);
     auto* budget = new PVBudgetPage(defaults, _guard, opener);
+    report->setPreferences(_preferences.get());
+    budget->setPreferences(_preferences.get());
     QTabWidget* tabs = content.tabs();
     tabs->insertTab(FKDocumentWindow::kReportPanel, report, tr("Reports"));
     tabs->insertTab(FKDocumentWindow::kBudgetPanel, budget, tr("Budget"));
@@ -290,7 +292,8 @@ QDialog& FKDesktopDocument::showPreferences() {
 
 // Parentless, so that it takes typing while a sheet is up.
 FKListWindows& FKDesktopDocument::listWindows() {
-    if (!_listWindows) _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow());
+    if (!_listWindows)
+        _listWindows = std::make_unique<FKListWindows>(*_database, iconWindow(), _preferences.get());
     return *_listWindows;
 }
 
@@ -637,7 +640,8 @@ FKUpcomingTransactionsController& FKDesktopDocument::upcomingTransactionsControl
                 _scheduledController->editScheduledTransaction(scheduled);
             },
             [this] { updateTransactions(); });
-        _upcomingSheet = new FKUpcomingTransactionsSheet(window().window(), *_upcomingController, _guard);
+        _upcomingSheet = new FKUpcomingTransactionsSheet(window().window(), *_upcomingController,
+                                                         _preferences.get(), _guard);
     }
     return *_upcomingController;
 }

@@ -20,6 +20,7 @@
 #include "FKOpenDocument.h"
 #include "FKPrintOperation.h"
 #include "FKPrintingView.h"
+#include "FKRegisterView.h"
 #include "FKResetMove.h"
 #include "FKSessionController.h"
 #include "FKSyncFrontEnd.h"
@@ -429,10 +430,16 @@ void PVApplication::showDocument(const User& user) {
     FKUserDirectory::storeCurrentUser(_defaults, user);
     QWidget* content = document()->content();
     _window->showDocument(content, toQString(FKUserDirectory::read().title(user)));
-    // Whether Print… is on follows the active tab.
-    if (auto* shown = qobject_cast<FKDocumentWindow*>(content))
+    // Whether Print… is on follows the active tab, and the items of the register follow its
+    // selection: their shortcuts bypass the menus.
+    if (auto* shown = qobject_cast<FKDocumentWindow*>(content)) {
         connect(shown, &FKDocumentWindow::activePanelChanged, this, &PVApplication::updateActions,
                 Qt::UniqueConnection);
+        connect(shown, &FKDocumentWindow::selectionChanged, this, &PVApplication::updateActions,
+                Qt::UniqueConnection);
+        // Del deletes transactions only where they are shown.
+        shown->transactionsTable()->addAction(_window->action("deleteTransaction"));
+    }
     updateUserMenu();
     updateActions();
 }

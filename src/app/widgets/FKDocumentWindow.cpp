@@ -92,6 +92,13 @@ void FKDocumentWindow::setupRegisterActions() {
                                                  index.column() == FKRegisterColumns::kStatusImage);
         });
     });
+    // The keys take the menu's path, confirmation included.
+    connect(table, &FKRegisterView::deleteRequested, this,
+            [this] { UserAction::run(this, [this] { _editTransactions->remove(); }); });
+    connect(table, &FKRegisterView::editRequested, this,
+            [this] { UserAction::run(this, [this] { _editTransactions->edit(); }); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FKDocumentWindow::selectionChanged);
     connect(table, &FKRegisterView::menuItemChosen, this, [this](int tag, qint64 value) {
         UserAction::run(this, [&] { FKTransactionMenu::dispatch(*_editTransactions, tag, value); });
     });
@@ -194,6 +201,7 @@ void FKDocumentWindow::selectLastAccount() {
 void FKDocumentWindow::accountSelectionChanged() {
     std::shared_ptr<FKDAccount> account = selectedAccount();
     _models.setAccount(account);
+    emit selectionChanged();
     if (!account) return;
     Value selected = _defaults.objectForKey(kSelectedAccountsKey);
     if (!selected.dictionary()) selected = Value::Dictionary();
@@ -264,6 +272,7 @@ std::unique_ptr<FKPrintingView> FKDocumentWindow::registerPrintingView() const {
         tr("Account: %1   %2").arg(toQString(account->name()), FKPrintingView::todayInLocaleFormat()),
         registerFilterTitle()};
     auto view = std::make_unique<FKRegisterPrintingView>(*_ui->transactionsTable, transactions, titles);
+    view->setDocumentName(tr("%1 register").arg(toQString(account->name())));
     std::optional<FKMoney> balance = _models.database().accountRegister()->balanceForAccount(*account);
     view->setSummary(
         tr("Balance: %1")

@@ -87,6 +87,8 @@ public slots:
 
 signals:
     void activePanelChanged(int panel);
+    // The selected account or transactions changed.
+    void selectionChanged();
 
 private:
     // The account selected last in this database (else the first), and noting the one selected now.

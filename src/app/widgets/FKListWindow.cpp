@@ -4,6 +4,7 @@
 #include "FKOkAlert.h"
 #include "FKQuestion.h"
 #include "QtText.h"
+#include "RVGeneralTableView.h"
 #include "UserAction.h"
 
 #include <QEvent>
@@ -19,7 +20,7 @@
 
 FKListWindow::FKListWindow(FKListController& controller, QList<FKListTableModel::Column> columns)
     : _controller(controller), _model(new FKListTableModel(controller, std::move(columns), this)),
-      _table(new QTableView) {
+      _table(new RVGeneralTableView) {
     _table->setModel(_model);
     _table->setSelectionBehavior(QAbstractItemView::SelectRows);
     _table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

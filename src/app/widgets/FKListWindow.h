@@ -2,6 +2,7 @@
 
 #include "FKListTableModel.h"
 #include "FKListView.h"
+#include "RVGeneralTableView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -10,7 +11,6 @@
 class FKListController;
 class QAbstractItemView;
 class QPushButton;
-class QTableView;
 
 // The window of a list editor: the records' table with Add, Edit and Delete buttons, driven by its
 // list controller. Parentless, so that it takes typing while a sheet covers the main window.
@@ -31,7 +31,7 @@ public:
     void confirmDelete(const std::string& message, std::function<void()> onDelete) override;
     void showAlert(const std::string& message, const std::string& informative) override;
 
-    QTableView* table() const { return _table; }
+    RVGeneralTableView* table() const { return _table; }
 
     // Shared with the list windows that are no FKListWindow: the delete question on `window`, and
     // committing and closing `view`'s open cell editor.
@@ -49,7 +49,7 @@ private:
 
     FKListController& _controller;
     FKListTableModel* _model;
-    QTableView* _table;
+    RVGeneralTableView* _table;
     QPushButton* _edit;
     QPushButton* _delete;
     QPointer<QMessageBox> _alert; // the last one shown

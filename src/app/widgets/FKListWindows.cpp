@@ -11,12 +11,14 @@
 #include "PVEditCurrenciesController.h"
 #include "PVEditCurrenciesWindow.h"
 #include "PVEditTransactionTypesController.h"
+#include "RVGeneralTableView.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-FKListWindows::FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons)
-    : _document(document), _icons(icons) {}
+FKListWindows::FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons,
+                             FKPreferencesCenter* preferences)
+    : _document(document), _icons(icons), _preferences(preferences) {}
 
 FKListWindows::~FKListWindows() {
     _payeesWindow.reset();
@@ -30,6 +32,7 @@ FKPayeesWindow& FKListWindows::showPayees() {
     if (!_payeesWindow) {
         _payees = std::make_unique<FKPayeesController>(*_document.payees());
         _payeesWindow = std::make_unique<FKPayeesWindow>(*_payees, *_document.payees());
+        _payeesWindow->table()->setPreferences(_preferences);
     }
     FKWindowPlacement::bringToFront(*_payeesWindow);
     return *_payeesWindow;
@@ -57,6 +60,7 @@ FKListWindow& FKListWindows::showClasses() {
         _classes = std::make_unique<PVEditClassesController>(_document);
         _classesWindow = std::make_unique<FKListWindow>(
             *_classes, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+        _classesWindow->table()->setPreferences(_preferences);
         _classesWindow->setObjectName("classesWindow");
         _classesWindow->setWindowTitle(QObject::tr("Classes"));
     }
@@ -68,6 +72,7 @@ PVEditCurrenciesWindow& FKListWindows::showCurrencies() {
     if (!_currenciesWindow) {
         _currencies = std::make_unique<PVEditCurrenciesController>();
         _currenciesWindow = std::make_unique<PVEditCurrenciesWindow>(*_currencies);
+        _currenciesWindow->table()->setPreferences(_preferences);
     }
     FKWindowPlacement::bringToFront(*_currenciesWindow);
     return *_currenciesWindow;
@@ -77,9 +82,11 @@ FKListWindow& FKListWindows::showTransactionTypes() {
     if (!_typesWindow) {
         _types = std::make_unique<PVEditTransactionTypesController>(_document);
         _typesWindow = std::make_unique<FKListWindow>(
-            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")},
-                                                     {"debitType", QObject::tr("Withdrawal"), true, true},
-                                                     {"checkType", QObject::tr("Check Number"), true, true}});
+#include <QHeaderView>
+#include <QTableView>
+
+            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+        _typesWindow->table()->setPreferences(_preferences);
         _typesWindow->setObjectName("transactionTypesWindow");
         _typesWindow->setWindowTitle(QObject::tr("Transaction Types"));
         // The flags as wide as their titles; the name takes the rest.

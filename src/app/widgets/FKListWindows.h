@@ -12,6 +12,7 @@ class PVEditClassesController;
 class PVEditCurrenciesController;
 class PVEditCurrenciesWindow;
 class PVEditTransactionTypesController;
+class FKPreferencesCenter;
 class PVIconsWindow;
 
 // The document's list windows of payees, categories, classes, currencies and transaction types with
@@ -19,8 +20,9 @@ class PVIconsWindow;
 // covers the main window; placed over it (FKWindowPlacement).
 class FKListWindows {
 public:
-    // The categories window takes its icons from `icons`, which must outlive it.
-    FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons);
+    // The categories window takes its icons from `icons`, which must outlive it; the tables follow
+    // `preferences` (not owned).
+    FKListWindows(FKDocumentDatabase& document, PVIconsWindow& icons, FKPreferencesCenter* preferences);
     // The windows go before their controllers.
     ~FKListWindows();
     FKListWindows(const FKListWindows&) = delete;
@@ -37,6 +39,7 @@ public:
 private:
     FKDocumentDatabase& _document;
     PVIconsWindow& _icons;
+    FKPreferencesCenter* _preferences;
     std::unique_ptr<FKPayeesController> _payees;
     std::unique_ptr<FKPayeesWindow> _payeesWindow;
     std::unique_ptr<PVEditCategoriesController> _categories;

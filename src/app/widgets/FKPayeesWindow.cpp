@@ -2,11 +2,13 @@
 
 #include "ui_PayeesWindow.h"
 
+#include "FKColumnFitter.h"
 #include "FKListWindow.h"
 #include "FKOkAlert.h"
 #include "FKPayeesController.h"
 #include "FKPayeesModel.h"
 #include "QtText.h"
+#include "RVGeneralTableView.h"
 #include "UserAction.h"
 
 #include <QEvent>
@@ -24,6 +26,7 @@ FKPayeesWindow::FKPayeesWindow(FKPayeesController& controller, const ZuDynamicAr
     _form->setupUi(this);
     setObjectName("payeesWindow");
     table()->setModel(_model);
+    new FKColumnFitter(table(), {0});
     keepSelection();
     connect(table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UserAction::run(this, [this] { _controller.selectionDidChange(); }); });
@@ -43,7 +46,7 @@ void FKPayeesWindow::onClick(QPushButton* button, std::function<void()> action) 
             [this, action = std::move(action)] { UserAction::run(this, action); });
 }
 
-QTableView* FKPayeesWindow::table() const {
+RVGeneralTableView* FKPayeesWindow::table() const {
     return _form->table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FKListView.h"
+#include "RVGeneralTableView.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@ class FKDPayee;
 class FKPayeesController;
 class FKPayeesModel;
 class QPushButton;
-class QTableView;
 template <class R, class IncludeObject> class ZuDynamicArray;
 namespace Ui {
 class PayeesWindow;
@@ -35,7 +35,7 @@ public:
     void confirmDelete(const std::string& message, std::function<void()> onDelete) override;
     void showAlert(const std::string& message, const std::string& informative) override;
 
-    QTableView* table() const;
+    RVGeneralTableView* table() const;
     FKPayeesModel* model() const { return _model; }
 
 protected:

@@ -1,42 +1,32 @@
 #include "FKRegisterView.h"
 
+#include "FKColumnFitter.h"
 #include "FKDTransaction.h"
 #include "FKRegisterColumns.h"
 #include "FKRegisterTableModel.h"
 #include "FKTransactionMenu.h"
 #include "QtText.h"
 
-#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QStyle>
 
 #include <algorithm>
 
 namespace {
-// The form's columns, left to right, and their widths by tag.
+// The form's columns, left to right.
 const std::vector<int> kFormOrder = {FKRegisterColumns::kStatusImage, FKRegisterColumns::kDate,
                                      FKRegisterColumns::kType,        FKRegisterColumns::kPayeeName,
                                      FKRegisterColumns::kCategory,    FKRegisterColumns::kTransactionClass,
                                      FKRegisterColumns::kMemo,        FKRegisterColumns::kIcon,
                                      FKRegisterColumns::kRealAmount,  FKRegisterColumns::kBalance};
-
-// The widest text each fixed column is sized for, by tag; Payee and Memo take the room left.
-const char* const kWidestTexts[FKRegisterColumns::kCount] = {
-    "-$ 99,999.99", "-$ 99,999.99", "Income:Interest", "Business", "30 May 2026", "", "", "", "",
-    "Withdrawal"};
-constexpr int kCellPadding = 8;
-// Payee and Memo never shrink below this many average characters.
-constexpr int kLeastShareChars = 10;
-
-bool stretches(int tag) {
-    return tag == FKRegisterColumns::kPayeeName || tag == FKRegisterColumns::kMemo;
-}
 } // namespace
 
 FKRegisterView::FKRegisterView(QWidget* parent)
     : RVGeneralTableView(parent), _columns(std::make_unique<FKRegisterColumns>(kFormOrder)),
-      _columnsMenu(new QMenu(this)), _menu(new FKTransactionMenu(this)) {
+      _columnsMenu(new QMenu(this)), _menu(new FKTransactionMenu(this)),
+      _fitter(new FKColumnFitter(
+          this, {FKRegisterColumns::kPayeeName, FKRegisterColumns::kCategory, FKRegisterColumns::kMemo})) {
     setSortingEnabled(true);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -45,6 +35,9 @@ FKRegisterView::FKRegisterView(QWidget* parent)
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { _columnsMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
     connect(_menu, &FKTransactionMenu::itemChosen, this, &FKRegisterView::menuItemChosen);
+    connect(_fitter, &FKColumnFitter::userResized, this, [this] {
+        if (_defaults) FKRegisterColumns::saveWidths(*_defaults, _fitter->userWidths());
+    });
 }
 
 FKRegisterView::~FKRegisterView() = default;
@@ -65,13 +58,13 @@ void FKRegisterView::setRegisterModel(FKRegisterTableModel* model) {
             if (_defaults) FKRegisterColumns::saveColumnsPreference(*_defaults, currentlyEnabledColumns());
         });
     }
-    fitColumns();
     horizontalHeader()->setSortIndicator(FKRegisterColumns::kDate, Qt::AscendingOrder);
     applyColumns();
 }
 
 void FKRegisterView::setupRegisterColumns(UserDefaults& defaults) {
     _defaults = &defaults;
+    _fitter->setUserWidths(FKRegisterColumns::storedWidths(defaults));
     showColumns(FKRegisterColumns::storedColumns(defaults));
 }
 
@@ -89,54 +82,6 @@ std::vector<int> FKRegisterView::currentlyEnabledColumns() const {
     return _columns->currentlyEnabledColumns();
 }
 
-void FKRegisterView::changeEvent(QEvent* event) {
-    RVGeneralTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fitColumns();
-}
-
-// Widths from the fonts, so that dates and money show whole at any font size; the status and split
-// images take a row's height.
-void FKRegisterView::fitColumns() {
-    if (!_model) return;
-    QHeaderView* header = horizontalHeader();
-    QFontMetrics cells(font()), titles(header->font());
-    int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
-        header->setSectionResizeMode(tag, QHeaderView::Interactive);
-        int text = std::max(cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[tag])),
-                            verticalHeader()->defaultSectionSize());
-        int title = titles.horizontalAdvance(_model->headerData(tag, Qt::Horizontal).toString()) + margins;
-        setColumnWidth(tag, std::max(text, title) + kCellPadding);
-    }
-    fitPayeeAndMemo();
-}
-
-void FKRegisterView::resizeEvent(QResizeEvent* event) {
-    RVGeneralTableView::resizeEvent(event);
-    fitPayeeAndMemo();
-}
-
-// Payee and Memo share the room the other columns leave; where that would make them too narrow to
-// read, they keep a readable width and the table scrolls sideways instead.
-void FKRegisterView::fitPayeeAndMemo() {
-    if (!_model) return;
-    int others = 0, shares = 0;
-    for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
-        if (isColumnHidden(tag)) continue;
-        if (stretches(tag))
-            ++shares;
-        else
-            others += columnWidth(tag);
-    }
-    int least = QFontMetrics(font()).averageCharWidth() * kLeastShareChars;
-    bool room = viewport()->width() - others >= shares * least;
-    QHeaderView* header = horizontalHeader();
-    for (int tag : {FKRegisterColumns::kPayeeName, FKRegisterColumns::kMemo}) {
-        header->setSectionResizeMode(tag, room ? QHeaderView::Stretch : QHeaderView::Interactive);
-        if (!room) setColumnWidth(tag, least);
-    }
-}
-
 // The shown columns left to right in the order they were switched on; the hidden ones after them.
 void FKRegisterView::applyColumns() {
     QHeaderView* header = horizontalHeader();
@@ -147,7 +92,23 @@ void FKRegisterView::applyColumns() {
     }
     for (size_t place = 0; place < shown.size(); ++place)
         header->moveSection(header->visualIndex(shown[place]), static_cast<int>(place));
-    fitPayeeAndMemo();
+    _fitter->fit();
+}
+
+void FKRegisterView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & ~Qt::KeypadModifier) return RVGeneralTableView::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        emit deleteRequested();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit editRequested();
+        return;
+    default:
+        RVGeneralTableView::keyPressEvent(event);
+    }
 }
 
 QMenu* FKRegisterView::submenu(int tag) const {

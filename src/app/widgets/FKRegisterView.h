@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class FKColumnFitter;
 class FKDocumentDatabase;
 class FKRegisterColumns;
 class FKRegisterTableModel;
@@ -48,24 +49,25 @@ public:
 signals:
     // An item of a submenu: its tag and the chosen record's identifier, or the status.
     void menuItemChosen(int tag, qint64 identifier);
+    // Delete or Backspace, and Return or Enter, on the table.
+    void deleteRequested();
+    void editRequested();
 
 protected:
     QMenu* menuForRow(int row) override;
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rememberSelection();
     void restoreSelection();
     void applyColumns();
-    void fitColumns();
-    void fitPayeeAndMemo();
 
     FKRegisterTableModel* _model = nullptr;
     UserDefaults* _defaults = nullptr;
     std::unique_ptr<FKRegisterColumns> _columns;
     QMenu* _columnsMenu;
     FKTransactionMenu* _menu;
+    FKColumnFitter* _fitter;
     QList<qint64> _selectedBeforeReset;
     qint64 _currentBeforeReset = -1;
 };

@@ -48,7 +48,7 @@ void FKReportDetailSheet::showTransactions(const QString& title, Transactions tr
     open();
 }
 
-QTableView* FKReportDetailSheet::table() const {
+RVGeneralTableView* FKReportDetailSheet::table() const {
     return _ui->detailTable;
 }
 

@@ -11,7 +11,7 @@
 
 class FKDTransaction;
 class FKTransactionEditorOpener;
-class QTableView;
+class RVGeneralTableView;
 
 namespace Ui {
 class ReportDetail;
@@ -32,7 +32,7 @@ public:
 
     void showTransactions(const QString& title, Transactions transactions);
     QAbstractItemModel& transactionsModel() { return _model; }
-    QTableView* table() const;
+    RVGeneralTableView* table() const;
     // The transaction of the first selected row in the editor; nothing without a selection.
     void edit();
 

@@ -3,6 +3,7 @@
 #include "FKDialogGuard.h"
 #include "FKReportDetailSheet.h"
 #include "QtText.h"
+#include "RVGeneralTableView.h"
 #include "UserAction.h"
 
 #include <QMessageBox>
@@ -30,6 +31,7 @@ void FKReportSheets::showDetail(const std::string& title,
                                 const std::vector<std::shared_ptr<FKDTransaction>>& transactions) {
     if (!_detail) {
         _detail = new FKReportDetailSheet(_page.window(), _guard, _opener);
+        _detail->table()->setPreferences(_preferences);
         QObject::connect(_detail, &QDialog::finished, &_page,
                          [this] { UserAction::run(&_page, [this] { _closed(); }); });
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class FKDTransaction;
+class FKPreferencesCenter;
 class FKReportDetailSheet;
 class FKTransactionEditorOpener;
 class FKWorkInProgress;
@@ -30,6 +31,8 @@ public:
                     const std::vector<std::shared_ptr<FKDTransaction>>& transactions);
     FKReportDetailSheet* detailSheet() const;
     FKWorkInProgress* guard() const { return _guard; }
+    // The detail sheet's table follows these preferences; not owned.
+    void setPreferences(FKPreferencesCenter* preferences) { _preferences = preferences; }
 
 private:
     QWidget& _page;
@@ -37,4 +40,5 @@ private:
     std::function<FKTransactionEditorOpener*()> _opener;
     std::function<void()> _closed;
     QPointer<FKReportDetailSheet> _detail;
+    FKPreferencesCenter* _preferences = nullptr;
 };

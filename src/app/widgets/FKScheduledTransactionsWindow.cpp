@@ -47,6 +47,7 @@ FKScheduledTransactionsWindow::FKScheduledTransactionsWindow(FKScheduledTransact
     _category = _boxes->category();
     _class = _boxes->transactionClass();
     _form->amount->setPreferences(&preferences);
+    _form->table->setPreferences(&preferences);
     table()->setModel(_model);
     table()->setSelectionModel(new FKVetoingSelectionModel(
         _model, [this] { return _restoring || _controller.shouldChangeSelection(); }, _model));

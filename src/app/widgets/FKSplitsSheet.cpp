@@ -26,6 +26,7 @@ FKSplitsSheet::FKSplitsSheet(QWidget* mainWindow, FKSplitsController& controller
       _model(new FKSplitsTableModel(
           controller, [&preferences] { return preferences.numberFormat(); }, this)) {
     _form->setupUi(this);
+    _form->table->setPreferences(&preferences);
     setObjectName("splits");
     setWindowTitle(tr("Splits"));
     table()->setModel(_model);

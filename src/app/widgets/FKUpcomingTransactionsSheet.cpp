@@ -13,11 +13,13 @@
 
 FKUpcomingTransactionsSheet::FKUpcomingTransactionsSheet(QWidget* mainWindow,
                                                          FKUpcomingTransactionsController& controller,
+                                                         FKPreferencesCenter* preferences,
                                                          FKWorkInProgress* guard)
     : PVSheet(mainWindow, &controller, guard), _form(std::make_unique<Ui::UpcomingTransactions>()),
       _controller(controller), _guard(guard),
       _model(new FKUpcomingListModel([&controller] { return controller.list(); }, this)) {
     _form->setupUi(this);
+    _form->table->setPreferences(preferences);
     setObjectName("upcomingTransactions");
     setWindowTitle(tr("Upcoming Transactions"));
     table()->setModel(_model);

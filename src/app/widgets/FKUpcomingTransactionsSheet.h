@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class FKPreferencesCenter;
 class FKUpcomingListModel;
 class FKUpcomingTransactionsController;
 class FKWorkInProgress;
@@ -20,9 +21,9 @@ class UpcomingTransactions;
 class FKUpcomingTransactionsSheet : public PVSheet, public FKUpcomingTransactionsView {
     Q_OBJECT
 public:
-    // The controller is not owned.
+    // Neither the controller nor the preferences are owned.
     FKUpcomingTransactionsSheet(QWidget* mainWindow, FKUpcomingTransactionsController& controller,
-                                FKWorkInProgress* guard);
+                                FKPreferencesCenter* preferences, FKWorkInProgress* guard);
     ~FKUpcomingTransactionsSheet() override;
 
     PVPanelView& panelView() override { return *this; }

@@ -2,6 +2,7 @@
 
 #include "FKBudgetSheet.h"
 #include "FKBudgetTableView.h"
+#include "FKColumnFitter.h"
 #include "FKDAccount.h"
 #include "FKDCurrency.h"
 #include "FKReportPrintingView.h"
@@ -63,8 +64,8 @@ PVBudgetPage::PVBudgetPage(UserDefaults& defaults, FKWorkInProgress* guard,
     _table->setSelectionMode(QAbstractItemView::SingleSelection);
     _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     _table->verticalHeader()->hide();
+    _fitter = new FKColumnFitter(_table, {static_cast<int>(_model->columns().indexOf("name"))});
     QHeaderView* header = _table->horizontalHeader();
-    header->setDefaultSectionSize(140);
     connect(_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         UserAction::run(this, [&] {
             _controller.handleDoubleClick(index.row(), _model->columns().value(index.column()).toStdString());
@@ -160,6 +161,11 @@ void PVBudgetPage::showDetailSheet(const std::string& title, const FKReports::Tr
     _sheets.showDetail(title, transactions);
 }
 
+void PVBudgetPage::setPreferences(FKPreferencesCenter* preferences) {
+    _table->setPreferences(preferences);
+    _sheets.setPreferences(preferences);
+}
+
 void PVBudgetPage::setNameColumnTitle(const std::string& title) {
     _model->setTitle("name", toQString(title));
 }
@@ -175,9 +181,7 @@ void PVBudgetPage::showIconColumn(bool show) {
         titles.prepend("");
     }
     _model->setColumns(columns, titles);
-    QHeaderView* header = _table->horizontalHeader();
-    if (show) header->resizeSection(0, FKReportTableModel::kIconColumnWidth);
-    header->setSectionResizeMode(static_cast<int>(columns.indexOf("name")), QHeaderView::Stretch);
+    _fitter->columnsChanged({static_cast<int>(columns.indexOf("name"))});
 }
 
 void PVBudgetPage::budgetsChanged(int firstAmountColumn) {

@@ -12,6 +12,8 @@
 
 class FKBudgetSheet;
 class FKBudgetTableView;
+class FKColumnFitter;
+class FKPreferencesCenter;
 class FKPrintingView;
 class FKReportDetailSheet;
 class FKReportTableModel;
@@ -39,6 +41,8 @@ public:
     void updateTotalPositions();
 
     FKBudgetTableView* table() const { return _table; }
+    // The table follows the preferred font and row colours; not owned.
+    void setPreferences(FKPreferencesCenter* preferences);
     QComboBox* periodPopup() const { return _period; }
     QComboBox* groupPopup() const { return _group; }
     // Budget total, actual total, difference total.
@@ -70,6 +74,7 @@ private:
     QCheckBox* _showEmpty;
     FKReportTableModel* _model;
     FKBudgetTableView* _table;
+    FKColumnFitter* _fitter;
     QWidget* _totalsBar;
     QLabel* _caption;
     QLabel* _totals[3];

@@ -27,9 +27,8 @@ QPainterPath wedgePath(const Layout::Wedge& wedge, const Layout::Dimensions& d) 
     return path;
 }
 
-// The user's font, `size` units of the device high whatever the device's resolution.
-QFont labelFont(double size, const QPaintDevice* device) {
-    QFont font;
+// The view's font, `size` units of the device high whatever the device's resolution.
+QFont labelFont(QFont font, double size, const QPaintDevice* device) {
     font.setPointSizeF(size * 72.0 / device->logicalDpiY());
     return font;
 }
@@ -81,16 +80,16 @@ void PVPieChartView::draw(QPainter& painter, QSizeF size) const {
 
 void PVPieChartView::drawLabels(QPainter& painter, const Layout::Dimensions& dimensions) const {
     const QPaintDevice* device = painter.device();
-    auto measure = [device](const std::string& text, double size) {
+    auto measure = [this, device](const std::string& text, double size) {
         QSizeF measured =
-            QFontMetricsF(labelFont(size, device), device).size(Qt::TextSingleLine, toQString(text));
+            QFontMetricsF(labelFont(font(), size, device), device).size(Qt::TextSingleLine, toQString(text));
         return Layout::Size{measured.width(), measured.height()};
     };
     painter.setPen(Qt::black);
     painter.setBrush(Qt::black);
     const double bulletRadius = Layout::kBulletDiameter / 2;
     for (const Layout::Label& label : _chart.labels(dimensions, measure)) {
-        painter.setFont(labelFont(label.fontSize, device));
+        painter.setFont(labelFont(font(), label.fontSize, device));
         painter.drawText(QRectF(label.rect.x, label.rect.y, label.rect.width, label.rect.height),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, toQString(label.text));
         painter.drawEllipse(QPointF(label.bullet.x, label.bullet.y), bulletRadius, bulletRadius);

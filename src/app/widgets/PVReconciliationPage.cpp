@@ -1,5 +1,6 @@
 #include "PVReconciliationPage.h"
 
+#include "FKColumnFitter.h"
 #include "FKConfirmAlert.h"
 #include "FKDialogGuard.h"
 #include "FKDocumentDatabase.h"
@@ -16,18 +17,12 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-// The widest text a fixed column is sized for; Payee and Memo take the room left.
-const char* const kWidestTexts[FKReconciliationModel::kColumnCount] = {
-    "Reconciled", "30 May 2026",  "Withdrawal",  "", "Income:Interest", "Business",
-    "",           "-$ 99,999.99", "-$ 99,999.99"};
-} // namespace
 
 PVReconciliationPage::PVReconciliationPage(const FKDocumentDatabase& database,
                                            FKPreferencesCenter* preferences, FKWorkInProgress* guard,
@@ -85,15 +80,9 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
     _table->setSelectionBehavior(QAbstractItemView::SelectRows);
     _table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    new FKColumnFitter(_table, {FKReconciliationModel::kPayeeName, FKReconciliationModel::kCategory,
+                                FKReconciliationModel::kMemo});
     QHeaderView* header = _table->horizontalHeader();
-    QFontMetrics cells(_table->font());
-    for (int column = 0; column < FKReconciliationModel::kColumnCount; ++column) {
-        bool stretches =
-            column == FKReconciliationModel::kPayeeName || column == FKReconciliationModel::kMemo;
-        header->setSectionResizeMode(column, stretches ? QHeaderView::Stretch : QHeaderView::Interactive);
-        _table->setColumnWidth(column,
-                               cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[column])) + 16);
-    }
     header->setSortIndicator(FKReconciliationModel::kDate, Qt::AscendingOrder);
     _table->setSortingEnabled(true);
     _menu = new FKTransactionMenu(this);
@@ -105,6 +94,31 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
             [this] { UserAction::run(this, [this] { _controller->edit(); }); });
     connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PVReconciliationPage::selectionChanged);
+    _table->installEventFilter(this);
+}
+
+// Space ticks, before the table takes it for its selection.
+bool PVReconciliationPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            UserAction::run(this, [this] { tickSelectedRows(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The selected rows all take the opposite of the current row's tick; void rows have none.
+void PVReconciliationPage::tickSelectedRows() {
+    QModelIndex current =
+        _model->index(_table->currentIndex().row(), FKReconciliationModel::kPendingReconcile);
+    if (!current.isValid()) return;
+    Qt::CheckState tick =
+        current.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    for (const QModelIndex& row :
+         _table->selectionModel()->selectedRows(FKReconciliationModel::kPendingReconcile))
+        _model->setData(row, tick, Qt::CheckStateRole);
 }
 
 QPushButton* PVReconciliationPage::button(const QString& title, const char* name,
@@ -165,6 +179,7 @@ std::unique_ptr<FKPrintingView> PVReconciliationPage::printingView() const {
         *_table, _controller->transactions(),
         toQStringList(_controller->printTitleLines(toStdString(FKPrintingView::todayInLocaleFormat()))));
     view->setSummary(toQString(_controller->printSummary()));
+    view->setDocumentName(tr("%1 reconciliation").arg(toQString(_controller->account()->name())));
     return view;
 }
 

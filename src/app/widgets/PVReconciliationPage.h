@@ -69,7 +69,11 @@ public:
                  std::function<void()> onConfirm) override;
     void alert(const std::string& message) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void tickSelectedRows();
     QWidget* makeDisplays();
     QWidget* makeButtons();
     void makeTable(const FKDocumentDatabase& database, FKPreferencesCenter* preferences);

@@ -1,9 +1,11 @@
 #include "PVReportPage.h"
 
 #include "FKChartPrintingView.h"
+#include "FKColumnFitter.h"
 #include "FKReportTableModel.h"
 #include "PVPieChartView.h"
 #include "QtText.h"
+#include "RVGeneralTableView.h"
 #include "UserAction.h"
 
 #include <QCheckBox>
@@ -81,7 +83,6 @@ PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,
     _models[2] = new FKReportTableModel(_controller, {"name", "amount"}, {tr("Class"), amount}, this);
     for (int i = 0; i < 3; ++i)
         _pages->addWidget(_tables[i] = makeTable(_models[i]));
-    _tables[1]->horizontalHeader()->resizeSection(0, FKReportTableModel::kIconColumnWidth);
 
     _total = new QLabel(this);
     _total->setObjectName("reportTotal");
@@ -105,15 +106,15 @@ QComboBox* PVReportPage::popup(const QStringList& items, void (PVReportPage::*ch
     return box;
 }
 
-QTableView* PVReportPage::makeTable(FKReportTableModel* model) {
-    auto* table = new QTableView(_pages);
+RVGeneralTableView* PVReportPage::makeTable(FKReportTableModel* model) {
+    auto* table = new RVGeneralTableView(_pages);
     table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
+    new FKColumnFitter(table, {static_cast<int>(model->columns().indexOf("name"))});
     QHeaderView* header = table->horizontalHeader();
-    header->setSectionResizeMode(model->columns().indexOf("name"), QHeaderView::Stretch);
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(model->columns().indexOf("name"), Qt::AscendingOrder);
@@ -136,6 +137,12 @@ void PVReportPage::activate() {
 
 QTableView* PVReportPage::table(int groupBy) const {
     return groupBy >= 0 && groupBy < 3 ? _tables[groupBy] : nullptr;
+}
+
+void PVReportPage::setPreferences(FKPreferencesCenter* preferences) {
+    for (RVGeneralTableView* table : _tables)
+        table->setPreferences(preferences);
+    _sheets.setPreferences(preferences);
 }
 
 std::unique_ptr<FKPrintingView> PVReportPage::printingView() const {

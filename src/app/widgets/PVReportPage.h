@@ -21,6 +21,8 @@ class QDateEdit;
 class QLabel;
 class QStackedWidget;
 class QTableView;
+class RVGeneralTableView;
+class FKPreferencesCenter;
 
 // The report tab: pop-ups for the kind of report, grouping, period, amounts and account, the custom
 // dates, the chart or one of the three tables, and the total. A double-click on a row or wedge lists
@@ -44,6 +46,8 @@ public:
     QComboBox* amountsPopup() const { return _amounts; }
     QComboBox* accountsPopup() const { return _accounts; }
     QTableView* table(int groupBy) const;
+    // The tables follow the preferred font and row colours; not owned.
+    void setPreferences(FKPreferencesCenter* preferences);
     PVPieChartView* chart() const { return _chart; }
     QLabel* totalField() const { return _total; }
     FKReportDetailSheet* detailSheet() const { return _sheets.detailSheet(); }
@@ -57,7 +61,7 @@ public:
 
 private:
     QComboBox* popup(const QStringList& items, void (PVReportPage::*chosen)(int));
-    QTableView* makeTable(FKReportTableModel* model);
+    RVGeneralTableView* makeTable(FKReportTableModel* model);
     void typeChosen(int index);
     void groupChosen(int index);
     void periodChosen(int index);
@@ -74,6 +78,6 @@ private:
     QStackedWidget* _pages;
     PVPieChartView* _chart;
     FKReportTableModel* _models[3];
-    QTableView* _tables[3];
+    RVGeneralTableView* _tables[3];
     QLabel* _total;
 };

@@ -40,6 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void orderTabsAsRead();
+
     PVPanelController* _delegate;
     FKWorkInProgress* _guard;
     QLineEdit* _firstField = nullptr;

@@ -5,6 +5,7 @@
 #include "FKRowBands.h"
 #include "FKRowMetrics.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -32,6 +33,9 @@ RVGeneralTableView::RVGeneralTableView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // Titles keep the interface's font, as other windows' tables do: only the rows follow the
+    // preferred font, so that a large font does not widen columns for their titles.
+    horizontalHeader()->setFont(QApplication::font(horizontalHeader()));
     setTableFont(std::nullopt);
 }
 

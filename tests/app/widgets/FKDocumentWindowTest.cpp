@@ -15,6 +15,7 @@
 #include "ProcessEventsUntil.h"
 #include "QtText.h"
 #include "RVGeneralTableView.h"
+#include "UserDefaults.h"
 #include "ZuSqlite.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -124,25 +126,73 @@ TEST_F(FKDocumentWindowTest, TheHeaderMenuHasTenItemsByTagAndStoresTheColumns) {
     EXPECT_EQ(header->visualIndex(6), 9); // back as the last column
 }
 
-// Payee and Memo share the room the other columns leave, and never shrink below a readable width.
-TEST_F(FKDocumentWindowTest, PayeeAndMemoShareTheRoomLeftAndStayReadable) {
+// A column shows whole when it lies inside the viewport and is as wide as its widest cell.
+::testing::AssertionResult showsWhole(RVGeneralTableView* table, int column) {
+    int left = table->columnViewportPosition(column), width = table->columnWidth(column);
+    int widest = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        widest = std::max(widest, table->sizeHintForIndex(table->model()->index(row, column)).width());
+    if (left >= 0 && left + width <= table->viewport()->width() && width >= widest)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "column " << column << " at " << left << " width " << width
+                                         << " needs " << widest << " in " << table->viewport()->width();
+}
+
+void setFontSize(HouseholdDocument& household, double points) {
+    household.defaults.setObject(Value(points), "fontSize");
+    household.preferences.updateForPrefs();
+    QCoreApplication::processEvents();
+}
+
+// Dates and money keep their whole width at any font size in a small and a large screen, the
+// text columns giving up room; with room to spare Payee, Category and Memo fill the table.
+TEST_F(FKDocumentWindowTest, DatesAndMoneyShowWholeAtEveryFontSizeTheTextColumnsShare) {
+    FKRegisterView* table = window->transactionsTable();
+    for (QSize screen : {QSize(1024, 768), QSize(1920, 1080)})
+        for (double points : {9.0, 13.0, 16.0, 18.0}) {
+            window->resize(screen - QSize(10, 60)); // the frame and the menu bar
+            setFontSize(household, points);
+            SCOPED_TRACE(testing::Message() << screen.width() << " at " << points << " pt");
+            for (int column :
+                 {FKRegisterColumns::kDate, FKRegisterColumns::kRealAmount, FKRegisterColumns::kBalance})
+                EXPECT_TRUE(showsWhole(table, column));
+            EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+        }
+    window->resize(1800, 650);
+    setFontSize(household, 13);
+    EXPECT_EQ(table->horizontalHeader()->length(), table->viewport()->width());
+    EXPECT_GT(table->columnWidth(FKRegisterColumns::kPayeeName), table->columnWidth(FKRegisterColumns::kMemo))
+        << "Payee takes the larger part";
+}
+
+// A dragged width is kept through a new font and stored with the register's columns.
+TEST_F(FKDocumentWindowTest, ADraggedWidthIsKeptAndStored) {
     FKRegisterView* table = window->transactionsTable();
     QHeaderView* header = table->horizontalHeader();
-    int readable = table->fontMetrics().averageCharWidth() * 10;
-    for (int width : {1800, 1100, 700}) {
-        window->resize(width, 650);
-        QCoreApplication::processEvents();
-        int payee = table->columnWidth(FKRegisterColumns::kPayeeName);
-        int memo = table->columnWidth(FKRegisterColumns::kMemo);
-        EXPECT_GE(payee, readable) << width;
-        EXPECT_GE(memo, readable) << width;
-    }
-    EXPECT_EQ(header->sectionResizeMode(FKRegisterColumns::kPayeeName), QHeaderView::Interactive)
-        << "at 700 the table scrolls sideways";
-    window->resize(1800, 650);
     QCoreApplication::processEvents();
-    EXPECT_EQ(header->sectionResizeMode(FKRegisterColumns::kPayeeName), QHeaderView::Stretch);
-    EXPECT_EQ(header->length(), table->viewport()->width());
+    int category = table->columnWidth(FKRegisterColumns::kCategory);
+    header->resizeSection(FKRegisterColumns::kCategory, category + 80);
+    EXPECT_TRUE(FKRegisterColumns::storedWidths(household.defaults).empty()) << "only a drag counts";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table->columnWidth(FKRegisterColumns::kCategory), category);
+    int edge = header->sectionViewportPosition(FKRegisterColumns::kCategory) + category - 1;
+    int middle = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 40, middle),
+                     header->viewport()->mapToGlobal(QPointF(edge + 40, middle)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, middle));
+    setFontSize(household, 15);
+    EXPECT_EQ(table->columnWidth(FKRegisterColumns::kCategory), category + 40);
+    EXPECT_EQ(FKRegisterColumns::storedWidths(household.defaults),
+              (std::map<int, int>{{FKRegisterColumns::kCategory, category + 40}}));
+
+    FKDocumentWindow reopened(*household.models, household.preferences, household.defaults);
+    reopened.resize(window->size());
+    reopened.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reopened.transactionsTable()->columnWidth(FKRegisterColumns::kCategory), category + 40);
 }
 
 TEST_F(FKDocumentWindowTest, SettingTheActivePanelToItsValueDoesNothing) {

@@ -25,7 +25,7 @@ protected:
     ScratchFolder _folder;
     FKDocumentDatabase _document{_folder.file("user.fkdatabase")};
     PVIconsWindow _icons;
-    FKListWindows _windows{_document, _icons};
+    FKListWindows _windows{_document, _icons, nullptr};
 };
 
 TEST_F(FKListWindowsTest, EachListWindowShowsItsRecordsParentless) {

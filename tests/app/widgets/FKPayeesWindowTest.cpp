@@ -44,7 +44,7 @@ protected:
     ScratchFolder folder;
     FKDocumentDatabase document{folder.file("user.fkdatabase")};
     PVIconsWindow icons;
-    FKListWindows windows{document, icons};
+    FKListWindows windows{document, icons, nullptr};
     FKPayeesWindow* window = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

@@ -1,6 +1,7 @@
 #include "FKRegisterPrintingView.h"
 #include "DocumentsFolder.h"
 #include "FKDAccount.h"
+#include "FKDCategory.h"
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKPrintLayout.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -134,10 +136,9 @@ TEST_F(FKRegisterPrintingViewTest, TheRegisterPrintsToAPdfAsTheTableShowsIt) {
     double glyphOffset = first->yMin - kFirstRowTop;
 
     auto columns = FKPrintingView::columnsOf(table);
-    std::vector<double> widths;
-    for (const auto& column : columns)
-        widths.push_back(column.width);
-    auto spans = FKPrintLayout::columnSpans(widths, 72, 468);
+    auto spans = view.layoutFor(printer).columnSpans();
+    for (auto& span : spans)
+        span.x += 72;
     // The words of a row's line that lie within a column.
     auto cellWords = [&](int row, size_t c) {
         std::vector<PdfText::Word> cell;
@@ -196,6 +197,53 @@ TEST_F(FKRegisterPrintingViewTest, TheNextPrintFollowsThePrintersPaper) {
     const PdfText::Word* balance = PdfText::find(words, "Balance:", 2);
     ASSERT_NE(balance, nullptr);
     EXPECT_NEAR(balance->yMin, kFirstRowTop, 3);
+}
+
+// Long names and large amounts in all ten columns: on A4 and Letter every date, amount and balance
+// prints whole on its row; only names, categories and memos are cut. Margins too wide for the row
+// turn the page to landscape.
+TEST_F(FKRegisterPrintingViewTest, DatesAndMoneyPrintWholeOnA4AndLetterAndAWideRowTurnsThePage) {
+    for (int row = 0; row < 6; ++row) {
+        auto transaction = model().transactionAt(row);
+        transaction->setPayeeName("Northern Lights Parking Management Company Ltd " + std::to_string(row));
+        transaction->setMemo("Monthly permit for the downtown office garage, second level");
+        transaction->setCategory(FKDCategory::findOrCreateByFullName("Automobile:Parking and Tolls"));
+        transaction->setAmount(123456.78 + row);
+        transaction->save();
+    }
+    QCoreApplication::processEvents();
+    table.showColumns(std::nullopt);
+    struct Case {
+        QPageSize::PageSizeId paper;
+        double margin;
+        const char* size;
+    };
+    const Case cases[] = {{QPageSize::A4, 72, "595 x 842 pts"},
+                          {QPageSize::Letter, 72, "612 x 792 pts"},
+                          {QPageSize::A4, 220, "842 x 595 pts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        printer.setPageLayout(QPageLayout(QPageSize(c.paper), QPageLayout::Portrait,
+                                          QMarginsF(c.margin, 72, c.margin, 72), QPageLayout::Point));
+        FKRegisterPrintingView view(table, transactions(), kTitles);
+        QString pdf = print(view);
+        EXPECT_TRUE(PdfText::info(pdf).contains(c.size)) << PdfText::info(pdf).toStdString();
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait) << "the user's choice stays";
+        auto words = PdfText::words(pdf);
+        const PdfText::Word* voided = PdfText::find(words, "[V]", 1);
+        ASSERT_NE(voided, nullptr);
+        double top = voided->yMin;
+        for (int row = 0; row < 6; ++row) {
+            QString line = joined(PdfText::line(words, 1, top + row * 15, 3));
+            for (int tag : {Tags::kDate, Tags::kType, Tags::kRealAmount, Tags::kBalance})
+                EXPECT_TRUE(line.contains(model().data(model().index(row, tag)).toString()))
+                    << tag << " in " << line.toStdString();
+        }
+        QString titles = joined(PdfText::line(words, 1, top - 30, 4));
+        for (int tag : {Tags::kStatusImage, Tags::kDate, Tags::kType, Tags::kRealAmount, Tags::kBalance})
+            EXPECT_TRUE(titles.contains(model().headerData(tag, Qt::Horizontal).toString()))
+                << tag << " in " << titles.toStdString();
+    }
 }
 
 TEST(FKPrintingViewTest, PagesHoldALineEvenUnderAHeaderTallerThanThePaper) {
@@ -274,7 +322,14 @@ TEST(FKPrintOperationTest, ThePaperFollowsTheLocaleAndTheFileIsOneNameInDocument
         EXPECT_EQ(printer.pageLayout().pageSize().id(), c.paper) << c.locale.name().toStdString();
         EXPECT_EQ(printer.pageLayout().margins(QPageLayout::Point), QMarginsF(72, 72, 72, 72));
     }
-    EXPECT_EQ(FKPrintOperation::defaultOutputFile("Account: Checking   12/18/26"),
-              toQString(DocumentsFolder::path()) + "/Account: Checking   12_18_26.pdf");
+    // What was printed and when, to the minute; never a ":" nor a "/".
+    QDateTime when(QDate(2026, 12, 19), QTime(14, 5, 59));
+    const std::pair<QString, QString> names[] = {
+        {"Checking register", "Checking register 2026-12-19 1405.pdf"},
+        {"Account: Checking   12/18/26", "Account Checking 12-18-26 2026-12-19 1405.pdf"},
+    };
+    for (const auto& [name, file] : names)
+        EXPECT_EQ(FKPrintOperation::defaultOutputFile(name, when),
+                  toQString(DocumentsFolder::path()) + "/" + file);
 }
 } // namespace

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QStackedWidget>
 
+#include <map>
+
 namespace {
 class MainWindowSmokeTest : public SessionFixture {
 protected:
@@ -76,8 +78,28 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
         EXPECT_LE(header->sectionViewportPosition(tag) + header->sectionSize(tag),
                   table->viewport()->width());
     }
-    EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
-              table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        ASSERT_GE(header->sectionSize(FKRegisterColumns::kBalance),
+                  table->sizeHintForIndex(table->model()->index(row, FKRegisterColumns::kBalance)).width());
+}
+
+// New, Edit and Delete show their keys in the Transaction menu, and no two items share a key.
+TEST_F(MainWindowSmokeTest, TheTransactionItemsCarryShortcutsThatClashWithNoOther) {
+    PVApplication& application = startOnHousehold();
+    FKApplicationWindow& window = application.window();
+    EXPECT_EQ(window.action("newTransaction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(window.action("editTransaction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(window.action("deleteTransaction")->shortcut(), QKeySequence(Qt::Key_Delete));
+    std::map<QString, QString> owners;
+    for (QMenu* menu : window.menus())
+        for (QAction* item : menu->actions()) {
+            if (item->shortcut().isEmpty()) continue;
+            QString key = item->shortcut().toString();
+            EXPECT_TRUE(owners.emplace(key, item->objectName()).second)
+                << key.toStdString() << " on " << item->objectName().toStdString() << " and "
+                << owners[key].toStdString();
+        }
+    EXPECT_EQ(owners.count(QKeySequence(QKeySequence::Print).toString()), 1u);
 }
 
 // Every item of the Lists menu opens its own window, parentless, in front, showing the new file's lists.

@@ -68,7 +68,7 @@ protected:
     ScratchFolder folder;
     FKDocumentDatabase document{folder.file("user.fkdatabase")};
     PVIconsWindow icons;
-    FKListWindows windows{document, icons};
+    FKListWindows windows{document, icons, nullptr};
     PVEditCategoriesWindow* window = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

@@ -163,5 +163,9 @@ TEST_F(PVPieChartViewTest, AChartPrintsOnOnePageWithItsTotalAtTheBottom) {
     EXPECT_NE(PdfText::find(words, "Item0"), nullptr);
     EXPECT_NE(PdfText::find(words, "Page"), nullptr);
     EXPECT_EQ(PdfText::find(words, "Cell0"), nullptr); // the table's rows are not printed
+    // The labels in the titles' family: no other font family on the page.
+    QString fonts = PdfText::fonts(pdf);
+    EXPECT_TRUE(fonts.contains("NimbusSans")) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains("DejaVu")) << fonts.toStdString();
 }
 } // namespace

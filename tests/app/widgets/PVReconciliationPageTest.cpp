@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 FKDTransaction::Pointer makeIn(const std::string& account, double amount, bool deposit) {
@@ -105,6 +106,22 @@ TEST_F(PVReconciliationPageTest, TheStatementSheetTheTicksAndDoneReconcileChecki
     auto checking = FKDAccount::findFirstByName("Checking");
     EXPECT_EQ(checking->reconciledTransactions().size(), 1u);
     EXPECT_FALSE(checking->currentStatementDate());
+}
+
+// Space ticks the selected rows, and again takes the ticks off, as the check boxes do.
+TEST_F(PVReconciliationPageTest, SpaceTicksTheSelectedRows) {
+    startReconciliation("100.00", "150.00");
+    RVGeneralTableView* table = page().table();
+    table->setFocus();
+    table->selectRow(rowOf("Salary"));
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(model().index(rowOf("Salary"), 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model().index(rowOf("Grocer"), 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(display("differenceDisplay"), "$ 0.00");
+    table->selectAll();
+    QTest::keyClick(table, Qt::Key_Space);
+    for (const char* payee : {"Salary", "Grocer"})
+        EXPECT_EQ(model().index(rowOf(payee), 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked) << payee;
 }
 
 TEST_F(PVReconciliationPageTest, CancelInTheSheetGoesBackToTheReportTab) {

@@ -52,14 +52,15 @@ struct PrintedCell {
     double spanRight = 0;       // of the column
 };
 
-// The words of a printed line that lie within each printed column of `table`, by column identifier,
-// where every column has room for its texts (else the print widens the narrow ones).
-QHash<QString, PrintedCell> printedCells(const QTableView& table, const std::vector<PdfText::Word>& line) {
+// The words of a printed line that lie within each column of `table` as `view` printed it on `printer`,
+// by column identifier.
+QHash<QString, PrintedCell> printedCells(const QTableView& table, const FKPrintingView& view,
+                                         const QPrinter& printer, const std::vector<PdfText::Word>& line) {
     auto columns = FKPrintingView::columnsOf(table);
-    std::vector<double> widths;
-    for (const auto& column : columns)
-        widths.push_back(column.width);
-    auto spans = FKPrintLayout::columnSpans(widths, 72, 468);
+    FKPrintLayout layout = view.layoutFor(printer);
+    std::vector<FKPrintLayout::Span> spans = layout.columnSpans();
+    for (auto& span : spans)
+        span.x += layout.paper().leftMargin;
     QHash<QString, PrintedCell> cells;
     for (size_t c = 0; c < columns.size(); ++c) {
         PrintedCell cell{{}, 0, 0, spans[c].x + spans[c].width};
@@ -337,7 +338,8 @@ TEST_F(PVBudgetPageTest, ThePrintShowsEachTotalUnderItsColumn) {
     auto words = PdfText::words(printToPdf(*page.printingView(), household, printer));
     const PdfText::Word* caption = PdfText::find(words, "Totals:");
     ASSERT_NE(caption, nullptr);
-    auto cells = printedCells(*page.table(), PdfText::line(words, caption->page, caption->yMin, 1));
+    auto cells = printedCells(*page.table(), *page.printingView(), printer,
+                              PdfText::line(words, caption->page, caption->yMin, 1));
     auto totals = totalsByTitle();
     EXPECT_EQ(cells.value("name").text, "Totals:");
     for (const char* amount : {"budgetAmountForPeriodAsString", "amountAsString", "budgetDifferenceAsString"})

@@ -7,6 +7,7 @@
 #include "SessionFixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,10 +37,11 @@ TEST_F(PrintSmokeTest, ANewDatabasesCheckingRegisterPrintsToAPdfFile) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(application.workInProgress().busy());
     QString file = application.printer().outputFileName();
-    EXPECT_TRUE(file.startsWith(toQString(DocumentsFolder::path()) + "/Account: Checking   "))
+    EXPECT_TRUE(file.startsWith(toQString(DocumentsFolder::path()) + "/Checking register 20"))
         << file.toStdString();
     EXPECT_TRUE(file.endsWith(".pdf"));
-    EXPECT_TRUE(application.printer().docName().startsWith("Account: Checking   "));
+    EXPECT_FALSE(QFileInfo(file).fileName().contains(':'));
+    EXPECT_EQ(application.printer().docName(), "Checking register");
     dialog->accept();
     ASSERT_TRUE(processEventsUntil([&] { return !application.workInProgress().busy(); }));
 

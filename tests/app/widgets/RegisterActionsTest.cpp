@@ -17,6 +17,8 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTest>
 
 namespace {
 class RecordingEditor : public FKTransactionEditorOpener {
@@ -188,5 +190,29 @@ TEST_F(RegisterActionsTest, DeleteAsksWithCancelAsTheDefault) {
     answer("Delete");
     EXPECT_EQ(rows("SELECT deleted FROM transactions WHERE payee_name = 'Rent'"),
               std::vector<std::string>{"1"});
+}
+} // namespace
+
+namespace {
+// The keys take the menu's paths: Delete and Backspace the confirmed deletion, Return and Enter
+// the editor; the menu's items show their shortcuts.
+TEST_F(RegisterActionsTest, DeleteAndBackspaceAskReturnAndEnterEdit) {
+    table().setFocus();
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        window().setSelectedTransactions({byPayee("Rent")});
+        QTest::keyClick(&table(), key);
+        QMessageBox* alert = shown<QMessageBox>();
+        ASSERT_NE(alert, nullptr) << key;
+        EXPECT_EQ(alert->text(), "Are you sure you want to delete this transaction?");
+        answer("Cancel");
+    }
+    EXPECT_EQ(rows("SELECT deleted FROM transactions WHERE payee_name = 'Rent'"),
+              std::vector<std::string>{"0"});
+    window().setSelectedTransactions({byPayee("Shop")});
+    QTest::keyClick(&table(), Qt::Key_Return);
+    QTest::keyClick(&table(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(editor.edited.size(), 2u);
+    EXPECT_EQ(editor.edited[0].first, byPayee("Shop"));
+    EXPECT_FALSE(editor.edited[1].second);
 }
 } // namespace

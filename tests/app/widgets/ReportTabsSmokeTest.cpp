@@ -2,11 +2,19 @@
 #include "FKDefaults.h"
 #include "FKDocumentWindow.h"
 #include "FKHouseholdGenerator.h"
+#include "FKListWindow.h"
+#include "FKListWindows.h"
+#include "FKPayeesWindow.h"
+#include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
+#include "FKScheduledTransactionsWindow.h"
 #include "PVBudgetPage.h"
+#include "PVEditCurrenciesWindow.h"
 #include "PVReportPage.h"
+#include "RVGeneralTableView.h"
 #include "SessionFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -54,5 +62,51 @@ TEST_F(ReportTabsSmokeTest, EachTabShowsTheHouseholdWhenItBecomesActive) {
     for (const char* key : {PVReportController::kPeriodKey, PVReportController::kStartDateKey,
                             PVReportController::kEndDateKey, PVBudgetController::kShowEmptyKey})
         standard.removeObject(key);
+}
+} // namespace
+
+namespace {
+// The font and row colours chosen in the preferences reach the report and budget tables.
+TEST_F(ReportTabsSmokeTest, ThePreferredFontAndRowColoursReachTheReportAndBudgetTables) {
+    PVApplication& application = start();
+    ASSERT_NE(application.document(), nullptr);
+    auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
+    ASSERT_NE(window, nullptr);
+    FKPreferencesCenter& preferences = application.document()->preferences();
+    preferences.defaults().setObject(Value(17.0), "fontSize");
+    preferences.updateForPrefs();
+    auto* report = dynamic_cast<PVReportPage*>(window->tabs()->widget(FKDocumentWindow::kReportPanel));
+    auto* budget = dynamic_cast<PVBudgetPage*>(window->tabs()->widget(FKDocumentWindow::kBudgetPanel));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(budget, nullptr);
+    auto [light, dark] = preferences.rowColors(window->palette());
+    for (RVGeneralTableView* table : {static_cast<RVGeneralTableView*>(report->table(FKReports::kByPayee)),
+                                      static_cast<RVGeneralTableView*>(report->table(FKReports::kByCategory)),
+                                      static_cast<RVGeneralTableView*>(budget->table())}) {
+        EXPECT_EQ(table->font().pointSizeF(), 17.0) << table->objectName().toStdString();
+        ASSERT_TRUE(table->customAlternatingRowColors().has_value());
+        EXPECT_EQ(table->customAlternatingRowColors()->second, dark);
+    }
+}
+} // namespace
+
+namespace {
+// The list windows and the scheduled window follow the preferred font too.
+TEST_F(ReportTabsSmokeTest, ThePreferredFontReachesTheListAndScheduledWindows) {
+    PVApplication& application = start();
+    FKDesktopDocument* document = application.document();
+    ASSERT_NE(document, nullptr);
+    document->preferences().defaults().setObject(Value(17.0), "fontSize");
+    document->preferences().updateForPrefs();
+    FKListWindows& lists = document->listWindows();
+    document->showScheduledTransactions();
+    std::vector<QTableView*> tables = {lists.showPayees().table(), lists.showClasses().table(),
+                                       lists.showCurrencies().table(), lists.showTransactionTypes().table()};
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* scheduled = qobject_cast<FKScheduledTransactionsWindow*>(top))
+            tables.push_back(scheduled->table());
+    ASSERT_EQ(tables.size(), 5u);
+    for (QTableView* table : tables)
+        EXPECT_EQ(table->font().pointSizeF(), 17.0) << table->window()->objectName().toStdString();
 }
 } // namespace
