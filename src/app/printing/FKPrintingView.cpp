@@ -124,7 +124,8 @@ FKPrintLayout FKPrintingView::layoutFor(const QPrinter& printer) const {
     return layout;
 }
 
-// Each column as wide as its widest printed text, the totals' included, in points.
+// Each column as wide as its widest printed text, the totals' included, in points, and a point to
+// spare, so that a text measured to fit is not cut.
 std::vector<FKPrintLayout::ColumnNeed> FKPrintingView::columnNeeds(const QPrinter& printer) const {
     QFontMetricsF metrics(_font, &printer);
     QFontMetricsF bold(_boldFont, &printer);
@@ -145,6 +146,7 @@ std::vector<FKPrintLayout::ColumnNeed> FKPrintingView::columnNeeds(const QPrinte
             need.width = std::max(need.width, bold.horizontalAdvance(_totals[c].toString()) * toPoints);
             need.empty = false;
         }
+        need.width += 1.0;
         needs.push_back(need);
     }
     return needs;
@@ -248,24 +250,6 @@ void FKPrintingView::drawInColumns(QPainter& painter, const FKPrintLayout& layou
                        cell.y() + (cell.height() - size.height()) / 2);
         painter.drawImage(QRectF(corner, size), image);
     }
-}
-
-// A column's title and cells in the regular font, its total in the bold one, an image a line high; and
-// a point to spare, so that a text measured to fit is not cut.
-std::vector<double> FKPrintingView::columnNeeds(const QPrinter& printer) const {
-    QFontMetricsF regular(_font, &printer), bold(_boldFont, &printer);
-    std::vector<double> needs;
-    needs.reserve(_columns.size());
-    for (size_t i = 0; i < _columns.size(); ++i) {
-        double need = regular.horizontalAdvance(_columns[i].title);
-        for (const auto& row : _cells)
-            need = std::max(need, row[i].typeId() == QMetaType::QImage
-                                      ? FKPrintLayout::kLineHeight
-                                      : regular.horizontalAdvance(row[i].toString()));
-        if (!_totals.empty()) need = std::max(need, bold.horizontalAdvance(_totals[i].toString()));
-        needs.push_back(need + 1.0);
-    }
-    return needs;
 }
 
 void FKPrintingView::drawText(QPainter& painter, const QRectF& rect, const QString& text, bool bold,

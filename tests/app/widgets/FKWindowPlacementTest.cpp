@@ -102,7 +102,7 @@ TEST_F(FKWindowPlacementTest, TheListWindowsOpenOverTheMainWindow) {
     ScratchFolder data;
     FKDocumentDatabase document(data.file("user.fkdatabase"));
     PVIconsWindow icons;
-    FKListWindows windows(document, icons);
+    FKListWindows windows(document, icons, nullptr);
     mainWindow.setGeometry(120, 60, 620, 480);
     const std::pair<const char*, std::function<QWidget&()>> shows[] = {
         {"payeesWindow", [&]() -> QWidget& { return windows.showPayees(); }},
