@@ -82,10 +82,9 @@ FKListWindow& FKListWindows::showTransactionTypes() {
     if (!_typesWindow) {
         _types = std::make_unique<PVEditTransactionTypesController>(_document);
         _typesWindow = std::make_unique<FKListWindow>(
-#include <QHeaderView>
-#include <QTableView>
-
-            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")}});
+            *_types, QList<FKListTableModel::Column>{{"name", QObject::tr("Name")},
+                                                     {"debitType", QObject::tr("Withdrawal"), true, true},
+                                                     {"checkType", QObject::tr("Check Number"), true, true}});
         _typesWindow->table()->setPreferences(_preferences);
         _typesWindow->setObjectName("transactionTypesWindow");
         _typesWindow->setWindowTitle(QObject::tr("Transaction Types"));
