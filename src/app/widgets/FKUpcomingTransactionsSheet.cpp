@@ -72,6 +72,10 @@ std::optional<size_t> FKUpcomingTransactionsSheet::selectedRow() const {
     return static_cast<size_t>(rows.front().row());
 }
 
+void FKUpcomingTransactionsSheet::selectRow(size_t row) {
+    table()->selectRow(static_cast<int>(row));
+}
+
 void FKUpcomingTransactionsSheet::deselectAll() {
     table()->clearSelection();
 }
