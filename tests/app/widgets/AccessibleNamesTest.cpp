@@ -29,7 +29,8 @@ QString announcedName(QWidget* field) {
 
 bool isEditable(QWidget* widget) {
     // The line edit inside a combo box or spin box is announced through its owner.
-    if (qobject_cast<QComboBox*>(widget->parentWidget()) || qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+    if (qobject_cast<QComboBox*>(widget->parentWidget()) ||
+        qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
         return false;
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->isEditable();
     return qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
