@@ -10,6 +10,7 @@
 #include "QtText.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QLocale>
 
 #include <unordered_map>
@@ -61,6 +62,13 @@ QString statusImageName(int status) {
     default:
         return QStringLiteral("transaction_cleared.png");
     }
+}
+
+// Italic over the table's own font.
+QFont awaitingReviewFont() {
+    QFont font;
+    font.setItalic(true);
+    return font;
 }
 
 bool isMoney(int tag) {
@@ -128,6 +136,11 @@ QVariant FKRegisterTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (isMoney(tag) && amount() < 0) return QBrush(Qt::red);
         return {};
+    // A download stands beside its hand-entered twin until the user reviews it: it looks apart.
+    case Qt::FontRole:
+        return transaction->wasDownloaded() ? QVariant(awaitingReviewFont()) : QVariant();
+    case Qt::ToolTipRole:
+        return transaction->wasDownloaded() ? QVariant(tr("Downloaded, awaiting review")) : QVariant();
     case IdentifierRole:
         return QVariant::fromValue<qint64>(transaction->identifier());
     case AmountRole:

@@ -2,6 +2,7 @@
 
 #include "FKDAccount.h"
 #include "FKDTransaction.h"
+#include "FKDownloadMatcher.h"
 #include "FKRegister.h"
 #include "FKRegisterColumns.h"
 #include "FKTransactionDataSource.h"
@@ -133,3 +134,27 @@ TEST_F(FKRegisterTableModelTest, SortingByADateKeepsOneDaysRowsInBalanceOrder) {
     }
 }
 } // namespace
+
+// Only a download still awaiting review is set apart, in every column, and says why.
+TEST_F(FKRegisterTableModelTest, ADownloadAwaitingReviewIsItalicWithItsReason) {
+    struct Case {
+        int accepted;
+        bool apart;
+    } cases[] = {{FKDownloadMatcher::kHandEntered, false},
+                 {FKDownloadMatcher::kAwaitingReview, true},
+                 {FKDownloadMatcher::kAccepted, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accepted);
+        auto transaction = model().transactionAt(0);
+        transaction->setAccepted(c.accepted);
+        transaction->save();
+        ASSERT_TRUE(processEventsUntil([&] { return model().transactionAt(0)->accepted() == c.accepted; }));
+        int row = model().rowOfIdentifier(transaction->identifier());
+        for (int tag :
+             {FKRegisterColumns::kDate, FKRegisterColumns::kPayeeName, FKRegisterColumns::kBalance}) {
+            QVariant font = cell(row, tag, Qt::FontRole);
+            EXPECT_EQ(!font.isNull() && font.value<QFont>().italic(), c.apart);
+            EXPECT_EQ(cell(row, tag, Qt::ToolTipRole).toString().contains("awaiting review"), c.apart);
+        }
+    }
+}
