@@ -212,6 +212,17 @@ TEST_F(FKOnlineSetupSheetsTest, TheDownloadSheetEndsAfterItsJobAndThenRunsItsFol
     EXPECT_EQ(FKDFinancialInstitute::financialInstitutes().size(), 3u);
 }
 
+TEST_F(FKOnlineSetupSheetsTest, CancelInTheDownloadSheetEndsItWithoutItsFollowUp) {
+    BankServers servers({.directoryDelay = 20});
+    FKBankListDownloadSheet sheet(&_window);
+    bool followed = false;
+    sheet.startDownload([&] { followed = true; });
+    ASSERT_TRUE(processUntil(10, [&] { return servers.directory().requests().size() == 1; }));
+    sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    ASSERT_TRUE(processUntil(3, [&] { return !sheet.isVisible(); }));
+    EXPECT_FALSE(processUntil(1, [&] { return followed; })) << "nothing opens after Cancel";
+}
+
 TEST_F(FKOnlineSetupSheetsTest, AFullSetupStoresTheAccountsLoginAndBankInTheFile) {
     BankServers servers(
         {.banks = kThreeBanks,
