@@ -101,7 +101,7 @@ int FKRegisterTableModel::columnCount(const QModelIndex& parent) const {
 QString FKRegisterTableModel::displayText(FKDTransaction& transaction, int tag, const FKRegister* reg) {
     if (tag == FKRegisterColumns::kDate) {
         auto date = transaction.date();
-        return date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat) : QString();
+        return date ? toDateText(*date) : QString();
     }
     return toQString(FKTransactionDataSource::objectValueForIdentifier(
                          FKRegisterColumns::identifierForTag(tag), transaction, reg)

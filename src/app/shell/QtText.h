@@ -3,7 +3,10 @@
 #include "Date.h"
 #include "FKMoney.h"
 
+#include "LocalDateText.h"
+
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +36,16 @@ inline QDateTime toQDateTime(Date date) {
 
 inline Date toDate(const QDateTime& dateTime) {
     return Date::fromUnixTime(static_cast<double>(dateTime.toMSecsSinceEpoch()) / 1000.0);
+}
+
+// A date as the user reads it, the same in every window and printout.
+inline QString toDateText(Date date) {
+    return toQString(LocalDateText::medium(date));
+}
+
+// The display format of every date field: the locale's short date.
+inline QString dateFieldFormat() {
+    return QLocale().dateFormat(QLocale::ShortFormat);
 }
 
 // The amount as its currency's formatter writes it under the user's defaults.

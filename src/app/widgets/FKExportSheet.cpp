@@ -71,7 +71,7 @@ QDateEdit* FKExportSheet::makeDateEdit(const char* name) {
     auto* edit = new QDateEdit;
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat("yyyy-MM-dd");
+    edit->setDisplayFormat(dateFieldFormat());
     return edit;
 }
 

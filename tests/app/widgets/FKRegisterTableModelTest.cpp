@@ -7,6 +7,7 @@
 #include "FKRegisterColumns.h"
 #include "FKTransactionDataSource.h"
 #include "HouseholdDocument.h"
+#include "LocalDateText.h"
 #include "ProcessEventsUntil.h"
 #include "QtText.h"
 
@@ -73,8 +74,9 @@ TEST_F(FKRegisterTableModelTest, CellsShowStatusSplitsRunningBalancesAndNegative
     EXPECT_EQ(cell(plain, FKRegisterColumns::kRealAmount, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(cell(plain, FKRegisterColumns::kPayeeName).toString(), toQString(transaction->payeeName()));
+    // The register writes its dates as every other window does.
     EXPECT_EQ(cell(plain, FKRegisterColumns::kDate).toString(),
-              QLocale().toString(toQDateTime(*transaction->date()).date(), QLocale::ShortFormat));
+              toQString(LocalDateText::medium(*transaction->date())));
     EXPECT_EQ(cell(plain, 0, FKRegisterTableModel::IdentifierRole).toLongLong(), transaction->identifier());
     int positive = rowWhere([](FKDTransaction& t) { return t.realAmount() > 0; });
     ASSERT_GE(positive, 0);
