@@ -170,6 +170,8 @@ void PVBudgetPage::showIconColumn(bool show) {
     }
     _model->setColumns(columns, titles);
     QHeaderView* header = _table->horizontalHeader();
+    // The other layout's stretch would stay on its name's section, the icon's in this one.
+    header->setSectionResizeMode(QHeaderView::Interactive);
     if (show) header->resizeSection(0, FKReportTableModel::kIconColumnWidth);
     header->setSectionResizeMode(static_cast<int>(columns.indexOf("name")), QHeaderView::Stretch);
 }

@@ -3,10 +3,12 @@
 #include "FKDocumentWindow.h"
 #include "FKHouseholdGenerator.h"
 #include "FKPrintingView.h"
+#include "FKReportTableModel.h"
 #include "PVBudgetPage.h"
 #include "PVReportPage.h"
 #include "SessionFixture.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -54,5 +56,31 @@ TEST_F(ReportTabsSmokeTest, EachTabShowsTheHouseholdWhenItBecomesActive) {
     for (const char* key : {PVReportController::kPeriodKey, PVReportController::kStartDateKey,
                             PVReportController::kEndDateKey, PVBudgetController::kShowEmptyKey})
         standard.removeObject(key);
+}
+
+// Whatever the grouping before, By Category keeps its icon column narrow and gives the names the rest.
+TEST_F(ReportTabsSmokeTest, TheBudgetsIconColumnStaysNarrowAfterAnotherGrouping) {
+    std::filesystem::create_directories(dataFolder());
+    {
+        FKDocumentDatabase database(standalonePath());
+        FKHouseholdGenerator::generate(100, 2, 3);
+    }
+    PVApplication& application = start();
+    if (QMessageBox* due = modal()) due->reject();
+    auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
+    ASSERT_NE(window, nullptr);
+    window->tabs()->setCurrentIndex(FKDocumentWindow::kBudgetPanel);
+    auto* budget = dynamic_cast<PVBudgetPage*>(window->tabs()->widget(FKDocumentWindow::kBudgetPanel));
+    ASSERT_NE(budget, nullptr);
+    QHeaderView* header = budget->table()->horizontalHeader();
+    for (int before :
+         {PVBudgetController::kByPayee, PVBudgetController::kByClass, PVBudgetController::kByCategory}) {
+        SCOPED_TRACE(before);
+        budget->controller().setGroupBy(before);
+        budget->controller().setGroupBy(PVBudgetController::kByCategory);
+        EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+        EXPECT_EQ(header->sectionSize(0), FKReportTableModel::kIconColumnWidth);
+        EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
+    }
 }
 } // namespace
