@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -205,6 +206,8 @@ TEST_F(FKOnlineSetupSheetsTest, TheDownloadSheetEndsAfterItsJobAndThenRunsItsFol
     sheet.startDownload([&] { followed = true; });
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.windowTitle(), "Downloading Bank List");
+    // Sized with its progress bar showing: the wrapped intro and the status line whole.
+    EXPECT_GE(sheet.height(), sheet.layout()->totalHeightForWidth(sheet.width()));
     ASSERT_TRUE(processUntil(10, [&] { return !sheet.isVisible(); }));
     EXPECT_FALSE(followed);
     EXPECT_EQ(sheet.result(), PVPanelController::kCancel);
