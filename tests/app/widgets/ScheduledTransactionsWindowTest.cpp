@@ -226,6 +226,8 @@ TEST_F(ScheduledTransactionsWindowTest, TheSheetRecordsAndItsEditOpensAWindowTha
     EXPECT_GE(overdue, 3) << "one row for each month since";
     EXPECT_EQ(sheet->table()->model()->index(0, FKUpcomingListModel::kPayee).data().toString(), "Rent");
     auto* record = child<QPushButton>(sheet, "recordButton");
+    // Becoming the active window reloads the list; the selection stays.
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->isActiveWindow(); }));
     ASSERT_EQ(sheet->table()->selectionModel()->selectedRows().size(), 1) << "the first due comes selected";
     EXPECT_EQ(sheet->table()->selectionModel()->selectedRows().front().row(), 0);
     EXPECT_TRUE(record->isEnabled());
