@@ -6,10 +6,12 @@
 #include "LocalDateText.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -41,6 +43,15 @@ inline Date toDate(const QDateTime& dateTime) {
 // A date as the user reads it, the same in every window and printout.
 inline QString toDateText(Date date) {
     return toQString(LocalDateText::medium(date));
+}
+
+// The widest date of a year as shown, for sizing a date column in the table's font.
+inline int widestDateWidth(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      toDateText(toDate(QDateTime(QDate(2026, month, 28), QTime(12, 0))))));
+    return widest;
 }
 
 // The display format of every date field: the locale's short date.

@@ -23,8 +23,7 @@ const std::vector<int> kFormOrder = {FKRegisterColumns::kStatusImage, FKRegister
 
 // The widest text each fixed column is sized for, by tag; Payee and Memo take the room left.
 const char* const kWidestTexts[FKRegisterColumns::kCount] = {
-    "-$ 99,999.99", "-$ 99,999.99", "Income:Interest", "Business", "30 May 2026", "", "", "", "",
-    "Withdrawal"};
+    "-$ 99,999.99", "-$ 99,999.99", "Income:Interest", "Business", "", "", "", "", "", "Withdrawal"};
 constexpr int kCellPadding = 8;
 // Payee and Memo never shrink below this many average characters.
 constexpr int kLeastShareChars = 10;
@@ -103,7 +102,9 @@ void FKRegisterView::fitColumns() {
     int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int tag = 0; tag < FKRegisterColumns::kCount; ++tag) {
         header->setSectionResizeMode(tag, QHeaderView::Interactive);
-        int text = std::max(cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[tag])),
+        int text = std::max(tag == FKRegisterColumns::kDate
+                                ? widestDateWidth(cells)
+                                : cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[tag])),
                             verticalHeader()->defaultSectionSize());
         int title = titles.horizontalAdvance(_model->headerData(tag, Qt::Horizontal).toString()) + margins;
         setColumnWidth(tag, std::max(text, title) + kCellPadding);

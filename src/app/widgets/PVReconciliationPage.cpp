@@ -25,8 +25,7 @@
 namespace {
 // The widest text a fixed column is sized for; Payee and Memo take the room left.
 const char* const kWidestTexts[FKReconciliationModel::kColumnCount] = {
-    "Reconciled", "30 May 2026",  "Withdrawal",  "", "Income:Interest", "Business",
-    "",           "-$ 99,999.99", "-$ 99,999.99"};
+    "Reconciled", "", "Withdrawal", "", "Income:Interest", "Business", "", "-$ 99,999.99", "-$ 99,999.99"};
 } // namespace
 
 PVReconciliationPage::PVReconciliationPage(const FKDocumentDatabase& database,
@@ -92,7 +91,10 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
             column == FKReconciliationModel::kPayeeName || column == FKReconciliationModel::kMemo;
         header->setSectionResizeMode(column, stretches ? QHeaderView::Stretch : QHeaderView::Interactive);
         _table->setColumnWidth(column,
-                               cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[column])) + 16);
+                               (column == FKReconciliationModel::kDate
+                                    ? widestDateWidth(cells)
+                                    : cells.horizontalAdvance(QString::fromLatin1(kWidestTexts[column]))) +
+                                   16);
     }
     header->setSortIndicator(FKReconciliationModel::kDate, Qt::AscendingOrder);
     _table->setSortingEnabled(true);

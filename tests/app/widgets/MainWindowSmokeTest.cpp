@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyle>
 
 namespace {
 class MainWindowSmokeTest : public SessionFixture {
@@ -78,6 +79,14 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
     }
     EXPECT_GE(header->sectionSize(FKRegisterColumns::kBalance),
               table->fontMetrics().horizontalAdvance("-$ 99,999.99"));
+    // A date shows whole: its text and the cell's margins on both sides.
+    int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        QString date = table->model()->index(row, FKRegisterColumns::kDate).data().toString();
+        ASSERT_LE(table->fontMetrics().horizontalAdvance(date) + margins,
+                  header->sectionSize(FKRegisterColumns::kDate))
+            << row;
+    }
 }
 
 // Every item of the Lists menu opens its own window, parentless, in front, showing the new file's lists.
