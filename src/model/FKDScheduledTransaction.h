@@ -53,6 +53,9 @@ public:
     void recordForDate(Date date) { recordForDate(date, false); }
     void skipForDate(Date date) { recordForDate(date, true); }
 
+    // Its last occurrence is behind it: nothing falls due any more.
+    bool hasEnded() const { return nextDate() == kDistantFuture; }
+
     static std::string frequencyText(int frequency);
     std::string frequencyAsText() const { return frequencyText(frequency()); }
     int compare(const FKDScheduledTransaction& other) const;

@@ -4,12 +4,12 @@
 #include "FKDPayee.h"
 #include "FKDTransaction.h"
 #include "FKMoneyFormatter.h"
+#include "LocalDateText.h"
 #include "PVDateRange.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 template <class Predicate>
@@ -34,14 +34,8 @@ bool typesAgree(const FKDTransaction& a, const FKDTransaction& b) {
     return !a.isCheckType() && !b.isCheckType();
 }
 
-// The locale's short date, without time.
-std::string shortDate(const std::optional<Date>& date) {
-    if (!date) return std::string();
-    std::time_t time = static_cast<std::time_t>(date->unixTime());
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[64];
-    return std::strftime(text, sizeof text, "%x", &local) ? text : "";
+std::string dateText(const std::optional<Date>& date) {
+    return date ? LocalDateText::medium(*date) : std::string();
 }
 
 // A memorised type fits a download of the same side with the same check flag.
@@ -176,7 +170,7 @@ void FKDownloadMatcher::acceptAll(FKDAccount& account) {
 
 std::string FKDownloadMatcher::textForMatching(const FKDTransaction& transaction,
                                                const FKMoneyFormatter& formatter) {
-    return fmt::format("{}  {}  {}  {}", shortDate(transaction.date()), transaction.typeAsString(),
+    return fmt::format("{}  {}  {}  {}", dateText(transaction.date()), transaction.typeAsString(),
                        transaction.payeeName(),
                        formatter.stringFromDecimal(DecimalNumberFromDouble(transaction.realAmount())));
 }

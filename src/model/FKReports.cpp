@@ -12,13 +12,13 @@
 #include "FKReportLedger.h"
 #include "FKReportPayee.h"
 #include "InternalInconsistencyException.h"
+#include "LocalDateText.h"
 #include "Localized.h"
 #include "Log.h"
 #include "PVDateRange.h"
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <set>
 
 namespace {
@@ -50,14 +50,6 @@ std::optional<PVDateRange> rangeForPeriod(int period) {
     default:
         return std::nullopt;
     }
-}
-
-std::string mediumDate(Date date) {
-    std::time_t time = static_cast<std::time_t>(date.unixTime());
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[64];
-    return std::strftime(text, sizeof text, "%b %-d, %Y", &local) ? text : "";
 }
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
@@ -265,7 +257,8 @@ std::string FKReports::amountsString() const {
 std::string FKReports::periodString() const {
     if (_period >= kLast30Days && _period < kCustomPeriod) return localized(kPeriodLabels[_period]);
     if (_period == kCustomPeriod)
-        return fillIn(localized("From %@ to %@"), {mediumDate(_startDate), mediumDate(_endDate)});
+        return fillIn(localized("From %@ to %@"),
+                      {LocalDateText::medium(_startDate), LocalDateText::medium(_endDate)});
     return "";
 }
 

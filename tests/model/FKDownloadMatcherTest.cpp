@@ -268,5 +268,5 @@ TEST_F(FKDownloadMatcherTest, TheMatchListLineShowsDateTypePayeeAndSignedAmount)
     auto t = numbered(transaction(checking, check(), 1234.5, 700000000.0), 1001);
     t->setPayeeName("Power Co");
     EXPECT_EQ(FKDownloadMatcher::textForMatching(*t, FKMoneyFormatter("$", true, 0)),
-              "03/08/23  1001  Power Co  $ -1,234.50");
+              "Mar 8, 2023  1001  Power Co  $ -1,234.50");
 }

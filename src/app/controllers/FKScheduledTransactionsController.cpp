@@ -62,6 +62,7 @@ FKScheduledTransactionsController::~FKScheduledTransactionsController() = defaul
 
 void FKScheduledTransactionsController::setView(FKScheduledTransactionsView* view) {
     _view = view;
+    if (_view) setupFromTransaction();
 }
 
 FKScheduledTransactionsController::ScheduledList& FKScheduledTransactionsController::scheduledTransactions() {
@@ -104,7 +105,9 @@ void FKScheduledTransactionsController::selectionDidChange() {
 void FKScheduledTransactionsController::setupFromTransaction() {
     _changed = false;
     _view->showChoices(choices(FKDAccount::accounts()), choices(FKDTransactionType::transactionTypes()));
-    Form form = _current ? formOf(*_current) : Form();
+    Form form;
+    form.nextDate = Date::now(); // the empty form's date, until a row is chosen
+    if (_current) form = formOf(*_current);
     _view->showForm(form, currencyOf(form.account));
 }
 

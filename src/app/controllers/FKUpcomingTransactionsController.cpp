@@ -17,6 +17,8 @@ void FKUpcomingTransactionsController::setView(FKUpcomingTransactionsView* view)
 void FKUpcomingTransactionsController::showPanel() {
     _list = std::make_unique<FKUpcomingList>();
     updateList();
+    // The first occurrence is the one due first: ready for Record at once.
+    if (!_list->empty()) _view->selectRow(0);
     updateControls();
     PVPanelController::showPanel();
 }

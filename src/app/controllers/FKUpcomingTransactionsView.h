@@ -16,6 +16,7 @@ public:
     virtual void selectDuration(int index) = 0;
     virtual void reloadRows() = 0;
     virtual std::optional<size_t> selectedRow() const = 0;
+    virtual void selectRow(size_t row) = 0;
     virtual void deselectAll() = 0;
     virtual void enableButtons(bool recordAll, bool selectionButtons) = 0;
     // An alert with the single button "OK" on the sheet.

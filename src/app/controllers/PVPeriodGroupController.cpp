@@ -1,18 +1,14 @@
 #include "PVPeriodGroupController.h"
 
+#include "Clock.h"
+#include "LocalDateText.h"
 #include "Localized.h"
 #include "PVPeriodGroupView.h"
 #include "UserDefaults.h"
 
-#include <ctime>
-
 namespace {
 std::string today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    return std::strftime(text, sizeof text, "%x", &local) ? text : "";
+    return LocalDateText::medium(Clock::now());
 }
 } // namespace
 

@@ -76,7 +76,7 @@ QString FKReconciliationModel::text(int column, FKDTransaction& transaction) con
     if (column == kPendingReconcile) return {};
     if (column == kDate) {
         auto date = transaction.date();
-        return date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat) : QString();
+        return date ? toDateText(*date) : QString();
     }
     std::string key = column == kAmount ? "realAmount" : identifier(column);
     return toQString(

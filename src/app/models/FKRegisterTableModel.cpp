@@ -10,6 +10,7 @@
 #include "QtText.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QLocale>
 
 #include <unordered_map>
@@ -63,6 +64,13 @@ QString statusImageName(int status) {
     }
 }
 
+// Italic over the table's own font.
+QFont awaitingReviewFont() {
+    QFont font;
+    font.setItalic(true);
+    return font;
+}
+
 bool isMoney(int tag) {
     return tag == FKRegisterColumns::kRealAmount || tag == FKRegisterColumns::kBalance;
 }
@@ -93,7 +101,7 @@ int FKRegisterTableModel::columnCount(const QModelIndex& parent) const {
 QString FKRegisterTableModel::displayText(FKDTransaction& transaction, int tag, const FKRegister* reg) {
     if (tag == FKRegisterColumns::kDate) {
         auto date = transaction.date();
-        return date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat) : QString();
+        return date ? toDateText(*date) : QString();
     }
     return toQString(FKTransactionDataSource::objectValueForIdentifier(
                          FKRegisterColumns::identifierForTag(tag), transaction, reg)
@@ -128,6 +136,11 @@ QVariant FKRegisterTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (isMoney(tag) && amount() < 0) return QBrush(Qt::red);
         return {};
+    // A download stands beside its hand-entered twin until the user reviews it: it looks apart.
+    case Qt::FontRole:
+        return transaction->wasDownloaded() ? QVariant(awaitingReviewFont()) : QVariant();
+    case Qt::ToolTipRole:
+        return transaction->wasDownloaded() ? QVariant(tr("Downloaded, awaiting review")) : QVariant();
     case IdentifierRole:
         return QVariant::fromValue<qint64>(transaction->identifier());
     case AmountRole:

@@ -72,7 +72,8 @@ QVariant FKScheduledTransactionsModel::data(const QModelIndex& index, int role) 
     case kPayee:
         return model ? toQString(model->payeeName()) : QString();
     case kFrequency:
-        return toQString(scheduled.frequencyAsText());
+        return scheduled.hasEnded() ? tr("%1 (ended)").arg(toQString(scheduled.frequencyAsText()))
+                                    : toQString(scheduled.frequencyAsText());
     }
     return {};
 }

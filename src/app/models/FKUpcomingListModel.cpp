@@ -32,7 +32,7 @@ QVariant FKUpcomingListModel::data(const QModelIndex& index, int role) const {
     case kPayee:
         return toQString(item.payee());
     case kDate:
-        return QLocale().toString(toQDateTime(item.date()).date(), QLocale::ShortFormat);
+        return toDateText(item.date());
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "InternalInconsistencyException.h"
+#include "QtText.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 QRectF toQRectF(const FKPrintLayout::Rect& rect) {
@@ -47,12 +47,7 @@ bool isElidable(const QString& identifier) {
 } // namespace
 
 QString FKPrintingView::todayInLocaleFormat() {
-    auto now = static_cast<std::time_t>(Clock::now().unixTime());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[64];
-    size_t length = std::strftime(text, sizeof text, "%x", &local);
-    return QString::fromLocal8Bit(text, static_cast<qsizetype>(length));
+    return toDateText(Clock::now());
 }
 
 FKPrintingView::FKPrintingView(const QTableView& table, QStringList titleLines)

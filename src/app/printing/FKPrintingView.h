@@ -47,7 +47,7 @@ public:
     // What the model shows: its display text, or its decoration as an image where there is no text.
     static Cells cellsOf(const QAbstractItemModel& model, const std::vector<Column>& columns);
 
-    // Today in the locale's date format, as strftime's "%x" writes it, for the title lines.
+    // Today as every shown date is written, for the title lines.
     static QString todayInLocaleFormat();
 
     const QStringList& titleLines() const { return _titleLines; }

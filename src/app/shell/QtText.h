@@ -3,10 +3,15 @@
 #include "Date.h"
 #include "FKMoney.h"
 
+#include "LocalDateText.h"
+
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,6 +38,25 @@ inline QDateTime toQDateTime(Date date) {
 
 inline Date toDate(const QDateTime& dateTime) {
     return Date::fromUnixTime(static_cast<double>(dateTime.toMSecsSinceEpoch()) / 1000.0);
+}
+
+// A date as the user reads it, the same in every window and printout.
+inline QString toDateText(Date date) {
+    return toQString(LocalDateText::medium(date));
+}
+
+// The widest date of a year as shown, for sizing a date column in the table's font.
+inline int widestDateWidth(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      toDateText(toDate(QDateTime(QDate(2026, month, 28), QTime(12, 0))))));
+    return widest;
+}
+
+// The display format of every date field: the locale's short date.
+inline QString dateFieldFormat() {
+    return QLocale().dateFormat(QLocale::ShortFormat);
 }
 
 // The amount as its currency's formatter writes it under the user's defaults.

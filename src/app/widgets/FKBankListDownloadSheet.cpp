@@ -27,10 +27,12 @@ void FKBankListDownloadSheet::startDownload(std::function<void()> then) {
     _controller->startDownload();
 }
 
+// What follows was asked for with the download: a cancelled download leads nowhere.
 void FKBankListDownloadSheet::workerDone(const std::string& statusText) {
+    std::function<void()> then = std::exchange(_then, nullptr);
+    if (_controller->wasCancelled()) then = nullptr;
     FKWorkerSheet::workerDone(statusText);
     if (QDialog::isVisible()) panelController().cancelPanel();
-    QTimer::singleShot(kFollowUpDelay, this, [this, then = std::exchange(_then, nullptr)] {
-        if (then) UserAction::run(parentWidget(), then);
-    });
+    if (!then) return;
+    QTimer::singleShot(kFollowUpDelay, this, [this, then] { UserAction::run(parentWidget(), then); });
 }

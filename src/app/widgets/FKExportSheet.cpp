@@ -41,9 +41,13 @@ FKExportSheet::FKExportSheet(QWidget* mainWindow, MainWindow reads, UserDefaults
         grid->addWidget(button, row, 0);
     }
     _options->button(FKExportController::kAllTransactions)->setChecked(true);
+    // The range's first date reads on from its option's title.
+    _from->setAccessibleName(titles[FKExportController::kDateRange]);
+    auto* to = new QLabel(tr("to"));
+    to->setBuddy(_to);
     auto* range = new QHBoxLayout;
     range->addWidget(_from);
-    range->addWidget(new QLabel(tr("to")));
+    range->addWidget(to);
     range->addWidget(_to);
     range->addStretch(1);
     grid->addLayout(range, FKExportController::kDateRange, 1);
@@ -67,7 +71,7 @@ QDateEdit* FKExportSheet::makeDateEdit(const char* name) {
     auto* edit = new QDateEdit;
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat("yyyy-MM-dd");
+    edit->setDisplayFormat(dateFieldFormat());
     return edit;
 }
 

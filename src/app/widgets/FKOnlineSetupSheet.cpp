@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -73,7 +74,9 @@ QLineEdit* FKOnlineSetupSheet::addField(QFormLayout* form, const QString& label,
     auto* row = new QHBoxLayout;
     row->addWidget(field, 1);
     row->addWidget(button);
-    form->addRow(label, row);
+    auto* title = new QLabel(label);
+    title->setBuddy(field);
+    form->addRow(title, row);
     return field;
 }
 

@@ -38,11 +38,9 @@ void FKReportDetailSheet::showTransactions(const QString& title, Transactions tr
         auto* amount = new QStandardItem;
         for (int role : {Qt::DisplayRole, Qt::TextAlignmentRole, Qt::ForegroundRole})
             amount->setData(FKMoneyCell::data(money, role), role);
-        _model.appendRow(
-            {new QStandardItem(date ? QLocale().toString(toQDateTime(*date).date(), QLocale::ShortFormat)
-                                    : QString()),
-             new QStandardItem(toQString(transaction->payeeName())),
-             new QStandardItem(toQString(transaction->categoryFullNameForDisplay())), amount});
+        _model.appendRow({new QStandardItem(date ? toDateText(*date) : QString()),
+                          new QStandardItem(toQString(transaction->payeeName())),
+                          new QStandardItem(toQString(transaction->categoryFullNameForDisplay())), amount});
     }
     _ui->detailTable->resizeColumnsToContents();
     open();

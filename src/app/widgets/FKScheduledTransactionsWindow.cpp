@@ -43,6 +43,7 @@ FKScheduledTransactionsWindow::FKScheduledTransactionsWindow(FKScheduledTransact
     setObjectName("scheduledTransactionsWindow");
     _boxes = std::make_unique<FKTransactionComboBoxes>(*_form->payeeLayout, *_form->categoryLayout,
                                                        *_form->classLayout);
+    _boxes->setLabels(*_form->payeeLabel, *_form->categoryLabel, *_form->classLabel);
     _payee = _boxes->payee();
     _category = _boxes->category();
     _class = _boxes->transactionClass();

@@ -6,6 +6,7 @@
 #include "PVPayeesDataSource.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 
 namespace {
 PVCompletingComboBox* addBox(PVModelDataSource& names, QBoxLayout& layout, const char* name) {
@@ -25,3 +26,9 @@ FKTransactionComboBoxes::FKTransactionComboBoxes(QBoxLayout& payee, QBoxLayout& 
       _class(addBox(*_classes, transactionClass, "transactionClass")) {}
 
 FKTransactionComboBoxes::~FKTransactionComboBoxes() = default;
+
+void FKTransactionComboBoxes::setLabels(QLabel& payee, QLabel& category, QLabel& transactionClass) const {
+    payee.setBuddy(_payee);
+    category.setBuddy(_category);
+    transactionClass.setBuddy(_class);
+}

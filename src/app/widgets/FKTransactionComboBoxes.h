@@ -7,6 +7,7 @@ class PVClassesDataSource;
 class PVCompletingComboBox;
 class PVPayeesDataSource;
 class QBoxLayout;
+class QLabel;
 
 // The payee, category and class combo boxes of a transaction's fields, each completing from its
 // records' names. The boxes belong to the layouts' widgets; the names they complete from, to this.
@@ -16,6 +17,9 @@ public:
     ~FKTransactionComboBoxes();
     FKTransactionComboBoxes(const FKTransactionComboBoxes&) = delete;
     FKTransactionComboBoxes& operator=(const FKTransactionComboBoxes&) = delete;
+
+    // The labels beside the boxes name them to a screen reader.
+    void setLabels(QLabel& payee, QLabel& category, QLabel& transactionClass) const;
 
     PVCompletingComboBox* payee() const { return _payee; }
     PVCompletingComboBox* category() const { return _category; }

@@ -64,14 +64,21 @@ void FKUpcomingTransactionsSheet::selectDuration(int index) {
     _form->duration->setCurrentIndex(index);
 }
 
+// A reload drops the table's selection: the row chosen before is chosen again while the list has it.
 void FKUpcomingTransactionsSheet::reloadRows() {
+    std::optional<size_t> selected = selectedRow();
     _model->reload();
+    if (selected && static_cast<int>(*selected) < _model->rowCount()) selectRow(*selected);
 }
 
 std::optional<size_t> FKUpcomingTransactionsSheet::selectedRow() const {
     QModelIndexList rows = table()->selectionModel()->selectedRows();
     if (rows.isEmpty()) return std::nullopt;
     return static_cast<size_t>(rows.front().row());
+}
+
+void FKUpcomingTransactionsSheet::selectRow(size_t row) {
+    table()->selectRow(static_cast<int>(row));
 }
 
 void FKUpcomingTransactionsSheet::deselectAll() {

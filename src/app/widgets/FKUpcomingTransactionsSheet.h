@@ -31,6 +31,7 @@ public:
     void selectDuration(int index) override;
     void reloadRows() override;
     std::optional<size_t> selectedRow() const override;
+    void selectRow(size_t row) override;
     void deselectAll() override;
     void enableButtons(bool recordAll, bool selectionButtons) override;
     void alert(const std::string& message) override;

@@ -79,6 +79,7 @@ void FKWorkerSheet::workerStarted(const std::string& statusText) {
     _statusLine->setText(toQString(statusText));
     _progressBar->show();
     updateOkButton();
+    growToContent();
 }
 
 void FKWorkerSheet::workerDone(const std::string& statusText) {
@@ -87,7 +88,15 @@ void FKWorkerSheet::workerDone(const std::string& statusText) {
     // A job's end may start the next one (a run over several accounts).
     _progressBar->setVisible(working());
     updateOkButton();
+    growToContent();
     if (_worker && _worker->wasCancelled() && QDialog::isVisible()) _panelController.cancelPanel();
+}
+
+// The progress bar and the status line come after the sheet took its size: it grows to hold them
+// whole, and never shrinks below what the user made it.
+void FKWorkerSheet::growToContent() {
+    int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
 }
 
 void FKWorkerSheet::updateOkButton() {

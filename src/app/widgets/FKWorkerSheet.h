@@ -50,6 +50,7 @@ protected:
     // OK's choice, handed over before the sheet ends.
     virtual void acceptChoice() {}
     void updateOkButton();
+    void growToContent();
     bool working() const;
 
 private:

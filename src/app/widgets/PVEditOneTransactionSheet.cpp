@@ -31,6 +31,7 @@ PVEditOneTransactionSheet::PVEditOneTransactionSheet(QWidget* mainWindow,
     setWindowTitle(tr("Edit Transaction"));
     _boxes = std::make_unique<FKTransactionComboBoxes>(*_form->payeeLayout, *_form->categoryLayout,
                                                        *_form->classLayout);
+    _boxes->setLabels(*_form->payeeLabel, *_form->categoryLabel, *_form->classLabel);
     _payee = _boxes->payee();
     _category = _boxes->category();
     _class = _boxes->transactionClass();

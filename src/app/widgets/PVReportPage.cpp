@@ -54,7 +54,9 @@ PVReportPage::PVReportPage(UserDefaults& defaults, FKWorkInProgress* guard,
     });
 
     auto add = [this](QHBoxLayout* row, const QString& label, QWidget* field) {
-        row->addWidget(new QLabel(label, this));
+        auto* name = new QLabel(label, this);
+        name->setBuddy(field);
+        row->addWidget(name);
         row->addWidget(field);
     };
     auto* choices = new QHBoxLayout;

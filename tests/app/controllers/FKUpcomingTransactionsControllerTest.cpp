@@ -23,11 +23,9 @@ TEST_F(FKUpcomingTransactionsControllerTest, TheFirstOccurrenceIsRecordedSkipped
     ASSERT_TRUE(_view.sheet.visible);
     ASSERT_EQ(_controller.list()->count(), 2u);
     EXPECT_TRUE(_view.recordAllEnabled);
-    EXPECT_FALSE(_view.selectionEnabled);
-
-    _view.selected = 0;
-    _controller.selectionDidChange();
+    EXPECT_EQ(_view.selected, 0u) << "the first occurrence comes selected";
     EXPECT_TRUE(_view.selectionEnabled);
+
     _controller.edit();
     EXPECT_EQ(_edited, std::vector<S::Pointer>{rent});
 
@@ -101,4 +99,11 @@ TEST_F(FKUpcomingTransactionsControllerTest, EndingTheSheetDropsItsList) {
     _controller.cancelPanel();
     EXPECT_EQ(_controller.list(), nullptr);
     EXPECT_EQ(_view.sheet.endCode, PVPanelController::kCancel);
+}
+
+TEST_F(FKUpcomingTransactionsControllerTest, NothingDueLeavesNothingSelected) {
+    _controller.showPanel();
+    EXPECT_TRUE(_controller.list()->empty());
+    EXPECT_FALSE(_view.selected);
+    EXPECT_FALSE(_view.selectionEnabled);
 }

@@ -71,6 +71,7 @@ public:
     void selectDuration(int index) override { duration = index; }
     void reloadRows() override { ++reloads; }
     std::optional<size_t> selectedRow() const override { return selected; }
+    void selectRow(size_t row) override { selected = row; }
     void deselectAll() override { selected.reset(); }
     void enableButtons(bool all, bool selection) override {
         recordAllEnabled = all;

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -205,11 +206,24 @@ TEST_F(FKOnlineSetupSheetsTest, TheDownloadSheetEndsAfterItsJobAndThenRunsItsFol
     sheet.startDownload([&] { followed = true; });
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.windowTitle(), "Downloading Bank List");
+    // Sized with its progress bar showing: the wrapped intro and the status line whole.
+    EXPECT_GE(sheet.height(), sheet.layout()->totalHeightForWidth(sheet.width()));
     ASSERT_TRUE(processUntil(10, [&] { return !sheet.isVisible(); }));
     EXPECT_FALSE(followed);
     EXPECT_EQ(sheet.result(), PVPanelController::kCancel);
     EXPECT_TRUE(processUntil(2, [&] { return followed; }));
     EXPECT_EQ(FKDFinancialInstitute::financialInstitutes().size(), 3u);
+}
+
+TEST_F(FKOnlineSetupSheetsTest, CancelInTheDownloadSheetEndsItWithoutItsFollowUp) {
+    BankServers servers({.directoryDelay = 20});
+    FKBankListDownloadSheet sheet(&_window);
+    bool followed = false;
+    sheet.startDownload([&] { followed = true; });
+    ASSERT_TRUE(processUntil(10, [&] { return servers.directory().requests().size() == 1; }));
+    sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    ASSERT_TRUE(processUntil(3, [&] { return !sheet.isVisible(); }));
+    EXPECT_FALSE(processUntil(1, [&] { return followed; })) << "nothing opens after Cancel";
 }
 
 TEST_F(FKOnlineSetupSheetsTest, AFullSetupStoresTheAccountsLoginAndBankInTheFile) {

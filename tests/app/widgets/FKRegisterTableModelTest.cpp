@@ -2,10 +2,12 @@
 
 #include "FKDAccount.h"
 #include "FKDTransaction.h"
+#include "FKDownloadMatcher.h"
 #include "FKRegister.h"
 #include "FKRegisterColumns.h"
 #include "FKTransactionDataSource.h"
 #include "HouseholdDocument.h"
+#include "LocalDateText.h"
 #include "ProcessEventsUntil.h"
 #include "QtText.h"
 
@@ -72,8 +74,9 @@ TEST_F(FKRegisterTableModelTest, CellsShowStatusSplitsRunningBalancesAndNegative
     EXPECT_EQ(cell(plain, FKRegisterColumns::kRealAmount, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(cell(plain, FKRegisterColumns::kPayeeName).toString(), toQString(transaction->payeeName()));
+    // The register writes its dates as every other window does.
     EXPECT_EQ(cell(plain, FKRegisterColumns::kDate).toString(),
-              QLocale().toString(toQDateTime(*transaction->date()).date(), QLocale::ShortFormat));
+              toQString(LocalDateText::medium(*transaction->date())));
     EXPECT_EQ(cell(plain, 0, FKRegisterTableModel::IdentifierRole).toLongLong(), transaction->identifier());
     int positive = rowWhere([](FKDTransaction& t) { return t.realAmount() > 0; });
     ASSERT_GE(positive, 0);
@@ -133,3 +136,27 @@ TEST_F(FKRegisterTableModelTest, SortingByADateKeepsOneDaysRowsInBalanceOrder) {
     }
 }
 } // namespace
+
+// Only a download still awaiting review is set apart, in every column, and says why.
+TEST_F(FKRegisterTableModelTest, ADownloadAwaitingReviewIsItalicWithItsReason) {
+    struct Case {
+        int accepted;
+        bool apart;
+    } cases[] = {{FKDownloadMatcher::kHandEntered, false},
+                 {FKDownloadMatcher::kAwaitingReview, true},
+                 {FKDownloadMatcher::kAccepted, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accepted);
+        auto transaction = model().transactionAt(0);
+        transaction->setAccepted(c.accepted);
+        transaction->save();
+        ASSERT_TRUE(processEventsUntil([&] { return model().transactionAt(0)->accepted() == c.accepted; }));
+        int row = model().rowOfIdentifier(transaction->identifier());
+        for (int tag :
+             {FKRegisterColumns::kDate, FKRegisterColumns::kPayeeName, FKRegisterColumns::kBalance}) {
+            QVariant font = cell(row, tag, Qt::FontRole);
+            EXPECT_EQ(!font.isNull() && font.value<QFont>().italic(), c.apart);
+            EXPECT_EQ(cell(row, tag, Qt::ToolTipRole).toString().contains("awaiting review"), c.apart);
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyle>
 
 #include <map>
 
@@ -81,6 +82,14 @@ TEST_F(MainWindowSmokeTest, AllTenRegisterColumnsFitAt1280x800) {
     for (int row = 0; row < table->model()->rowCount(); ++row)
         ASSERT_GE(header->sectionSize(FKRegisterColumns::kBalance),
                   table->sizeHintForIndex(table->model()->index(row, FKRegisterColumns::kBalance)).width());
+    // A date shows whole: its text and the cell's margins on both sides.
+    int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        QString date = table->model()->index(row, FKRegisterColumns::kDate).data().toString();
+        ASSERT_LE(table->fontMetrics().horizontalAdvance(date) + margins,
+                  header->sectionSize(FKRegisterColumns::kDate))
+            << row;
+    }
 }
 
 // New, Edit and Delete show their keys in the Transaction menu, and no two items share a key.

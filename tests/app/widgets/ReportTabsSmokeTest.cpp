@@ -7,6 +7,7 @@
 #include "FKPayeesWindow.h"
 #include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
+#include "FKReportTableModel.h"
 #include "FKScheduledTransactionsWindow.h"
 #include "PVBudgetPage.h"
 #include "PVEditCurrenciesWindow.h"
@@ -15,6 +16,7 @@
 #include "SessionFixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -62,6 +64,31 @@ TEST_F(ReportTabsSmokeTest, EachTabShowsTheHouseholdWhenItBecomesActive) {
     for (const char* key : {PVReportController::kPeriodKey, PVReportController::kStartDateKey,
                             PVReportController::kEndDateKey, PVBudgetController::kShowEmptyKey})
         standard.removeObject(key);
+}
+
+// Whatever the grouping before, By Category keeps its icon column narrow and the names wider.
+TEST_F(ReportTabsSmokeTest, TheBudgetsIconColumnStaysNarrowAfterAnotherGrouping) {
+    std::filesystem::create_directories(dataFolder());
+    {
+        FKDocumentDatabase database(standalonePath());
+        FKHouseholdGenerator::generate(100, 2, 3);
+    }
+    PVApplication& application = start();
+    if (QMessageBox* due = modal()) due->reject();
+    auto* window = qobject_cast<FKDocumentWindow*>(application.window().pages()->currentWidget());
+    ASSERT_NE(window, nullptr);
+    window->tabs()->setCurrentIndex(FKDocumentWindow::kBudgetPanel);
+    auto* budget = dynamic_cast<PVBudgetPage*>(window->tabs()->widget(FKDocumentWindow::kBudgetPanel));
+    ASSERT_NE(budget, nullptr);
+    QHeaderView* header = budget->table()->horizontalHeader();
+    for (int before :
+         {PVBudgetController::kByPayee, PVBudgetController::kByClass, PVBudgetController::kByCategory}) {
+        SCOPED_TRACE(before);
+        budget->controller().setGroupBy(before);
+        budget->controller().setGroupBy(PVBudgetController::kByCategory);
+        EXPECT_LE(header->sectionSize(0), 2 * FKReportTableModel::kIconColumnWidth);
+        EXPECT_GT(header->sectionSize(1), 2 * header->sectionSize(0));
+    }
 }
 } // namespace
 

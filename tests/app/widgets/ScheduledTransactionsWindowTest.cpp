@@ -77,6 +77,8 @@ TEST_F(ScheduledTransactionsWindowTest, TheWindowListsAndEditsTheSchedules) {
     EXPECT_EQ(table->model()->index(0, FKScheduledTransactionsModel::kFrequency).data().toString(),
               "Monthly");
 
+    EXPECT_EQ(child<QDateEdit>(&window, "nextDate")->date(), QDate::currentDate()) << "nothing chosen yet";
+
     clickRow(table, 0);
     auto* apply = child<QPushButton>(&window, "applyButton");
     auto* memo = child<QLineEdit>(&window, "memo");
@@ -99,6 +101,43 @@ TEST_F(ScheduledTransactionsWindowTest, TheWindowListsAndEditsTheSchedules) {
     ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(table->selectionModel()->selectedRows().front().row(), 1);
     EXPECT_EQ(child<QComboBox>(&window, "payee")->currentText(), "Rent");
+}
+
+// A series whose last occurrence was entered says so beside its frequency.
+TEST_F(ScheduledTransactionsWindowTest, AnEndedSeriesIsShownAsEnded) {
+    struct Case {
+        int frequency;
+        int repeatCount;
+        int recorded;
+        QString shown;
+    };
+    const Case cases[] = {{S::kOnce, S::kRepeatForever, 0, "Once"},
+                          {S::kOnce, S::kRepeatForever, 1, "Once (ended)"},
+                          {S::kMonthly, 2, 1, "Monthly"},
+                          {S::kMonthly, 2, 2, "Monthly (ended)"},
+                          {S::kMonthly, S::kRepeatForever, 3, "Monthly"}};
+    open([&] {
+        for (const Case& c : cases) {
+            std::string payee = "Payee " + std::to_string(&c - cases);
+            addSchedule(payee, 0);
+            S::Pointer scheduled;
+            for (const S::Pointer& each : S::scheduledTransactions())
+                if (each->transaction()->payeeName() == payee) scheduled = each;
+            scheduled->setFrequency(c.frequency);
+            scheduled->setRepeatCount(c.repeatCount);
+            for (int time = 0; time < c.recorded; ++time)
+                scheduled->recordForDate(*scheduled->nextDate());
+            scheduled->save();
+        }
+    });
+    QAbstractItemModel* model = showWindow().table()->model();
+    ASSERT_EQ(model->rowCount(), static_cast<int>(std::size(cases)));
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QString payee = model->index(row, FKScheduledTransactionsModel::kPayee).data().toString();
+        const Case& c = cases[payee.mid(6).toInt()];
+        SCOPED_TRACE(payee.toStdString());
+        EXPECT_EQ(model->index(row, FKScheduledTransactionsModel::kFrequency).data().toString(), c.shown);
+    }
 }
 
 // Rent paid from Checking in dollars, Salary paid into a euro account, both due today.
@@ -187,11 +226,14 @@ TEST_F(ScheduledTransactionsWindowTest, TheSheetRecordsAndItsEditOpensAWindowTha
     EXPECT_GE(overdue, 3) << "one row for each month since";
     EXPECT_EQ(sheet->table()->model()->index(0, FKUpcomingListModel::kPayee).data().toString(), "Rent");
     auto* record = child<QPushButton>(sheet, "recordButton");
-    EXPECT_FALSE(record->isEnabled());
+    // Becoming the active window reloads the list; the selection stays.
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->isActiveWindow(); }));
+    ASSERT_EQ(sheet->table()->selectionModel()->selectedRows().size(), 1) << "the first due comes selected";
+    EXPECT_EQ(sheet->table()->selectionModel()->selectedRows().front().row(), 0);
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(sheet, "editButton")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(sheet, "recordAllButton")->isEnabled());
 
-    clickRow(sheet->table(), 0);
-    EXPECT_TRUE(record->isEnabled());
     record->click();
     EXPECT_EQ(sheet->table()->model()->rowCount(), overdue - 1);
 
