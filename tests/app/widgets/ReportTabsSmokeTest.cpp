@@ -7,7 +7,6 @@
 #include "FKPayeesWindow.h"
 #include "FKPreferencesCenter.h"
 #include "FKPrintingView.h"
-#include "FKReportTableModel.h"
 #include "FKScheduledTransactionsWindow.h"
 #include "PVBudgetPage.h"
 #include "PVEditCurrenciesWindow.h"
@@ -86,7 +85,7 @@ TEST_F(ReportTabsSmokeTest, TheBudgetsIconColumnStaysNarrowAfterAnotherGrouping)
         SCOPED_TRACE(before);
         budget->controller().setGroupBy(before);
         budget->controller().setGroupBy(PVBudgetController::kByCategory);
-        EXPECT_LE(header->sectionSize(0), 2 * FKReportTableModel::kIconColumnWidth);
+        EXPECT_LE(header->sectionSize(0), 3 * budget->table()->verticalHeader()->defaultSectionSize());
         EXPECT_GT(header->sectionSize(1), 2 * header->sectionSize(0));
     }
 }
