@@ -16,14 +16,11 @@
 #include "FKPreferencesCenter.h"
 #include "FKRegisterTableModel.h"
 #include "MainThread.h"
-#include "QtMainThread.h"
+#include "OffscreenApplication.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
 
-#include <QApplication>
-
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
@@ -116,11 +113,7 @@ struct OpenWindow {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QtMainThread mainThread;
-    MainThread::install(&mainThread);
+    OffscreenApplication application(argc, argv);
     bool ok = true;
     {
         ScratchFolder folder;
@@ -170,6 +163,5 @@ int main(int argc, char** argv) {
         });
         ok &= reportLimit("save one transaction, models attached", save, plain, kSaveLimitMs);
     }
-    MainThread::install(nullptr);
     return ok ? 0 : 1;
 }

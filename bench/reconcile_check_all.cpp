@@ -10,10 +10,10 @@
 #include "FKHouseholdGenerator.h"
 #include "FKMainWindowModels.h"
 #include "FKPreferencesCenter.h"
+#include "OffscreenApplication.h"
 #include "PVReconciliationController.h"
 #include "PVReconciliationPage.h"
 #include "PVStatementSheet.h"
-#include "QtMainThread.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
 #include "ZuSqlite.h"
@@ -22,7 +22,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -38,11 +37,7 @@ bool reportLimit(const char* what, double ms, double baselineMs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QtMainThread mainThread;
-    MainThread::install(&mainThread);
+    OffscreenApplication application(argc, argv);
     ScratchFolder folder;
     std::string path = folder.file("household.fkdatabase");
     {

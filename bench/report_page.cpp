@@ -5,8 +5,8 @@
 #include "CategoryGroupBy.h"
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
+#include "OffscreenApplication.h"
 #include "PVReportPage.h"
-#include "QtMainThread.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
 
@@ -16,7 +16,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -31,11 +30,7 @@ void choose(QComboBox* popup, int index) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QtMainThread mainThread;
-    MainThread::install(&mainThread);
+    OffscreenApplication application(argc, argv);
     ScratchFolder folder;
     FKDocumentDatabase document(folder.file("household.fkdatabase"));
     FKHouseholdGenerator::generate(kTransactions, kAccounts, 42);
