@@ -45,15 +45,6 @@ inline QString toDateText(Date date) {
     return toQString(LocalDateText::medium(date));
 }
 
-// The widest date of a year as shown, for sizing a date column in the table's font.
-inline int widestDateWidth(const QFontMetrics& metrics) {
-    int widest = 0;
-    for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, metrics.horizontalAdvance(
-                                      toDateText(toDate(QDateTime(QDate(2026, month, 28), QTime(12, 0))))));
-    return widest;
-}
-
 // The display format of every date field: the locale's short date.
 inline QString dateFieldFormat() {
     return QLocale().dateFormat(QLocale::ShortFormat);
