@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -23,13 +24,15 @@ FKColumnFitter::FKColumnFitter(QTableView* table, std::vector<int> sharing)
     header->setStretchLastSection(false);
     connect(header, &QHeaderView::sectionResized, this,
             [this](int column, int, int width) { sectionResized(column, width); });
-    connect(header, &QHeaderView::sectionCountChanged, this, &FKColumnFitter::schedule);
+    connect(header, &QHeaderView::sectionCountChanged, this, &FKColumnFitter::forgetAndSchedule);
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &FKColumnFitter::schedule);
     fit();
 }
 
 void FKColumnFitter::columnsChanged(std::vector<int> sharing) {
     _sharing = std::move(sharing);
     _userWidths.clear();
+    _seenWidths.clear();
     fit();
 }
 
@@ -47,7 +50,10 @@ bool FKColumnFitter::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::MouseButtonRelease)
             _dragging = false;
     }
-    if (resized || (watched == _table && event->type() == QEvent::FontChange)) schedule();
+    if (watched == _table && event->type() == QEvent::FontChange)
+        forgetAndSchedule();
+    else if (resized)
+        schedule();
     return QObject::eventFilter(watched, event);
 }
 
@@ -58,13 +64,18 @@ void FKColumnFitter::schedule() {
     });
 }
 
+void FKColumnFitter::forgetAndSchedule() {
+    _seenWidths.clear();
+    schedule();
+}
+
 void FKColumnFitter::watch(QAbstractItemModel* model) {
     if (_watched == model) return;
     if (_watched) disconnect(_watched, nullptr, this, nullptr);
     _watched = model;
     if (!model) return;
-    connect(model, &QAbstractItemModel::modelReset, this, &FKColumnFitter::schedule);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &FKColumnFitter::schedule);
+    connect(model, &QAbstractItemModel::modelReset, this, &FKColumnFitter::forgetAndSchedule);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &FKColumnFitter::forgetAndSchedule);
     connect(model, &QAbstractItemModel::rowsInserted, this, &FKColumnFitter::schedule);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &FKColumnFitter::schedule);
     connect(model, &QAbstractItemModel::dataChanged, this, &FKColumnFitter::schedule);
@@ -106,7 +117,7 @@ void FKColumnFitter::fit() {
     _applying = false;
 }
 
-std::vector<FKColumnFitter::Column> FKColumnFitter::shownColumns() const {
+std::vector<FKColumnFitter::Column> FKColumnFitter::shownColumns() {
     const QAbstractItemModel* model = _table->model();
     const QHeaderView* header = _table->horizontalHeader();
     std::vector<Column> columns;
@@ -199,12 +210,14 @@ std::vector<int> FKColumnFitter::share(int room, const std::vector<Share>& share
 
 // Asking the delegate for every cell took seconds for a long register: the texts' lengths pick the
 // few rows worth measuring (a text of fewer characters is hardly ever wider), and a column of images
-// is measured on its first rows.
-int FKColumnFitter::cellsWidth(int column) const {
+// is measured on its first rows. A long table is measured where it shows, and its columns keep the
+// widest seen there until the model is reset, so that a save or a scroll costs a screen of rows.
+int FKColumnFitter::cellsWidth(int column) {
     constexpr size_t kMeasured = 4;
     QAbstractItemModel* model = _table->model();
+    auto [first, last] = measuredRows();
     std::vector<std::pair<qsizetype, int>> longest; // length, row; the longest first
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row = first; row < last; ++row) {
         qsizetype length = model->index(row, column).data().toString().size();
         if (longest.size() == kMeasured && length <= longest.back().first) continue;
         auto place = std::find_if(longest.begin(), longest.end(), [&](auto& l) { return l.first < length; });
@@ -214,5 +227,18 @@ int FKColumnFitter::cellsWidth(int column) const {
     int width = 0;
     for (auto [length, row] : longest)
         width = std::max(width, _table->sizeHintForIndex(model->index(row, column)).width());
-    return width;
+    if (last - first == model->rowCount()) return width;
+    int& seen = _seenWidths[column];
+    seen = std::max(seen, width);
+    return seen;
+}
+
+std::pair<int, int> FKColumnFitter::measuredRows() const {
+    constexpr int kWhole = 1000; // rows measured whole; a longer table is measured where it shows
+    constexpr int kUnshown = 100; // rows measured from the top before the table is laid out
+    int rows = _table->model()->rowCount();
+    if (rows <= kWhole) return {0, rows};
+    int top = std::max(0, _table->rowAt(0));
+    int bottom = _table->rowAt(_table->viewport()->height() - 1);
+    return {top, bottom < 0 ? std::min(rows, top + kUnshown) : bottom + 1};
 }

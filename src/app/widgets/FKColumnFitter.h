@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAbstractItemModel;
@@ -14,7 +15,8 @@ class QTableView;
 // widest text or image (its title included), except the sharing columns, which divide the room the
 // others leave, the first of them taking the larger part. Those give up room down to their title or
 // a few characters before the table scrolls sideways, so that the fitted columns (dates, amounts)
-// stay in sight. A width the user drags is kept from then on.
+// stay in sight. A width the user drags is kept from then on. A long table is fitted to the rows it
+// has shown since its model was last reset.
 class FKColumnFitter : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +54,8 @@ protected:
 
 private:
     void schedule();
+    // The model's rows changed wholesale: widths seen before no longer hold.
+    void forgetAndSchedule();
     void watch(QAbstractItemModel* model);
     // A shown column: its dragged width, the widths of its widest cell and of its title, and its
     // share when it shares.
@@ -66,15 +70,18 @@ private:
     };
 
     void sectionResized(int column, int width);
-    std::vector<Column> shownColumns() const;
+    std::vector<Column> shownColumns();
     static int fixedWidth(const std::vector<Column>& columns, bool compact);
-    int cellsWidth(int column) const;
+    int cellsWidth(int column);
+    // The rows [first, last) measured now.
+    std::pair<int, int> measuredRows() const;
 
     QTableView* _table;
     QPointer<QWidget> _viewport;
     QPointer<QWidget> _headerViewport;
     std::vector<int> _sharing;
     std::map<int, int> _userWidths;
+    std::map<int, int> _seenWidths; // a long table's widest cells by column since its last reset
     QPointer<QAbstractItemModel> _watched;
     bool _applying = false;
     bool _dragging = false;

@@ -72,4 +72,35 @@ TEST(FKColumnFitterTest, FittedColumnsShowWholeAndTheSharingColumnTakesTheRest) 
     fitter->setUserWidths({{0, 150}});
     EXPECT_EQ(table.columnWidth(0), 150);
 }
+// A long table is fitted to the rows it has shown: a wide amount further down widens its column
+// when scrolled into sight, the column keeps that width on the way back, and a reset of the model
+// measures afresh.
+TEST(FKColumnFitterTest, ALongTableFitsTheRowsItHasShownSinceItsReset) {
+    constexpr int kRows = 5000, kWide = 4000;
+    QStandardItemModel model(kRows, 2);
+    for (int row = 0; row < kRows; ++row) {
+        model.setItem(row, 0, new QStandardItem(QStringLiteral("Rent")));
+        model.setItem(row, 1, new QStandardItem(row == kWide ? QStringLiteral("$ -1,234,567.89")
+                                                             : QStringLiteral("$ 3.00")));
+    }
+    QTableView table;
+    table.setModel(&model);
+    new FKColumnFitter(&table, {0});
+    table.resize(500, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    int narrow = table.columnWidth(1);
+    int wide = table.sizeHintForIndex(model.index(kWide, 1)).width();
+    EXPECT_LT(narrow, wide);
+    table.scrollTo(model.index(kWide, 1));
+    QCoreApplication::processEvents();
+    EXPECT_GE(table.columnWidth(1), wide);
+    table.scrollToTop();
+    QCoreApplication::processEvents();
+    EXPECT_GE(table.columnWidth(1), wide);
+    model.setItem(kWide, 1, new QStandardItem(QStringLiteral("$ 3.00")));
+    emit model.layoutChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.columnWidth(1), narrow);
+}
 } // namespace
