@@ -32,7 +32,7 @@ void FKSelectAccountController::closePanel() {
     } else {
         std::string name = _view.newAccountName();
         if (auto refusal = refusalOfNewName(name)) {
-            _view.alert(*refusal);
+            _view.refuseNewAccountName(*refusal);
             return;
         }
         _account = FKDAccount::createNewAccount(name);

@@ -27,6 +27,7 @@ public:
     // The radio buttons show the way; the name field and its label are enabled only for a new
     // account, and the list (existing) or the field (new) takes the focus.
     virtual void showUseExistingAccount(bool useExisting) = 0;
-    // An alert with the single button "OK" over the sheet, which stays up.
-    virtual void alert(const std::string& message) = 0;
+    // The alert that refuses the new account's name; the sheet stays up and the field keeps what was
+    // typed, selected.
+    virtual void refuseNewAccountName(const std::string& message) = 0;
 };

@@ -78,10 +78,10 @@ void FKTransferController::closePanel() {
         _view->alert(localized(kSameAccountAlert));
         return;
     case Check::AmountUnreadable:
-        _view->alert(FKAmountRefusal("Amount"));
+        _view->refuseAmount(FKAmountRefusal("Amount"));
         return;
     case Check::AmountNotAboveZero:
-        _view->alert(localized(kAmountAlert));
+        _view->refuseAmount(localized(kAmountAlert));
         return;
     case Check::AccountMissing:
         _view->alert(localized(kAccountMissingAlert));

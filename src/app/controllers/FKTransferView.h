@@ -34,6 +34,8 @@ public:
     virtual std::optional<double> amount() const = 0;
     virtual bool cleared() const = 0;
     virtual void alert(const std::string& message) = 0;
+    // The alert that refuses the amount; the field keeps what was typed, selected.
+    virtual void refuseAmount(const std::string& message) = 0;
     // A transfer was made: the registers show it.
     virtual void transferMade() = 0;
 };

@@ -62,7 +62,10 @@ void PVAccountInfoController::closePanel() {
     if (form.currencyId == _shownCurrencyId) form.currencyId = _storedCurrencyId;
     FKAccountForm::Validation validation = FKAccountForm::validate(form, _account.get());
     if (validation != FKAccountForm::Validation::Ok) {
-        _view.alert(FKAccountForm::message(validation, form));
+        using Field = PVAccountInfoView::Field;
+        Field refused =
+            validation == FKAccountForm::Validation::InvalidBalance ? Field::BeginningBalance : Field::Name;
+        _view.refuse(refused, FKAccountForm::message(validation, form));
         return;
     }
     std::shared_ptr<FKDAccount> account = _account ? _account : FKDAccount::createNewAccount();

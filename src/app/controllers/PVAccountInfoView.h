@@ -26,6 +26,9 @@ public:
         int64_t identifier;
     };
 
+    // The fields whose text may be refused.
+    enum class Field { Name, BeginningBalance };
+
     virtual ~PVAccountInfoView() = default;
 
     virtual PVPanelView& panelView() = 0;
@@ -41,6 +44,7 @@ public:
     virtual void setOnlineSetupEnabled(bool enabled) = 0;
     // What the user entered; the icon index is the controller's.
     virtual FKAccountForm form() const = 0;
-    // An alert with the single button "OK" over the sheet, which stays up.
-    virtual void alert(const std::string& message) = 0;
+    // The alert that refuses the field's text; the sheet stays up and the field keeps what was typed,
+    // selected.
+    virtual void refuse(Field field, const std::string& message) = 0;
 };

@@ -22,7 +22,7 @@ void PVAdjustBalanceController::updateControls() {
 void PVAdjustBalanceController::closePanel() {
     std::optional<double> balance = _view.balance();
     if (!balance) {
-        _view.alert(FKAmountRefusal("Balance"));
+        _view.refuseBalance(FKAmountRefusal("Balance"));
         return;
     }
     if (_account) _account->setEndingBalance(_view.balanceType(), *balance);

@@ -15,6 +15,6 @@ public:
     virtual void setBalance(double amount) = 0;
     // Nothing for a text that is no amount.
     virtual std::optional<double> balance() const = 0;
-    // An alert with the single button "OK" over the sheet, which stays up.
-    virtual void alert(const std::string& message) = 0;
+    // The alert that refuses the balance; the sheet stays up and the field keeps what was typed, selected.
+    virtual void refuseBalance(const std::string& message) = 0;
 };

@@ -38,8 +38,11 @@ bool PVReconciliationController::setAccount(std::shared_ptr<FKDAccount> account)
 }
 
 void PVReconciliationController::closePanel() {
-    if (!_view.beginningBalanceField()) return _view.sheetAlert(FKAmountRefusal("Beginning Balance"));
-    if (!_view.endingBalanceField()) return _view.sheetAlert(FKAmountRefusal("Ending Balance"));
+    using Balance = PVReconciliationView::Balance;
+    if (!_view.beginningBalanceField())
+        return _view.refuseBalance(Balance::Beginning, FKAmountRefusal("Beginning Balance"));
+    if (!_view.endingBalanceField())
+        return _view.refuseBalance(Balance::Ending, FKAmountRefusal("Ending Balance"));
     PVPanelController::closePanel();
 }
 

@@ -19,6 +19,7 @@ class PVReconciliationView : public FKRegisterAlerts {
 public:
     using List = std::vector<std::shared_ptr<FKDTransaction>>;
     enum class Answer { Yes, No, Cancel };
+    enum class Balance { Beginning, Ending };
 
     // The statement sheet.
     virtual PVPanelView& statementSheet() = 0;
@@ -29,8 +30,9 @@ public:
     virtual std::optional<double> beginningBalanceField() const = 0;
     virtual std::optional<double> endingBalanceField() const = 0;
     virtual Date statementDateField() const = 0;
-    // An alert with the single button "OK" over the sheet, which stays up.
-    virtual void sheetAlert(const std::string& message) = 0;
+    // The alert that refuses the balance's field; the sheet stays up and the field keeps what was typed,
+    // selected.
+    virtual void refuseBalance(Balance balance, const std::string& message) = 0;
 
     // The beginning balance, ending balance and difference as money texts.
     virtual void showStatement(const std::string& beginning, const std::string& ending,

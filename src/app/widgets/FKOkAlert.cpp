@@ -4,6 +4,7 @@
 #include "QtText.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -24,4 +25,13 @@ QMessageBox* FKOkAlert::open(QWidget* window, const std::string& message, FKWork
 
 QMessageBox* FKOkAlert::inform(QWidget* window, const std::string& message, FKWorkInProgress* guard) {
     return openWithIcon(QMessageBox::Information, window, message, guard);
+}
+
+QMessageBox* FKOkAlert::refuse(QLineEdit* field, const std::string& message) {
+    QMessageBox* alert = open(field->window(), message);
+    QObject::connect(alert, &QDialog::finished, field, [field] {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    });
+    return alert;
 }

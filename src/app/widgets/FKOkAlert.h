@@ -3,6 +3,7 @@
 #include <string>
 
 class FKWorkInProgress;
+class QLineEdit;
 class QMessageBox;
 class QWidget;
 
@@ -15,4 +16,7 @@ public:
     // The same for news that is no warning, such as what an import brought.
     static QMessageBox* inform(QWidget* window, const std::string& message,
                                FKWorkInProgress* guard = nullptr);
+    // The warning that refuses what `field` holds, over the field's window. The typed text stays; once
+    // the alert ends the field has the focus and its whole text selected, to be corrected or typed over.
+    static QMessageBox* refuse(QLineEdit* field, const std::string& message);
 };

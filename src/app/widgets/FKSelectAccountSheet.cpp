@@ -106,8 +106,8 @@ void FKSelectAccountSheet::showUseExistingAccount(bool useExisting) {
         _name->setFocus();
 }
 
-void FKSelectAccountSheet::alert(const std::string& message) {
-    FKOkAlert::open(this, message);
+void FKSelectAccountSheet::refuseNewAccountName(const std::string& message) {
+    FKOkAlert::refuse(_name, message);
 }
 
 // In the existing-account way a click beside the rows selects the last account again.

@@ -40,7 +40,7 @@ public:
     void setAllowsEmptySelection(bool allows) override { _allowsEmpty = allows; }
     void clearSelection() override;
     void showUseExistingAccount(bool useExisting) override;
-    void alert(const std::string& message) override;
+    void refuseNewAccountName(const std::string& message) override;
 
 private:
     void selectionChanged();

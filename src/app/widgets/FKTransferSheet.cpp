@@ -97,3 +97,7 @@ bool FKTransferSheet::cleared() const {
 void FKTransferSheet::alert(const std::string& message) {
     FKOkAlert::open(this, message);
 }
+
+void FKTransferSheet::refuseAmount(const std::string& message) {
+    FKOkAlert::refuse(_form->amount, message);
+}

@@ -35,6 +35,7 @@ public:
     std::optional<double> amount() const override;
     bool cleared() const override;
     void alert(const std::string& message) override;
+    void refuseAmount(const std::string& message) override;
     void transferMade() override { _transferred(); }
 
 private:

@@ -85,6 +85,7 @@ FKAccountForm PVAccountInfoSheet::form() const {
     return form;
 }
 
-void PVAccountInfoSheet::alert(const std::string& message) {
-    FKOkAlert::open(this, message);
+void PVAccountInfoSheet::refuse(Field field, const std::string& message) {
+    FKOkAlert::refuse(field == Field::Name ? static_cast<QLineEdit*>(_ui->name) : _ui->beginningBalance,
+                      message);
 }

@@ -31,7 +31,7 @@ public:
     void setIcon(int index) override;
     void setOnlineSetupEnabled(bool enabled) override;
     FKAccountForm form() const override;
-    void alert(const std::string& message) override;
+    void refuse(Field field, const std::string& message) override;
 
 signals:
     // The icon button: the icon window is to come up.

@@ -32,6 +32,6 @@ std::optional<double> PVAdjustBalanceSheet::balance() const {
     return _ui->balance->amount();
 }
 
-void PVAdjustBalanceSheet::alert(const std::string& message) {
-    FKOkAlert::open(this, message);
+void PVAdjustBalanceSheet::refuseBalance(const std::string& message) {
+    FKOkAlert::refuse(_ui->balance, message);
 }

@@ -23,7 +23,7 @@ public:
     int balanceType() const override;
     void setBalance(double amount) override;
     std::optional<double> balance() const override;
-    void alert(const std::string& message) override;
+    void refuseBalance(const std::string& message) override;
 
 signals:
     void balanceTypeChanged();

@@ -142,12 +142,9 @@ void PVEditCategoriesWindow::showAlert(const std::string& message) {
 
 // Leaving the field again offers the text again.
 void PVEditCategoriesWindow::refuseName(const std::string& message) {
-    connect(FKOkAlert::open(this, message), &QDialog::finished, this, [this] {
-        QLineEdit* field = _form->nameField;
-        field->setModified(true);
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
-    });
+    QLineEdit* field = _form->nameField;
+    connect(FKOkAlert::refuse(field, message), &QDialog::finished, field,
+            [field] { field->setModified(true); });
 }
 
 void PVEditCategoriesWindow::confirmDelete(const std::string& message, std::function<void()> onDelete) {

@@ -155,7 +155,7 @@ void PVEditOneTransactionSheet::alert(const std::string& message) {
 }
 
 void PVEditOneTransactionSheet::refuse(Field field, const std::string& message) {
-    connect(FKOkAlert::open(this, message), &QDialog::finished, this, [this, field] { selectField(field); });
+    FKOkAlert::refuse(fieldEdit(field), message);
 }
 
 void PVEditOneTransactionSheet::confirmField(Field field, const std::string& message,
@@ -163,10 +163,14 @@ void PVEditOneTransactionSheet::confirmField(Field field, const std::string& mes
     FKQuestion::open(this, message, action, std::move(onConfirm), [this, field] { selectField(field); });
 }
 
+QLineEdit* PVEditOneTransactionSheet::fieldEdit(Field field) const {
+    return field == Field::CheckNumber ? _form->checkNumber
+           : field == Field::Category  ? _category->lineEdit()
+                                       : _class->lineEdit();
+}
+
 void PVEditOneTransactionSheet::selectField(Field field) {
-    QLineEdit* edit = field == Field::CheckNumber ? _form->checkNumber
-                      : field == Field::Category  ? _category->lineEdit()
-                                                  : _class->lineEdit();
+    QLineEdit* edit = fieldEdit(field);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }

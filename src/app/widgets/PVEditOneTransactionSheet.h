@@ -12,6 +12,7 @@ class FKPreferencesCenter;
 class FKTransactionComboBoxes;
 class PVCompletingComboBox;
 class PVEditOneTransactionController;
+class QLineEdit;
 
 namespace Ui {
 class EditTransaction;
@@ -54,6 +55,7 @@ private:
     void connectFields();
     void onClick(QWidget* button, std::function<void()> action);
     void readControls();
+    QLineEdit* fieldEdit(Field field) const;
     // The focus in the field, its text selected.
     void selectField(Field field);
 

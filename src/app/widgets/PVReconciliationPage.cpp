@@ -205,8 +205,10 @@ Date PVReconciliationPage::statementDateField() const {
     return _sheet->statementDate();
 }
 
-void PVReconciliationPage::sheetAlert(const std::string& message) {
-    FKOkAlert::open(_sheet, message);
+void PVReconciliationPage::refuseBalance(Balance balance, const std::string& message) {
+    FKOkAlert::refuse(balance == Balance::Beginning ? _sheet->beginningBalanceField()
+                                                    : _sheet->endingBalanceField(),
+                      message);
 }
 
 void PVReconciliationPage::showStatement(const std::string& beginning, const std::string& ending,

@@ -56,7 +56,7 @@ public:
     std::optional<double> beginningBalanceField() const override;
     std::optional<double> endingBalanceField() const override;
     Date statementDateField() const override;
-    void sheetAlert(const std::string& message) override;
+    void refuseBalance(Balance balance, const std::string& message) override;
     void showStatement(const std::string& beginning, const std::string& ending,
                        const std::string& difference) override;
     void transactionsChanged() override;

@@ -38,6 +38,14 @@ std::optional<double> PVStatementSheet::endingBalance() const {
     return _ui->endingBalance->amount();
 }
 
+QLineEdit* PVStatementSheet::beginningBalanceField() const {
+    return _ui->beginningBalance;
+}
+
+QLineEdit* PVStatementSheet::endingBalanceField() const {
+    return _ui->endingBalance;
+}
+
 Date PVStatementSheet::statementDate() const {
     QDateTime given = toQDateTime(Date(_given)).toLocalTime();
     QDate day = _ui->statementDate->date();

@@ -8,6 +8,7 @@
 class Date; // the core's headers are beyond what Qt's moc can read
 class FKDCurrency;
 class FKPreferencesCenter;
+class QLineEdit;
 
 namespace Ui {
 class Statement;
@@ -27,6 +28,8 @@ public:
     // Nothing for a text that is no amount.
     std::optional<double> beginningBalance() const;
     std::optional<double> endingBalance() const;
+    QLineEdit* beginningBalanceField() const;
+    QLineEdit* endingBalanceField() const;
     // The chosen day at the time of day it was given with.
     Date statementDate() const;
 

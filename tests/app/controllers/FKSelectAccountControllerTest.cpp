@@ -24,7 +24,7 @@ public:
     void setAllowsEmptySelection(bool allows) override { allowsEmpty = allows; }
     void clearSelection() override { selected = nullptr; }
     void showUseExistingAccount(bool useExisting) override { showsExisting = useExisting; }
-    void alert(const std::string& message) override { alerts.push_back(message); }
+    void refuseNewAccountName(const std::string& message) override { alerts.push_back(message); }
 
     std::string typed;
     std::shared_ptr<FKDAccount> selected, mainSelection;

@@ -77,10 +77,10 @@ TEST_F(FKTransferControllerTest, RefusalsKeepTheSheet) {
         const char* name;
         double amount;
         bool sameAccount;
-        const char* alert;
+        std::string alert; // "amount: ": the amount field is refused
     } cases[] = {
-        {"zero", 0.0, false, FKTransferController::kAmountAlert},
-        {"negative", -5.0, false, FKTransferController::kAmountAlert},
+        {"zero", 0.0, false, "amount: " + std::string(FKTransferController::kAmountAlert)},
+        {"negative", -5.0, false, "amount: " + std::string(FKTransferController::kAmountAlert)},
         {"one account", 10.0, true, FKTransferController::kSameAccountAlert},
     };
     std::string before = transactions();

@@ -132,6 +132,7 @@ public:
     std::optional<double> amount() const override { return amount_; }
     bool cleared() const override { return isCleared; }
     void alert(const std::string& message) override { alerts.push_back(message); }
+    void refuseAmount(const std::string& message) override { alerts.push_back("amount: " + message); }
     void transferMade() override { ++transfers; }
 
     FakeEditorPanel panel;

@@ -38,7 +38,10 @@ public:
     void setIcon(int index) override { icon = index; }
     void setOnlineSetupEnabled(bool enabled) override { onlineSetup = enabled; }
     FKAccountForm form() const override { return form_; }
-    void alert(const std::string& message) override { alerts.push_back(message); }
+    void refuse(Field field, const std::string& message) override {
+        alerts.push_back(message);
+        refused.push_back(field);
+    }
 
     std::vector<Currency> currencies;
     FKAccountForm form_;
@@ -47,6 +50,7 @@ public:
     int icon = -2;
     bool onlineSetup = false;
     std::vector<std::string> alerts;
+    std::vector<Field> refused;
 };
 
 class PVAccountInfoControllerTest : public ::testing::Test {
@@ -108,11 +112,13 @@ TEST_F(PVAccountInfoControllerTest, NamesThatCannotBeAnAccountsAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         view.alerts.clear();
+        view.refused.clear();
         openFor(nullptr);
         view.form_.name = c.name;
         controller.closePanel();
         EXPECT_TRUE(view.visible);
         EXPECT_EQ(view.alerts, std::vector<std::string>{c.message});
+        EXPECT_EQ(view.refused, std::vector{PVAccountInfoView::Field::Name});
         controller.cancelPanel();
     }
     // Renaming Checking to Savings is refused alike.
@@ -224,5 +230,6 @@ TEST_F(PVAccountInfoControllerTest, ABalanceThatIsNoAmountIsRefused) {
     controller.closePanel();
     EXPECT_TRUE(view.visible);
     EXPECT_EQ(view.alerts, std::vector<std::string>{FKAmountRefusal("Beginning balance")});
+    EXPECT_EQ(view.refused, std::vector{PVAccountInfoView::Field::BeginningBalance});
 }
 } // namespace

@@ -11,7 +11,7 @@ public:
     int balanceType() const override { return type; }
     void setBalance(double amount) override { shown = amount; }
     std::optional<double> balance() const override { return entered; }
-    void alert(const std::string& message) override { alerts.push_back(message); }
+    void refuseBalance(const std::string& message) override { alerts.push_back(message); }
 
     int type = 0;
     double shown = -1.0;

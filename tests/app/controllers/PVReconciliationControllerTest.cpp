@@ -24,7 +24,10 @@ public:
     std::optional<double> beginningBalanceField() const override { return beginningField; }
     std::optional<double> endingBalanceField() const override { return endingField; }
     Date statementDateField() const override { return dateField; }
-    void sheetAlert(const std::string& message) override { alerts.push_back(message); }
+    void refuseBalance(Balance balance, const std::string& message) override {
+        alerts.push_back(message);
+        refused.push_back(balance);
+    }
     void showStatement(const std::string& beginning, const std::string& ending,
                        const std::string& difference) override {
         displays = {beginning, ending, difference};
@@ -50,6 +53,7 @@ public:
     std::optional<double> beginningField, endingField;
     Date dateField;
     std::vector<std::string> displays, alerts, asked;
+    std::vector<Balance> refused;
     int reloads = 0;
     List selected;
     Answer answer = Answer::Yes;
@@ -221,6 +225,7 @@ TEST_F(PVReconciliationControllerTest, AnInvalidBalanceKeepsTheSheetUp) {
     controller.closePanel();
     EXPECT_TRUE(view.visible);
     EXPECT_EQ(view.alerts, std::vector<std::string>{FKAmountRefusal("Ending Balance")});
+    EXPECT_EQ(view.refused, std::vector{PVReconciliationView::Balance::Ending});
     EXPECT_FALSE(checking->currentStatementDate());
 }
 
