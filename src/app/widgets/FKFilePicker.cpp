@@ -8,6 +8,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace {
 // The smallest size at which the dialog's name, size, type and date columns show whole.
@@ -27,6 +30,18 @@ const char* extension(FKFileType type) {
 
 std::string folderKey(FKFileType type) {
     return std::string("FKLastFolder.") + extension(type);
+}
+
+// Qt gives the size, type and date columns widths made for short texts ("Qui...ent"): each folder read
+// widens them to its texts.
+void fitDetailColumns(QFileDialog* dialog) {
+    auto* tree = dialog->findChild<QTreeView*>("treeView");
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    if (!tree || !files) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, tree, [tree] {
+        for (int column = 1; column < tree->header()->count(); ++column)
+            tree->resizeColumnToContents(column);
+    });
 }
 } // namespace
 
@@ -71,6 +86,7 @@ QFileDialog* FKFilePicker::show(QFileDialog* dialog, QWidget* parent, FKFileType
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->resize(dialog->size().expandedTo(kDialogSize));
+    fitDetailColumns(dialog);
     if (std::string folder = defaults.stringForKey(folderKey(type)); !folder.empty())
         dialog->setDirectory(toQString(folder));
     if (guard) FKDialogGuard::holdUntilFinished(*dialog, *guard);

@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cerrno>
 #include <cstring>
@@ -208,6 +210,27 @@ TEST_F(FKImportExportWindowsTest, ThePickersAreTitledSizedAndOpenInTheTypesLastF
     EXPECT_EQ(csv->windowTitle(), "Import CSV File");
     EXPECT_EQ(defaults.stringForKey("FKLastFolder.csv"), "") << "each type keeps its own";
     csv->reject();
+}
+
+// The size, type and date of a file show whole once its folder is read, whatever widths Qt starts with.
+TEST_F(FKImportExportWindowsTest, ThePickersDetailColumnsShowTheirTextsWhole) {
+    QWidget parent;
+    FKWorkInProgress& guard = open().workInProgress();
+    file("bank.qif", std::string(30000, 'x'));
+    QFileDialog* qif = FKFilePicker::open(&parent, FKFileType::Qif, defaults, &guard, [](const auto&) {});
+    qif->setViewMode(QFileDialog::Detail);
+    qif->setDirectory(QString::fromStdString(folder.path().string()));
+    auto* tree = qif->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const QAbstractItemView* view = tree; // its widest text, which the tree view keeps to itself
+    auto whole = [tree, view] {
+        if (tree->model()->rowCount(tree->rootIndex()) == 0) return false;
+        for (int column = 1; column < tree->header()->count(); ++column)
+            if (tree->columnWidth(column) < view->sizeHintForColumn(column)) return false;
+        return true;
+    };
+    EXPECT_TRUE(processEventsUntil(whole));
+    qif->reject();
 }
 
 TEST_F(FKImportExportWindowsTest, TheExportPanelShowsThisMonthAndWritesOrReplacesTheFile) {
