@@ -34,6 +34,8 @@ PVReconciliationPage::PVReconciliationPage(const FKDocumentDatabase& database,
     _controller->setRegister(database.accountRegister());
     _controller->setTransactionEditorOpener(std::move(opener));
     _sheet->setDelegate(_controller.get());
+    // Queued, to come after the reload the statement brings.
+    connect(_sheet, &QDialog::accepted, this, &PVReconciliationPage::focusList, Qt::QueuedConnection);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeDisplays());
     makeTable(database, preferences);
@@ -94,6 +96,14 @@ void PVReconciliationPage::makeTable(const FKDocumentDatabase& database, FKPrefe
             [this] { UserAction::run(this, [this] { _controller->edit(); }); });
     connect(_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PVReconciliationPage::selectionChanged);
+    // A reload (a tick brings one) keeps the row the keyboard is on, as the controller keeps the
+    // selection: the next arrow key goes on from there. A reset of the selection tells nothing.
+    connect(_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                _currentTransaction = _model->transactionAt(current.row());
+                _currentColumn = current.column();
+            });
+    connect(_model, &QAbstractItemModel::modelReset, this, &PVReconciliationPage::restoreCurrentRow);
     _table->installEventFilter(this);
 }
 
@@ -119,6 +129,19 @@ void PVReconciliationPage::tickSelectedRows() {
     for (const QModelIndex& row :
          _table->selectionModel()->selectedRows(FKReconciliationModel::kPendingReconcile))
         _model->setData(row, tick, Qt::CheckStateRole);
+}
+
+void PVReconciliationPage::restoreCurrentRow() {
+    int row = _currentTransaction ? _model->rowOf(*_currentTransaction) : -1;
+    if (row >= 0)
+        _table->selectionModel()->setCurrentIndex(_model->index(row, _currentColumn),
+                                                  QItemSelectionModel::NoUpdate);
+}
+
+// The statement entered, ticking begins: the list has the focus, on its first row when none is chosen.
+void PVReconciliationPage::focusList() {
+    _table->setFocus(Qt::OtherFocusReason);
+    if (!_table->currentIndex().isValid() && _model->rowCount() > 0) _table->selectRow(0);
 }
 
 QPushButton* PVReconciliationPage::button(const QString& title, const char* name,

@@ -74,6 +74,8 @@ protected:
 
 private:
     void tickSelectedRows();
+    void focusList();
+    void restoreCurrentRow();
     QWidget* makeDisplays();
     QWidget* makeButtons();
     void makeTable(const FKDocumentDatabase& database, FKPreferencesCenter* preferences);
@@ -89,5 +91,7 @@ private:
     FKTransactionMenu* _menu = nullptr;
     QLabel *_beginning = nullptr, *_ending = nullptr, *_difference = nullptr;
     QPushButton *_edit = nullptr, *_delete = nullptr;
+    std::shared_ptr<FKDTransaction> _currentTransaction; // the current row's, kept across reloads
+    int _currentColumn = 0;
     std::function<void(int)> _switcher;
 };

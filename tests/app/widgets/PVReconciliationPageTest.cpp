@@ -124,6 +124,28 @@ TEST_F(PVReconciliationPageTest, SpaceTicksTheSelectedRows) {
         EXPECT_EQ(model().index(rowOf(payee), 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked) << payee;
 }
 
+// From the keyboard alone: the list has the focus once the statement is entered, and the arrow keys go on
+// from the row just ticked.
+TEST_F(PVReconciliationPageTest, TheKeyboardTicksRowAfterRow) {
+    startReconciliation("100.00", "130.00");
+    RVGeneralTableView* table = page().table();
+    ASSERT_TRUE(processEventsUntil([&] { return table->window()->focusWidget() == table; }));
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    auto ticked = [&](int row) {
+        return model().index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    };
+    QTest::keyClick(table, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_TRUE(ticked(0));
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_TRUE(ticked(0));
+    EXPECT_TRUE(ticked(1));
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    EXPECT_EQ(display("differenceDisplay"), "$ 0.00");
+}
+
 TEST_F(PVReconciliationPageTest, CancelInTheSheetGoesBackToTheReportTab) {
     window().tabs()->setCurrentIndex(FKDocumentWindow::kReportPanel);
     window().tabs()->setCurrentIndex(FKDocumentWindow::kReconciliationPanel);
