@@ -77,7 +77,9 @@ constexpr const char* kHeader = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\
                                 "ENCODING:USASCII\r\nCHARSET:1252\r\nCOMPRESSION:NONE\r\n"
                                 "OLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n";
 
-// A bank statement file of `entries` entries of the usual kinds, one tag a line as banks write them.
+// A bank statement file of `entries` entries of the usual kinds, one tag a line as banks write them:
+// 500 payees of shops and services as banks name them (some with an "&amp;"), a memo on each entry and
+// a check number on each check.
 std::string statementFile(int entries) {
     std::string file = kHeader;
     file += "<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
@@ -87,13 +89,17 @@ std::string statementFile(int entries) {
             "<ACCTID>12345\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
             "<DTSTART>20080101\r\n<DTEND>20090307\r\n";
     const char* types[] = {"DEBIT", "CREDIT", "ATM", "CHECK", "POS"};
+    const char* payees[] = {"GROCERY",   "CITY POWER &amp; LIGHT", "SHELL OIL",  "PAYROLL",   "PHARMACY",
+                            "AT&amp;T", "CAFE LUNA",              "HOME DEPOT", "INSURANCE", "THEATRE"};
+    const char* memos[] = {"POS", "DEBIT", "ATM", "CHECK", "CARD"};
     for (int i = 0; i < entries; ++i) {
         const char* type = types[i % 5];
         file += fmt::format("<STMTTRN>\r\n<TRNTYPE>{}\r\n<DTPOSTED>2008{:02}{:02}120000[-5:EST]\r\n"
                             "<TRNAMT>{}{}.{:02}\r\n<FITID>2008{:08}\r\n",
                             type, i % 12 + 1, i % 28 + 1, i % 5 == 1 ? "" : "-", i % 900 + 1, i % 100, i);
         if (i % 5 == 3) file += fmt::format("<CHECKNUM>{}\r\n", 1000 + i);
-        file += fmt::format("<NAME>Payee {}\r\n<MEMO>Memo {}\r\n</STMTTRN>\r\n", i % 500, i);
+        file += fmt::format("<NAME>{} #{}\r\n<MEMO>{} {}\r\n</STMTTRN>\r\n", payees[i % 10],
+                            i % 500 / 10, memos[i % 5], i);
     }
     file += "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>1000.00\r\n<DTASOF>20090307\r\n</LEDGERBAL>\r\n"
             "</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
@@ -144,12 +150,12 @@ int main() {
     std::string half = statementFile(16000);
     std::string full = statementFile(32000);
     std::string twice = statementFile(64000);
-    std::printf("statement file of 32,000 entries: %.1f MB (issue: about 4.7 MB)\n", full.size() / 1e6);
+    std::printf("statement file of 32,000 entries: %.1f MB (issue: about 4.9 MB)\n", full.size() / 1e6);
     auto [twiceMs, fullMs] = bestAlternating(
         7, [&] { parse(twice); }, [&] { parse(full); });
-    bool met = reportAgainstLimit("parse 32,000-entry statement", fullMs, 25);
-    report("parse 64,000-entry statement", twiceMs, fullMs, 2.2);
-    met = twiceMs <= 2.2 * fullMs && met;
+    bool met = reportAgainstLimit("parse 32,000-entry statement", fullMs, 20);
+    report("parse 64,000-entry statement", twiceMs, fullMs, 2.1);
+    met = twiceMs <= 2.1 * fullMs && met;
     double halfPeak = parsePeakMegabytes(half);
     double fullPeak = parsePeakMegabytes(full);
     std::printf("%-40s %9.1f MB   16,000:  %9.1f MB   ratio %.2f (linear 2.0)\n", "parse peak heap, 32,000",
