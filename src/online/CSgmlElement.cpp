@@ -138,14 +138,15 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
     }
     _isLeaf = true;
     cursor.at += end;
-    SkipOwnCloseTag(cursor);
+    // Most texts are followed by the next element rather than an end tag.
+    if (rest.substr(end).starts_with("</")) SkipOwnCloseTag(cursor);
     return true;
 }
 
 void CSgmlElement::SkipOwnCloseTag(Cursor& cursor) const {
     std::string_view rest = cursor.text.substr(cursor.at);
-    // rest begins with the "<" that ended the text.
-    if (rest.size() < Tag().size() + 3 || rest[1] != '/') return;
+    // rest begins with the "</" that ended the text.
+    if (rest.size() < Tag().size() + 3) return;
     std::string_view tag = rest.substr(2, Tag().size());
     if (tag == Tag() && rest[2 + tag.size()] == '>') cursor.at += tag.size() + 3;
 }
@@ -176,11 +177,13 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
             return false;
         }
         if (!ReadTag(cursor, tag)) return false;
-        if (IsCloseTag(tag)) return true;
-        if (ClosesAnAncestor(tag)) {
-            // An aggregate left open ends with its parent, which reads the end tag again.
-            cursor.at = static_cast<size_t>(tag.data() - cursor.text.data()) - 1;
-            return true;
+        if (tag.starts_with('/')) {
+            if (IsCloseTag(tag)) return true;
+            if (ClosesAnAncestor(tag)) {
+                // An aggregate left open ends with its parent, which reads the end tag again.
+                cursor.at = static_cast<size_t>(tag.data() - cursor.text.data()) - 1;
+                return true;
+            }
         }
         if (childDepth > kMaxDepth) {
             SetError(CSgmlDocument::kMalformed, "");

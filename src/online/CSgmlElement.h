@@ -103,7 +103,8 @@ private:
     bool ParsePooledAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
                               CSgmlElementPool& pool);
     // Leaf elements may be closed, as many bank files do; the end tag then goes with the leaf. An end
-    // tag of any other element stays for the aggregate to judge.
+    // tag of any other element stays for the aggregate to judge. The cursor stands at the "</" that
+    // ended the leaf's text.
     void SkipOwnCloseTag(Cursor& cursor) const;
     // Keeps a text made for the element, in `pool` when there is one.
     void KeepData(std::string data, CSgmlElementPool* pool);
