@@ -321,7 +321,7 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
     if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
         // The list's entries were read in their order while the response was parsed.
-        auto inList = [&](const ReadEntry& entry) { return entry.element->Parent() == list; };
+        auto inList = [&](const ReadEntry& entry) { return entry.list == list; };
         handler.ProcessTransactionCount(
             static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), inList)));
         for (const ReadEntry& entry : _entries)
@@ -363,7 +363,7 @@ COfxClient::ReadEntry COfxClient::ReadTransaction(const CSgmlElement& entry) {
     // Texts that decoding or cleaning made, and a check's name, go into _madeTexts by their place in
     // ReadEntry::texts; the others stay views of the message's bytes until they are kept.
     std::array<std::string, kEntryTextCount>& made = _madeTexts;
-    ReadEntry read{&entry, nullptr, {}};
+    ReadEntry read{entry.Parent(), nullptr, {}};
     std::string_view date = Decoded(isText(raw(kDtUser)) ? raw(kDtUser) : raw(kDtPosted), made[0]);
     std::string_view amount = Decoded(raw(kTrnAmt), made[1]);
     std::string_view type = Decoded(raw(kTrnType), made[2]);

@@ -14,6 +14,7 @@
 
 class CSgmlDocument;
 class CSgmlElement;
+class CSgmlNode;
 class OfxRequestBuilder;
 
 // Speaks OFX 1.02 with a bank's server: statements, the account list and the institution's profile.
@@ -123,8 +124,8 @@ private:
     // parsed, each while its elements are fresh, so that the parse can let them go at once instead of
     // holding hundreds of bytes of elements for each of many thousands of entries.
     struct ReadEntry {
-        const CSgmlElement* element;
-        const char* missing; // the tag of a missing field, which fails the statement; null when none is
+        const CSgmlNode* list; // the transaction list that holds the entry
+        const char* missing;   // the tag of a missing field, which fails the statement; null when none is
         // Date, amount, type, check number, name, memo and FITID; null when absent.
         std::array<const char*, kEntryTextCount> texts;
     };
