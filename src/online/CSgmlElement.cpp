@@ -127,7 +127,10 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
         return false;
     }
     std::string_view text = trimmed(rest.substr(0, end));
-    if (text.find('&') == std::string_view::npos && pool) {
+    if (cursor.ampersand <= cursor.at) cursor.ampersand = cursor.text.find('&', cursor.at);
+    // Blanks are no "&", so one before the "<" lies in the trimmed text.
+    bool entities = cursor.ampersand < cursor.at + end;
+    if (!entities && pool) {
         // The pool keeps the bytes the parse reads, so the text can stay where it is.
         SetText(text);
     } else {

@@ -85,6 +85,9 @@ protected:
         size_t start;
         std::string_view text;
         size_t at = 0;
+        // Where the next "&" lies (npos when none is left), found once for all the texts before it: a
+        // long message has few. At or before `at` it may be stale and is looked for again.
+        size_t ampersand = 0;
     };
 
     // Reads the next tag, after any text; `tag` lies in the stream's bytes.
