@@ -5,13 +5,14 @@
 // full size to show linear growth; and importing a 50,000-entry file into an account, against a limit
 // of 1.5 s. A missed limit fails the run.
 //
-// Last runs, seven each on the shared 15-core machine at a load average of 11-12, alternating with the
-// code before entries' texts were kept in one room, tested eight bytes at a time and plain ASCII names
-// and memos left uncleaned: 32,000 entries in 19.2-30.6 ms (median 19.8; before 27.0-52.8, median
-// 34.6), 64,000 in 1.86-2.03 times that (median 2.01; before 2.00-2.13, median 2.01), peak heap 11.2 MB
-// (5.6 MB at 16,000) before and after, the import in 0.51-0.72 s (before 0.51-0.79 s). At a load of
-// 7-8: 17.3-19.1 ms (median 18.1; before 26.7-46.3). The machine's load moves a whole run by up to
-// twice, so a single run's figure may miss where the median does not.
+// Last runs, seven each on the shared 15-core machine at a load average of 7-8, alternating with the
+// code before entries' texts were kept in one room, tested eight bytes at a time, plain ASCII names and
+// memos left uncleaned and a message's "&" found once for all texts before it: 32,000 entries in
+// 18.1-32.2 ms (median 19.3; before 26.2-31.7, median 29.0), 64,000 in 1.90-2.06 times that (median
+// 2.02; before 1.97-2.05), peak heap 11.2 MB (5.6 MB at 16,000) before and after, the import in
+// 0.40-0.76 s (before 0.52-1.21 s). The slow runs are those on a virtual CPU that others contend for:
+// pinned to each CPU in turn, the same parse took 16.5-19.5 ms on most and 26-34 ms on a few, which
+// change from minute to minute; the ratio, taken within pairs of runs, stays.
 #include "BenchTimer.h"
 #include "COfxClient.h"
 #include "FKDAccount.h"
