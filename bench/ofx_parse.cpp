@@ -1,13 +1,18 @@
-// Reading a generated 32,000-entry statement file into its statement values, against a fixed limit of
-// 25 ms, and a 64,000-entry one within 2.2 times that, with the peak of live heap bytes at half and at
+// Reading a generated 32,000-entry statement file of 4.9 MB (payee names as banks write them, some with
+// an entity, a memo on every entry and a check number on every check) into its statement values, against
+// a fixed limit of 20 ms, and a 64,000-entry one within 2.1 times that (the median of the ratios of
+// eleven pairs of runs, the two of a pair back to back), with the peak of live heap bytes at half and at
 // full size to show linear growth; and importing a 50,000-entry file into an account, against a limit
 // of 1.5 s. A missed limit fails the run.
 //
-// Last runs, five each on the shared 15-core machine at a load average of 2.4-2.7: 32,000 entries in
-// 15.6-23.5 ms, 64,000 in 1.87-2.01 times that, peak heap 10.6 MB (5.3 MB at 16,000), the import in
-// about 0.44 s. Before a statement's entries were read as the parse finished each, in the same runs:
-// 18.4-30.1 ms, 2.05-3.32 times, 27.5 MB (14.8 MB). Fresh memory is what varies most here: on this
-// virtual machine a first touch of each page costs about 2 us.
+// Last runs, seven each on the shared 15-core machine at a load average of 7-8, alternating with the
+// code before entries' texts were kept in one room, tested eight bytes at a time, plain ASCII names and
+// memos left uncleaned and a message's "&" found once for all texts before it: 32,000 entries in
+// 18.1-32.2 ms (median 19.3; before 26.2-31.7, median 29.0), 64,000 in 1.90-2.06 times that (median
+// 2.02; before 1.97-2.05), peak heap 11.2 MB (5.6 MB at 16,000) before and after, the import in
+// 0.40-0.76 s (before 0.52-1.21 s). The slow runs are those on a virtual CPU that others contend for:
+// pinned to each CPU in turn, the same parse took 16.5-19.5 ms on most and 26-34 ms on a few, which
+// change from minute to minute; the ratio, taken within pairs of runs, stays.
 #include "BenchTimer.h"
 #include "COfxClient.h"
 #include "FKDAccount.h"
@@ -28,6 +33,7 @@
 #include <fmt/format.h>
 #include <malloc.h>
 #include <new>
+#include <vector>
 
 namespace {
 // Heap bytes are counted only while `counting` is set, so that the timed runs pay nothing for it.
@@ -77,7 +83,15 @@ constexpr const char* kHeader = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\
                                 "ENCODING:USASCII\r\nCHARSET:1252\r\nCOMPRESSION:NONE\r\n"
                                 "OLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n";
 
-// A bank statement file of `entries` entries of the usual kinds, one tag a line as banks write them.
+// Payees as banks name them, some with an entity.
+constexpr const char* kPayees[] = {"GROCERY",   "CITY POWER &amp; LIGHT",
+                                   "SHELL OIL", "PAYROLL",
+                                   "PHARMACY",  "AT&amp;T",
+                                   "CAFE LUNA", "HOME DEPOT",
+                                   "INSURANCE", "THEATRE"};
+
+// A bank statement file of `entries` entries of the usual kinds, one tag a line as banks write them:
+// 500 payee names, a memo on each entry and a check number on each check.
 std::string statementFile(int entries) {
     std::string file = kHeader;
     file += "<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
@@ -87,13 +101,15 @@ std::string statementFile(int entries) {
             "<ACCTID>12345\r\n<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
             "<DTSTART>20080101\r\n<DTEND>20090307\r\n";
     const char* types[] = {"DEBIT", "CREDIT", "ATM", "CHECK", "POS"};
+    const char* memos[] = {"POS", "DEBIT", "ATM", "CHECK", "CARD"};
     for (int i = 0; i < entries; ++i) {
         const char* type = types[i % 5];
         file += fmt::format("<STMTTRN>\r\n<TRNTYPE>{}\r\n<DTPOSTED>2008{:02}{:02}120000[-5:EST]\r\n"
                             "<TRNAMT>{}{}.{:02}\r\n<FITID>2008{:08}\r\n",
                             type, i % 12 + 1, i % 28 + 1, i % 5 == 1 ? "" : "-", i % 900 + 1, i % 100, i);
         if (i % 5 == 3) file += fmt::format("<CHECKNUM>{}\r\n", 1000 + i);
-        file += fmt::format("<NAME>Payee {}\r\n<MEMO>Memo {}\r\n</STMTTRN>\r\n", i % 500, i);
+        file += fmt::format("<NAME>{} #{}\r\n<MEMO>{} {}\r\n</STMTTRN>\r\n", kPayees[i % 10], i % 500 / 10,
+                            memos[i % 5], i);
     }
     file += "</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>1000.00\r\n<DTASOF>20090307\r\n</LEDGERBAL>\r\n"
             "</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
@@ -117,6 +133,29 @@ double parsePeakMegabytes(const std::string& file) {
     parse(file);
     counting = false;
     return static_cast<double>(peakBytes) / 1e6;
+}
+
+struct PairedRuns {
+    double fullMs;     // the best time of the statement
+    double twiceMs;    // the best time of the one twice as long
+    double twiceRatio; // the median of the ratios of the two in each pair of runs
+};
+
+// Runs the two parses alternately, in pairs that see the same load; the median of the pairs' ratios
+// passes over a burst of load that slowed one run, which a ratio of the best times does not.
+PairedRuns pairedRuns(int pairs, const std::string& full, const std::string& twice) {
+    PairedRuns runs{1e300, 1e300, 0};
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        double fullMs = bestMilliseconds(1, [&] { parse(full); });
+        double twiceMs = bestMilliseconds(1, [&] { parse(twice); });
+        runs.fullMs = std::min(runs.fullMs, fullMs);
+        runs.twiceMs = std::min(runs.twiceMs, twiceMs);
+        ratios.push_back(twiceMs / fullMs);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
+    runs.twiceRatio = ratios[pairs / 2];
+    return runs;
 }
 
 // Prints the figure; false when it misses its limit.
@@ -144,12 +183,14 @@ int main() {
     std::string half = statementFile(16000);
     std::string full = statementFile(32000);
     std::string twice = statementFile(64000);
-    std::printf("statement file of 32,000 entries: %.1f MB (issue: about 4.7 MB)\n", full.size() / 1e6);
-    auto [twiceMs, fullMs] = bestAlternating(
-        7, [&] { parse(twice); }, [&] { parse(full); });
-    bool met = reportAgainstLimit("parse 32,000-entry statement", fullMs, 25);
-    report("parse 64,000-entry statement", twiceMs, fullMs, 2.2);
-    met = twiceMs <= 2.2 * fullMs && met;
+    std::printf("statement file of 32,000 entries: %.1f MB (issue: about 4.9 MB)\n", full.size() / 1e6);
+    PairedRuns runs = pairedRuns(11, full, twice);
+    bool met = reportAgainstLimit("parse 32,000-entry statement", runs.fullMs, 20);
+    bool linear = runs.twiceRatio <= 2.1;
+    std::printf("%-40s %9.1f ms   baseline %9.1f ms   median ratio of 11 pairs %.2f (limit 2.1) %s\n",
+                "parse 64,000-entry statement", runs.twiceMs, runs.fullMs, runs.twiceRatio,
+                linear ? "ok" : "OVER");
+    met = linear && met;
     double halfPeak = parsePeakMegabytes(half);
     double fullPeak = parsePeakMegabytes(full);
     std::printf("%-40s %9.1f MB   16,000:  %9.1f MB   ratio %.2f (linear 2.0)\n", "parse peak heap, 32,000",

@@ -88,6 +88,62 @@ std::string_view firstCharacters(std::string_view text, size_t count) {
     return text;
 }
 
+// Texts are tested eight bytes at a time: they are short, and a statement has hundreds of thousands.
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+uint64_t load(const char* bytes, size_t count) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// Whether `test` holds for a word of the text's bytes: words of eight, the last overlapping the one
+// before, and a shorter text made into a word of its own bytes repeated, so that a test whether any byte
+// is such sees every byte and no other.
+template <class WordTest> bool anyWord(std::string_view text, WordTest test) {
+    const char* bytes = text.data();
+    size_t size = text.size();
+    if (size >= 8) {
+        for (size_t at = 0; at + 8 < size; at += 8)
+            if (test(load(bytes + at, 8))) return true;
+        return test(load(bytes + size - 8, 8));
+    }
+    if (size >= 4) return test(load(bytes, 4) | load(bytes + size - 4, 4) << 32);
+    if (size == 0) return false;
+    uint64_t some = load(bytes, 1) | load(bytes + size / 2, 1) << 8 | load(bytes + size - 1, 1) << 16;
+    return test(some * (1 | 1u << 24) | some << 48);
+}
+
+// Whether any byte is beyond ASCII.
+constexpr auto hasHighByte = [](uint64_t word) { return (word & kHighBits) != 0; };
+
+// Whether any byte is below a blank or beyond "~": a byte below subtracts into its high bit, one beyond
+// adds into it (or has it already).
+constexpr auto hasUnprintableByte = [](uint64_t word) {
+    return ((((word - 0x20 * kEveryByte) & ~word) | (word + kEveryByte) | word) & kHighBits) != 0;
+};
+
+// Whether every byte is printable ASCII, which cleaning for showing keeps as it is in any character set.
+bool isPrintableAscii(std::string_view text) {
+    return !anyWord(text, hasUnprintableByte);
+}
+
+// An entry's texts are views, the view without data standing for a text that is absent: views travel in
+// registers, where an optional view would go through memory and stall as it is read back.
+bool isText(std::string_view text) {
+    return text.data() != nullptr;
+}
+
+std::string_view leafText(const CSgmlElement& element) {
+    std::optional<std::string_view> text = element.Data();
+    return text ? *text : std::string_view();
+}
+
+std::string_view upToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
 std::string cutCharacters(std::string_view text, size_t count) {
     return std::string(firstCharacters(text, count));
 }
@@ -265,7 +321,7 @@ bool COfxClient::ProcessStatement(const CSgmlElement& transaction, MGetStatement
     if (!HandlerResult(handler.ProcessAcctId(accountId->c_str()))) return false;
     if (const CSgmlElement* list = statement->FirstChildElement("BANKTRANLIST")) {
         // The list's entries were read in their order while the response was parsed.
-        auto inList = [&](const ReadEntry& entry) { return entry.element->Parent() == list; };
+        auto inList = [&](const ReadEntry& entry) { return entry.list == list; };
         handler.ProcessTransactionCount(
             static_cast<size_t>(std::count_if(_entries.begin(), _entries.end(), inList)));
         for (const ReadEntry& entry : _entries)
@@ -299,50 +355,63 @@ COfxClient::ReadEntry COfxClient::ReadTransaction(const CSgmlElement& entry) {
         size_t field = entryField(*child);
         if (field < kEntryFieldCount && !found[field]) found[field] = child;
     }
-    auto raw = [&](EntryField field) { return found[field] ? found[field]->Data() : std::nullopt; };
-    std::optional<std::string_view> payeeName;
+    auto raw = [&](EntryField field) { return found[field] ? leafText(*found[field]) : std::string_view(); };
+    std::string_view payeeName;
     if (found[kPayee])
-        if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = name->Data();
+        if (const CSgmlElement* name = found[kPayee]->FirstChildElement("NAME")) payeeName = leafText(*name);
 
-    ReadEntry read{&entry, nullptr, {}};
-    std::optional<std::string_view> date = KeepDecoded(raw(kDtUser) ? raw(kDtUser) : raw(kDtPosted));
-    std::optional<std::string_view> amount = KeepDecoded(raw(kTrnAmt));
-    std::optional<std::string_view> type = KeepDecoded(raw(kTrnType));
-    std::optional<std::string_view> fitId = KeepDecoded(raw(kFitId));
-    read.missing = !date ? "DTPOSTED" : !amount ? "TRNAMT" : !type ? "TRNTYPE" : !fitId ? "FITID" : nullptr;
+    // Texts that decoding or cleaning made, and a check's name, go into _madeTexts by their place in
+    // ReadEntry::texts; the others stay views of the message's bytes until they are kept.
+    std::array<std::string, kEntryTextCount>& made = _madeTexts;
+    ReadEntry read{entry.Parent(), nullptr, {}};
+    std::string_view date = Decoded(isText(raw(kDtUser)) ? raw(kDtUser) : raw(kDtPosted), made[0]);
+    std::string_view amount = Decoded(raw(kTrnAmt), made[1]);
+    std::string_view type = Decoded(raw(kTrnType), made[2]);
+    std::string_view fitId = Decoded(raw(kFitId), made[6]);
+    read.missing = !isText(date)     ? "DTPOSTED"
+                   : !isText(amount) ? "TRNAMT"
+                   : !isText(type)   ? "TRNTYPE"
+                   : !isText(fitId)  ? "FITID"
+                                     : nullptr;
     if (read.missing) return read;
-    std::optional<std::string_view> checkNumber = KeepDecoded(raw(kCheckNum));
-    std::optional<std::string_view> memo = KeepShown(raw(kMemo), Utf8Text::Kind::memo);
-    std::optional<std::string_view> name =
-        KeepShown(raw(kName) ? raw(kName) : payeeName, Utf8Text::Kind::name);
+    std::string_view checkNumber = Decoded(raw(kCheckNum), made[3]);
+    std::string_view memo = Shown(raw(kMemo), Utf8Text::Kind::memo, made[5]);
+    std::string_view name = Shown(isText(raw(kName)) ? raw(kName) : payeeName, Utf8Text::Kind::name, made[4]);
 
-    // Kept texts end in a NUL, so the handler gets them where they are; the handler reads each up to
-    // its first NUL.
-    std::string_view kind = firstCharacters(*type, kTypeLength);
-    if (kind == "CHECK" && !checkNumber) kind = "DEBIT";
-    bool wholeType = kind.data() == type->data() && kind.size() == type->size();
-    const char* keptKind = wholeType ? type->data() : _entryTexts.Keep(kind).data();
-    std::string_view fullName =
-        name ? *name
-             : _entryTexts.Keep(kind == "CHECK" ? std::string(kind) + " " + checkNumber->data()
-                                                : std::string(kind));
+    // The handler reads each text up to its first NUL, and so does the name made of a check number.
+    std::string_view kind = firstCharacters(type, kTypeLength);
+    if (kind == "CHECK" && !isText(checkNumber)) kind = "DEBIT";
+    std::string_view fullName = isText(name) ? name : kind;
+    if (!isText(name) && kind == "CHECK")
+        fullName = made[4] = std::string(kind) + " " + std::string(upToNul(checkNumber));
     std::string_view shortName = firstCharacters(fullName, kNameLength);
-    if (shortName.size() != fullName.size()) shortName = _entryTexts.Keep(shortName);
-    auto pointer = [](const std::optional<std::string_view>& text) { return text ? text->data() : nullptr; };
-    read.texts = {date->data(),     amount->data(), keptKind,     pointer(checkNumber),
-                  shortName.data(), pointer(memo),  fitId->data()};
+    KeepTexts(read, {date, amount, kind, checkNumber, shortName, memo, fitId});
     return read;
 }
 
-std::optional<std::string_view> COfxClient::KeepDecoded(std::optional<std::string_view> raw) {
-    if (!raw) return std::nullopt;
-    return NeedsDecoding(*raw) ? _entryTexts.Keep(Windows1252::toUtf8(*raw)) : _entryTexts.Keep(*raw);
+std::string_view COfxClient::Decoded(std::string_view raw, std::string& made) const {
+    if (!isText(raw) || !NeedsDecoding(raw)) return raw;
+    return made = Windows1252::toUtf8(raw);
 }
 
-std::optional<std::string_view> COfxClient::KeepShown(std::optional<std::string_view> raw,
-                                                      Utf8Text::Kind kind) {
-    if (!raw) return std::nullopt;
-    return _entryTexts.Keep(Utf8Text::cleaned(Decode(*raw), kind));
+std::string_view COfxClient::Shown(std::string_view raw, Utf8Text::Kind kind, std::string& made) const {
+    // Most names and memos are plain ASCII, which cleaning would only copy.
+    if (!isText(raw) || isPrintableAscii(raw)) return raw;
+    return made = Utf8Text::cleaned(Decode(raw), kind);
+}
+
+void COfxClient::KeepTexts(ReadEntry& read, const std::array<std::string_view, kEntryTextCount>& texts) {
+    // One room for all of an entry's texts, each ended by a NUL.
+    size_t bytes = 0;
+    for (std::string_view text : texts)
+        if (isText(text)) bytes += text.size() + 1;
+    char* kept = _entryTexts.Room(bytes);
+    for (size_t i = 0; i < kEntryTextCount; ++i) {
+        if (!isText(texts[i])) continue;
+        read.texts[i] = kept;
+        kept = std::copy(texts[i].begin(), texts[i].end(), kept);
+        *kept++ = '\0';
+    }
 }
 
 bool COfxClient::ProcessTransaction(const ReadEntry& entry, MGetStatementEventHandler& handler) {
@@ -351,17 +420,15 @@ bool COfxClient::ProcessTransaction(const ReadEntry& entry, MGetStatementEventHa
     return HandlerResult(handler.ProcessTransaction(t[0], t[1], t[2], t[3], t[4], t[5], t[6]));
 }
 
-std::string_view COfxClient::KeptTexts::Keep(std::string_view text) {
-    if (text.size() >= _capacity - _used) {
-        _capacity = std::max(kChunk, text.size() + 1);
+char* COfxClient::KeptTexts::Room(size_t bytes) {
+    if (bytes > _capacity - _used) {
+        _capacity = std::max(kChunk, bytes);
         _chunks.push_back(std::make_unique_for_overwrite<char[]>(_capacity));
         _used = 0;
     }
-    char* kept = _chunks.back().get() + _used;
-    std::copy(text.begin(), text.end(), kept);
-    kept[text.size()] = '\0';
-    _used += text.size() + 1;
-    return {kept, text.size()};
+    char* room = _chunks.back().get() + _used;
+    _used += bytes;
+    return room;
 }
 
 bool COfxClient::ProcessGetAccountInfoResponse(const CSgmlDocument& response,
@@ -441,21 +508,7 @@ std::string COfxClient::Decode(std::string_view raw) const {
 }
 
 bool COfxClient::NeedsDecoding(std::string_view raw) const {
-    if (_utf8Response) return false;
-    // Or-ing every byte shows whether any is beyond ASCII; texts are short, so eight bytes go at a time
-    // without the set-up of a vectorised loop.
-    const char* bytes = raw.data();
-    size_t size = raw.size();
-    uint64_t bits = 0;
-    size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + at, 8);
-        bits |= word;
-    }
-    for (; at < size; ++at)
-        bits |= static_cast<unsigned char>(bytes[at]);
-    return (bits & 0x8080808080808080u) != 0;
+    return !_utf8Response && anyWord(raw, hasHighByte);
 }
 
 std::optional<std::string> COfxClient::Text(const CSgmlElement& element, std::string_view path) const {

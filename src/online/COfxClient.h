@@ -14,6 +14,7 @@
 
 class CSgmlDocument;
 class CSgmlElement;
+class CSgmlNode;
 class OfxRequestBuilder;
 
 // Speaks OFX 1.02 with a bank's server: statements, the account list and the institution's profile.
@@ -118,20 +119,21 @@ private:
     bool ProcessGetStatementResponse(const CSgmlDocument& response, MGetStatementEventHandler& handler);
     // One statement transaction response (STMTTRNRS or CCSTMTTRNRS).
     bool ProcessStatement(const CSgmlElement& transaction, MGetStatementEventHandler& handler);
+    static constexpr size_t kEntryTextCount = 7;
     // A statement entry as the handler gets it: a statement response's entries are read while it is
     // parsed, each while its elements are fresh, so that the parse can let them go at once instead of
     // holding hundreds of bytes of elements for each of many thousands of entries.
     struct ReadEntry {
-        const CSgmlElement* element;
-        const char* missing; // the tag of a missing field, which fails the statement; null when none is
+        const CSgmlNode* list; // the transaction list that holds the entry
+        const char* missing;   // the tag of a missing field, which fails the statement; null when none is
         // Date, amount, type, check number, name, memo and FITID; null when absent.
-        std::array<const char*, 7> texts;
+        std::array<const char*, kEntryTextCount> texts;
     };
     // Texts ended by a NUL, which stay where they are while more are kept.
     class KeptTexts {
     public:
-        // The kept copy, without its NUL.
-        std::string_view Keep(std::string_view text);
+        // Room for `bytes` bytes, which stays while more is taken.
+        char* Room(size_t bytes);
 
     private:
         static constexpr size_t kChunk = 64 * 1024;
@@ -142,11 +144,13 @@ private:
     // Reads a statement's entry during the parse; true lets the parse drop its elements.
     bool KeepEntry(const CSgmlElement& aggregate);
     ReadEntry ReadTransaction(const CSgmlElement& entry);
-    // A leaf's text in UTF-8, decoded only when the response's character set asks for it, kept with
-    // the entries; null like the text it was made from.
-    std::optional<std::string_view> KeepDecoded(std::optional<std::string_view> raw);
+    // A leaf's text in UTF-8, decoded into `made` only when the response's character set asks for it;
+    // absent (a view without data) like the text it was made from.
+    std::string_view Decoded(std::string_view raw, std::string& made) const;
     // The same for a text the user reads (a payee, a memo), cleaned for showing.
-    std::optional<std::string_view> KeepShown(std::optional<std::string_view> raw, Utf8Text::Kind kind);
+    std::string_view Shown(std::string_view raw, Utf8Text::Kind kind, std::string& made) const;
+    // Keeps the entry's texts (views without data when absent) with the entries and points `read` at them.
+    void KeepTexts(ReadEntry& read, const std::array<std::string_view, kEntryTextCount>& texts);
     bool ProcessTransaction(const ReadEntry& entry, MGetStatementEventHandler& handler);
     // Lets go of the entries read.
     void ForgetEntries();
@@ -172,4 +176,7 @@ private:
     // The current statement response's entries, in the order they were read; not moved as they grow.
     std::deque<ReadEntry> _entries;
     KeptTexts _entryTexts;
+    // The texts that reading an entry makes, until they are kept; reused, so that most entries allocate
+    // nothing for them.
+    std::array<std::string, kEntryTextCount> _madeTexts;
 };

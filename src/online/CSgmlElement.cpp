@@ -19,7 +19,7 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::string_view trimmed(std::string_view text) {
+inline std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -127,7 +127,10 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
         return false;
     }
     std::string_view text = trimmed(rest.substr(0, end));
-    if (text.find('&') == std::string_view::npos && pool) {
+    if (cursor.ampersand <= cursor.at) cursor.ampersand = cursor.text.find('&', cursor.at);
+    // Blanks are no "&", so one before the "<" lies in the trimmed text.
+    bool entities = cursor.ampersand < cursor.at + end;
+    if (!entities && pool) {
         // The pool keeps the bytes the parse reads, so the text can stay where it is.
         SetText(text);
     } else {
@@ -138,14 +141,15 @@ bool CSgmlElement::ParseElement(Cursor& cursor, CSgmlElementPool* pool) {
     }
     _isLeaf = true;
     cursor.at += end;
-    SkipOwnCloseTag(cursor);
+    // Most texts are followed by the next element rather than an end tag.
+    if (rest.substr(end).starts_with("</")) SkipOwnCloseTag(cursor);
     return true;
 }
 
 void CSgmlElement::SkipOwnCloseTag(Cursor& cursor) const {
     std::string_view rest = cursor.text.substr(cursor.at);
-    // rest begins with the "<" that ended the text.
-    if (rest.size() < Tag().size() + 3 || rest[1] != '/') return;
+    // rest begins with the "</" that ended the text.
+    if (rest.size() < Tag().size() + 3) return;
     std::string_view tag = rest.substr(2, Tag().size());
     if (tag == Tag() && rest[2 + tag.size()] == '>') cursor.at += tag.size() + 3;
 }
@@ -176,11 +180,13 @@ bool CSgmlElement::ParseAggregate(Cursor& cursor, const CSgmlTagTable& table, MP
             return false;
         }
         if (!ReadTag(cursor, tag)) return false;
-        if (IsCloseTag(tag)) return true;
-        if (ClosesAnAncestor(tag)) {
-            // An aggregate left open ends with its parent, which reads the end tag again.
-            cursor.at = static_cast<size_t>(tag.data() - cursor.text.data()) - 1;
-            return true;
+        if (tag.starts_with('/')) {
+            if (IsCloseTag(tag)) return true;
+            if (ClosesAnAncestor(tag)) {
+                // An aggregate left open ends with its parent, which reads the end tag again.
+                cursor.at = static_cast<size_t>(tag.data() - cursor.text.data()) - 1;
+                return true;
+            }
         }
         if (childDepth > kMaxDepth) {
             SetError(CSgmlDocument::kMalformed, "");

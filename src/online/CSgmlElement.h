@@ -85,6 +85,9 @@ protected:
         size_t start;
         std::string_view text;
         size_t at = 0;
+        // Where the next "&" lies (npos when none is left), found once for all the texts before it: a
+        // long message has few. At or before `at` it may be stale and is looked for again.
+        size_t ampersand = 0;
     };
 
     // Reads the next tag, after any text; `tag` lies in the stream's bytes.
@@ -103,7 +106,8 @@ private:
     bool ParsePooledAggregate(Cursor& cursor, const CSgmlTagTable& table, MParseEventHandler& handler,
                               CSgmlElementPool& pool);
     // Leaf elements may be closed, as many bank files do; the end tag then goes with the leaf. An end
-    // tag of any other element stays for the aggregate to judge.
+    // tag of any other element stays for the aggregate to judge. The cursor stands at the "</" that
+    // ended the leaf's text.
     void SkipOwnCloseTag(Cursor& cursor) const;
     // Keeps a text made for the element, in `pool` when there is one.
     void KeepData(std::string data, CSgmlElementPool* pool);

@@ -17,7 +17,7 @@ uint64_t byteAt(const char* bytes, size_t at) {
 
 // The first eight bytes of a name, zero beyond its end, read in at most two loads: a message has a
 // tag every few bytes, and most tags are short. Overlapping loads put each byte in its own place.
-uint64_t headOf(std::string_view name) {
+inline uint64_t headOf(std::string_view name) {
     const char* bytes = name.data();
     size_t size = name.size();
     if (size >= kHeadBytes) return load(bytes, kHeadBytes);

@@ -128,6 +128,45 @@ TEST(COfxStatementResponse, DecodesTextsOnceByTheHeadersCharacterSet) {
     EXPECT_EQ(decoded.calls[1], "transaction 20090305|1|CREDIT|-|Caf\xC3\xA9|-|F");
 }
 
+// Texts are checked for bytes to decode or clean several at a time; a byte that needs it is found
+// wherever it stands in a text of any length.
+TEST(COfxStatementResponse, DecodesAndCleansAByteWhereverItStandsInATextOfAnyLength) {
+    struct Case {
+        char byte;
+        std::string read;  // in an entry's id, which is decoded only
+        std::string shown; // in a payee or a memo, which are cleaned too
+    } cases[] = {
+        {'\x00', "", ""}, // the handler's text ends at it
+        {'\x1F', "\x1F", ""},
+        {'\x7F', "\x7F", ""},
+        {'\x80', "\xE2\x82\xAC", "\xE2\x82\xAC"},
+        {'\xE9', "\xC3\xA9", "\xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        for (size_t size = 1; size <= 17; ++size)
+            for (size_t at = 0; at < size; ++at) {
+                std::string text(size, 'x');
+                text[at] = c.byte;
+                std::string id =
+                    c.byte ? text.substr(0, at) + c.read + text.substr(at + 1) : text.substr(0, at);
+                std::string shown = text.substr(0, at) + c.shown + text.substr(at + 1);
+                Outcome o = readStatement(
+                    bankStatement(transactionList(entry("<TRNTYPE>DEBIT<DTPOSTED>1<TRNAMT>1<FITID>" + text +
+                                                        "<NAME>" + text + "<MEMO>" + text))));
+                ASSERT_TRUE(o.succeeded) << int(c.byte) << " " << size << " " << at;
+                EXPECT_EQ(o.calls[1], "transaction 1|1|DEBIT|-|" + shown + "|" + shown + "|" + id)
+                    << int(c.byte) << " " << size << " " << at;
+            }
+}
+
+TEST(COfxStatementResponse, NamesACheckByItsNumberUpToANul) {
+    std::string entries =
+        entry("<TRNTYPE>CHECK<DTPOSTED>1<TRNAMT>-1<FITID>F<CHECKNUM>12" + std::string(1, '\0') + "34");
+    Outcome o = readStatement(bankStatement(transactionList(entries)));
+    ASSERT_TRUE(o.succeeded) << o.code;
+    EXPECT_EQ(o.calls[1], "transaction 1|-1|CHECK|12|CHECK 12|-|F");
+}
+
 TEST(COfxStatementResponse, HandsOnEveryStatementOfTheFileInTurn) {
     auto list = [](const std::string& fitId) {
         return transactionList(entry("<TRNTYPE>DEBIT<DTPOSTED>1<TRNAMT>1<FITID>" + fitId));

@@ -88,6 +88,20 @@ TEST(CSgmlDocument, DecodesEntitiesInTexts) {
         EXPECT_EQ(textAt(std::string("<OFX><NAME>") + c.written + "</OFX>", "NAME"), c.text) << c.written;
 }
 
+// The parse looks for an "&" once for all the texts before it; every text still decodes as its own.
+TEST(CSgmlDocument, DecodesEachTextWhereverTheEntitiesOfAMessageLie) {
+    std::string message = "<OFX><NAME>&amp;1<MEMO>plain<ADDR1>a &lt;b&gt;<ADDR2>x<!-- a &amp; b --><ADDR3>y"
+                          "<CITY>c &amp; d<STATE>e<POSTALCODE>&nbsp;f&nbsp;</OFX> & g";
+    CSgmlDocument document;
+    ASSERT_TRUE(parseSgml(message, document));
+    std::pair<const char*, const char*> texts[] = {
+        {"NAME", "&1"}, {"MEMO", "plain"}, {"ADDR1", "a <b>"}, {"ADDR2", "x"},
+        {"ADDR3", "y"}, {"CITY", "c & d"}, {"STATE", "e"},     {"POSTALCODE", "f"},
+    };
+    for (auto [path, text] : texts)
+        EXPECT_EQ(document.GetElementText(path), text) << path;
+}
+
 // A stored profile's document outlives the text it was read from.
 TEST(CSgmlDocument, TextsOutliveTheParsedBytes) {
     CSgmlDocument document;
