@@ -77,6 +77,7 @@ void settle() {
 // One start, in this process: prints the clock at the first paint and the two resident sizes.
 int startOnce(int argc, char** argv) {
     OffscreenApplication qt(argc, argv);
+    RegisterPaintWatch watch(true);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     FKDefaults::registerDefaults(defaults);
     PVApplication application(defaults, qt.mainThread(), {}, 10000, {}, {0, 0, false});
