@@ -91,11 +91,9 @@ int startOnce(int argc, char** argv) {
     window->setActivePanel(FKDocumentWindow::kReportPanel);
     auto* report = dynamic_cast<PVReportPage*>(window->tabs()->widget(FKDocumentWindow::kReportPanel));
     if (!report) return 3;
-    window->window()->grab();
     settle();
     report->typePopup()->setCurrentIndex(FKReports::kChart);
     emit report->typePopup()->activated(FKReports::kChart);
-    window->window()->grab();
     settle();
     std::printf("%s %lld %.1f %.1f %d\n", kFiguresMark, painted, open, residentMiB(),
                 report->chart()->isVisible() ? 1 : 0);

@@ -19,6 +19,7 @@
 #include "FKPreferencesCenter.h"
 #include "FKRegisterTableModel.h"
 #include "FKRegisterView.h"
+#include "FKTransactionDataSource.h"
 #include "MainThread.h"
 #include "OffscreenApplication.h"
 #include "PlainTransactionRead.h"
@@ -104,14 +105,18 @@ void type(QWidget& field, Qt::Key key, const QString& text) {
 }
 
 // The search field's keystrokes on the large account, each the best of a few rounds: a letter that
-// nearly every row holds, a second letter narrowing them, and both deleted again.
+// nearly every row holds, a second letter narrowing them, and both deleted again. Beside each, the
+// same words given to a data source of that account without model or view: the core's part of it.
 bool typeInSearchField(OpenWindow& shown, double plain) {
     QLineEdit& field = *shown.window.searchField();
+    FKTransactionDataSource alone(shown.document.accountRegister());
+    alone.setAccount(shown.large);
     struct Keystroke {
         const char* what;
         Qt::Key key;
         QString text;
         double best = 1e300;
+        double filter = 1e300;
         int rows = 0;
     };
     Keystroke strokes[] = {{"keystroke \"r\", nearly every row kept", Qt::Key_R, "r"},
@@ -125,11 +130,17 @@ bool typeInSearchField(OpenWindow& shown, double plain) {
                              showEffect(shown.paints, [&] { type(field, stroke.key, stroke.text); });
                          }));
             stroke.rows = shown.models.transactions().rowCount();
+            std::string words = field.text().toStdString();
+            stroke.filter =
+                std::min(stroke.filter, bestMilliseconds(1, [&] { alone.setFilterString(words); }));
         }
     bool ok = true;
-    for (const Keystroke& stroke : strokes)
+    for (const Keystroke& stroke : strokes) {
         ok &= reportLimit(QString("%1 (%2 rows)").arg(stroke.what).arg(stroke.rows).toUtf8().constData(),
                           stroke.best, plain, kKeystrokeLimitMs);
+        std::printf("  of which the data source's filter %.1f ms, the window %.1f ms\n", stroke.filter,
+                    stroke.best - stroke.filter);
+    }
     return ok;
 }
 } // namespace
