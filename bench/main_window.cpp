@@ -104,9 +104,15 @@ void type(QWidget& field, Qt::Key key, const QString& text) {
     QApplication::sendEvent(&field, &release);
 }
 
-// The search field's keystrokes on the large account, each the best of a few rounds: a letter that
-// nearly every row holds, a second letter narrowing them, and both deleted again. Beside each, the
-// same words given to a data source of that account without model or view: the core's part of it.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The search field's keystrokes on the large account, each the best of 5 rounds: a letter that nearly
+// every row holds, a second letter narrowing them, and both deleted again. After each, the same words
+// given to a data source of that account without model or view: the core's part; the window's part is
+// the median over the rounds of the keystroke less that.
 bool typeInSearchField(OpenWindow& shown, double plain) {
     QLineEdit& field = *shown.window.searchField();
     FKTransactionDataSource alone(shown.document.accountRegister());
@@ -116,30 +122,28 @@ bool typeInSearchField(OpenWindow& shown, double plain) {
         Qt::Key key;
         QString text;
         double best = 1e300;
-        double filter = 1e300;
+        std::vector<double> windowParts;
         int rows = 0;
     };
     Keystroke strokes[] = {{"keystroke \"r\", nearly every row kept", Qt::Key_R, "r"},
                            {"keystroke \"re\", narrowing", Qt::Key_E, "e"},
                            {"deleting back to \"r\"", Qt::Key_Backspace, ""},
                            {"deleting the last letter, every row", Qt::Key_Backspace, ""}};
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < 5; ++round)
         for (Keystroke& stroke : strokes) {
-            stroke.best =
-                std::min(stroke.best, bestMilliseconds(1, [&] {
-                             showEffect(shown.paints, [&] { type(field, stroke.key, stroke.text); });
-                         }));
+            double ms = bestMilliseconds(
+                1, [&] { showEffect(shown.paints, [&] { type(field, stroke.key, stroke.text); }); });
+            stroke.best = std::min(stroke.best, ms);
             stroke.rows = shown.models.transactions().rowCount();
             std::string words = field.text().toStdString();
-            stroke.filter =
-                std::min(stroke.filter, bestMilliseconds(1, [&] { alone.setFilterString(words); }));
+            stroke.windowParts.push_back(ms - bestMilliseconds(1, [&] { alone.setFilterString(words); }));
         }
     bool ok = true;
     for (const Keystroke& stroke : strokes) {
         ok &= reportLimit(QString("%1 (%2 rows)").arg(stroke.what).arg(stroke.rows).toUtf8().constData(),
                           stroke.best, plain, kKeystrokeLimitMs);
-        std::printf("  of which the data source's filter %.1f ms, the window %.1f ms\n", stroke.filter,
-                    stroke.best - stroke.filter);
+        std::printf("  the window's part beside the core's filter: %.1f ms (median)\n",
+                    median(stroke.windowParts));
     }
     return ok;
 }
