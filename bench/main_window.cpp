@@ -19,7 +19,6 @@
 #include "FKPreferencesCenter.h"
 #include "FKRegisterTableModel.h"
 #include "FKRegisterView.h"
-#include "FKTransactionDataSource.h"
 #include "MainThread.h"
 #include "OffscreenApplication.h"
 #include "PlainTransactionRead.h"
@@ -31,6 +30,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -110,13 +110,14 @@ double median(std::vector<double> values) {
 }
 
 // The search field's keystrokes on the large account, each the best of 5 rounds: a letter that nearly
-// every row holds, a second letter narrowing them, and both deleted again. After each, the same words
-// given to a data source of that account without model or view: the core's part; the window's part is
-// the median over the rounds of the keystroke less that.
+// every row holds, a second letter narrowing them, and both deleted again. The window's part of each
+// runs from the model's reset, which follows the core's filter, to the paint: its median is shown.
 bool typeInSearchField(OpenWindow& shown, double plain) {
     QLineEdit& field = *shown.window.searchField();
-    FKTransactionDataSource alone(shown.document.accountRegister());
-    alone.setAccount(shown.large);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point reset;
+    QObject::connect(&shown.models.transactions(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { reset = Clock::now(); });
     struct Keystroke {
         const char* what;
         Qt::Key key;
@@ -131,18 +132,19 @@ bool typeInSearchField(OpenWindow& shown, double plain) {
                            {"deleting the last letter, every row", Qt::Key_Backspace, ""}};
     for (int round = 0; round < 5; ++round)
         for (Keystroke& stroke : strokes) {
-            double ms = bestMilliseconds(
-                1, [&] { showEffect(shown.paints, [&] { type(field, stroke.key, stroke.text); }); });
-            stroke.best = std::min(stroke.best, ms);
+            stroke.best =
+                std::min(stroke.best, bestMilliseconds(1, [&] {
+                             showEffect(shown.paints, [&] { type(field, stroke.key, stroke.text); });
+                         }));
+            stroke.windowParts.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - reset).count());
             stroke.rows = shown.models.transactions().rowCount();
-            std::string words = field.text().toStdString();
-            stroke.windowParts.push_back(ms - bestMilliseconds(1, [&] { alone.setFilterString(words); }));
         }
     bool ok = true;
     for (const Keystroke& stroke : strokes) {
         ok &= reportLimit(QString("%1 (%2 rows)").arg(stroke.what).arg(stroke.rows).toUtf8().constData(),
                           stroke.best, plain, kKeystrokeLimitMs);
-        std::printf("  the window's part beside the core's filter: %.1f ms (median)\n",
+        std::printf("  of which the window's, from the model's reset to the paint: %.1f ms (median)\n",
                     median(stroke.windowParts));
     }
     return ok;
