@@ -7,7 +7,11 @@
 // between them as the baseline. Medians are held against the limits; best, median and worst printed.
 //
 // Run: build/release/bench/desktop_start (no display needed).
-// Last measured (5 starts, best / median / worst): see the report of the change that added it.
+// Last measured (best / median / worst of 5 starts; the machine shared, so starts vary widely): launch
+// to the painted register 315 / 327 / 511 ms on a quiet machine, 354-538 / 425-594 / 571-1866 ms under
+// load, 5.5-9x the plain read; resident memory with the file open 99.3-99.8 MiB, after the report and
+// chart 114.6-115.3 MiB. Of the start, opening the file is about 70 % (the core's); of the memory the
+// core's records take about 55 MiB and the shared libraries about 35 MiB, and the report adds 15 MiB.
 #include "BenchTimer.h"
 #include "DocumentsFolder.h"
 #include "FKDefaults.h"

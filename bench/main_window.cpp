@@ -7,6 +7,9 @@
 // into plain structs) in the same run; the run fails when a figure misses its limit.
 //
 // Run: build/release/bench/main_window. The keystrokes' limit needs the core's fast filter as well.
+// Last measured (best of each run, best / median / worst of 3 runs on a loaded machine): switching away
+// 12.9 / 14.4 / 16.0 ms, back to the 100,000 rows 15.1 / 22.6 / 26.9 ms; keystrokes 120-167 ms, of which
+// the window's part (reset to paint) 13-26 ms; saving 18.6 / 23.0 / 33.2 ms; the plain read 84-135 ms.
 #include "BenchTimer.h"
 #include "FKAccountsModel.h"
 #include "FKBalanceManager.h"
