@@ -126,7 +126,7 @@ bool typeInSearchField(OpenWindow& shown, double plain) {
         Qt::Key key;
         QString text;
         double best = 1e300;
-        std::vector<double> windowParts;
+        std::vector<double> windowParts = {};
         int rows = 0;
     };
     Keystroke strokes[] = {{"keystroke \"r\", nearly every row kept", Qt::Key_R, "r"},
