@@ -234,7 +234,7 @@ int FKColumnFitter::cellsWidth(int column) {
 }
 
 std::pair<int, int> FKColumnFitter::measuredRows() const {
-    constexpr int kWhole = 1000; // rows measured whole; a longer table is measured where it shows
+    constexpr int kWhole = 1000;  // rows measured whole; a longer table is measured where it shows
     constexpr int kUnshown = 100; // rows measured from the top before the table is laid out
     int rows = _table->model()->rowCount();
     if (rows <= kWhole) return {0, rows};

@@ -80,8 +80,9 @@ TEST(FKColumnFitterTest, ALongTableFitsTheRowsItHasShownSinceItsReset) {
     QStandardItemModel model(kRows, 2);
     for (int row = 0; row < kRows; ++row) {
         model.setItem(row, 0, new QStandardItem(QStringLiteral("Rent")));
-        model.setItem(row, 1, new QStandardItem(row == kWide ? QStringLiteral("$ -1,234,567.89")
-                                                             : QStringLiteral("$ 3.00")));
+        model.setItem(
+            row, 1,
+            new QStandardItem(row == kWide ? QStringLiteral("$ -1,234,567.89") : QStringLiteral("$ 3.00")));
     }
     QTableView table;
     table.setModel(&model);
