@@ -18,6 +18,8 @@ public:
     OffscreenApplication(const OffscreenApplication&) = delete;
     OffscreenApplication& operator=(const OffscreenApplication&) = delete;
 
+    QtMainThread& mainThread() { return _mainThread; }
+
 private:
     // The platform is chosen before QApplication is made.
     static bool offscreen() { return qputenv("QT_QPA_PLATFORM", "offscreen"); }

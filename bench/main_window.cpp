@@ -1,9 +1,15 @@
 // The main window on a generated household of 100,000 transactions in one account: opening the
 // document until the accounts and the register of that account are built and their first screen of
-// cells has been asked for, switching the register to another account and back, and saving one
-// transaction while the window's models follow. Each figure stands beside a plain read of every
-// transaction row (one prepared statement into plain structs) in the same run; the run fails when a
-// figure misses its limit.
+// cells has been asked for; then, with the window shown (offscreen), switching the register to another
+// account and back, keystrokes in the register's search field, and saving one transaction while the
+// window's models follow, each timed from the input until its events have run and the window is
+// painted. Each figure stands beside a plain read of every transaction row (one prepared statement
+// into plain structs) in the same run; the run fails when a figure misses its limit.
+//
+// Run: build/release/bench/main_window. The keystrokes' limit needs the core's fast filter as well.
+// Last measured (best of each run, best / median / worst of 3 runs on a loaded machine): switching away
+// 12.9 / 14.4 / 16.0 ms, back to the 100,000 rows 15.1 / 22.6 / 26.9 ms; keystrokes 120-167 ms, of which
+// the window's part (reset to paint) 13-26 ms; saving 18.6 / 23.0 / 33.2 ms; the plain read 84-135 ms.
 #include "BenchTimer.h"
 #include "FKAccountsModel.h"
 #include "FKBalanceManager.h"
@@ -15,15 +21,21 @@
 #include "FKMainWindowModels.h"
 #include "FKPreferencesCenter.h"
 #include "FKRegisterTableModel.h"
+#include "FKRegisterView.h"
 #include "MainThread.h"
 #include "OffscreenApplication.h"
+#include "PlainTransactionRead.h"
+#include "RegisterPaintWatch.h"
 #include "ScratchFolder.h"
 #include "UserDefaults.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -31,48 +43,15 @@ namespace {
 constexpr int kTransactions = 100000;
 constexpr int kScreenRows = 40;
 constexpr double kOpenLimitMs = 1500.0;
-constexpr double kSwitchLimitMs = 50.0;
+constexpr double kSwitchLimitMs = 30.0;
+constexpr double kKeystrokeLimitMs = 50.0;
 constexpr double kSaveLimitMs = 100.0;
 
 bool reportLimit(const char* what, double ms, double baselineMs, double limitMs) {
     bool ok = ms <= limitMs;
-    std::printf("%-44s %9.1f ms   baseline %9.1f ms   limit %6.1f ms %s\n", what, ms, baselineMs, limitMs,
+    std::printf("%-56s %9.1f ms   baseline %9.1f ms   limit %6.1f ms %s\n", what, ms, baselineMs, limitMs,
                 ok ? "ok" : "OVER");
     return ok;
-}
-
-struct PlainRow {
-    int64_t identifier;
-    double amount;
-    double date;
-    int64_t status;
-    std::string payee;
-    std::string memo;
-    int64_t category;
-    int64_t type;
-};
-
-// Every transaction row, read the plainest way.
-size_t plainRead(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT identifier, amount, date, status, payee_name, memo, category_id, type_id FROM "
-                       "transactions WHERE deleted = 0",
-                       -1, &statement, nullptr);
-    std::vector<PlainRow> rows;
-    auto text = [&](int column) {
-        const unsigned char* value = sqlite3_column_text(statement, column);
-        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-    };
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(statement, 0), sqlite3_column_double(statement, 1),
-                        sqlite3_column_double(statement, 2), sqlite3_column_int64(statement, 3), text(4),
-                        text(5), sqlite3_column_int64(statement, 6), sqlite3_column_int64(statement, 7)});
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows.size();
 }
 
 // What the table asks of the first screen.
@@ -109,7 +88,70 @@ struct OpenWindow {
     FKMainWindowModels models;
     FKDocumentWindow window;
     FKDAccount::Pointer large;
+    RegisterPaintWatch paints{false};
 };
+
+// An input's effect as the user sees it: the input, then the events it set off until the register
+// has painted again, as the window does when it is shown.
+template <class Input> void showEffect(RegisterPaintWatch& watch, Input&& input) {
+    watch.painted = false;
+    input();
+    if (!watch.waitForPaint()) std::printf("the register did not paint\n");
+}
+
+// A key typed into a field, as the keyboard sends it.
+void type(QWidget& field, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&field, &press);
+    QApplication::sendEvent(&field, &release);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The search field's keystrokes on the large account, each the best of 5 rounds: a letter that nearly
+// every row holds, a second letter narrowing them, and both deleted again. The window's part of each
+// runs from the model's reset, which follows the core's filter, to the paint: its median is shown.
+bool typeInSearchField(OpenWindow& shown, double plain) {
+    QLineEdit& field = *shown.window.searchField();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point reset;
+    QObject::connect(&shown.models.transactions(), &QAbstractItemModel::modelAboutToBeReset,
+                     [&] { reset = Clock::now(); });
+    struct Keystroke {
+        const char* what;
+        Qt::Key key;
+        QString text;
+        double best = 1e300;
+        std::vector<double> windowParts = {};
+        int rows = 0;
+    };
+    Keystroke strokes[] = {{"keystroke \"r\", nearly every row kept", Qt::Key_R, "r"},
+                           {"keystroke \"re\", narrowing", Qt::Key_E, "e"},
+                           {"deleting back to \"r\"", Qt::Key_Backspace, ""},
+                           {"deleting the last letter, every row", Qt::Key_Backspace, ""}};
+    for (int round = 0; round < 5; ++round)
+        for (Keystroke& stroke : strokes) {
+            stroke.best =
+                std::min(stroke.best, bestMilliseconds(1, [&] {
+                             showEffect(shown.paints, [&] { type(field, stroke.key, stroke.text); });
+                         }));
+            stroke.windowParts.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - reset).count());
+            stroke.rows = shown.models.transactions().rowCount();
+        }
+    bool ok = true;
+    for (const Keystroke& stroke : strokes) {
+        ok &= reportLimit(QString("%1 (%2 rows)").arg(stroke.what).arg(stroke.rows).toUtf8().constData(),
+                          stroke.best, plain, kKeystrokeLimitMs);
+        std::printf("  of which the window's, from the model's reset to the paint: %.1f ms (median)\n",
+                    median(stroke.windowParts));
+    }
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -126,42 +168,48 @@ int main(int argc, char** argv) {
         FKPreferencesCenter preferences(defaults);
         volatile size_t sink = 0;
         auto [open, openPlain] = bestAlternating(
-            3, [&] { OpenWindow window(path, defaults, preferences); }, [&] { sink = plainRead(path); });
+            3, [&] { OpenWindow window(path, defaults, preferences); },
+            [&] { sink = plainTransactionRead(path); });
         ok &= reportLimit("open to the first screen of 100,000 rows", open, openPlain, kOpenLimitMs);
 
         OpenWindow shown(path, defaults, preferences);
+        shown.window.resize(1280, 800);
+        showEffect(shown.paints, [&] { shown.window.show(); });
         FKDAccount::Pointer other = shown.models.accounts().accountAt(0) == shown.large
                                         ? shown.models.accounts().accountAt(1)
                                         : shown.models.accounts().accountAt(0);
-        double away = 0, back = 0;
-        double plain = bestMilliseconds(3, [&] { sink = plainRead(path); });
+        double away = 1e300, back = 1e300;
+        double plain = bestMilliseconds(3, [&] { sink = plainTransactionRead(path); });
+        // The user has a row of the register selected, as after a click.
+        auto clickRow = [&] { shown.window.transactionsTable()->selectRow(10); };
         for (int run = 0; run < 3; ++run) {
-            double ms = bestMilliseconds(1, [&] {
-                shown.window.selectAccount(other);
-                sink = askFirstScreen(shown.models.transactions());
-            });
-            away = run == 0 ? ms : std::min(away, ms);
-            ms = bestMilliseconds(1, [&] {
-                shown.window.selectAccount(shown.large);
-                sink = askFirstScreen(shown.models.transactions());
-            });
-            back = run == 0 ? ms : std::min(back, ms);
+            clickRow();
+            away = std::min(away, bestMilliseconds(1, [&] {
+                                showEffect(shown.paints, [&] { shown.window.selectAccount(other); });
+                            }));
+            back = std::min(back, bestMilliseconds(1, [&] {
+                                showEffect(shown.paints, [&] { shown.window.selectAccount(shown.large); });
+                            }));
         }
-        ok &= reportLimit("switch to another account", away, plain, kSwitchLimitMs);
-        ok &= reportLimit("switch back to the 100,000 rows", back, plain, kSwitchLimitMs);
+        ok &= reportLimit("switch to another account, painted", away, plain, kSwitchLimitMs);
+        ok &= reportLimit("switch back to the 100,000 rows, painted", back, plain, kSwitchLimitMs);
+
+        clickRow();
+        ok &= typeInSearchField(shown, plain);
 
         int resets = 0;
         QObject::connect(&shown.models.transactions(), &QAbstractItemModel::modelReset, [&] { ++resets; });
         double save = bestMilliseconds(3, [&] {
-            int before = resets;
-            auto transaction = shown.models.transactions().transactionAt(500);
-            transaction->setAmount(transaction->amount() + 1);
-            transaction->save();
-            for (int turn = 0; turn < 1000 && resets == before; ++turn)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            sink = askFirstScreen(shown.models.transactions());
+            showEffect(shown.paints, [&] {
+                int before = resets;
+                auto transaction = shown.models.transactions().transactionAt(500);
+                transaction->setAmount(transaction->amount() + 1);
+                transaction->save();
+                for (int turn = 0; turn < 1000 && resets == before; ++turn)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            });
         });
-        ok &= reportLimit("save one transaction, models attached", save, plain, kSaveLimitMs);
+        ok &= reportLimit("save one transaction, painted", save, plain, kSaveLimitMs);
     }
     return ok ? 0 : 1;
 }

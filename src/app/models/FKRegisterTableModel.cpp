@@ -20,8 +20,7 @@ struct FKRegisterTableModel::Rows {
 
     FKRegister* reg;
     FKTransactionDataSource source;
-    FKTransactionDataSource::Rows shown;                      // changed only inside a reset
-    mutable std::unordered_map<int64_t, int> rowByIdentifier; // made on first use after a reset
+    FKTransactionDataSource::Rows shown; // changed only inside a reset
     ObserverToken balances;
 };
 
@@ -202,14 +201,24 @@ FKDTransaction::Pointer FKRegisterTableModel::transactionAt(int row) const {
 }
 
 int FKRegisterTableModel::rowOfIdentifier(qint64 identifier) const {
-    auto& rows = _rows->rowByIdentifier;
-    if (rows.empty() && !_rows->shown.empty()) {
-        rows.reserve(_rows->shown.size());
-        for (size_t row = 0; row < _rows->shown.size(); ++row)
-            rows.emplace(_rows->shown[row]->identifier(), static_cast<int>(row));
+    return rowsOfIdentifiers({identifier}).front();
+}
+
+// A selection holds a few rows of a long register: looking them up costs one pass, where an index of
+// every row cost far more after each reset.
+QList<int> FKRegisterTableModel::rowsOfIdentifiers(const QList<qint64>& identifiers) const {
+    QList<int> rows(identifiers.size(), -1);
+    std::unordered_multimap<int64_t, qsizetype> wanted;
+    wanted.reserve(static_cast<size_t>(identifiers.size()));
+    for (qsizetype i = 0; i < identifiers.size(); ++i)
+        wanted.emplace(identifiers[i], i);
+    size_t left = wanted.size();
+    for (size_t row = 0; row < _rows->shown.size() && left > 0; ++row) {
+        auto [first, last] = wanted.equal_range(_rows->shown[row]->identifier());
+        for (auto it = first; it != last; ++it, --left)
+            rows[it->second] = static_cast<int>(row);
     }
-    auto it = rows.find(identifier);
-    return it == rows.end() ? -1 : it->second;
+    return rows;
 }
 
 void FKRegisterTableModel::scheduleReload() {
@@ -220,6 +229,5 @@ void FKRegisterTableModel::reload() {
     _reload.stop();
     beginResetModel();
     _rows->shown = _rows->source.transactions();
-    _rows->rowByIdentifier.clear();
     endResetModel();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QTimer>
 
 #include <memory>
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<FKDTransaction> transactionAt(int row) const;
     // -1 when no row shows the transaction.
     int rowOfIdentifier(qint64 identifier) const;
+    // The row of each transaction in one pass over the rows, in the order asked; -1 for one not shown.
+    QList<int> rowsOfIdentifiers(const QList<qint64>& identifiers) const;
     // The text a register column (by tag) shows of a transaction, for the columns of text; `reg` may be
     // null (no running balance).
     static QString displayText(FKDTransaction& transaction, int tag, const FKRegister* reg);

@@ -78,7 +78,7 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
       _bus(std::make_unique<FKConduitBus>(conduitPingTimeoutMs)),
       _lockPolicy(std::make_unique<FKLockPolicy>(*_bus)),
       _session(std::make_unique<FKSessionController>(*this)),
-      _setPassword(std::make_unique<PVSetPasswordController>(*this)), _printer(std::make_unique<QPrinter>()),
+      _setPassword(std::make_unique<PVSetPasswordController>(*this)),
       _window(std::make_unique<FKApplicationWindow>()), _syncWindow(new FKConduitSyncWindow(_window.get())),
       _passwordWindow(new FKEnterPasswordWindow(*this, _window.get())),
       _setPasswordSheet(new PVSetPasswordSheet(_window.get(), *_setPassword, PVSetPasswordSheet::Kind::Set)),
@@ -90,7 +90,6 @@ PVApplication::PVApplication(UserDefaults& defaults, QtMainThread& mainThread, O
     QCoreApplication::setApplicationVersion(FENMARK_VERSION);
     QGuiApplication::setWindowIcon(FKIcons::imageNamed("fenmark"));
     _setPassword->setSheets(*_setPasswordSheet, *_changePasswordSheet);
-    FKPrintOperation::setUpPrinter(*_printer, QLocale());
     connectMenus();
     connect(_lockWaiter.get(), &FKLockWaiter::held, this, [this] { _session->lockHeld(); });
     connect(_lockWaiter.get(), &FKLockWaiter::refused, this,
@@ -230,6 +229,14 @@ FKDesktopDocument* PVApplication::document() const {
     return _open ? _open->document.get() : nullptr;
 }
 
+QPrinter& PVApplication::printer() {
+    if (!_printer) {
+        _printer = std::make_unique<QPrinter>();
+        FKPrintOperation::setUpPrinter(*_printer, QLocale());
+    }
+    return *_printer;
+}
+
 const FKSessionView::Context& PVApplication::syncContext() const {
     return _syncController->blowfishContext();
 }
@@ -326,13 +333,13 @@ void PVApplication::showTransactionTypes() {
 }
 
 void PVApplication::runPageLayout() {
-    FKPrintOperation::pageSetup(*_printer, _window.get(), *_guard);
+    FKPrintOperation::pageSetup(printer(), _window.get(), *_guard);
 }
 
 void PVApplication::printSpecial() {
     FKDesktopDocument* open = document();
     std::unique_ptr<FKPrintingView> view = open ? open->printingView() : nullptr;
-    if (view) FKPrintOperation::print(std::move(view), *_printer, _window.get(), *_guard);
+    if (view) FKPrintOperation::print(std::move(view), printer(), _window.get(), *_guard);
 }
 
 void PVApplication::setOrChangePassword() {

@@ -71,8 +71,9 @@ public:
     FKWorkInProgress& workInProgress() const { return *_guard; }
     FKEnterPasswordWindow& passwordWindow() const { return *_passwordWindow; }
     FKConduitSyncWindow& syncWindow() const { return *_syncWindow; }
-    // The print settings every print and the page setup share.
-    QPrinter& printer() const { return *_printer; }
+    // The print settings every print and the page setup share; made on first use, as asking the
+    // print system for its printers need not hold up the start.
+    QPrinter& printer();
     // The context the Wi-Fi sync uses; the open document's.
     const Context& syncContext() const;
     // After a sync or the wizard, once no sheet or alert is open: the users menu again, then the user's

@@ -165,8 +165,8 @@ QComboBox* FKDocumentWindow::statusFilter() const {
 FKDocumentWindow::List FKDocumentWindow::selectedTransactions() const {
     List transactions;
     FKRegisterTableModel& model = _models.transactions();
-    for (qint64 identifier : _ui->transactionsTable->selectedIdentifiers())
-        transactions.push_back(model.transactionAt(model.rowOfIdentifier(identifier)));
+    for (int row : _ui->transactionsTable->selectedRowNumbers())
+        if (auto transaction = model.transactionAt(row)) transactions.push_back(transaction);
     return transactions;
 }
 

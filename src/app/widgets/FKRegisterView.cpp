@@ -121,32 +121,38 @@ QMenu* FKRegisterView::menuForRow(int row) {
     return _menu;
 }
 
+QList<int> FKRegisterView::selectedRowNumbers() const {
+    QList<int> rows;
+    if (!selectionModel() || !_model) return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 QList<qint64> FKRegisterView::selectedIdentifiers() const {
     QList<qint64> identifiers;
-    if (!selectionModel() || !_model) return identifiers;
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& index : rows)
-        if (auto transaction = _model->transactionAt(index.row())) identifiers << transaction->identifier();
+    for (int row : selectedRowNumbers())
+        if (auto transaction = _model->transactionAt(row)) identifiers << transaction->identifier();
     return identifiers;
 }
 
 void FKRegisterView::selectIdentifiers(const QList<qint64>& identifiers) {
     if (!selectionModel() || !_model) return;
+    QList<int> rows = _model->rowsOfIdentifiers(identifiers);
+    rows.removeAll(-1);
+    selectionModel()->select(selectionOf(rows), QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty()) {
+        selectionModel()->setCurrentIndex(_model->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+        scrollTo(_model->index(rows.front(), 0));
+    }
+}
+
+QItemSelection FKRegisterView::selectionOf(const QList<int>& rows) const {
     QItemSelection selection;
-    int first = -1;
-    for (qint64 identifier : identifiers) {
-        int row = _model->rowOfIdentifier(identifier);
-        if (row < 0) continue;
-        if (first < 0) first = row;
+    for (int row : rows)
         selection.select(_model->index(row, 0), _model->index(row, FKRegisterColumns::kCount - 1));
-    }
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (first >= 0) {
-        selectionModel()->setCurrentIndex(_model->index(first, 0), QItemSelectionModel::NoUpdate);
-        scrollTo(_model->index(first, 0));
-    }
+    return selection;
 }
 
 void FKRegisterView::rememberSelection() {
@@ -160,17 +166,16 @@ void FKRegisterView::rememberSelection() {
         _currentBeforeReset = transaction->identifier();
 }
 
-// The same transactions, wherever the reload put them.
+// The same transactions, wherever the reload put them; the current one is looked up with them.
 void FKRegisterView::restoreSelection() {
-    QItemSelection selection;
-    for (qint64 identifier : std::exchange(_selectedBeforeReset, {})) {
-        int row = _model->rowOfIdentifier(identifier);
-        if (row >= 0)
-            selection.select(_model->index(row, 0), _model->index(row, FKRegisterColumns::kCount - 1));
-    }
+    QList<qint64> identifiers = std::exchange(_selectedBeforeReset, {});
     qint64 currentIdentifier = std::exchange(_currentBeforeReset, -1);
-    int current = currentIdentifier < 0 ? -1 : _model->rowOfIdentifier(currentIdentifier);
+    if (currentIdentifier >= 0) identifiers << currentIdentifier;
+    if (identifiers.isEmpty()) return;
+    QList<int> rows = _model->rowsOfIdentifiers(identifiers);
+    int current = currentIdentifier >= 0 ? rows.takeLast() : -1;
+    rows.removeAll(-1);
     if (current >= 0)
         selectionModel()->setCurrentIndex(_model->index(current, 0), QItemSelectionModel::NoUpdate);
-    if (!selection.isEmpty()) selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty()) selectionModel()->select(selectionOf(rows), QItemSelectionModel::ClearAndSelect);
 }

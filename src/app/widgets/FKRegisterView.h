@@ -3,6 +3,7 @@
 #include "FKTransactionMenu.h"
 #include "RVGeneralTableView.h"
 
+#include <QItemSelection>
 #include <QList>
 
 class FKColumnFitter;
@@ -40,7 +41,8 @@ public:
     QMenu* columnsMenu() const { return _columnsMenu; }
     QMenu* rowMenu() const { return _menu; }
     QMenu* submenu(int tag) const;
-    // The selected rows' transactions' identifiers, from the lowest row to the highest.
+    // The selected rows, from the lowest to the highest, and their transactions' identifiers.
+    QList<int> selectedRowNumbers() const;
     QList<qint64> selectedIdentifiers() const;
     // The rows showing those transactions become the selection, the first scrolled into view; the
     // others are passed over. None clears the selection.
@@ -60,6 +62,8 @@ protected:
 private:
     void rememberSelection();
     void restoreSelection();
+    // Whole rows, for the selection model.
+    QItemSelection selectionOf(const QList<int>& rows) const;
     void applyColumns();
 
     FKRegisterTableModel* _model = nullptr;

@@ -51,6 +51,18 @@ TEST_F(FKRegisterTableModelTest, PassesTheModelTesterWhileTheRowsChange) {
     EXPECT_EQ(model().rowCount(), 0);
 }
 
+// The rows come back in the order asked, a transaction asked twice twice, and one not shown as -1.
+TEST_F(FKRegisterTableModelTest, FindsTheRowsOfSeveralTransactionsInTheOrderAsked) {
+    ASSERT_GT(model().rowCount(), 20);
+    auto id = [&](int row) { return static_cast<qint64>(model().transactionAt(row)->identifier()); };
+    int last = model().rowCount() - 1;
+    EXPECT_EQ(model().rowsOfIdentifiers({id(last), -5, id(0), id(last), id(7)}),
+              (QList<int>{last, -1, 0, last, 7}));
+    EXPECT_EQ(model().rowsOfIdentifiers({}), QList<int>{});
+    EXPECT_EQ(model().rowOfIdentifier(id(7)), 7);
+    EXPECT_EQ(model().rowOfIdentifier(-5), -1);
+}
+
 TEST_F(FKRegisterTableModelTest, CellsShowStatusSplitsRunningBalancesAndNegativesInRed) {
     ASSERT_GT(model().rowCount(), 50);
     EXPECT_EQ(model().columnCount(), 10);

@@ -101,6 +101,23 @@ TEST_F(RegisterActionsTest, HiddenRowsStayOutOfTheSelection) {
     EXPECT_TRUE(window().selectedTransactions().empty());
 }
 
+// A reset that moves the rows keeps the selected transactions and the current one where they went;
+// one the filter hides leaves the selection.
+TEST_F(RegisterActionsTest, TheSelectionAndTheCurrentRowFollowTheirTransactionsThroughAReset) {
+    auto rowOf = [&](const char* payee) { return model().rowOfIdentifier(byPayee(payee)->identifier()); };
+    auto currentPayee = [&] { return model().transactionAt(table().currentIndex().row())->payeeName(); };
+    window().setSelectedTransactions({byPayee("Shop"), byPayee("Bank")});
+    table().selectionModel()->setCurrentIndex(model().index(rowOf("Bank"), 0), QItemSelectionModel::NoUpdate);
+
+    model().sort(FKRegisterColumns::kPayeeName, Qt::DescendingOrder);
+    EXPECT_EQ(payees(window().selectedTransactions()), (std::vector<std::string>{"Shop", "Bank"}));
+    EXPECT_EQ(currentPayee(), "Bank");
+
+    window().searchField()->setText("fees");
+    EXPECT_EQ(payees(window().selectedTransactions()), std::vector<std::string>{"Bank"});
+    EXPECT_EQ(currentPayee(), "Bank");
+}
+
 // The print holds the rows the filter shows and says which they are.
 TEST_F(RegisterActionsTest, AFilteredRegisterPrintsTitledWithItsFilter) {
     struct Case {
