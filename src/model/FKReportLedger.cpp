@@ -8,6 +8,7 @@
 #include "ZuSqliteStatement.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -46,8 +47,19 @@ FKReportLedger::FKReportLedger() {
     }
 }
 
+uint64_t FKReportLedger::uidKey(std::span<const uint8_t> uid) {
+    if (uid.size() != 8)
+        return uid.empty() ? 0
+                           : std::hash<std::string_view>()(
+                                 std::string_view(reinterpret_cast<const char*>(uid.data()), uid.size()));
+    uint64_t key = 0;
+    for (uint8_t byte : uid)
+        key = key << 8 | byte;
+    return key;
+}
+
 // A partner lies in one of the accounts and links back to its source, itself or through a split.
-void FKReportLedger::addPartnerCandidate(int64_t transaction, const std::string& uid, bool hasTransferUid) {
+void FKReportLedger::addPartnerCandidate(int64_t transaction, uint64_t uid, bool hasTransferUid) {
     if (hasTransferUid || (!_splitTransferSources.empty() && _splitTransferSources.count(transaction)))
         _linkedTransactions.insert(uid);
 }
@@ -67,15 +79,15 @@ std::span<const FKReportLedger::Split> FKReportLedger::unsavedSplitsOf(FKDTransa
     return _unsavedSplits;
 }
 
-std::span<const FKReportLedger::Split> FKReportLedger::splitsOf(int64_t transaction) const {
+uint32_t FKReportLedger::splitPlaceOf(int64_t transaction) const {
     auto found = std::lower_bound(_ranges.begin(), _ranges.end(), transaction,
                                   [](const SplitRange& range, int64_t id) { return range.transaction < id; });
-    if (found == _ranges.end() || found->transaction != transaction) return {};
-    return std::span(_splits).subspan(found->begin, found->end - found->begin);
+    if (found == _ranges.end() || found->transaction != transaction) return 0;
+    return static_cast<uint32_t>(found - _ranges.begin()) + 1;
 }
 
-bool FKReportLedger::hasTransferTransaction(const std::string& uid) const {
-    if (uid.empty()) return false;
+bool FKReportLedger::hasTransferTransaction(uint64_t uid) const {
+    if (!uid) return false;
     if (_linkedTransactions.count(uid)) return true;
     if (!_liveTransactions) _liveTransactions = readUids(kLiveText);
     return _liveTransactions->count(uid) > 0;
