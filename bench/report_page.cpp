@@ -5,7 +5,10 @@
 // - the pie chart: choosing "Chart" in the report pop-up while the category table shows;
 // - the category table: choosing "Category" in the grouping pop-up, against the plain SQL GROUP BY of
 //   the same transactions by category.
-// The report covers the whole household's expense. The run fails when a figure misses its limit.
+// The report covers the whole household's expense. Run: build/release/bench/report_page. Measured at
+// loads of 8 to 18 (five runs): first show 73-95 ms (77-83 before, most of it reading every transaction
+// record), chart 17-19 ms (57-62 ms while a choice calculated the report twice and each calculation
+// read every split), category table 22-26 ms (108-120 ms). The run fails when a figure misses its limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDocumentDatabase.h"

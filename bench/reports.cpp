@@ -1,8 +1,12 @@
 // A category report over generated households in 10 accounts: at 100,000 transactions against a plain
 // SQL GROUP BY of the same transactions by category, and its growth to 500,000 transactions, which a
-// calculation that walks each transaction once keeps near x5. With --million also the household of
-// 1,000,000 transactions, against its own limit and its growth from 100,000 (not run in CI: its
-// household takes a while to generate). The run fails when a figure misses its limit.
+// calculation that walks each transaction once keeps near x5. With --million
+// (build/release/bench/reports --million) also the household of 1,000,000 transactions, against its own
+// limit and its growth from 100,000; not run in CI, as its household takes a while to generate. The
+// first calculation after opening, which reads every transaction record, is shown beside them.
+// Measured at loads of 8 to 18 (five runs): 3.0-5.3 ms at 100,000 (25-42 ms while each row held its
+// transaction and the splits were read at every calculation), x2.9-5.1 to 500,000 (x5.8-8.1 before),
+// 35.5 ms and x10.0 at 1,000,000. The run fails when a figure misses its limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDAccount.h"

@@ -14,8 +14,12 @@
 namespace {
 constexpr const char* kSplitsText =
     "SELECT transaction_id, amount, category_id, split_class_id, transfer_uid IS NOT NULL FROM splits "
-    "WHERE deleted = 0 ORDER BY transaction_id, identifier";
+    "WHERE deleted = 0";
 constexpr const char* kLiveText = "SELECT uid FROM transactions WHERE deleted = 0";
+// The places by number take up to a million entries, more only for as many transactions with splits;
+// beyond, as with numbers far apart, they are found by search.
+constexpr int64_t kMostNumbered = 1 << 20;
+constexpr int64_t kMostNumberedPerRange = 64;
 
 // The records of the identifiers in one column, each found once.
 template <class R> class References {
@@ -33,18 +37,44 @@ private:
 };
 } // namespace
 
+// The table is read in identifier order, which the sort by transaction keeps within each; SQLite's
+// own sort took longer than the whole read.
 FKReportLedger::FKReportLedger() {
+    struct Read {
+        int64_t transaction;
+        Split split;
+        bool transfer;
+    };
+    std::vector<Read> read;
     auto splits = ZuSqlite::defaultDatabase()->createStatement(kSplitsText);
     References<FKDCategory> categories;
     References<FKDClass> classes;
     while (splits->step()) {
-        int64_t transaction = splits->int64Value(0);
-        if (_ranges.empty() || _ranges.back().transaction != transaction)
-            _ranges.push_back({transaction, _splits.size(), _splits.size()});
-        _splits.push_back({splits->doubleValue(1), categories.at(*splits, 2), classes.at(*splits, 3)});
-        _ranges.back().end = _splits.size();
-        if (splits->boolValue(4)) _splitTransferSources.insert(transaction);
+        read.push_back({splits->int64Value(0),
+                        {splits->doubleValue(1), categories.at(*splits, 2), classes.at(*splits, 3)},
+                        splits->boolValue(4)});
     }
+    std::stable_sort(read.begin(), read.end(),
+                     [](const Read& a, const Read& b) { return a.transaction < b.transaction; });
+    _splits.reserve(read.size());
+    for (auto& [transaction, split, transfer] : read) {
+        if (_ranges.empty() || _ranges.back().transaction != transaction)
+            _ranges.push_back({transaction, _splits.size(), _splits.size(), false});
+        _splits.push_back(std::move(split));
+        _ranges.back().end = _splits.size();
+        _ranges.back().transferSource = _ranges.back().transferSource || transfer;
+    }
+    numberPlaces();
+}
+
+void FKReportLedger::numberPlaces() {
+    if (_ranges.empty()) return;
+    int64_t first = _ranges.front().transaction, last = _ranges.back().transaction;
+    if (last - first >= kMostNumbered + kMostNumberedPerRange * static_cast<int64_t>(_ranges.size())) return;
+    _firstNumbered = first;
+    _placeByNumber.assign(static_cast<size_t>(last - first + 1), 0);
+    for (size_t i = 0; i < _ranges.size(); ++i)
+        _placeByNumber[static_cast<size_t>(_ranges[i].transaction - first)] = static_cast<uint32_t>(i + 1);
 }
 
 uint64_t FKReportLedger::uidKey(std::span<const uint8_t> uid) {
@@ -60,8 +90,8 @@ uint64_t FKReportLedger::uidKey(std::span<const uint8_t> uid) {
 
 // A partner lies in one of the accounts and links back to its source, itself or through a split.
 void FKReportLedger::addPartnerCandidate(int64_t transaction, uint64_t uid, bool hasTransferUid) {
-    if (hasTransferUid || (!_splitTransferSources.empty() && _splitTransferSources.count(transaction)))
-        _linkedTransactions.insert(uid);
+    uint32_t place = hasTransferUid ? 0 : splitPlaceOf(transaction);
+    if (hasTransferUid || (place && _ranges[place - 1].transferSource)) _linkedTransactions.insert(uid);
 }
 
 FKReportLedger::UidSet FKReportLedger::readUids(const char* select) {
@@ -80,6 +110,10 @@ std::span<const FKReportLedger::Split> FKReportLedger::unsavedSplitsOf(FKDTransa
 }
 
 uint32_t FKReportLedger::splitPlaceOf(int64_t transaction) const {
+    if (!_placeByNumber.empty()) {
+        uint64_t index = static_cast<uint64_t>(transaction - _firstNumbered);
+        return transaction >= _firstNumbered && index < _placeByNumber.size() ? _placeByNumber[index] : 0;
+    }
     auto found = std::lower_bound(_ranges.begin(), _ranges.end(), transaction,
                                   [](const SplitRange& range, int64_t id) { return range.transaction < id; });
     if (found == _ranges.end() || found->transaction != transaction) return 0;

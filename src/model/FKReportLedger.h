@@ -54,14 +54,18 @@ private:
         int64_t transaction;
         size_t begin;
         size_t end;
+        bool transferSource; // one of the splits is a transfer
     };
     static UidSet readUids(const char* select);
+    // The places by transaction number, when the numbers lie close enough together.
+    void numberPlaces();
 
     // Grouped by transaction, in identifier order: a sorted look-up, without a node per transaction.
     std::vector<Split> _splits;
     std::vector<SplitRange> _ranges;
+    int64_t _firstNumbered = 0;
+    std::vector<uint32_t> _placeByNumber; // at transaction - _firstNumbered; 0 for none
     mutable std::vector<Split> _unsavedSplits;
-    std::unordered_set<int64_t> _splitTransferSources;
     // The transactions of the accounts that are linked themselves, as a partner is; all live ones
     // from the database once a link points elsewhere.
     UidSet _linkedTransactions;
