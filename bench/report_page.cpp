@@ -1,14 +1,17 @@
-// The report tab on a generated household of 100,000 transactions in 10 accounts, each wait timed from
-// the input to the page painted (the models and views changed and the window grabbed):
+// The report tab on a generated household of 100,000 transactions in 10 accounts, opened from its file,
+// each wait timed from the input to the page painted (the models and views changed and the window
+// grabbed):
 // - the tab's first show: choosing the tab in the window's tab bar, its report calculated the first
 //   time (every transaction record read);
 // - the pie chart: choosing "Chart" in the report pop-up while the category table shows;
 // - the category table: choosing "Category" in the grouping pop-up, against the plain SQL GROUP BY of
 //   the same transactions by category.
-// The report covers the whole household's expense. Run: build/release/bench/report_page. Measured at
-// loads of 8 to 18 (five runs): first show 73-95 ms (77-83 before, most of it reading every transaction
-// record), chart 17-19 ms (57-62 ms while a choice calculated the report twice and each calculation
-// read every split), category table 22-26 ms (108-120 ms). The run fails when a figure misses its limit.
+// The report covers the whole household's expense. Run: build/release/bench/report_page. Measured in
+// five runs at loads of 5 to 9: first show 62.8-82.6 ms, median 63.8 (104.9-119.3 before, when every
+// calculation read every split and each row held its transaction; most of it is now reading every
+// transaction record once), chart 16.3-19.6 ms (71.8-114.5, when a choice calculated the report twice),
+// category table 20.7-24.2 ms, 0.34-0.41 of the GROUP BY (117.9-184.0 ms, 1.6-3.1). The run fails when
+// a figure misses its limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDocumentDatabase.h"
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 constexpr int kTransactions = 100000;
@@ -75,8 +79,13 @@ bool limit(const char* what, double ms, double limitMs, int rows) {
 int main(int argc, char** argv) {
     OffscreenApplication application(argc, argv);
     ScratchFolder folder;
-    FKDocumentDatabase document(folder.file("household.fkdatabase"));
-    FKHouseholdGenerator::generate(kTransactions, kAccounts, 42);
+    const std::string path = folder.file("household.fkdatabase");
+    {
+        FKDocumentDatabase generated(path);
+        FKHouseholdGenerator::generate(kTransactions, kAccounts, 42);
+    }
+    // Opened as the application opens a file, its records read in one go.
+    FKDocumentDatabase document(path, FKDocumentDatabase::Intent::OpenExisting);
     UserDefaults defaults(folder.file("defaults.plist"));
     defaults.setObject(FKReports::kCustomPeriod, PVReportController::kPeriodKey);
     defaults.setObject(Date::fromUnixTime(1640995200.0), PVReportController::kStartDateKey);

@@ -4,9 +4,11 @@
 // (build/release/bench/reports --million) also the household of 1,000,000 transactions, against its own
 // limit and its growth from 100,000; not run in CI, as its household takes a while to generate. The
 // first calculation after opening, which reads every transaction record, is shown beside them.
-// Measured at loads of 8 to 18 (five runs): 3.0-5.3 ms at 100,000 (25-42 ms while each row held its
-// transaction and the splits were read at every calculation), x2.9-5.1 to 500,000 (x5.8-8.1 before),
-// 35.5 ms and x10.0 at 1,000,000. The run fails when a figure misses its limit.
+// Measured in five runs at loads of 8 to 18: 3.2-5.0 ms at 100,000 (25.2-41.5 ms while each row held
+// its transaction and the splits were read at every calculation), x2.9-5.2 to 500,000, median x4.7
+// (x5.8-8.1, median x6.3 before); once with --million 35.5 ms and x10.0. The first calculation grows
+// x5.7-9.8 (x5.6-7.6 before), as opening the document's records does. The run fails when a figure misses
+// its limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDAccount.h"
