@@ -18,8 +18,8 @@ constexpr const char* kSplitsText =
 constexpr const char* kLiveText = "SELECT uid FROM transactions WHERE deleted = 0";
 // The places by number take up to a million entries, more only for as many transactions with splits;
 // beyond, as with numbers far apart, they are found by search.
-constexpr int64_t kMostNumbered = 1 << 20;
-constexpr int64_t kMostNumberedPerRange = 64;
+constexpr uint64_t kMostNumbered = 1 << 20;
+constexpr uint64_t kMostNumberedPerRange = 64;
 
 // The records of the identifiers in one column, each found once.
 template <class R> class References {
@@ -69,12 +69,16 @@ FKReportLedger::FKReportLedger() {
 
 void FKReportLedger::numberPlaces() {
     if (_ranges.empty()) return;
-    int64_t first = _ranges.front().transaction, last = _ranges.back().transaction;
-    if (last - first >= kMostNumbered + kMostNumberedPerRange * static_cast<int64_t>(_ranges.size())) return;
-    _firstNumbered = first;
-    _placeByNumber.assign(static_cast<size_t>(last - first + 1), 0);
+    // In unsigned numbers, which a file's numbers of any size cannot overflow.
+    auto offset = [first = _ranges.front().transaction](int64_t number) {
+        return static_cast<uint64_t>(number) - static_cast<uint64_t>(first);
+    };
+    uint64_t span = offset(_ranges.back().transaction);
+    if (span >= kMostNumbered + kMostNumberedPerRange * _ranges.size()) return;
+    _firstNumbered = _ranges.front().transaction;
+    _placeByNumber.assign(static_cast<size_t>(span + 1), 0);
     for (size_t i = 0; i < _ranges.size(); ++i)
-        _placeByNumber[static_cast<size_t>(_ranges[i].transaction - first)] = static_cast<uint32_t>(i + 1);
+        _placeByNumber[static_cast<size_t>(offset(_ranges[i].transaction))] = static_cast<uint32_t>(i + 1);
 }
 
 uint64_t FKReportLedger::uidKey(std::span<const uint8_t> uid) {
@@ -111,8 +115,9 @@ std::span<const FKReportLedger::Split> FKReportLedger::unsavedSplitsOf(FKDTransa
 
 uint32_t FKReportLedger::splitPlaceOf(int64_t transaction) const {
     if (!_placeByNumber.empty()) {
-        uint64_t index = static_cast<uint64_t>(transaction - _firstNumbered);
-        return transaction >= _firstNumbered && index < _placeByNumber.size() ? _placeByNumber[index] : 0;
+        if (transaction < _firstNumbered) return 0;
+        uint64_t index = static_cast<uint64_t>(transaction) - static_cast<uint64_t>(_firstNumbered);
+        return index < _placeByNumber.size() ? _placeByNumber[index] : 0;
     }
     auto found = std::lower_bound(_ranges.begin(), _ranges.end(), transaction,
                                   [](const SplitRange& range, int64_t id) { return range.transaction < id; });

@@ -39,9 +39,8 @@ public:
     }
     // An unsaved transaction's splits from memory, valid until the next call.
     std::span<const Split> unsavedSplitsOf(FKDTransaction& transaction) const;
-    // Takes a transaction of the user's accounts, of that identifier and UID (as a key), as
-    // a possible transfer partner. The engine passes each one while it reads it anyway, so that every
-    // transaction is read once.
+    // Takes a transaction of the user's accounts, of that identifier and UID (as a key), as a possible
+    // transfer partner; the report's cache passes each one from what it keeps of it.
     void addPartnerCandidate(int64_t transaction, uint64_t uid, bool hasTransferUid);
     // The transfer partner of that UID (as a key) exists and is not deleted; asked once
     // every candidate is in.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -80,8 +81,12 @@ TEST_P(FKReportLedgerTest, ASplitTransferMakesItsTransactionAPartner) {
 
 INSTANTIATE_TEST_SUITE_P(Numbers, FKReportLedgerTest,
                          ::testing::Values(LedgerCase{"close together", {{3}, {1}, {3, true}, {2}, {5}}},
-                                           LedgerCase{"far apart", {{7}, {5000000000}, {7}, {1, true}, {5}}}),
+                                           LedgerCase{"far apart",
+                                                      {{7}, {9223372036854775806}, {7}, {1, true}, {5}}},
+                                           LedgerCase{"some below zero", {{-3}, {2, true}, {-3}, {-1}}}),
                          [](const ::testing::TestParamInfo<LedgerCase>& info) {
-                             return std::string(info.param.what) == "far apart" ? "FarApart"
-                                                                                : "CloseTogether";
+                             std::string name;
+                             for (char c : std::string(info.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
                          });
