@@ -1,6 +1,14 @@
-// A category report over a generated household of 100,000 transactions in 10 accounts, against a
-// plain SQL GROUP BY of the same transactions by category. The run fails when a figure misses its
-// limit.
+// A category report over generated households in 10 accounts: at 100,000 transactions against a plain
+// SQL GROUP BY of the same transactions by category, and its growth to 500,000 transactions, which a
+// calculation that walks each transaction once keeps near x5. With --million
+// (build/release/bench/reports --million) also the household of 1,000,000 transactions, against its own
+// limit and its growth from 100,000; not run in CI, as its household takes a while to generate. The
+// first calculation after opening, which reads every transaction record, is shown beside them.
+// Measured in five runs at loads of 8 to 18: 3.2-5.0 ms at 100,000 (25.2-41.5 ms while each row held
+// its transaction and the splits were read at every calculation), x2.9-5.2 to 500,000, median x4.7
+// (x5.8-8.1, median x6.3 before); once with --million 35.5 ms and x10.0. The first calculation grows
+// x5.7-9.8 (x5.6-7.6 before), as opening the document's records does. The run fails when a figure misses
+// its limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDAccount.h"
@@ -10,32 +18,96 @@
 #include "ScratchFolder.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
-constexpr int kTransactions = 100000;
+constexpr int kSmall = 100000;
+constexpr int kLarge = 500000;
+constexpr int kMillion = 1000000;
 constexpr int kAccounts = 10;
+constexpr int kRuns = 10;
 // The first calculation reads every transaction record; later ones read the report's compact copy.
 constexpr double kLimitMs = 50.0;
 constexpr double kGroupByLimit = 1.0;
-} // namespace
+constexpr double kGrowthLimit = 5.5;
+constexpr double kMillionLimitMs = 300.0;
+constexpr double kMillionGrowthLimit = 10.5;
 
-int main() {
-    ScratchFolder folder;
-    FKDocumentDatabase document(folder.file("household.fkdatabase"));
-    FKHouseholdGenerator::generate(kTransactions, kAccounts, 42);
+void generate(const std::string& path, int transactions) {
+    FKDocumentDatabase document(path);
+    FKHouseholdGenerator::generate(transactions, kAccounts, 42);
+}
+
+struct Figures {
+    double first = 0;       // the first calculation after opening
+    double calculation = 0; // best of the later ones
+    double plain = 0;       // best GROUP BY, run alternately with them
+    size_t rows = 0;
+    bool failed = false;
+};
+
+Figures measure(const std::string& path) {
+    FKDocumentDatabase document(path, FKDocumentDatabase::Intent::OpenExisting);
     FKReports reports;
     reports.setGroupBy(FKReports::kByCategory);
     reports.setAmounts(FKReports::kExpense);
     reports.setAccounts(FKDAccount::accounts());
-
-    double first = bestMilliseconds(1, [&] { reports.calculate(); });
+    Figures figures;
+    figures.first = bestMilliseconds(1, [&] { reports.calculate(); });
     volatile double sink = 0.0;
     auto [calculation, plain] = bestAlternating(
-        10, [&] { reports.calculate(); }, [&] { sink = groupBy(document); });
-    report("category report against SQL GROUP BY", calculation, plain, kGroupByLimit);
+        kRuns, [&] { reports.calculate(); }, [&] { sink = groupBy(document); });
+    figures.calculation = calculation;
+    figures.plain = plain;
+    figures.rows = reports.reportItems().size();
+    figures.failed = reports.calculationFailed();
+    return figures;
+}
+
+bool limit(const char* what, double ms, double limitMs) {
+    bool ok = ms <= limitMs;
+    std::printf("%-40s %9.1f ms   limit %9.1f ms %s\n", what, ms, limitMs, ok ? "ok" : "OVER");
+    return ok;
+}
+
+bool growth(const char* what, double ms, double baselineMs, double limitRatio) {
+    report(what, ms, baselineMs, limitRatio);
+    return ms <= baselineMs * limitRatio;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    ScratchFolder folder;
+    std::string small = folder.file("small.fkdatabase"), large = folder.file("large.fkdatabase");
+    generate(small, kSmall);
+    generate(large, kLarge);
+
+    Figures hundred = measure(small);
+    Figures five = measure(large);
+    report("category report against SQL GROUP BY", hundred.calculation, hundred.plain, kGroupByLimit);
     std::printf("%-40s %9.1f ms   first %9.1f ms   limit %9.1f ms %s (%zu rows)\n",
-                "category report (100,000 transactions)", calculation, first, kLimitMs,
-                calculation <= kLimitMs ? "ok" : "OVER", reports.reportItems().size());
-    bool ok = !reports.calculationFailed() && calculation <= kLimitMs && calculation <= kGroupByLimit * plain;
+                "category report (100,000 transactions)", hundred.calculation, hundred.first, kLimitMs,
+                hundred.calculation <= kLimitMs ? "ok" : "OVER", hundred.rows);
+    bool ok = !hundred.failed && !five.failed && hundred.calculation <= kLimitMs &&
+              hundred.calculation <= kGroupByLimit * hundred.plain;
+    ok = growth("category report 500,000 against 100,000", five.calculation, hundred.calculation,
+                kGrowthLimit) &&
+         ok;
+    // Not held to the limit: it waits on reading every record, as opening the document does.
+    std::printf("%-40s %9.1f ms   baseline %9.1f ms   ratio %.2f (the records read)\n",
+                "first report 500,000 against 100,000", five.first, hundred.first,
+                five.first / hundred.first);
+    if (million) {
+        std::string huge = folder.file("million.fkdatabase");
+        generate(huge, kMillion);
+        Figures thousandK = measure(huge);
+        ok = !thousandK.failed && ok;
+        ok = limit("category report (1,000,000 transactions)", thousandK.calculation, kMillionLimitMs) && ok;
+        ok = growth("category report 1,000,000 against 100,000", thousandK.calculation, hundred.calculation,
+                    kMillionGrowthLimit) &&
+             ok;
+    }
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@ class FKDAccount;
 class FKDCategory;
 class FKDClass;
 class FKDTransaction;
+class FKReportLedger;
 class PVDateRange;
 class ZuSqlite;
 
@@ -23,41 +24,76 @@ class ZuSqlite;
 // list keeps the order of the account's transaction list and follows the records: a transaction that
 // posts a change (saved or not) is read again, as is one the list did not hold at its place; a bulk
 // change, a reset, a changed transaction type or another default database reads everything again.
-// Changes held back by a change scope reach it when the scope ends.
+// Changes held back by a change scope reach it when the scope ends. Beside the rows lie the
+// transactions themselves, in a list that a report's rows may point into: it is never changed while
+// anyone else holds it, so a calculation touches no transaction record.
 class FKReportCache {
 public:
+    using Transactions = std::vector<std::shared_ptr<FKDTransaction>>;
+    // What a calculation walks, and nothing else, so that the lists stay short.
     struct Row {
-        std::shared_ptr<FKDTransaction> transaction;
-        std::optional<Date> date;
         std::shared_ptr<FKDCategory> category;
         std::shared_ptr<FKDClass> transactionClass;
-        std::string uid;         // the bytes of the UID, as a key
-        std::string transferUid; // empty for none
-        double amount;           // signed, in the account's currency
-        int64_t identifier;
+        Date date;
+        double amount; // signed, in the account's currency
+        bool dated;
         bool counted; // a register transaction that is not void
         bool debit;
         bool unsaved; // read again each time: a record without a row posts none of its changes
+        // From the ledger the rows were last resolved with:
+        bool partnered = false;  // its transfer partner exists
+        uint32_t splitPlace = 0; // of its stored splits, 0 for none
 
         // Counted and dated within the range.
         bool counts(const PVDateRange& range) const;
+    };
+    // An account's rows and, at the same places, its transactions.
+    struct AccountRows {
+        const std::vector<Row>* rows;
+        std::shared_ptr<const Transactions> transactions;
+    };
+    using Accounts = std::vector<std::shared_ptr<FKDAccount>>;
+    // What a calculation reads: the ledger of the splits and transfer partners of the transactions of
+    // `accounts` (the document's accounts), and the rows of each of `covered` in turn, brought up to
+    // date and resolved with that ledger. The ledger is kept until a split or a transaction's place
+    // among the partners changes; the rows hold until the next call.
+    struct Reading {
+        std::shared_ptr<const FKReportLedger> ledger;
+        std::vector<AccountRows> covered;
     };
 
     FKReportCache() = default;
     FKReportCache(const FKReportCache&) = delete;
     FKReportCache& operator=(const FKReportCache&) = delete;
 
-    // The account's transactions in the order of its list, brought up to date. Valid until the next
-    // call for the same account.
-    const std::vector<Row>& rowsOf(FKDAccount& account);
+    Reading read(const Accounts& accounts, const Accounts& covered);
 
 private:
-    struct AccountRows {
+    // What places a transaction among the transfer partners and splits.
+    struct Link {
+        int64_t identifier;
+        uint64_t uid;         // as a key (FKReportLedger::uidKey)
+        uint64_t transferUid; // 0 for none
+        bool operator==(const Link&) const = default;
+    };
+    struct Cached {
         std::weak_ptr<FKDAccount> account;
         std::vector<Row> rows;
+        std::vector<Link> links; // at the rows' places
+        std::shared_ptr<Transactions> transactions = std::make_shared<Transactions>();
+        bool anyUnsaved = false;
     };
 
-    static Row rowOf(const std::shared_ptr<FKDTransaction>& transaction);
+    // The account's rows in the order of its list, brought up to date.
+    AccountRows rowsOf(FKDAccount& account);
+    static Row rowOf(const FKDTransaction& transaction);
+    static Link linkOf(const FKDTransaction& transaction);
+    // The list of transactions to change, a copy of its own when a report still points into it.
+    static Transactions& writable(Cached& cached);
+    // Reads the row at `place` again, resolved as before; the ledger goes when its link changed.
+    void readAgain(Cached& cached, size_t place, const FKDTransaction& transaction);
+    std::shared_ptr<const FKReportLedger> ledger(const Accounts& accounts);
+    void resolve(const FKReportLedger& ledger);
     // Starts over on the default database when it is another one than the lists were read from.
     void followDefaultDatabase();
     void observe();
@@ -65,9 +101,10 @@ private:
     void forgetAll();
 
     std::weak_ptr<ZuSqlite> _database;
-    std::unordered_map<int64_t, AccountRows> _accounts; // by account identifier
+    std::unordered_map<int64_t, Cached> _accounts; // by account identifier
     // The records that posted a change since their rows were read.
     std::unordered_set<const void*> _changed;
     bool _forgetAll = false;
+    std::shared_ptr<const FKReportLedger> _ledger;
     std::vector<ObserverToken> _observers;
 };

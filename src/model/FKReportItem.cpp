@@ -29,19 +29,23 @@ std::string FKReportItem::name() const {
 }
 
 std::vector<FKReportItem::TransactionPointer> FKReportItem::transactions() const {
-    auto list = _transactions;
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
+    std::vector<const TransactionPointer*> places(_transactions.begin(), _transactions.end());
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    std::vector<TransactionPointer> list;
+    list.reserve(places.size());
+    for (const TransactionPointer* place : places)
+        list.push_back(*place);
     return list;
 }
 
-void FKReportItem::addTransaction(TransactionPointer transaction, double amount) {
-    _transactions.push_back(std::move(transaction));
+void FKReportItem::addTransaction(const TransactionPointer& transaction, double amount) {
+    _transactions.push_back(&transaction);
     _amount += amount;
 }
 
-void FKReportItem::addTransactions(const std::vector<TransactionPointer>& transactions) {
-    _transactions.insert(_transactions.end(), transactions.begin(), transactions.end());
+void FKReportItem::addTransactions(const FKReportItem& other) {
+    _transactions.insert(_transactions.end(), other._transactions.begin(), other._transactions.end());
 }
 
 double FKReportItem::budgetAmount() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <variant>
@@ -21,6 +22,8 @@ public:
     using Pointer = std::shared_ptr<FKReportItem>;
     using List = std::vector<Pointer>;
     using TransactionPointer = std::shared_ptr<FKDTransaction>;
+    // The lists a calculation's rows point into for their transactions, kept as long as a row is.
+    using TransactionLists = std::vector<std::shared_ptr<const std::vector<TransactionPointer>>>;
 
     FKReportItem(FKReports* reports, std::string shortName, std::string longName, double amount, int level);
 
@@ -43,9 +46,12 @@ public:
 
     // The transactions whose amounts went into the row, each once, in no particular order.
     std::vector<TransactionPointer> transactions() const;
-    void addTransaction(TransactionPointer transaction, double amount);
-    // The amount stays as it is.
-    void addTransactions(const std::vector<TransactionPointer>& transactions);
+    void setTransactionLists(std::shared_ptr<const TransactionLists> lists) { _lists = std::move(lists); }
+    // `transaction` lies in one of the row's transaction lists; the row points to it there, so that
+    // adding touches no record.
+    void addTransaction(const TransactionPointer& transaction, double amount);
+    // The other row's transactions, which lie in the same lists; the amount stays as it is.
+    void addTransactions(const FKReportItem& other);
 
     // The monthly budget: the source's, or the engine's unassigned budget for a row without one.
     double budgetAmount() const;
@@ -67,8 +73,10 @@ private:
     double _amount;
     double _budgetFactor = 0.0;
     List _children;
-    // May hold a transaction more than once (one entry per split); transactions() gives each once.
-    std::vector<TransactionPointer> _transactions;
+    std::shared_ptr<const TransactionLists> _lists;
+    // Into _lists; may hold a transaction more than once (one entry per split), transactions() gives
+    // each once. In blocks, which a growing list neither copies nor asks the system for afresh.
+    std::deque<const TransactionPointer*> _transactions;
     bool _isTotalItem = false;
     FKReportSource _item;
     int _level;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -26,36 +25,46 @@ public:
 
     FKReportLedger();
 
-    // The bytes of a UID as a key of the look-ups below.
-    static std::string uidKey(const Value::Data& uid) { return std::string(uid.begin(), uid.end()); }
+    // A UID as a key of the look-ups below: its 8 bytes as one number, 0 for none and for the nil UID;
+    // bytes of another length, which no UID has, hashed.
+    static uint64_t uidKey(std::span<const uint8_t> uid);
 
-    // The stored splits of the transaction of that identifier, in list order.
-    std::span<const Split> splitsOf(int64_t transaction) const;
+    // Where the stored splits of the transaction of that identifier lie, 0 for none.
+    uint32_t splitPlaceOf(int64_t transaction) const;
+    // The splits at that place, in list order.
+    std::span<const Split> splitsAt(uint32_t place) const {
+        if (place == 0 || place > _ranges.size()) return {};
+        const SplitRange& range = _ranges[place - 1];
+        return std::span(_splits).subspan(range.begin, range.end - range.begin);
+    }
     // An unsaved transaction's splits from memory, valid until the next call.
     std::span<const Split> unsavedSplitsOf(FKDTransaction& transaction) const;
-    // Takes a transaction of the user's accounts, of that identifier and UID (its bytes as a key), as
-    // a possible transfer partner. The engine passes each one while it reads it anyway, so that every
-    // transaction is read once.
-    void addPartnerCandidate(int64_t transaction, const std::string& uid, bool hasTransferUid);
-    // The transfer partner of that UID (its bytes as a key) exists and is not deleted; asked once
+    // Takes a transaction of the user's accounts, of that identifier and UID (as a key), as a possible
+    // transfer partner; the report's cache passes each one from what it keeps of it.
+    void addPartnerCandidate(int64_t transaction, uint64_t uid, bool hasTransferUid);
+    // The transfer partner of that UID (as a key) exists and is not deleted; asked once
     // every candidate is in.
-    bool hasTransferTransaction(const std::string& transferUid) const;
+    bool hasTransferTransaction(uint64_t transferUid) const;
 
 private:
-    using UidSet = std::unordered_set<std::string>;
+    using UidSet = std::unordered_set<uint64_t>;
     // The splits of one transaction: [begin, end) of _splits.
     struct SplitRange {
         int64_t transaction;
         size_t begin;
         size_t end;
+        bool transferSource; // one of the splits is a transfer
     };
     static UidSet readUids(const char* select);
+    // The places by transaction number, when the numbers lie close enough together.
+    void numberPlaces();
 
     // Grouped by transaction, in identifier order: a sorted look-up, without a node per transaction.
     std::vector<Split> _splits;
     std::vector<SplitRange> _ranges;
+    int64_t _firstNumbered = 0;
+    std::vector<uint32_t> _placeByNumber; // at transaction - _firstNumbered; 0 for none
     mutable std::vector<Split> _unsavedSplits;
-    std::unordered_set<int64_t> _splitTransferSources;
     // The transactions of the accounts that are linked themselves, as a partner is; all live ones
     // from the database once a link points elsewhere.
     UidSet _linkedTransactions;

@@ -23,6 +23,8 @@
 
 namespace {
 constexpr const char* kUnassigned = "<unassigned>";
+// Categories numbered below this find their rows by number.
+constexpr int64_t kMostIndexedCategory = 1 << 16;
 // The platform's distant past: 0001-01-01 00:00:00 UTC.
 constexpr Date kDistantPast(-63114076800.0);
 
@@ -149,7 +151,11 @@ void FKReports::setReportType(int reportType) {
     if (reportType == _reportType) return;
     _reportType = reportType;
     announce("reportType");
-    if (_amounts == kAllAmounts && reportType == kChart) setAmounts(kExpense);
+    // One calculation for both changes.
+    if (_amounts == kAllAmounts && reportType == kChart) {
+        Deferral deferral(*this);
+        setAmounts(kExpense);
+    }
     maybeUpdateSelf();
 }
 
@@ -280,8 +286,10 @@ bool FKReports::includeEmptyUnassigned(const FKReportItem& /*item*/) const {
 
 void FKReports::reset() {
     _unassignedItem.reset();
+    _transactionLists.reset();
     _reportItemsByLabel.clear();
     _rowsByCategory.clear();
+    _rowsByCategoryIdentifier.clear();
     _reportItems.clear();
 }
 
@@ -350,10 +358,10 @@ void FKReports::calculate() {
 void FKReports::calculateRows() {
     reset();
     _failure.reset();
+    _transactionLists = std::make_shared<FKReportItem::TransactionLists>();
     _unassignedItem = makeItem(kUnassigned, kUnassigned, 0);
     auto items = itemsForSourceObjects(sourceObjects(), 0);
-    FKReportLedger ledger;
-    addTransactions(ledger);
+    addTransactions();
     auto list = flatten(std::move(items));
     calculateTotals(list);
     if (_reportType == kChart) moveSmallItemsIntoOther(list);
@@ -379,6 +387,7 @@ double FKReports::budgetFactor() const {
 FKReportItem::Pointer FKReports::makeItem(std::string shortName, std::string longName, int level) {
     auto item = std::make_shared<FKReportItem>(this, std::move(shortName), std::move(longName), 0.0, level);
     item->setBudgetFactor(budgetFactor());
+    item->setTransactionLists(_transactionLists);
     return item;
 }
 
@@ -397,68 +406,68 @@ FKReportItem::List FKReports::itemsForSourceObjects(const std::vector<FKReportSo
 
 // Transfers between the user's accounts and void transactions are no income or expense. Whether a
 // partner exists is known once every account's transactions have given the ledger their partners.
-void FKReports::addTransactions(FKReportLedger& ledger) {
+void FKReports::addTransactions() {
     PVDateRange range = PVDateRange::dateRangeWithStart(_startDate, _endDate);
-    for (const auto& account : FKDAccount::accounts())
-        for (const auto& row : _cache.rowsOf(*account))
-            ledger.addPartnerCandidate(row.identifier, row.uid, !row.transferUid.empty());
-    for (const auto& account : _accounts)
-        addAccount(*account, range, ledger);
+    auto reading = _cache.read(FKDAccount::accounts(), _accounts);
+    for (size_t i = 0; i < _accounts.size(); ++i)
+        addAccount(*_accounts[i], reading.covered[i], range, *reading.ledger);
 }
 
-void FKReports::addAccount(FKDAccount& account, const PVDateRange& range, const FKReportLedger& ledger) {
+void FKReports::addAccount(FKDAccount& account, const FKReportCache::AccountRows& accountRows,
+                           const PVDateRange& range, const FKReportLedger& ledger) {
     auto currency = account.currency();
     double divisor =
         !currency || currency->isBase() ? 1.0 : FKDTransaction::conversionDivisor(&account, nullptr);
-    const auto& rows = _cache.rowsOf(account);
-    constexpr size_t kAhead = 16;
+    const auto& rows = *accountRows.rows;
+    const auto& transactions = accountRows.transactions;
+    _transactionLists->push_back(transactions);
     for (size_t i = 0; i < rows.size(); ++i) {
-        // A row counts its transaction once more: the count, which a record made by make_shared keeps
-        // just before itself, is fetched meanwhile.
-        if (i + kAhead < rows.size()) {
-            auto* ahead = reinterpret_cast<const char*>(rows[i + kAhead].transaction.get());
-            __builtin_prefetch(ahead - 16, 1);
-        }
         const auto& row = rows[i];
-        if (row.counts(range) && !ledger.hasTransferTransaction(row.transferUid))
-            addTransaction(row, ledger, divisor);
+        if (row.counts(range) && !row.partnered) addTransaction(row, (*transactions)[i], ledger, divisor);
     }
 }
 
-void FKReports::addTransaction(const FKReportCache::Row& transaction, const FKReportLedger& ledger,
-                               double divisor) {
+void FKReports::addTransaction(const FKReportCache::Row& row,
+                               const FKReportItem::TransactionPointer& transaction,
+                               const FKReportLedger& ledger, double divisor) {
     std::span<const FKReportLedger::Split> splits;
     if (_groupBy != kByPayee)
-        splits = transaction.unsaved ? ledger.unsavedSplitsOf(*transaction.transaction)
-                                     : ledger.splitsOf(transaction.identifier);
+        splits = row.unsaved ? ledger.unsavedSplitsOf(*transaction) : ledger.splitsAt(row.splitPlace);
     if (splits.empty()) {
-        addToItem(rowForTransaction(transaction), transaction.transaction,
-                  toBase(transaction.amount, divisor));
+        addToItem(rowForTransaction(row, *transaction), transaction, toBase(row.amount, divisor));
         return;
     }
     // A split without a label adds nothing, not even to "<unassigned>".
-    double sign = transaction.debit ? -1.0 : 1.0;
+    double sign = row.debit ? -1.0 : 1.0;
     for (const auto& split : splits) {
-        FKReportItem* row = nullptr;
-        if (_groupBy == kByCategory && split.category) row = rowForCategory(split.category.get());
-        if (_groupBy == kByClass && split.splitClass) row = rowForLabel(split.splitClass->name());
-        addToItem(row, transaction.transaction, toBase(sign * split.amount, divisor));
+        FKReportItem* item = nullptr;
+        if (_groupBy == kByCategory && split.category) item = rowForCategory(split.category.get());
+        if (_groupBy == kByClass && split.splitClass) item = rowForLabel(split.splitClass->name());
+        addToItem(item, transaction, toBase(sign * split.amount, divisor));
     }
 }
 
-FKReportItem* FKReports::rowForTransaction(const FKReportCache::Row& transaction) {
+FKReportItem* FKReports::rowForTransaction(const FKReportCache::Row& row, const FKDTransaction& transaction) {
     std::string label;
     if (_groupBy == kByCategory)
-        return transaction.category ? rowForCategory(transaction.category.get()) : _unassignedItem.get();
-    if (_groupBy == kByPayee) label = transaction.transaction->payeeName();
-    if (_groupBy == kByClass && transaction.transactionClass) label = transaction.transactionClass->name();
+        return row.category ? rowForCategory(row.category.get()) : _unassignedItem.get();
+    if (_groupBy == kByPayee) label = transaction.payeeName();
+    if (_groupBy == kByClass && row.transactionClass) label = row.transactionClass->name();
     return label.empty() ? _unassignedItem.get() : rowForLabel(label);
 }
 
 FKReportItem* FKReports::rowForCategory(const FKDCategory* category) {
-    auto [found, added] = _rowsByCategory.try_emplace(category);
-    if (added) found->second = rowForLabel(category->fullName());
-    return found->second;
+    int64_t identifier = category->identifier();
+    if (identifier < 0 || identifier >= kMostIndexedCategory) {
+        auto [found, added] = _rowsByCategory.try_emplace(category);
+        if (added) found->second = rowForLabel(category->fullName());
+        return found->second;
+    }
+    auto index = static_cast<size_t>(identifier);
+    if (index >= _rowsByCategoryIdentifier.size()) _rowsByCategoryIdentifier.resize(index + 1);
+    auto& row = _rowsByCategoryIdentifier[index];
+    if (!row) row = rowForLabel(category->fullName());
+    return *row;
 }
 
 // A label that names no row (an account category among the splits) is shown nowhere.
@@ -534,12 +543,13 @@ void FKReports::calculateTotals(const FKReportItem::List& items) {
 // stays (ratio +infinity) and a zero row stays (no ratio).
 void FKReports::moveSmallItemsIntoOther(FKReportItem::List& items) {
     auto other = std::make_shared<FKReportItem>(this, "Other", "Other", 0.0, 0);
+    other->setTransactionLists(_transactionLists);
     double sum = 0.0;
     for (auto it = items.end(); it != items.begin();) {
         --it;
         double ratio = (*it)->amount() / _total;
         if (std::isnan(ratio) || !(ratio < 0.005)) continue;
-        other->addTransactions((*it)->transactions());
+        other->addTransactions(**it);
         sum += (*it)->amount();
         it = items.erase(it);
     }

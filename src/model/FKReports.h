@@ -96,6 +96,21 @@ public:
     void sortDescriptorsDidChange(const std::vector<FKReportSortKey>& keys);
     bool deferUpdates() const { return _deferUpdates; }
     void setDeferUpdates(bool defer) { _deferUpdates = defer; }
+    // Holds off recalculation for a batch of settings, whatever happens in it; a batch inside another
+    // leaves the outer one deferred.
+    class Deferral {
+    public:
+        explicit Deferral(FKReports& reports) : _reports(reports), _outer(reports.deferUpdates()) {
+            _reports.setDeferUpdates(true);
+        }
+        ~Deferral() { _reports.setDeferUpdates(_outer); }
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+
+    private:
+        FKReports& _reports;
+        bool _outer;
+    };
 
     // Recomputes the rows and the totals. A calculation that fails leaves no rows and zero totals,
     // and says so through calculationFailed().
@@ -139,13 +154,15 @@ private:
     FKReportItem::Pointer makeItem(std::string shortName, std::string longName, int level);
     std::vector<FKReportSource> sourceObjects() const;
     FKReportItem::List itemsForSourceObjects(const std::vector<FKReportSource>& sources, int level);
-    void addTransactions(FKReportLedger& ledger);
-    void addAccount(FKDAccount& account, const PVDateRange& range, const FKReportLedger& ledger);
+    void addTransactions();
+    void addAccount(FKDAccount& account, const FKReportCache::AccountRows& rows, const PVDateRange& range,
+                    const FKReportLedger& ledger);
     // Adds the transaction, or each of its splits, to its row; `divisor` converts into the base
     // currency (1 for the base currency).
-    void addTransaction(const FKReportCache::Row& transaction, const FKReportLedger& ledger, double divisor);
+    void addTransaction(const FKReportCache::Row& row, const FKReportItem::TransactionPointer& transaction,
+                        const FKReportLedger& ledger, double divisor);
     // The row of a transaction without splits: "<unassigned>" when it has no label.
-    FKReportItem* rowForTransaction(const FKReportCache::Row& transaction);
+    FKReportItem* rowForTransaction(const FKReportCache::Row& row, const FKDTransaction& transaction);
     FKReportItem* rowForCategory(const FKDCategory* category);
     FKReportItem* rowForLabel(const std::string& label) const;
     void addToItem(FKReportItem* row, const FKReportItem::TransactionPointer& transaction, double amount);
@@ -164,11 +181,15 @@ private:
     Date _endDate;
     bool _showEmptyItems = false;
     FKReportItem::List _reportItems;
+    // The cache's transaction lists that the rows point into.
+    std::shared_ptr<FKReportItem::TransactionLists> _transactionLists;
     AccountList _accounts;
     std::vector<FKReportSortKey> _sortDescriptors{{"name", true}};
     FKReportItem::Pointer _unassignedItem;
     std::unordered_map<std::string, FKReportItem::Pointer> _reportItemsByLabel;
-    // The rows of the categories met so far, so that a full name is looked up once per category.
+    // The rows of the categories met so far, so that a full name is looked up once per category: by
+    // number, as categories are few and numbered from 1, else (unsaved ones) by address.
+    std::vector<std::optional<FKReportItem*>> _rowsByCategoryIdentifier;
     std::unordered_map<const FKDCategory*, FKReportItem*> _rowsByCategory;
     bool _useShortNames = true;
     bool _includeTotals = true;

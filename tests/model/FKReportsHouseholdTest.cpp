@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,26 @@ protected:
         return plain[n % plain.size()];
     }
 
+    // A register transaction with splits and without a transfer.
+    static FKDTransaction::Pointer splitTransaction() {
+        for (const auto& account : FKDAccount::accounts())
+            for (const auto& t : account->transactions())
+                if (t->kind() == FKDTransaction::kKindRegister && !t->splits().empty() &&
+                    t->transferUid().empty())
+                    return t;
+        throw std::runtime_error("no split transaction");
+    }
+
+    // The partner of the first whole-transaction transfer between the accounts.
+    static FKDTransaction::Pointer transferPartner() {
+        for (const auto& account : FKDAccount::accounts())
+            for (const auto& t : account->transactions())
+                if (auto partner = FKDTransaction::transactionWithUid(t->transferUid());
+                    partner && !t->splitTransfer())
+                    return partner;
+        throw std::runtime_error("no transfer");
+    }
+
     // The k-th account, counted round, among those that hold transactions.
     static FKDAccount::Pointer accountWithTransactions(size_t k) { return plainTransaction(k, 0)->account(); }
 
@@ -145,6 +166,19 @@ TEST_P(FKReportsHouseholdTest, TheReportFollowsEveryChangeOfTheTransactions) {
              type->setDebitType(!type->debitType());
              type->save();
          }},
+        {"a split's category changed and saved",
+         [&] {
+             auto t = splitTransaction();
+             auto split = t->splits().front();
+             t->updateSplitAtIndex(0, otherCategory(*t), nullptr, split->memo(), split->amount());
+             t->save();
+         }},
+        {"a transfer made between two accounts",
+         [] {
+             accountWithTransactions(0)->transferTo(accountWithTransactions(1),
+                                                    plainTransaction(0, 0)->date().value(), 77.0, "moved", 0);
+         }},
+        {"a transfer's partner deleted", [] { transferPartner()->deleteTransaction(); }},
         {"several transactions saved in one change scope",
          [] {
              ZuChangeScope changes;

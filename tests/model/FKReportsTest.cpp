@@ -136,8 +136,12 @@ TEST_F(FKReportsTest, AFailedCalculationShowsZeroTotalsAndSaysSo) {
              reports.setViewType(FKReports::kBudgetView);
              reports.setPeriod(FKReports::kLast90Days);
          }},
+        // The edited split has the splits read again.
         {"a database error",
-         [](FKReports&, ScratchDatabase& scratch) { scratch.database()->execute("DROP TABLE splits"); }},
+         [this](FKReports&, ScratchDatabase& scratch) {
+             _split->splits().front()->setMemo("read again");
+             scratch.database()->execute("DROP TABLE splits");
+         }},
     };
     for (const auto& failure : failures) {
         _reports.setViewType(FKReports::kReportView);
@@ -307,6 +311,21 @@ TEST_F(FKReportsTest, AnUnsavedPartnerOutsideTheReportKeepsTheTransferOut) {
     _reports.setAmounts(FKReports::kExpense);
     _reports.calculate();
     EXPECT_EQ(rowsOf(_reports).back(), (std::pair<std::string, double>("<unassigned>", -4.0)));
+}
+
+// The detail sheet may hold a row while the account's transactions change and the report is calculated
+// again.
+TEST_F(FKReportsTest, ARowKeptFromAnEarlierCalculationKeepsItsTransactions) {
+    _reports.calculate();
+    FKReportItem::Pointer food;
+    for (const auto& item : _reports.reportItems())
+        if (item->name() == "Food") food = item;
+    ASSERT_TRUE(food);
+    auto before = food->transactions();
+    categorised(withdrawal(), 3.0, _food);
+    _split->deleteTransaction();
+    _reports.calculate();
+    EXPECT_EQ(food->transactions(), before);
 }
 
 // A file's "Wages:Bonus" under Earnings:Wages nests a grandchild, which its grandparent's subtotal

@@ -46,7 +46,8 @@ std::vector<std::string> PVPeriodGroupController::titleLines() const {
 }
 
 void PVPeriodGroupController::remember(const char* key, const Value& value, bool changed) {
-    if (changed) _defaults.setObject(value, key);
+    // Each store writes the defaults' file; the first report sets every choice to what is stored.
+    if (changed && _defaults.objectForKey(key) != value) _defaults.setObject(value, key);
 }
 
 int PVPeriodGroupController::storedInteger(const char* key) const {

@@ -39,18 +39,6 @@ public:
     virtual std::string summary() const = 0;
 
 protected:
-    // Holds off recalculation for a batch of settings, whatever happens in it.
-    class Deferral {
-    public:
-        explicit Deferral(FKReports& reports) : _reports(reports) { _reports.setDeferUpdates(true); }
-        ~Deferral() { _reports.setDeferUpdates(false); }
-        Deferral(const Deferral&) = delete;
-        Deferral& operator=(const Deferral&) = delete;
-
-    private:
-        FKReports& _reports;
-    };
-
     // The row whose transactions the detail sheet lists; nullptr when none is selected.
     virtual FKReportItem::Pointer detailItem() const = 0;
     // Stores `value` under `key` when it differs from the setting's current value.

@@ -102,6 +102,8 @@ void PVReportController::internalSetEndDate(Date date) {
 void PVReportController::setReportType(int reportType) {
     if (reportType != this->reportType()) {
         remember(kTypeKey, reportType, true);
+        // The report follows once, with the new type.
+        Deferral deferral(*this);
         updateIncludeTotals(groupBy(), reportType);
     }
     PVPeriodGroupController::setReportType(reportType);
@@ -110,6 +112,7 @@ void PVReportController::setReportType(int reportType) {
 void PVReportController::setGroupBy(int groupBy) {
     if (groupBy != this->groupBy()) {
         remember(kGroupKey, groupBy, true);
+        Deferral deferral(*this);
         updateIncludeTotals(groupBy, reportType());
     }
     PVPeriodGroupController::setGroupBy(groupBy);

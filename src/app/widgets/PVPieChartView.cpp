@@ -57,8 +57,9 @@ void PVPieChartView::updateForDataSource() {
                      [](const auto& a, const auto& b) { return a->compareByAmount(*b) < 0; });
     std::vector<Layout::Row> rows;
     rows.reserve(items.size());
+    // Full names, so that a wedge of a sub-category says whose ("Food:Groceries").
     for (const auto& item : items)
-        rows.push_back({item->name(), item->amount(), item->amountAsString()});
+        rows.push_back({item->longName(), item->amount(), item->amountAsString()});
     _chart = Layout(std::move(rows));
     if (_selectedIndex >= static_cast<int>(_chart.rows().size())) _selectedIndex = -1;
     update();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,37 @@ TEST_F(PVReportPageTest, TheChartTakesItsWedgesInAmountOrderAndAllIsOffered) {
     EXPECT_FALSE(amounts->item(FKReports::kAllAmounts)->isEnabled());
     choose(page.typePopup(), FKReports::kTable);
     EXPECT_TRUE(amounts->item(FKReports::kAllAmounts)->isEnabled());
+}
+
+TEST_F(PVReportPageTest, TheChartNamesSubCategoriesInFull) {
+    choose(page.groupPopup(), FKReports::kByCategory);
+    choose(page.typePopup(), FKReports::kChart);
+    QStringList names;
+    for (const auto& row : page.chart()->chart().rows())
+        names << toQString(row.name);
+    EXPECT_TRUE(names.contains("Auto:Fuel")) << names.join('|').toStdString();
+    EXPECT_FALSE(names.contains("Fuel"));
+    EXPECT_FALSE(names.filter(QRegularExpression("^\\s")).size()) << "no indented names";
+}
+
+// A choice that changes more than one setting calculates once, with all of them in force.
+TEST_F(PVReportPageTest, AChoiceCalculatesTheReportOnce) {
+    std::vector<int> groupings;
+    auto token = page.controller().changes().addObserver("reportItems", nullptr, [&](const Notification&) {
+        groupings.push_back(page.controller().groupBy());
+    });
+    choose(page.groupPopup(), FKReports::kByCategory);
+    EXPECT_EQ(groupings, std::vector<int>{FKReports::kByCategory});
+    groupings.clear();
+    choose(page.typePopup(), FKReports::kChart);
+    EXPECT_EQ(groupings.size(), 1u);
+    EXPECT_FALSE(page.controller().includeTotals());
+    choose(page.typePopup(), FKReports::kTable);
+    choose(page.amountsPopup(), FKReports::kAllAmounts);
+    groupings.clear();
+    choose(page.typePopup(), FKReports::kChart);
+    EXPECT_EQ(groupings.size(), 1u) << "the chart's turn to expense is part of its one calculation";
+    EXPECT_EQ(page.controller().amounts(), FKReports::kExpense);
 }
 
 TEST_F(PVReportPageTest, TheDetailSheetListsTheSelectedRowsTransactions) {
