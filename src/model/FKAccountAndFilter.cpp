@@ -1,6 +1,7 @@
 #include "FKAccountAndFilter.h"
 
 #include "FKDAccount.h"
+#include "FKDNameComparison.h"
 #include "FKDTransaction.h"
 
 #include <algorithm>
@@ -23,10 +24,29 @@ FKAccountAndFilter::FKAccountAndFilter(const std::string& text, std::shared_ptr<
     : _account(std::move(account)), _filterTerms(termsOf(text)), _status(status) {}
 
 bool FKAccountAndFilter::matches(FKDTransaction& transaction) const {
-    if (transaction.account() != _account || !statusMatches(transaction)) return false;
+    return transaction.account() == _account && matchesOfAccount(transaction);
+}
+
+bool FKAccountAndFilter::matchesOfAccount(FKDTransaction& transaction) const {
+    if (!statusMatches(transaction)) return false;
     if (_filterTerms.empty()) return true;
     return std::any_of(_filterTerms.begin(), _filterTerms.end(),
                        [&](const std::string& term) { return transaction.containsText(term); });
+}
+
+bool FKAccountAndFilter::filtersRows() const {
+    return !_filterTerms.empty() || filtersStatus(_status);
+}
+
+bool FKAccountAndFilter::narrows(const FKAccountAndFilter& wider) const {
+    if (_account != wider._account) return false;
+    if (filtersStatus(wider._status) && _status != wider._status) return false;
+    if (wider._filterTerms.empty()) return true;
+    if (_filterTerms.empty()) return false;
+    return std::all_of(_filterTerms.begin(), _filterTerms.end(), [&](const std::string& term) {
+        return std::any_of(wider._filterTerms.begin(), wider._filterTerms.end(),
+                           [&](const std::string& widerTerm) { return FKDContainsText(term, widerTerm); });
+    });
 }
 
 bool FKAccountAndFilter::statusMatches(const FKDTransaction& transaction) const {

@@ -25,6 +25,14 @@ public:
 
     // The transaction is the account's (the very record), has the status, and holds any one word.
     bool matches(FKDTransaction& transaction) const;
+    // The same for a transaction known to be the account's, which is quicker to ask.
+    bool matchesOfAccount(FKDTransaction& transaction) const;
+    // Whether it leaves out any of the account's transactions: it has words or a status.
+    bool filtersRows() const;
+    // Every transaction it matches, `wider` matches too: the same account, the same status or none in
+    // `wider`, and each word holds one of `wider`'s words (a text holding the word holds that one), or
+    // `wider` has no words.
+    bool narrows(const FKAccountAndFilter& wider) const;
 
     const std::vector<std::string>& filterTerms() const { return _filterTerms; }
     const std::shared_ptr<FKDAccount>& account() const { return _account; }
@@ -32,6 +40,7 @@ public:
 
 private:
     bool statusMatches(const FKDTransaction& transaction) const;
+    static bool filtersStatus(int status) { return status >= kCleared && status <= kAwaitingReview; }
 
     std::shared_ptr<FKDAccount> _account;
     std::vector<std::string> _filterTerms;

@@ -4,6 +4,7 @@
 #include "FKDCategory.h"
 #include "FKDClass.h"
 #include "FKDNameComparison.h"
+#include "FKDSplit.h"
 #include "FKMoney.h"
 #include "FKRegister.h"
 #include "InternalInconsistencyException.h"
@@ -36,7 +37,19 @@ FKTransactionDataSource::AccountRows::AccountRows(FKTransactionDataSource& sourc
 
 FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
     : _register(reg), _moveObserver(FKDTransaction::propertyCenter().addObserver(
-                          "account", nullptr, [this](const Notification&) { ++_moves; })) {}
+                          "account", nullptr, [this](const Notification&) { ++_moves; })) {
+    followEdits();
+}
+
+// A change of a row's values, of a split, or of a category's or class's name may change which rows
+// pass the filter and where they sort: the next filter sorts and tests every row again.
+void FKTransactionDataSource::followEdits() {
+    auto edited = [this](const Notification&) { ++_edits; };
+    for (NotificationCenter* center :
+         {&FKDTransaction::propertyCenter(), &FKDSplit::propertyCenter(), &FKDSplit::notificationCenter(),
+          &FKDCategory::propertyCenter(), &FKDClass::propertyCenter()})
+        _editObservers.push_back(center->addObserver("", nullptr, edited));
+}
 
 const FKTransactionDataSource::Rows& FKTransactionDataSource::transactions() const {
     static const Rows none;
@@ -59,7 +72,7 @@ void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& acco
     }
     // A transaction that came meanwhile has its splits read before the filter looks.
     _account->loadTransactionSplits();
-    if (!_current->sortedCurrent) updateSortedArray();
+    updateSortedArray();
 }
 
 FKTransactionDataSource::AccountRows&
@@ -69,8 +82,7 @@ FKTransactionDataSource::rowsFor(const std::shared_ptr<FKDAccount>& account, boo
     if (it != _followed.end()) {
         std::unique_ptr<AccountRows> rows = std::move(*it);
         _followed.erase(it);
-        current = rows->armed && rows->moves == _moves && rows->filterString == _filterString &&
-                  rows->status == _status;
+        current = rows->armed && rows->moves == _moves;
         _followed.push_back(std::move(rows));
     } else {
         if (_followed.size() >= kFollowedAccounts) _followed.erase(_followed.begin());
@@ -81,7 +93,7 @@ FKTransactionDataSource::rowsFor(const std::shared_ptr<FKDAccount>& account, boo
 
 // A followed account that is not shown sorts its rows when it is shown again.
 void FKTransactionDataSource::arrayChanged(AccountRows& rows) {
-    rows.sortedCurrent = false;
+    rows.allCurrent = false;
     if (&rows != _current) return;
     _account->loadTransactionSplits();
     updateSortedArray();
@@ -128,31 +140,88 @@ FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const
 void FKTransactionDataSource::setFilterString(const std::string& text) {
     if (text == _filterString) return;
     _filterString = text;
-    updateTransactions();
+    filterChanged();
 }
 
 void FKTransactionDataSource::setFilterStatus(int status) {
     if (status == _status) return;
     _status = status;
-    updateTransactions();
+    filterChanged();
 }
 
-// The live array tells its delegate of the new contents, which sorts the rows.
+// The account is read again only when a transaction changed account since it was.
+void FKTransactionDataSource::filterChanged() {
+    if (!_current) return;
+    if (!_current->armed || _current->moves != _moves) return updateTransactions();
+    updateSortedArray();
+    if (_delegate) _delegate();
+}
+
+// The live array reads the account and tells of its new contents, which sorts and filters the rows.
 void FKTransactionDataSource::updateTransactions() {
     if (!_current) return;
-    _current->armed = true;
-    _current->filterString = _filterString;
-    _current->status = _status;
     _current->moves = _moves;
-    _current->transactions.setIncludeObject(
-        std::make_shared<FKAccountAndFilter>(_filterString, _account, _status));
+    if (_current->armed) return _current->transactions.updateArray();
+    _current->armed = true;
+    _current->transactions.setIncludeObject(std::make_shared<FKAccountAndFilter>("", _account));
 }
 
 void FKTransactionDataSource::updateSortedArray() {
     if (!_current) return;
-    _current->sorted = _current->transactions.array();
-    sortRows(_current->sorted);
-    _current->sortedCurrent = true;
+    AccountRows& rows = *_current;
+    if (!rows.allCurrent || rows.edits != _edits) {
+        rows.all = rows.transactions.array();
+        sortRows(rows.all);
+        rows.allCurrent = true;
+        rows.edits = _edits;
+        rows.filter.reset();
+    }
+    filterRows(rows);
+}
+
+void FKTransactionDataSource::filterRows(AccountRows& rows) {
+    auto filter = std::make_shared<const FKAccountAndFilter>(_filterString, _account, _status);
+    const FKAccountAndFilter* before = rows.filter.get();
+    bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
+    if (narrower && wider) return;
+    if (narrower) {
+        narrow(rows, *filter);
+    } else {
+        if (!wider) rows.sorted.clear();
+        widen(rows, *filter);
+    }
+    rows.filter = std::move(filter);
+}
+
+// Only the rows kept are tested, and they keep their order. A test waits on memory for each record
+// unless the records a few rows ahead are fetched meanwhile.
+void FKTransactionDataSource::narrow(AccountRows& rows, const FKAccountAndFilter& filter) {
+    Rows kept;
+    kept.reserve(rows.sorted.size());
+    FKDRecord::forEach(rows.sorted, [&](const FKDTransaction::Pointer& t) {
+        if (filter.matchesOfAccount(*t)) kept.push_back(t);
+    });
+    rows.sorted = std::move(kept);
+}
+
+// The rows kept stay, in the order of all rows, with the ones left out that pass now between them.
+void FKTransactionDataSource::widen(AccountRows& rows, const FKAccountAndFilter& filter) {
+    if (!filter.filtersRows()) {
+        rows.sorted = rows.all;
+        return;
+    }
+    Rows widened;
+    widened.reserve(rows.all.size());
+    auto kept = rows.sorted.begin();
+    FKDRecord::forEach(rows.all, [&](const FKDTransaction::Pointer& t) {
+        if (kept != rows.sorted.end() && *kept == t) {
+            widened.push_back(t);
+            ++kept;
+        } else if (filter.matchesOfAccount(*t)) {
+            widened.push_back(t);
+        }
+    });
+    rows.sorted = std::move(widened);
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {
@@ -160,7 +229,7 @@ void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool a
     _sortIdentifier = identifier;
     _sortAscending = ascending;
     for (const auto& rows : _followed)
-        rows->sortedCurrent = false;
+        rows->allCurrent = false;
     updateSortedArray();
 }
 
