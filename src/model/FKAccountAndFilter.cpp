@@ -24,11 +24,7 @@ FKAccountAndFilter::FKAccountAndFilter(const std::string& text, std::shared_ptr<
     : _account(std::move(account)), _filterTerms(termsOf(text)), _status(status) {}
 
 bool FKAccountAndFilter::matches(FKDTransaction& transaction) const {
-    return transaction.account() == _account && matchesOfAccount(transaction);
-}
-
-bool FKAccountAndFilter::matchesOfAccount(FKDTransaction& transaction) const {
-    if (!statusMatches(transaction)) return false;
+    if (transaction.account() != _account || !matchesStatus(transaction)) return false;
     if (_filterTerms.empty()) return true;
     return std::any_of(_filterTerms.begin(), _filterTerms.end(),
                        [&](const std::string& term) { return transaction.containsText(term); });
@@ -49,7 +45,7 @@ bool FKAccountAndFilter::narrows(const FKAccountAndFilter& wider) const {
     });
 }
 
-bool FKAccountAndFilter::statusMatches(const FKDTransaction& transaction) const {
+bool FKAccountAndFilter::matchesStatus(const FKDTransaction& transaction) const {
     switch (_status) {
     case kCleared:
         return transaction.isCleared();

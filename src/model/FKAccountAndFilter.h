@@ -25,8 +25,8 @@ public:
 
     // The transaction is the account's (the very record), has the status, and holds any one word.
     bool matches(FKDTransaction& transaction) const;
-    // The same for a transaction known to be the account's, which is quicker to ask.
-    bool matchesOfAccount(FKDTransaction& transaction) const;
+    // Whether it has the status, whatever its account and words.
+    bool matchesStatus(const FKDTransaction& transaction) const;
     // Whether it leaves out any of the account's transactions: it has words or a status.
     bool filtersRows() const;
     // Every transaction it matches, `wider` matches too: the same account, the same status or none in
@@ -39,7 +39,6 @@ public:
     int status() const { return _status; }
 
 private:
-    bool statusMatches(const FKDTransaction& transaction) const;
     static bool filtersStatus(int status) { return status >= kCleared && status <= kAwaitingReview; }
 
     std::shared_ptr<FKDAccount> _account;

@@ -174,54 +174,87 @@ void FKTransactionDataSource::updateSortedArray() {
         sortRows(rows.all);
         rows.allCurrent = true;
         rows.edits = _edits;
+        rows.texts.reset();
         rows.filter.reset();
     }
     filterRows(rows);
 }
 
+namespace {
+// A row's state while a filter is applied, by its place in all rows.
+enum RowState : uint8_t { kOut, kKept, kAdded };
+} // namespace
+
+// Typing on tests only the rows kept, deleting only those left out; other filters test every row.
 void FKTransactionDataSource::filterRows(AccountRows& rows) {
     auto filter = std::make_shared<const FKAccountAndFilter>(_filterString, _account, _status);
     const FKAccountAndFilter* before = rows.filter.get();
     bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
     if (narrower && wider) return;
-    if (narrower) {
-        narrow(rows, *filter);
-    } else {
-        if (!wider) rows.sorted.clear();
-        widen(rows, *filter);
+    if (!narrower && !wider) {
+        rows.sorted.clear();
+        rows.kept.clear();
     }
+    std::vector<uint8_t> states(rows.all.size(), kOut);
+    for (uint32_t place : rows.kept)
+        states[place] = kKept;
+    RowState tested = narrower ? kKept : kOut, passed = narrower ? kKept : kAdded;
+    visitRows(rows, *filter, [&](size_t place, auto passes) {
+        if (states[place] == tested) states[place] = passes() ? passed : kOut;
+    });
+    if (narrower)
+        keepPassing(rows, states);
+    else
+        addPassing(rows, states);
     rows.filter = std::move(filter);
 }
 
-// Only the rows kept are tested, and they keep their order. A test waits on memory for each record
-// unless the records a few rows ahead are fetched meanwhile.
-void FKTransactionDataSource::narrow(AccountRows& rows, const FKAccountAndFilter& filter) {
-    Rows kept;
-    kept.reserve(rows.sorted.size());
-    FKDRecord::forEach(rows.sorted, [&](const FKDTransaction::Pointer& t) {
-        if (filter.matchesOfAccount(*t)) kept.push_back(t);
-    });
-    rows.sorted = std::move(kept);
-}
-
-// The rows kept stay, in the order of all rows, with the ones left out that pass now between them.
-void FKTransactionDataSource::widen(AccountRows& rows, const FKAccountAndFilter& filter) {
-    if (!filter.filtersRows()) {
-        rows.sorted = rows.all;
+// Every row is the account's already. Words are looked for in the rows' texts, read once for all
+// searches until a record changes, in the order of the records in memory: a search of the records
+// in date order waits on memory for each of them.
+template <class Visit>
+void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit) {
+    if (filter.filterTerms().empty()) {
+        for (size_t place = 0; place < rows.all.size(); ++place)
+            visit(place, [&] { return filter.matchesStatus(*rows.all[place]); });
         return;
     }
+    if (!rows.texts)
+        rows.texts = std::make_unique<FKTransactionTexts>(rows.all, rows.account->transactionRecords());
+    FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
+    for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
+        size_t place = rows.texts->rowOf(slot);
+        visit(place, [&] { return search.slotHoldsAny(slot) && filter.matchesStatus(*rows.all[place]); });
+    }
+}
+
+// The rows kept that still pass, in their order; the shared records of those that stay are not
+// touched.
+void FKTransactionDataSource::keepPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
+    size_t count = 0;
+    for (size_t i = 0; i < rows.kept.size(); ++i) {
+        if (states[rows.kept[i]] != kKept) continue;
+        rows.kept[count] = rows.kept[i];
+        rows.sorted[count++] = std::move(rows.sorted[i]);
+    }
+    rows.kept.resize(count);
+    rows.sorted.resize(count);
+}
+
+// The rows kept stay, in the order of all rows, with the ones that pass now between them.
+void FKTransactionDataSource::addPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
     Rows widened;
+    std::vector<uint32_t> kept;
     widened.reserve(rows.all.size());
-    auto kept = rows.sorted.begin();
-    FKDRecord::forEach(rows.all, [&](const FKDTransaction::Pointer& t) {
-        if (kept != rows.sorted.end() && *kept == t) {
-            widened.push_back(t);
-            ++kept;
-        } else if (filter.matchesOfAccount(*t)) {
-            widened.push_back(t);
-        }
-    });
+    kept.reserve(rows.all.size());
+    size_t next = 0;
+    for (uint32_t place = 0; place < rows.all.size(); ++place) {
+        if (states[place] == kOut) continue;
+        widened.push_back(states[place] == kKept ? std::move(rows.sorted[next++]) : rows.all[place]);
+        kept.push_back(place);
+    }
     rows.sorted = std::move(widened);
+    rows.kept = std::move(kept);
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {

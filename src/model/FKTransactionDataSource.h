@@ -2,6 +2,7 @@
 
 #include "FKAccountAndFilter.h"
 #include "FKDTransaction.h"
+#include "FKTransactionTexts.h"
 #include "Value.h"
 #include "ZuDynamicArray.h"
 
@@ -65,7 +66,9 @@ private:
         uint64_t moves = 0; // the data source's count of moves when the account was last read
         Rows all;           // every row in the table's order
         bool allCurrent = false;
-        Rows sorted; // the rows that pass `filter`, in the order of `all`
+        std::unique_ptr<FKTransactionTexts> texts; // of `all`, read at the first search
+        Rows sorted;                               // the rows that pass `filter`, in the order of `all`
+        std::vector<uint32_t> kept;                // their places in `all`
         std::shared_ptr<const FKAccountAndFilter> filter;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };
@@ -79,8 +82,11 @@ private:
     void filterChanged();
     // The filter's rows from those kept or left out by the one before when the two nest, else from all.
     void filterRows(AccountRows& rows);
-    static void narrow(AccountRows& rows, const FKAccountAndFilter& filter);
-    static void widen(AccountRows& rows, const FKAccountAndFilter& filter);
+    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest.
+    template <class Visit>
+    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit);
+    static void keepPassing(AccountRows& rows, const std::vector<uint8_t>& states);
+    static void addPassing(AccountRows& rows, const std::vector<uint8_t>& states);
     void followEdits();
     void sortRows(Rows& rows) const;
     template <class Key, class Compare>
