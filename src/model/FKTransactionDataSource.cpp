@@ -183,6 +183,13 @@ void FKTransactionDataSource::updateSortedArray() {
 namespace {
 // A row's state while a filter is applied, by its place in all rows.
 enum RowState : uint8_t { kOut, kKept, kAdded };
+
+// A row that leaves or joins the rows changes its record's use count, which lies just before the
+// record, in the same allocation: fetched a few rows ahead, the counts of many rows come at once.
+constexpr size_t kAhead = 16;
+void prefetchUseCount(const FKDTransaction::Pointer& transaction) {
+    __builtin_prefetch(reinterpret_cast<const char*>(transaction.get()) - sizeof(void*), 1);
+}
 } // namespace
 
 // Typing on tests only the rows kept, deleting only those left out; other filters test every row.
@@ -219,8 +226,7 @@ void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFil
             visit(place, [&] { return filter.matchesStatus(*rows.all[place]); });
         return;
     }
-    if (!rows.texts)
-        rows.texts = std::make_unique<FKTransactionTexts>(rows.all, rows.account->transactionRecords());
+    if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
     FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
     for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
         size_t place = rows.texts->rowOf(slot);
@@ -233,6 +239,8 @@ void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFil
 void FKTransactionDataSource::keepPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
     size_t count = 0;
     for (size_t i = 0; i < rows.kept.size(); ++i) {
+        if (i + kAhead < rows.kept.size() && states[rows.kept[i + kAhead]] != kKept)
+            prefetchUseCount(rows.sorted[i + kAhead]);
         if (states[rows.kept[i]] != kKept) continue;
         rows.kept[count] = rows.kept[i];
         rows.sorted[count++] = std::move(rows.sorted[i]);
@@ -249,6 +257,8 @@ void FKTransactionDataSource::addPassing(AccountRows& rows, const std::vector<ui
     kept.reserve(rows.all.size());
     size_t next = 0;
     for (uint32_t place = 0; place < rows.all.size(); ++place) {
+        if (place + kAhead < rows.all.size() && states[place + kAhead] == kAdded)
+            prefetchUseCount(rows.all[place + kAhead]);
         if (states[place] == kOut) continue;
         widened.push_back(states[place] == kKept ? std::move(rows.sorted[next++]) : rows.all[place]);
         kept.push_back(place);

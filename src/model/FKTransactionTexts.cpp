@@ -7,67 +7,23 @@
 #include "FKDTransaction.h"
 
 #include <algorithm>
-#include <bit>
+#include <functional>
 #include <string_view>
 #include <type_traits>
 
-namespace {
-// Rows by record address, open addressing: a lookup costs one cache line, fetched ahead of it.
-class RowsByAddress {
-public:
-    explicit RowsByAddress(const FKTransactionTexts::Rows& rows)
-        : _bits(std::bit_width(2 * rows.size() + 1)), _slots(size_t{1} << _bits) {
-        for (size_t row = 0; row < rows.size(); ++row) {
-            size_t slot = home(rows[row].get());
-            while (_slots[slot].address)
-                slot = (slot + 1) & mask();
-            _slots[slot] = {rows[row].get(), static_cast<uint32_t>(row)};
-        }
-    }
-    // kNone for a record of no row.
-    uint32_t find(const void* address) const {
-        for (size_t slot = home(address); _slots[slot].address; slot = (slot + 1) & mask())
-            if (_slots[slot].address == address) return _slots[slot].row;
-        return kNone;
-    }
-    void prefetch(const void* address) const { __builtin_prefetch(&_slots[home(address)]); }
-
-    static constexpr uint32_t kNone = UINT32_MAX;
-
-private:
-    struct Slot {
-        const void* address = nullptr;
-        uint32_t row = 0;
-    };
-    size_t mask() const { return _slots.size() - 1; }
-    size_t home(const void* address) const {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(address) >> 4) * 0x9E3779B97F4A7C15ull >>
-                                   (64 - _bits));
-    }
-
-    int _bits;
-    std::vector<Slot> _slots;
-};
-} // namespace
-
-// The stored records that are rows take the first slots, in their order; rows not among them follow.
-FKTransactionTexts::FKTransactionTexts(const Rows& rows,
-                                       const std::vector<std::shared_ptr<FKDRecord>>& stored) {
+// Read in the order of the records' addresses, their order in memory as far as they were made in a row.
+FKTransactionTexts::FKTransactionTexts(const Rows& rows) {
+    std::vector<std::pair<FKDTransaction*, uint32_t>> byAddress;
+    byAddress.reserve(rows.size());
+    for (size_t row = 0; row < rows.size(); ++row)
+        byAddress.emplace_back(rows[row].get(), static_cast<uint32_t>(row));
+    std::sort(byAddress.begin(), byAddress.end(),
+              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
     _rowOfSlots.reserve(rows.size());
     _textEnds.reserve(rows.size());
     _namedEnds.reserve(rows.size());
-    std::vector<char> read(rows.size(), 0);
-    RowsByAddress byAddress(rows);
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (i + kAhead < stored.size()) byAddress.prefetch(stored[i + kAhead].get());
-        uint32_t row = byAddress.find(stored[i].get());
-        if (row == RowsByAddress::kNone || read[row]) continue;
-        read[row] = 1;
-        this->read(*rows[row], row);
-    }
-    for (size_t row = 0; row < rows.size(); ++row)
-        if (!read[row]) this->read(*rows[row], row);
+    for (auto [transaction, row] : byAddress)
+        read(*transaction, row);
 }
 
 // The texts that FKDTransaction::containsText reads: payee, memo, category, class, and each loaded

@@ -9,21 +9,19 @@
 
 class FKDCategory;
 class FKDClass;
-class FKDRecord;
 class FKDTransaction;
 
 // The texts that the register's search finds each of a list of transactions by, read once into one
 // block, so that a search over many rows reads neither the records nor their splits: payees and memos
 // folded as names compare, categories and classes as references, asked once per search. A row holds a
 // word exactly when the transaction's containsText holds it, as long as no record changes. The rows
-// lie in the block in the order of their records in memory, which reads and searches them several
+// lie in the block in the order of their records' addresses, which reads and searches them several
 // times faster than the order of a list sorted by date: each row has its slot there.
 class FKTransactionTexts {
 public:
     using Rows = std::vector<std::shared_ptr<FKDTransaction>>;
 
-    // `stored` holds the rows' records (and may hold others) in the order they lie in memory.
-    FKTransactionTexts(const Rows& rows, const std::vector<std::shared_ptr<FKDRecord>>& stored);
+    explicit FKTransactionTexts(const Rows& rows);
 
     size_t slotCount() const { return _rowOfSlots.size(); }
     uint32_t rowOf(size_t slot) const { return _rowOfSlots[slot]; }
