@@ -276,6 +276,24 @@ void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool a
     updateSortedArray();
 }
 
+namespace {
+// Stable. The rows come by date, so that in date order only the few of one moment are out of place:
+// they are moved where they belong, and only when that takes more moves than there are rows is the
+// whole sorted.
+template <class Keyed, class Less> void sortMostlySorted(std::vector<Keyed>& keyed, Less less) {
+    size_t moves = keyed.size();
+    for (size_t i = 1; i < keyed.size() && moves > 0; ++i) {
+        if (!less(keyed[i], keyed[i - 1])) continue;
+        Keyed moved = std::move(keyed[i]);
+        size_t at = i;
+        for (; at > 0 && moves > 0 && less(moved, keyed[at - 1]); --at, --moves)
+            keyed[at] = std::move(keyed[at - 1]);
+        keyed[at] = std::move(moved);
+    }
+    if (moves == 0) std::stable_sort(keyed.begin(), keyed.end(), less);
+}
+} // namespace
+
 // Each row's key is read once; a stable sort of the keys keeps the date order among equal keys.
 template <class Key, class Compare>
 void FKTransactionDataSource::sortByKey(Rows& rows, bool ascending, Key key, Compare compare) {
@@ -284,7 +302,7 @@ void FKTransactionDataSource::sortByKey(Rows& rows, bool ascending, Key key, Com
     keyed.reserve(rows.size());
     for (auto& transaction : rows)
         keyed.emplace_back(key(*transaction), std::move(transaction));
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    sortMostlySorted(keyed, [&](const auto& a, const auto& b) {
         int result = compare(a, b);
         return ascending ? result < 0 : result > 0;
     });

@@ -203,6 +203,15 @@ TEST_P(FKTransactionDataSourceHouseholdTest, EachKeystrokeShowsTheRowsOfAFreshFi
             source.setFilterStatus(step.status);
             ASSERT_EQ(source.transactions(), freshRows(source, step.words, step.status, reg))
                 << identifier << " \"" << step.words << "\" " << step.status;
+            if (std::string(identifier) == "date") {
+                ASSERT_TRUE(std::is_sorted(source.transactions().begin(), source.transactions().end(),
+                                           [](const auto& a, const auto& b) {
+                                               return a->date() != b->date()
+                                                          ? a->date() < b->date()
+                                                          : a->compareForBalanceOrder(*b) < 0;
+                                           }))
+                    << step.words;
+            }
         }
     }
 }
