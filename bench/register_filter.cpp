@@ -1,13 +1,25 @@
 // The register's search field on one account of 100,000 transactions, in date order as the register
 // table shows it, the file opened afresh: a word typed letter by letter (each keystroke narrows the
-// rows) and deleted again (each widens them), the slowest keystroke of each way, for a word that nearly
-// every row holds and for one that a fifth hold; then choosing that account while the word is in the
-// field. Each figure stands beside a plain in-memory scan of the same words over the rows' texts,
-// copied out of the records beforehand; each is the best of five fresh openings, and the run fails
-// when one misses its limit. `--million` runs the same on 1,000,000 transactions as well, against its
-// own limit and against the 100,000 figures of the same run.
+// rows) and deleted again (each widens them), the slowest keystroke of each way, for a word whose first
+// letter nearly every row holds ("r", then "re" a third) and for one a fifth hold ("p" a third, then
+// "pharmacy" a fifth); then choosing that account while the word is in the field. Each figure stands
+// beside a plain in-memory scan of the same words over the rows' texts, copied out of the records
+// beforehand; each is the best of five fresh openings, and the run fails when one misses its limit
+// (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well (best of three),
+// against 100 ms a keystroke and 10.5 times the 100,000 figures of the same run.
 //
-// Last measured (Release, 5 runs, best / median / worst):
+// Last measured (Release, shared machine, 5 runs alternating with the code before this search,
+// best / median / worst, median ratio to the plain scan):
+//   "re" typing        27.0 / 40.4 / 40.7 ms, 3.0x   (before 120 / 136 / 172 ms, 13.4x); its slowest
+//                      keystroke is the first after choosing, which reads the rows' texts (~20 ms)
+//   "re" deleting       6.2 /  6.3 /  9.8 ms, 1.1x   (before 106 / 116 / 139 ms, 18.3x)
+//   "pharmacy" typing   6.3 /  7.2 /  9.4 ms, 0.66x  (before 136 / 141 / 166 ms, 11.4x)
+//   "pharmacy" deleting 4.5 /  4.9 /  6.7 ms, 0.54x  (before 135 / 137 / 141 ms, 10.6x)
+//   switching accounts  143 /  148 /  203 ms         (before 149 / 155 / 172 ms)
+// 1,000,000 (one run; generated in 8 s, 1.05 GB resident): "re" typing 400 ms (14.5x its 100,000
+// figure), deleting 125 ms (18x); "pharmacy" typing 149 ms (20x), deleting 69 ms (14x); switching
+// 1.86 s. The million misses its limits: the first search reads 1,000,000 records' texts, and each
+// row that leaves or joins touches its record's use count.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
@@ -39,7 +51,7 @@ struct Word {
     const char* share;
     std::string text;
 };
-const Word kWords[] = {{"nearly all", "re"}, {"a fifth", "pharmacy"}};
+const Word kWords[] = {{"nearly all then a third", "re"}, {"a third then a fifth", "pharmacy"}};
 
 using Texts = std::vector<std::vector<std::string>>;
 

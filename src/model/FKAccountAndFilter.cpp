@@ -30,10 +30,6 @@ bool FKAccountAndFilter::matches(FKDTransaction& transaction) const {
                        [&](const std::string& term) { return transaction.containsText(term); });
 }
 
-bool FKAccountAndFilter::filtersRows() const {
-    return !_filterTerms.empty() || filtersStatus(_status);
-}
-
 bool FKAccountAndFilter::narrows(const FKAccountAndFilter& wider) const {
     if (_account != wider._account) return false;
     if (filtersStatus(wider._status) && _status != wider._status) return false;

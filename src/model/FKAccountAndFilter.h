@@ -27,8 +27,6 @@ public:
     bool matches(FKDTransaction& transaction) const;
     // Whether it has the status, whatever its account and words.
     bool matchesStatus(const FKDTransaction& transaction) const;
-    // Whether it leaves out any of the account's transactions: it has words or a status.
-    bool filtersRows() const;
     // Every transaction it matches, `wider` matches too: the same account, the same status or none in
     // `wider`, and each word holds one of `wider`'s words (a text holding the word holds that one), or
     // `wider` has no words.

@@ -70,9 +70,6 @@ TEST_F(FKAccountAndFilterTest, NarrowsWhenEachWordHoldsOneOfTheWidersWords) {
                   c.narrows)
             << c.text << " " << c.status << " / " << c.wider << " " << c.widerStatus;
     EXPECT_FALSE(FKAccountAndFilter("gro", checking).narrows(FKAccountAndFilter("", account("Savings"))));
-    EXPECT_FALSE(FKAccountAndFilter("gro", checking).filtersRows() &&
-                 !FKAccountAndFilter("", checking, kCleared).filtersRows());
-    EXPECT_FALSE(FKAccountAndFilter("", checking, 9).filtersRows());
 }
 
 // Rows: the transaction's status (or a download awaiting review); columns: the status filters -1 to 5.
