@@ -1,8 +1,25 @@
-// The register's filter on a file of 100,000 transactions in one account, opened afresh: a word typed
-// into the search field (at once, and the slowest of its keystrokes), and choosing that account while
-// the word is in the field. Each figure stands beside a plain in-memory scan of the same words over the rows'
-// texts, copied out of the records beforehand; each figure is the best of five fresh openings, and the run
-// fails when one misses its limit.
+// The register's search field on one account of 100,000 transactions, in date order as the register
+// table shows it, the file opened afresh: a word typed letter by letter (each keystroke narrows the
+// rows) and deleted again (each widens them), the slowest keystroke of each way, for a word whose first
+// letter nearly every row holds ("r", then "re" a third) and for one a fifth hold ("p" a third, then
+// "pharmacy" a fifth); then choosing that account while the word is in the field. Each figure stands
+// beside a plain in-memory scan of the same words over the rows' texts, copied out of the records
+// beforehand; each is the best of five fresh openings, and the run fails when one misses its limit
+// (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well (best of three),
+// against 100 ms a keystroke and 10.5 times the 100,000 figures of the same run.
+//
+// Last measured (Release, shared machine, 5 runs alternating with the code before this search,
+// best / median / worst, median ratio to the plain scan):
+//   "re" typing        27.0 / 40.4 / 40.7 ms, 3.0x   (before 120 / 136 / 172 ms, 13.4x); its slowest
+//                      keystroke is the first after choosing, which reads the rows' texts (~20 ms)
+//   "re" deleting       6.2 /  6.3 /  9.8 ms, 1.1x   (before 106 / 116 / 139 ms, 18.3x)
+//   "pharmacy" typing   6.3 /  7.2 /  9.4 ms, 0.66x  (before 136 / 141 / 166 ms, 11.4x)
+//   "pharmacy" deleting 4.5 /  4.9 /  6.7 ms, 0.54x  (before 135 / 137 / 141 ms, 10.6x)
+//   switching accounts  143 /  148 /  203 ms         (before 149 / 155 / 172 ms)
+// 1,000,000 (one run; generated in 8 s, 1.05 GB resident): "re" typing 400 ms (14.5x its 100,000
+// figure), deleting 125 ms (18x); "pharmacy" typing 149 ms (20x), deleting 69 ms (14x); switching
+// 1.86 s. The million misses its limits: the first search reads 1,000,000 records' texts, and each
+// row that leaves or joins touches its record's use count.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
@@ -16,23 +33,56 @@
 #include "ScratchFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 constexpr int kTransactions = 100000;
-constexpr int kRuns = 5;
-constexpr double kWordLimitMs = 300.0;
+constexpr int kMillion = 1000000;
+constexpr double kKeystrokeLimitMs = 50.0;
+constexpr double kMillionKeystrokeLimitMs = 100.0;
+constexpr double kMillionRatioLimit = 10.5;
 constexpr double kSwitchLimitMs = 300.0;
-const std::string kWord = "pharmacy";
+
+struct Word {
+    const char* share;
+    std::string text;
+};
+const Word kWords[] = {{"nearly all then a third", "re"}, {"a third then a fifth", "pharmacy"}};
 
 using Texts = std::vector<std::vector<std::string>>;
+
+// The slowest keystroke of each way for one word, and its plain scan.
+struct Strokes {
+    double typing = 1e300, typingPlain = 1e300, deleting = 1e300, deletingPlain = 1e300;
+    std::vector<size_t> rows; // kept after each letter typed
+};
+
+struct Figures {
+    size_t rows = 0;
+    std::vector<Strokes> words{std::size(kWords)};
+    double switched = 1e300, switchedPlain = 1e300;
+};
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
 
 bool reportLimit(const std::string& what, double ms, double baselineMs, double limitMs) {
     bool ok = ms <= limitMs;
     std::printf("%-52s %9.2f ms   baseline %9.2f ms   limit %6.1f ms %s\n", what.c_str(), ms, baselineMs,
                 limitMs, ok ? "ok" : "OVER");
+    return ok;
+}
+
+bool reportRatio(const std::string& what, double ms, double baselineMs) {
+    double ratio = ms / baselineMs;
+    bool ok = ratio <= kMillionRatioLimit;
+    std::printf("%-52s %9.2f ms   100,000: %8.2f ms   ratio %5.2f (limit %.1f) %s\n", what.c_str(), ms,
+                baselineMs, ratio, kMillionRatioLimit, ok ? "ok" : "OVER");
     return ok;
 }
 
@@ -78,81 +128,127 @@ size_t plainMatches(const Texts& texts, const std::string& word) {
     });
 }
 
-// The word arriving in the field at once; then each keystroke of it in turn, the slowest of them.
-double typeWord(FKTransactionDataSource& source, const std::string& word) {
-    source.setFilterString("");
-    return bestMilliseconds(1, [&] { source.setFilterString(word); });
-}
-
-double slowestKeystroke(FKTransactionDataSource& source) {
-    double slowest = 0.0;
-    for (size_t length = 1; length <= kWord.size(); ++length)
-        slowest =
-            std::max(slowest, bestMilliseconds(1, [&] { source.setFilterString(kWord.substr(0, length)); }));
-    return slowest;
-}
-
-double plainSlowestKeystroke(const Texts& texts) {
-    double slowest = 0.0;
+double plainMilliseconds(const Texts& texts, const std::string& word) {
     volatile size_t sink = 0;
-    for (size_t length = 1; length <= kWord.size(); ++length)
-        slowest = std::max(slowest,
-                           bestMilliseconds(1, [&] { sink = plainMatches(texts, kWord.substr(0, length)); }));
-    return slowest;
+    return word.empty() ? 0.0 : bestMilliseconds(1, [&] { sink = plainMatches(texts, word); });
+}
+
+// The word typed letter by letter into an empty field, then deleted letter by letter.
+void typeAndDelete(FKTransactionDataSource& source, const Texts& texts, const std::string& word,
+                   Strokes& strokes) {
+    source.setFilterString("");
+    double typing = 0.0, typingPlain = 0.0, deleting = 0.0, deletingPlain = 0.0;
+    strokes.rows.clear();
+    for (size_t length = 1; length <= word.size(); ++length) {
+        std::string typed = word.substr(0, length);
+        typing = std::max(typing, bestMilliseconds(1, [&] { source.setFilterString(typed); }));
+        typingPlain = std::max(typingPlain, plainMilliseconds(texts, typed));
+        strokes.rows.push_back(source.numberOfRows());
+    }
+    for (size_t length = word.size(); length-- > 0;) {
+        std::string left = word.substr(0, length);
+        deleting = std::max(deleting, bestMilliseconds(1, [&] { source.setFilterString(left); }));
+        deletingPlain = std::max(deletingPlain, plainMilliseconds(texts, left));
+    }
+    strokes.typing = std::min(strokes.typing, typing);
+    strokes.typingPlain = std::min(strokes.typingPlain, typingPlain);
+    strokes.deleting = std::min(strokes.deleting, deleting);
+    strokes.deletingPlain = std::min(strokes.deletingPlain, deletingPlain);
+}
+
+// Each word in a register just chosen, in a file just opened, in the register table's order.
+void measureWords(const std::string& path, Figures& figures) {
+    FKDocumentDatabase document(path);
+    FKRegister& reg = *document.accountRegister();
+    FKTransactionDataSource source(&reg);
+    source.setSortOrder("date", true);
+    source.setAccount(largest(reg));
+    figures.rows = source.numberOfRows();
+    Texts texts = rowTexts(source.transactions());
+    for (size_t i = 0; i < std::size(kWords); ++i)
+        typeAndDelete(source, texts, kWords[i].text, figures.words[i]);
+}
+
+// The last word already in the field, then the account chosen in a file just opened.
+void measureSwitch(const std::string& path, Figures& figures) {
+    const std::string& word = std::end(kWords)[-1].text;
+    FKDocumentDatabase document(path);
+    FKRegister& reg = *document.accountRegister();
+    FKTransactionDataSource source(&reg);
+    source.setSortOrder("date", true);
+    auto account = largest(reg);
+    source.setAccount(reg.accounts().front() == account ? reg.accounts().back() : reg.accounts().front());
+    source.setFilterString(word);
+    figures.switched = std::min(figures.switched, bestMilliseconds(1, [&] { source.setAccount(account); }));
+    FKTransactionDataSource all(&reg);
+    all.setAccount(account);
+    Texts texts = rowTexts(all.transactions());
+    figures.switchedPlain = std::min(figures.switchedPlain, plainMilliseconds(texts, word));
+}
+
+Figures measure(int transactions, int runs) {
+    ScratchFolder folder;
+    std::string path = folder.file("household.fkdatabase");
+    auto start = std::chrono::steady_clock::now();
+    {
+        FKDocumentDatabase document(path);
+        FKHouseholdGenerator::generate(transactions, 1, 42);
+    }
+    std::printf("%d transactions generated in %.1f s\n", transactions, seconds(start));
+    Figures figures;
+    for (int run = 0; run < runs; ++run) {
+        measureWords(path, figures);
+        measureSwitch(path, figures);
+    }
+    return figures;
+}
+
+std::string rowsKept(const Strokes& strokes) {
+    std::string kept;
+    for (size_t rows : strokes.rows)
+        kept += (kept.empty() ? "" : " ") + std::to_string(rows);
+    return kept;
+}
+
+bool reportFigures(const Figures& figures, int runs, double limitMs) {
+    std::printf("%zu rows\n", figures.rows);
+    bool ok = true;
+    for (size_t i = 0; i < std::size(kWords); ++i) {
+        const Strokes& strokes = figures.words[i];
+        std::string word = "\"" + kWords[i].text + "\", " + kWords[i].share + " matching";
+        std::printf("%s: rows kept by each letter %s\n", word.c_str(), rowsKept(strokes).c_str());
+        std::string best = " (best of " + std::to_string(runs) + ")";
+        ok &= reportLimit("  slowest keystroke typing" + best, strokes.typing, strokes.typingPlain, limitMs);
+        ok &= reportLimit("  slowest keystroke deleting" + best, strokes.deleting, strokes.deletingPlain,
+                          limitMs);
+    }
+    ok &= reportLimit("switching accounts with the word active (best of " + std::to_string(runs) + ")",
+                      figures.switched, figures.switchedPlain, kSwitchLimitMs);
+    return ok;
+}
+
+bool reportGrowth(const Figures& million, const Figures& hundred) {
+    bool ok = true;
+    for (size_t i = 0; i < std::size(kWords); ++i) {
+        std::string word = std::string("\"") + kWords[i].text + "\"";
+        ok &= reportRatio(word + " typing, 1,000,000 against 100,000", million.words[i].typing,
+                          hundred.words[i].typing);
+        ok &= reportRatio(word + " deleting, 1,000,000 against 100,000", million.words[i].deleting,
+                          hundred.words[i].deleting);
+    }
+    return ok;
 }
 } // namespace
 
-int main() {
-    ScratchFolder folder;
-    std::string path = folder.file("household.fkdatabase");
-    {
-        FKDocumentDatabase document(path);
-        FKHouseholdGenerator::generate(kTransactions, 1, 42);
+int main(int argc, char** argv) {
+    bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    constexpr int kRuns = 5, kMillionRuns = 3;
+    Figures hundred = measure(kTransactions, kRuns);
+    bool ok = reportFigures(hundred, kRuns, kKeystrokeLimitMs);
+    if (million) {
+        Figures large = measure(kMillion, kMillionRuns);
+        ok &= reportFigures(large, kMillionRuns, kMillionKeystrokeLimitMs);
+        ok &= reportGrowth(large, hundred);
     }
-    bool ok = true;
-    double typed = 1e300, typedPlain = 1e300, keystroke = 1e300, keystrokePlain = 1e300, switched = 1e300,
-           switchedPlain = 1e300;
-    size_t shown = 0, rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // A word typed into a register just chosen in a file just opened.
-        {
-            FKDocumentDatabase document(path);
-            FKRegister& reg = *document.accountRegister();
-            FKTransactionDataSource source(&reg);
-            source.setAccount(largest(reg));
-            rows = source.numberOfRows();
-            Texts texts = rowTexts(source.transactions());
-            volatile size_t sink = 0;
-            typedPlain =
-                std::min(typedPlain, bestMilliseconds(1, [&] { sink = plainMatches(texts, kWord); }));
-            typed = std::min(typed, typeWord(source, kWord));
-            keystrokePlain = std::min(keystrokePlain, plainSlowestKeystroke(texts));
-            source.setFilterString("");
-            keystroke = std::min(keystroke, slowestKeystroke(source));
-            shown = source.numberOfRows();
-        }
-        // The word already in the field, then the account chosen in a file just opened.
-        {
-            FKDocumentDatabase document(path);
-            FKRegister& reg = *document.accountRegister();
-            FKTransactionDataSource source(&reg);
-            auto account = largest(reg);
-            source.setAccount(reg.accounts().front() == account ? reg.accounts().back()
-                                                                : reg.accounts().front());
-            source.setFilterString(kWord);
-            switched = std::min(switched, bestMilliseconds(1, [&] { source.setAccount(account); }));
-            FKTransactionDataSource all(&reg);
-            all.setAccount(account);
-            Texts texts = rowTexts(all.transactions());
-            volatile size_t sink = 0;
-            switchedPlain =
-                std::min(switchedPlain, bestMilliseconds(1, [&] { sink = plainMatches(texts, kWord); }));
-        }
-    }
-    std::printf("%zu rows, %zu holding \"%s\"\n", rows, shown, kWord.c_str());
-    ok &= reportLimit("one word typed (best of 5)", typed, typedPlain, kWordLimitMs);
-    ok &= reportLimit("its slowest keystroke (best of 5)", keystroke, keystrokePlain, kWordLimitMs);
-    ok &= reportLimit("switching accounts with the word active (best of 5)", switched, switchedPlain,
-                      kSwitchLimitMs);
     return ok ? 0 : 1;
 }

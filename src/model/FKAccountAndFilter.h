@@ -25,13 +25,19 @@ public:
 
     // The transaction is the account's (the very record), has the status, and holds any one word.
     bool matches(FKDTransaction& transaction) const;
+    // Whether it has the status, whatever its account and words.
+    bool matchesStatus(const FKDTransaction& transaction) const;
+    // Every transaction it matches, `wider` matches too: the same account, the same status or none in
+    // `wider`, and each word holds one of `wider`'s words (a text holding the word holds that one), or
+    // `wider` has no words.
+    bool narrows(const FKAccountAndFilter& wider) const;
 
     const std::vector<std::string>& filterTerms() const { return _filterTerms; }
     const std::shared_ptr<FKDAccount>& account() const { return _account; }
     int status() const { return _status; }
 
 private:
-    bool statusMatches(const FKDTransaction& transaction) const;
+    static bool filtersStatus(int status) { return status >= kCleared && status <= kAwaitingReview; }
 
     std::shared_ptr<FKDAccount> _account;
     std::vector<std::string> _filterTerms;

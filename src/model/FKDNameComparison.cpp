@@ -55,6 +55,17 @@ bool FKDContainsText(const std::string& name, const std::string& text) {
     return folded(name).indexOf(folded(text)) >= 0;
 }
 
+std::string FKDFoldedText(const std::string& text) {
+    std::string result;
+    if (isAscii(text)) {
+        result.resize(text.size());
+        std::transform(text.begin(), text.end(), result.begin(), asciiLower);
+    } else {
+        folded(text).toUTF8String(result);
+    }
+    return result;
+}
+
 size_t FKDCharacterCount(const std::string& text) {
     return std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
 }

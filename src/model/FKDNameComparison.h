@@ -13,6 +13,10 @@ bool FKDSameName(const std::string& a, const std::string& b);
 // Whether `text` occurs in `name`, blind to case; an empty text occurs nowhere.
 bool FKDContainsText(const std::string& name, const std::string& text);
 
+// `text` as FKDContainsText compares it: a name holds a text exactly when the name's folded form holds
+// the text's folded form as bytes.
+std::string FKDFoldedText(const std::string& text);
+
 // The number of characters (code points) of a UTF-8 text, as name limits count them.
 size_t FKDCharacterCount(const std::string& text);
 

@@ -4,6 +4,7 @@
 #include "FKDCategory.h"
 #include "FKDClass.h"
 #include "FKDNameComparison.h"
+#include "FKDSplit.h"
 #include "FKMoney.h"
 #include "FKRegister.h"
 #include "InternalInconsistencyException.h"
@@ -36,7 +37,19 @@ FKTransactionDataSource::AccountRows::AccountRows(FKTransactionDataSource& sourc
 
 FKTransactionDataSource::FKTransactionDataSource(const FKRegister* reg)
     : _register(reg), _moveObserver(FKDTransaction::propertyCenter().addObserver(
-                          "account", nullptr, [this](const Notification&) { ++_moves; })) {}
+                          "account", nullptr, [this](const Notification&) { ++_moves; })) {
+    followEdits();
+}
+
+// A change of a row's values, of a split, or of a category's or class's name may change which rows
+// pass the filter and where they sort: the next filter sorts and tests every row again.
+void FKTransactionDataSource::followEdits() {
+    auto edited = [this](const Notification&) { ++_edits; };
+    for (NotificationCenter* center :
+         {&FKDTransaction::propertyCenter(), &FKDSplit::propertyCenter(), &FKDSplit::notificationCenter(),
+          &FKDCategory::propertyCenter(), &FKDClass::propertyCenter()})
+        _editObservers.push_back(center->addObserver("", nullptr, edited));
+}
 
 const FKTransactionDataSource::Rows& FKTransactionDataSource::transactions() const {
     static const Rows none;
@@ -59,7 +72,7 @@ void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& acco
     }
     // A transaction that came meanwhile has its splits read before the filter looks.
     _account->loadTransactionSplits();
-    if (!_current->sortedCurrent) updateSortedArray();
+    updateSortedArray();
 }
 
 FKTransactionDataSource::AccountRows&
@@ -69,8 +82,7 @@ FKTransactionDataSource::rowsFor(const std::shared_ptr<FKDAccount>& account, boo
     if (it != _followed.end()) {
         std::unique_ptr<AccountRows> rows = std::move(*it);
         _followed.erase(it);
-        current = rows->armed && rows->moves == _moves && rows->filterString == _filterString &&
-                  rows->status == _status;
+        current = rows->armed && rows->moves == _moves;
         _followed.push_back(std::move(rows));
     } else {
         if (_followed.size() >= kFollowedAccounts) _followed.erase(_followed.begin());
@@ -81,7 +93,7 @@ FKTransactionDataSource::rowsFor(const std::shared_ptr<FKDAccount>& account, boo
 
 // A followed account that is not shown sorts its rows when it is shown again.
 void FKTransactionDataSource::arrayChanged(AccountRows& rows) {
-    rows.sortedCurrent = false;
+    rows.allCurrent = false;
     if (&rows != _current) return;
     _account->loadTransactionSplits();
     updateSortedArray();
@@ -128,31 +140,131 @@ FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const
 void FKTransactionDataSource::setFilterString(const std::string& text) {
     if (text == _filterString) return;
     _filterString = text;
-    updateTransactions();
+    filterChanged();
 }
 
 void FKTransactionDataSource::setFilterStatus(int status) {
     if (status == _status) return;
     _status = status;
-    updateTransactions();
+    filterChanged();
 }
 
-// The live array tells its delegate of the new contents, which sorts the rows.
+// The account is read again only when a transaction changed account since it was.
+void FKTransactionDataSource::filterChanged() {
+    if (!_current) return;
+    if (!_current->armed || _current->moves != _moves) return updateTransactions();
+    updateSortedArray();
+    if (_delegate) _delegate();
+}
+
+// The live array reads the account and tells of its new contents, which sorts and filters the rows.
 void FKTransactionDataSource::updateTransactions() {
     if (!_current) return;
-    _current->armed = true;
-    _current->filterString = _filterString;
-    _current->status = _status;
     _current->moves = _moves;
-    _current->transactions.setIncludeObject(
-        std::make_shared<FKAccountAndFilter>(_filterString, _account, _status));
+    if (_current->armed) return _current->transactions.updateArray();
+    _current->armed = true;
+    _current->transactions.setIncludeObject(std::make_shared<FKAccountAndFilter>("", _account));
 }
 
 void FKTransactionDataSource::updateSortedArray() {
     if (!_current) return;
-    _current->sorted = _current->transactions.array();
-    sortRows(_current->sorted);
-    _current->sortedCurrent = true;
+    AccountRows& rows = *_current;
+    if (!rows.allCurrent || rows.edits != _edits) {
+        rows.all = rows.transactions.array();
+        sortRows(rows.all);
+        rows.allCurrent = true;
+        rows.edits = _edits;
+        rows.texts.reset();
+        rows.filter.reset();
+    }
+    filterRows(rows);
+}
+
+namespace {
+// A row's state while a filter is applied, by its place in all rows.
+enum RowState : uint8_t { kOut, kKept, kAdded };
+
+// A row that leaves or joins the rows changes its record's use count, which lies just before the
+// record, in the same allocation: fetched a few rows ahead, the counts of many rows come at once.
+constexpr size_t kAhead = 16;
+void prefetchUseCount(const FKDTransaction::Pointer& transaction) {
+    __builtin_prefetch(reinterpret_cast<const char*>(transaction.get()) - sizeof(void*), 1);
+}
+} // namespace
+
+// Typing on tests only the rows kept, deleting only those left out; other filters test every row.
+void FKTransactionDataSource::filterRows(AccountRows& rows) {
+    auto filter = std::make_shared<const FKAccountAndFilter>(_filterString, _account, _status);
+    const FKAccountAndFilter* before = rows.filter.get();
+    bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
+    if (narrower && wider) return;
+    if (!narrower && !wider) {
+        rows.sorted.clear();
+        rows.kept.clear();
+    }
+    std::vector<uint8_t> states(rows.all.size(), kOut);
+    for (uint32_t place : rows.kept)
+        states[place] = kKept;
+    RowState tested = narrower ? kKept : kOut, passed = narrower ? kKept : kAdded;
+    visitRows(rows, *filter, [&](size_t place, auto passes) {
+        if (states[place] == tested) states[place] = passes() ? passed : kOut;
+    });
+    if (narrower)
+        keepPassing(rows, states);
+    else
+        addPassing(rows, states);
+    rows.filter = std::move(filter);
+}
+
+// Every row is the account's already. Words are looked for in the rows' texts, read once for all
+// searches until a record changes, in the order of the records in memory: a search of the records
+// in date order waits on memory for each of them.
+template <class Visit>
+void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit) {
+    if (filter.filterTerms().empty()) {
+        for (size_t place = 0; place < rows.all.size(); ++place)
+            visit(place, [&] { return filter.matchesStatus(*rows.all[place]); });
+        return;
+    }
+    if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
+    FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
+    for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
+        size_t place = rows.texts->rowOf(slot);
+        visit(place, [&] { return search.slotHoldsAny(slot) && filter.matchesStatus(*rows.all[place]); });
+    }
+}
+
+// The rows kept that still pass, in their order; the shared records of those that stay are not
+// touched.
+void FKTransactionDataSource::keepPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
+    size_t count = 0;
+    for (size_t i = 0; i < rows.kept.size(); ++i) {
+        if (i + kAhead < rows.kept.size() && states[rows.kept[i + kAhead]] != kKept)
+            prefetchUseCount(rows.sorted[i + kAhead]);
+        if (states[rows.kept[i]] != kKept) continue;
+        rows.kept[count] = rows.kept[i];
+        rows.sorted[count++] = std::move(rows.sorted[i]);
+    }
+    rows.kept.resize(count);
+    rows.sorted.resize(count);
+}
+
+// The rows kept stay, in the order of all rows, with the ones that pass now between them.
+void FKTransactionDataSource::addPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
+    Rows widened;
+    std::vector<uint32_t> kept;
+    widened.reserve(rows.all.size());
+    kept.reserve(rows.all.size());
+    size_t next = 0;
+    for (uint32_t place = 0; place < rows.all.size(); ++place) {
+        if (place + kAhead < rows.all.size() && states[place + kAhead] == kAdded)
+            prefetchUseCount(rows.all[place + kAhead]);
+        if (states[place] == kOut) continue;
+        widened.push_back(states[place] == kKept ? std::move(rows.sorted[next++]) : rows.all[place]);
+        kept.push_back(place);
+    }
+    rows.sorted = std::move(widened);
+    rows.kept = std::move(kept);
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {
@@ -160,9 +272,27 @@ void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool a
     _sortIdentifier = identifier;
     _sortAscending = ascending;
     for (const auto& rows : _followed)
-        rows->sortedCurrent = false;
+        rows->allCurrent = false;
     updateSortedArray();
 }
+
+namespace {
+// Stable. The rows come by date, so that in date order only the few of one moment are out of place:
+// they are moved where they belong, and only when that takes more moves than there are rows is the
+// whole sorted.
+template <class Keyed, class Less> void sortMostlySorted(std::vector<Keyed>& keyed, Less less) {
+    size_t moves = keyed.size();
+    for (size_t i = 1; i < keyed.size() && moves > 0; ++i) {
+        if (!less(keyed[i], keyed[i - 1])) continue;
+        Keyed moved = std::move(keyed[i]);
+        size_t at = i;
+        for (; at > 0 && moves > 0 && less(moved, keyed[at - 1]); --at, --moves)
+            keyed[at] = std::move(keyed[at - 1]);
+        keyed[at] = std::move(moved);
+    }
+    if (moves == 0) std::stable_sort(keyed.begin(), keyed.end(), less);
+}
+} // namespace
 
 // Each row's key is read once; a stable sort of the keys keeps the date order among equal keys.
 template <class Key, class Compare>
@@ -172,7 +302,7 @@ void FKTransactionDataSource::sortByKey(Rows& rows, bool ascending, Key key, Com
     keyed.reserve(rows.size());
     for (auto& transaction : rows)
         keyed.emplace_back(key(*transaction), std::move(transaction));
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    sortMostlySorted(keyed, [&](const auto& a, const auto& b) {
         int result = compare(a, b);
         return ascending ? result < 0 : result > 0;
     });

@@ -2,6 +2,7 @@
 
 #include "FKAccountAndFilter.h"
 #include "FKDTransaction.h"
+#include "FKTransactionTexts.h"
 #include "Value.h"
 #include "ZuDynamicArray.h"
 
@@ -15,9 +16,10 @@ class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
 // and status, kept current as transactions come, go and change account. Choosing an account reads what
-// its rows show; the filter then works on the records held in memory. The account shown before stays
-// followed too, so that going back to it needs no new read or sort while no transaction changed
-// account in between.
+// its rows show and sorts them once in the table's order; the filter then works on the records held in
+// memory: a word typed on tests only the rows kept, a word shortened tests only the rows left out, and
+// neither sorts again. The account shown before stays followed too, so that going back to it needs no
+// new read or sort while no transaction changed account in between.
 class FKTransactionDataSource {
 public:
     using Rows = std::vector<FKDTransaction::Pointer>;
@@ -60,12 +62,15 @@ private:
 
         std::shared_ptr<FKDAccount> account;
         bool armed = false; // the live array reads the account only once its filter is set
-        ZuDynamicArray<FKDTransaction, FKAccountAndFilter> transactions;
-        std::string filterString;
-        int status = FKAccountAndFilter::kAll;
-        uint64_t moves = 0; // the data source's count of moves when the filter was last applied
-        Rows sorted;
-        bool sortedCurrent = false;
+        ZuDynamicArray<FKDTransaction, FKAccountAndFilter> transactions; // every row, by date
+        uint64_t moves = 0; // the data source's count of moves when the account was last read
+        Rows all;           // every row in the table's order
+        bool allCurrent = false;
+        std::unique_ptr<FKTransactionTexts> texts; // of `all`, read at the first search
+        Rows sorted;                               // the rows that pass `filter`, in the order of `all`
+        std::vector<uint32_t> kept;                // their places in `all`
+        std::shared_ptr<const FKAccountAndFilter> filter;
+        uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };
     static constexpr size_t kFollowedAccounts = 2; // the one shown and the one before
 
@@ -74,6 +79,15 @@ private:
     // The rows of the account, kept when they are still current, else made anew.
     AccountRows& rowsFor(const std::shared_ptr<FKDAccount>& account, bool& current);
     void arrayChanged(AccountRows& rows);
+    void filterChanged();
+    // The filter's rows from those kept or left out by the one before when the two nest, else from all.
+    void filterRows(AccountRows& rows);
+    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest.
+    template <class Visit>
+    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit);
+    static void keepPassing(AccountRows& rows, const std::vector<uint8_t>& states);
+    static void addPassing(AccountRows& rows, const std::vector<uint8_t>& states);
+    void followEdits();
     void sortRows(Rows& rows) const;
     template <class Key, class Compare>
     static void sortByKey(Rows& rows, bool ascending, Key key, Compare compare);
@@ -84,6 +98,8 @@ private:
     AccountRows* _current = nullptr;
     uint64_t _moves = 0; // transactions that changed account
     ObserverToken _moveObserver;
+    uint64_t _edits = 0; // changes of what a row shows or the filter reads
+    std::vector<ObserverToken> _editObservers;
     std::string _filterString;
     int _status = FKAccountAndFilter::kAll;
     std::string _sortIdentifier;

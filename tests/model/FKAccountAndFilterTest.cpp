@@ -37,6 +37,41 @@ TEST_F(FKAccountAndFilterTest, OnlyTheFiltersAccountMatches) {
     EXPECT_FALSE(FKAccountAndFilter("", nullptr).matches(*t));
 }
 
+// A filter narrows another when every transaction it matches, the other matches too.
+TEST_F(FKAccountAndFilterTest, NarrowsWhenEachWordHoldsOneOfTheWidersWords) {
+    auto checking = account("Checking");
+    struct Case {
+        const char* text;
+        int status;
+        const char* wider;
+        int widerStatus;
+        bool narrows;
+    };
+    constexpr int kAll = FKAccountAndFilter::kAll, kCleared = FKAccountAndFilter::kCleared;
+    const Case cases[] = {
+        {"gro", kAll, "", kAll, true},
+        {"", kAll, "gro", kAll, false},
+        {"groc", kAll, "gro", kAll, true},
+        {"gro", kAll, "groc", kAll, false},
+        {"GROC", kAll, "gro", kAll, true},
+        {"fuel note", kAll, "fu", kAll, false},
+        {"fuel", kAll, "fu no", kAll, true},
+        {"fuel note", kAll, "fu no", kAll, true},
+        {"straße", kAll, "SS", kAll, true},
+        {"gro", kCleared, "gro", kAll, true},
+        {"gro", kAll, "gro", kCleared, false},
+        {"gro", kCleared, "gro", FKAccountAndFilter::kReconciled, false},
+        {"gro", 9, "gro", kAll, true},
+        {"gro", kAll, "gro", 9, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FKAccountAndFilter(c.text, checking, c.status)
+                      .narrows(FKAccountAndFilter(c.wider, checking, c.widerStatus)),
+                  c.narrows)
+            << c.text << " " << c.status << " / " << c.wider << " " << c.widerStatus;
+    EXPECT_FALSE(FKAccountAndFilter("gro", checking).narrows(FKAccountAndFilter("", account("Savings"))));
+}
+
 // Rows: the transaction's status (or a download awaiting review); columns: the status filters -1 to 5.
 TEST_F(FKAccountAndFilterTest, StatusFilters) {
     auto checking = account("Checking");

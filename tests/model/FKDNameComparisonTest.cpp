@@ -39,6 +39,18 @@ TEST(FKDNameComparisonTest, ContainsTextFoldsCase) {
     EXPECT_TRUE(FKDContainsText("CAFÉ", "café"));
 }
 
+// A name holds a text exactly when its folded form holds the text's folded form.
+TEST(FKDNameComparisonTest, FoldedTextsHoldWhatContainsTextFinds) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Groceries", "ROC"}, {"Straße", "STRASSE"}, {"Straße", "ss"},  {"CAFÉ", "café"},
+        {"Café", "É"},        {"Groceries", "rent"}, {"Müller", "mul"}, {"Zürich", "ZÜR"}};
+    for (auto [name, text] : pairs)
+        EXPECT_EQ(FKDFoldedText(name).find(FKDFoldedText(text)) != std::string::npos,
+                  FKDContainsText(name, text))
+            << name << " " << text;
+    EXPECT_EQ(FKDFoldedText("Corner CAFE"), "corner cafe");
+}
+
 TEST(FKDNameComparisonTest, CountsCharactersNotBytes) {
     EXPECT_EQ(FKDCharacterCount("Zürich"), 6u);
     EXPECT_EQ(FKDCharacterCount(""), 0u);

@@ -1,6 +1,7 @@
 #include "FKTransactionDataSource.h"
 
 #include "FKDAccount.h"
+#include "FKDCategory.h"
 #include "FKDSplit.h"
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
@@ -148,6 +149,120 @@ TEST_P(FKTransactionDataSourceHouseholdTest, KeystrokesAndCellsRunNoStatement) {
     rowsOf(source.transactions(), document.accountRegister());
     sqlite3_trace_v2(document.database()->rawDatabaseHandle(), 0, nullptr, nullptr);
     EXPECT_EQ(statements, 0);
+}
+
+// The account of the most transactions.
+FKDAccount::Pointer busiest() {
+    auto accounts = FKDAccount::accounts();
+    return *std::max_element(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) {
+        return a->transactions().size() < b->transactions().size();
+    });
+}
+
+// The rows that a source made for this filter alone shows, in the same order.
+FKTransactionDataSource::Rows freshRows(const FKTransactionDataSource& source, const std::string& words,
+                                        int status, const FKRegister* reg) {
+    FKTransactionDataSource fresh(reg);
+    fresh.setSortOrder(source.sortIdentifier(), source.sortAscending());
+    fresh.setFilterString(words);
+    fresh.setFilterStatus(status);
+    fresh.setAccount(source.account());
+    return fresh.transactions();
+}
+
+// Typing on narrows the rows kept, deleting widens them back, a pasted word or a status replaces
+// them: each step shows what a fresh filter shows, in the table's order, ties included.
+TEST_P(FKTransactionDataSourceHouseholdTest, EachKeystrokeShowsTheRowsOfAFreshFilter) {
+    const Case steps[] = {{"g", FKAccountAndFilter::kAll},
+                          {"gr", FKAccountAndFilter::kAll},
+                          {"gro", FKAccountAndFilter::kAll},
+                          {"groc", FKAccountAndFilter::kAll},
+                          {"gro", FKAccountAndFilter::kAll},
+                          {"g", FKAccountAndFilter::kAll},
+                          {"fuel", FKAccountAndFilter::kAll},
+                          {"fuel ", FKAccountAndFilter::kAll},
+                          {"fuel n", FKAccountAndFilter::kAll},
+                          {"fuel note", FKAccountAndFilter::kAll},
+                          {"fuel note", FKAccountAndFilter::kNotCleared},
+                          {"fuel", FKAccountAndFilter::kNotCleared},
+                          {"fuel", FKAccountAndFilter::kCleared},
+                          {"", FKAccountAndFilter::kCleared},
+                          {"", FKAccountAndFilter::kAll},
+                          {"BUSI", FKAccountAndFilter::kAll},
+                          {"busin", FKAccountAndFilter::kAll},
+                          {"", FKAccountAndFilter::kAll}};
+    FKDocumentDatabase document(path());
+    FKRegister* reg = document.accountRegister();
+    for (auto [identifier, ascending] : {std::pair{"date", true}, {"payeeName", false}, {"", true}}) {
+        FKTransactionDataSource source(reg);
+        source.setSortOrder(identifier, ascending);
+        source.setAccount(busiest());
+        ASSERT_GT(source.numberOfRows(), 100u);
+        for (const Case& step : steps) {
+            source.setFilterString(step.words);
+            source.setFilterStatus(step.status);
+            ASSERT_EQ(source.transactions(), freshRows(source, step.words, step.status, reg))
+                << identifier << " \"" << step.words << "\" " << step.status;
+            if (std::string(identifier) == "date") {
+                ASSERT_TRUE(std::is_sorted(source.transactions().begin(), source.transactions().end(),
+                                           [](const auto& a, const auto& b) {
+                                               return a->date() != b->date()
+                                                          ? a->date() < b->date()
+                                                          : a->compareForBalanceOrder(*b) < 0;
+                                           }))
+                    << step.words;
+            }
+        }
+    }
+}
+
+// What the filter reads changes while a word is in the field: the next keystroke, narrowing or
+// widening, shows the rows as a fresh filter does.
+TEST_P(FKTransactionDataSourceHouseholdTest, ChangesWhileFilteredShowAtTheNextKeystroke) {
+    FKDocumentDatabase document(path());
+    FKRegister* reg = document.accountRegister();
+    FKTransactionDataSource source(reg);
+    source.setSortOrder("date", true);
+    auto account = busiest();
+    source.setAccount(account);
+    auto firstWithout = [&](const std::string& word) {
+        for (const auto& t : account->transactions())
+            if (t->kind() == FKDTransaction::kKindRegister && !t->containsText(word) && !t->hasSplits())
+                return t;
+        return FKDTransaction::Pointer();
+    };
+    auto expectFresh = [&](const std::string& words, const char* what) {
+        source.setFilterString(words);
+        EXPECT_EQ(source.transactions(), freshRows(source, words, FKAccountAndFilter::kAll, reg)) << what;
+    };
+    source.setFilterString("gro");
+    auto memo = firstWithout("grocer");
+    ASSERT_NE(memo, nullptr);
+    memo->setMemo(std::string("grocer's bill"));
+    memo->save();
+    expectFresh("groc", "a memo that comes to hold the word");
+
+    auto groceries = FKDCategory::findFirstByName("Groceries");
+    ASSERT_NE(groceries, nullptr);
+    groceries->setName(std::string("Provisions"));
+    groceries->save();
+    expectFresh("gro", "a category renamed");
+
+    const auto& kept = source.transactions();
+    ASSERT_GT(kept.size(), 2u);
+    kept.back()->setDate(kept.front()->date()->addingSeconds(-86400));
+    kept.back()->save();
+    expectFresh("g", "a date that moves a kept row");
+
+    FKDSplit::Pointer split;
+    for (const auto& t : account->transactions())
+        if (t->kind() == FKDTransaction::kKindRegister && t->hasSplits()) split = t->splits().front();
+    ASSERT_NE(split, nullptr);
+    split->setMemo(std::string("zebra"));
+    split->save();
+    source.setFilterString("ze");
+    expectFresh("zeb", "a split's memo");
+    EXPECT_FALSE(source.transactions().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FKTransactionDataSourceHouseholdTest, ::testing::Values(5u, 11u));

@@ -1,5 +1,7 @@
 #include "FKTransactionDataSource.h"
 
+#include "FKDCategory.h"
+#include "FKDClass.h"
 #include "FKRegister.h"
 #include "InternalInconsistencyException.h"
 #include "MoneyModelTest.h"
@@ -119,6 +121,34 @@ TEST_F(FKTransactionDataSourceTest, GoingBackToAnAccountShowsWhatChangedMeanwhil
     source.setFilterString("rent");
     source.setAccount(savings);
     EXPECT_EQ(source.numberOfRows(), 0u);
+}
+
+// The search reads the texts once, folded: accented and other cased letters, a category's parent, a
+// class and a split's memo find their rows as the records' own test does, word by word.
+TEST_F(FKTransactionDataSourceTest, SearchedTextsFindWhatTheRecordsHold) {
+    rent->setMemo(std::string("Straße Müller"));
+    rent->setCategory(FKDCategory::findOrCreateByFullName("Wohnen:Miete"));
+    rent->save();
+    pay->setPayeeName(std::string("CAFÉ Zürich"));
+    auto business = FKDClass::findOrCreateByName("Geschäft");
+    business->save();
+    pay->setTransactionClass(business);
+    pay->save();
+    auto split = transaction(checking, withdrawal(), 30.0, kNow + 5);
+    split->updateSplitAtIndex(0, nullptr, nullptr, std::string("Übertrag"), 10.0);
+    split->updateSplitAtIndex(1, nullptr, nullptr, std::string("rest"), 20.0);
+    split->saveTransaction();
+    FKTransactionDataSource source(nullptr);
+    source.setAccount(checking);
+    for (const char* words : {"s", "ss", "STRASSE", "m", "mü", "MÜLL", "woh", "wohnen miete", "é", "café",
+                              "gesch", "ü", "über", "r", "re", "", "zzz", "ü"}) {
+        source.setFilterString(words);
+        FKAccountAndFilter filter(words, checking);
+        FKTransactionDataSource::Rows expected;
+        for (const auto& t : {pay, split, rent})
+            if (filter.matches(*t)) expected.push_back(t);
+        EXPECT_EQ(source.transactions(), expected) << words;
+    }
 }
 
 TEST_F(FKTransactionDataSourceTest, CellValues) {
