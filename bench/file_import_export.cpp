@@ -3,9 +3,10 @@
 // growth from 100,000 to 200,000; exporting the 100,000 again as QIF, in the process and as a whole
 // driver process against a plain prepared-statement read of the same rows plus writing the same
 // bytes; the same 100,000 transactions as CSV against the QIF import; a QIF list of 8,000 new
-// categories; the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes; and a file of
-// 4,000 account blocks, each a new account, imported by one. The run fails when a figure misses its
-// limit.
+// categories; the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes, the 100,000 also
+// against a Python process that inserts the rows that import writes (insert_import_rows.py beside this
+// file: sqlite3, one transaction, executemany, the rows made ahead); and a file of 4,000 account blocks,
+// each a new account, imported by one. The run fails when a figure misses its limit.
 #include "BenchTimer.h"
 #include "DriverProcess.h"
 #include "FKDAccount.h"
@@ -110,7 +111,9 @@ const FKFileFormats kFormats{1, 0};
 // Peak 79 MB (97 before). Of the process's 0.6-0.7 s of processor time about a sixth is the
 // kernel's, faulting in the pages of the records made.
 constexpr double kProcessLimitMs = 800;
-constexpr long kProcessPeakLimitMb = 150;
+constexpr long kProcessPeakLimitMb = 100;
+// The import-qif process against the Python insert of its rows.
+constexpr double kPythonRatioLimit = 0.6;
 // Measured 1.90-2.07 times under the same loads: the larger file's records outgrow the caches.
 constexpr double kGrowthLimit = 2.2;
 // Measured 1.20-1.31 times, best of nine, on the loaded machine (load 5 to 9 on 15 cores), and
@@ -245,6 +248,47 @@ ProcessFigures importProcess(const std::function<std::string()>& text) {
     return figures;
 }
 
+// The rows of the 100,000's import, made once by the script for a new database's ids.
+class PythonInsert {
+public:
+    PythonInsert() {
+        std::string made = _folder.file("new.fkdatabase");
+        _ok = runDriver({"new", made}, _folder.path().string(), nullptr) &&
+              runPython({"rows", made, "100000", _rows});
+    }
+
+    // The insert as a whole process, into a new database of its own.
+    double milliseconds() {
+        ScratchFolder folder;
+        std::string database = folder.file("user.fkdatabase");
+        _ok = runDriver({"new", database}, folder.path().string(), nullptr) && _ok;
+        return bestMilliseconds(1, [&] { _ok = runPython({"insert", database, _rows}) && _ok; });
+    }
+    bool ok() const { return _ok; }
+
+private:
+    static bool runPython(std::vector<std::string> arguments) {
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child == 0) {
+            arguments.insert(arguments.begin(), {"python3", INSERT_IMPORT_ROWS_SCRIPT});
+            std::vector<char*> argv;
+            for (auto& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execvp("python3", argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    ScratchFolder _folder;
+    std::string _rows = _folder.file("rows.marshal");
+    bool _ok = false;
+};
+
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -261,8 +305,11 @@ int main() {
     auto csv = [] { return generatedCsv(100000); };
     auto categories = [] { return generatedCategoryList(8000); };
     // First, while this process is small: a driver forked later would count its memory.
+    PythonInsert python;
+    double pythonMs = python.milliseconds();
     ProcessFigures process = importProcess(qif), largeProcess = importProcess(largeQif);
     for (int run = 1; run < 5; ++run) {
+        pythonMs = std::min(pythonMs, python.milliseconds());
         auto again = importProcess(qif);
         auto largeAgain = importProcess(largeQif);
         process = {std::min(process.ms, again.ms), std::max(process.peakMegabytes, again.peakMegabytes),
@@ -270,12 +317,15 @@ int main() {
         largeProcess = {std::min(largeProcess.ms, largeAgain.ms), largeAgain.peakMegabytes,
                         largeProcess.ok && largeAgain.ok};
     }
-    bool ok = process.ok && largeProcess.ok && process.ms <= kProcessLimitMs &&
-              process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit;
+    bool ok = process.ok && largeProcess.ok && python.ok() && process.ms <= kProcessLimitMs &&
+              process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit &&
+              process.ms <= pythonMs * kPythonRatioLimit;
+    if (!python.ok()) std::printf("the Python insert failed\n");
     std::printf("%-40s %9.1f ms   limit %.0f ms %s\n", "fkdriver import-qif 100,000, whole process",
                 process.ms, kProcessLimitMs, process.ms <= kProcessLimitMs ? "ok" : "OVER");
     std::printf("%-40s %9ld MB   limit %ld MB %s\n", "peak memory of that process", process.peakMegabytes,
                 kProcessPeakLimitMb, process.peakMegabytes <= kProcessPeakLimitMb ? "ok" : "OVER");
+    report("fkdriver import-qif against Python insert", process.ms, pythonMs, kPythonRatioLimit);
     report("fkdriver import-qif 200,000 against 100,000", largeProcess.ms, process.ms, kGrowthLimit);
     ProcessFigures blocks = importProcess([] { return generatedAccountBlocks(4000); });
     for (int run = 1; run < 3; ++run)
