@@ -52,6 +52,10 @@ void CModelAccounts::Count(const FKDAccount& account, const TRImport& record,
     if (record.payee[0] != '\0') _payees[Utf8Text::asciiLowercased(record.payee)] = transaction;
 }
 
+std::map<std::string, FKDTransaction::Pointer> CModelAccounts::PayeeTransactions() const {
+    return {_payees.begin(), _payees.end()};
+}
+
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {
     std::vector<std::string> names;
     auto add = [&](const char* category) {

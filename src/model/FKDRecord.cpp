@@ -355,7 +355,8 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
     auto database = requireDefaultDatabase();
     auto record = entity.make();
     record->_connection = database->number();
-    std::copy(entity.initialFields.begin(), entity.initialFields.end(), record->fields());
+    // In place of the null fields made with the record, which hold nothing to let go.
+    std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), record->fields());
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -468,7 +469,9 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
         ownDatabase();
         readChildren(description(), {std::static_pointer_cast<FKDRecord>(shared_from_this())}, true);
     }
-    return children();
+    // Asking makes no list: most transactions never get a split.
+    static const Records kNone;
+    return _children ? *_children : kNone;
 }
 
 FKDRecord::Records& FKDRecord::children() {
