@@ -77,5 +77,8 @@ private:
     std::set<std::string> _transferAccounts; // names known to exist
     std::vector<std::unique_ptr<CModelAccount>> _accounts;
     FKImportTally _tally;
-    TextKeyedMap<FKDTransaction::Pointer> _payees; // hashed: a file names few payees, each many times
+    // Hashed, as a file names few payees, each many times. Not shared: the identity map holds every
+    // transaction the import made, and a share passed on for each record would cost two atomic counts
+    // and a look at the record it replaces.
+    TextKeyedMap<FKDTransaction*> _payees;
 };

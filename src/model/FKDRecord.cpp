@@ -441,12 +441,16 @@ void FKDRecord::setModified(bool value) {
     setHasModifiedData(true);
 }
 
+// A parent, held weakly, is locked to be looked at; a plain reference is compared where it lies, as a
+// share taken of its record would cost each setter of an import two atomic counts.
 void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& record) {
-    auto current = referenceAt(column);
-    if (current == record) return;
-    const auto& entity = description();
-    const auto& info = entity.columns[column];
-    if (info.parentLink && current) current->removingChild(*this);
+    const auto& info = description().columns[column];
+    auto parent = info.parentLink ? referenceAt(column) : nullptr;
+    const FKDRecord* current =
+        info.parentLink ? parent.get()
+                        : (owns(referenceSlot(column)) ? referenceIn(column).owned.get() : nullptr);
+    if (current == record.get()) return;
+    if (parent) parent->removingChild(*this);
     storeReference(column, record, !info.parentLink, record ? record->identifier() : 0);
     if (info.parentLink && record)
         record->addingChild(std::static_pointer_cast<FKDRecord>(shared_from_this()));
@@ -634,7 +638,7 @@ void FKDRecord::saveNew() {
     saveHasOneReferences();
     const auto& entity = description();
     {
-        auto statement = database->cachedStatement(entity.insertText);
+        auto statement = database->cachedStatement(&entity.insertText); // the class's, lasting
         bindToStatement(*statement);
         statement->step();
     }
@@ -657,7 +661,7 @@ void FKDRecord::saveExisting() {
     if (hasModifiedData()) {
         const auto& entity = description();
         {
-            auto statement = database->cachedStatement(entity.replaceText);
+            auto statement = database->cachedStatement(&entity.replaceText);
             bindToStatement(*statement);
             statement->step();
         }
