@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // Every transaction files its own category; one in ten is split, one in seven a transfer.
@@ -289,6 +290,11 @@ private:
     bool _ok = false;
 };
 
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -304,13 +310,22 @@ int main() {
     auto largeQif = [] { return generatedQif(200000); };
     auto csv = [] { return generatedCsv(100000); };
     auto categories = [] { return generatedCategoryList(8000); };
-    // First, while this process is small: a driver forked later would count its memory.
+    // First, while this process is small: a driver forked later would count its memory. Each import of
+    // the 100,000 follows a Python insert of its rows, and the two make one ratio: a quiet moment of
+    // the shared machine serves both or neither.
     PythonInsert python;
-    double pythonMs = python.milliseconds();
-    ProcessFigures process = importProcess(qif), largeProcess = importProcess(largeQif);
+    double pythonMs = 1e300;
+    std::vector<double> ratios;
+    auto importAfterPython = [&] {
+        double baseline = python.milliseconds();
+        pythonMs = std::min(pythonMs, baseline);
+        ProcessFigures figures = importProcess(qif);
+        ratios.push_back(figures.ms / baseline);
+        return figures;
+    };
+    ProcessFigures process = importAfterPython(), largeProcess = importProcess(largeQif);
     for (int run = 1; run < 5; ++run) {
-        pythonMs = std::min(pythonMs, python.milliseconds());
-        auto again = importProcess(qif);
+        auto again = importAfterPython();
         auto largeAgain = importProcess(largeQif);
         process = {std::min(process.ms, again.ms), std::max(process.peakMegabytes, again.peakMegabytes),
                    process.ok && again.ok};
@@ -319,13 +334,17 @@ int main() {
     }
     bool ok = process.ok && largeProcess.ok && python.ok() && process.ms <= kProcessLimitMs &&
               process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit &&
-              process.ms <= pythonMs * kPythonRatioLimit;
+              medianOf(ratios) <= kPythonRatioLimit;
     if (!python.ok()) std::printf("the Python insert failed\n");
     std::printf("%-40s %9.1f ms   limit %.0f ms %s\n", "fkdriver import-qif 100,000, whole process",
                 process.ms, kProcessLimitMs, process.ms <= kProcessLimitMs ? "ok" : "OVER");
     std::printf("%-40s %9ld MB   limit %ld MB %s\n", "peak memory of that process", process.peakMegabytes,
                 kProcessPeakLimitMb, process.peakMegabytes <= kProcessPeakLimitMb ? "ok" : "OVER");
-    report("fkdriver import-qif against Python insert", process.ms, pythonMs, kPythonRatioLimit);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-40s %9.2f      of %zu from %.2f to %.2f (best %.1f ms against %.1f ms), limit %.1f %s\n",
+                "fkdriver import-qif / Python, median", medianOf(ratios), ratios.size(), ratios.front(),
+                ratios.back(), process.ms, pythonMs, kPythonRatioLimit,
+                medianOf(ratios) <= kPythonRatioLimit ? "ok" : "OVER");
     report("fkdriver import-qif 200,000 against 100,000", largeProcess.ms, process.ms, kGrowthLimit);
     ProcessFigures blocks = importProcess([] { return generatedAccountBlocks(4000); });
     for (int run = 1; run < 3; ++run)

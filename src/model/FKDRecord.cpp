@@ -630,7 +630,7 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
     database.existingObjectsForEntity(&description(), description().entity)
-        .insert(MakeKeyForIdentifier(_identifier), self);
+        .insert(MakeKeyForIdentifier(_identifier), std::move(self));
 }
 
 void FKDRecord::saveNew() {
@@ -638,7 +638,7 @@ void FKDRecord::saveNew() {
     saveHasOneReferences();
     const auto& entity = description();
     {
-        auto statement = database->cachedStatement(&entity.insertText); // the class's, lasting
+        auto statement = database->cachedStatement(&entity.insertText);
         bindToStatement(*statement);
         statement->step();
     }

@@ -18,8 +18,8 @@
 
 namespace {
 const char* const kFormatOptions = "[--date-format 0-5] [--number-format 0|1]";
-// In KiB: a file of 100,000 transactions makes some 8 MB of pages.
-const char* const kImportCache = "PRAGMA cache_size = -16384";
+// In KiB: a file of 100,000 transactions makes some 8 MB of pages, and one of 200,000 twice that.
+const char* const kImportCache = "PRAGMA cache_size = -32768";
 
 // "dateFormat" and "numberFormat" from the command line hold for this run only: they never reach the
 // stored defaults, which other runs and the application share.
