@@ -110,10 +110,15 @@ const FKFileFormats kFormats{1, 0};
 // where the same runs gave 853-938 ms before the driver's import left out the register, which
 // nothing shows, and before the check ahead of the import stopped reading every record's fields.
 // Peak 79 MB (97 before). Of the process's 0.6-0.7 s of processor time about a sixth is the
-// kernel's, faulting in the pages of the records made.
+// kernel's, faulting in the pages of the records made. Later 573-708 ms, best of five (683-880 ms
+// for the driver before it, in turns with it), peak 84 MB with the page cache that holds the file.
 constexpr double kProcessLimitMs = 800;
 constexpr long kProcessPeakLimitMb = 100;
-// The import-qif process against the Python insert of its rows.
+// The import-qif process against the Python insert of its rows, the median of five side-by-side
+// ratios: 0.59-0.62 in three runs at load 4 to 9 on 15 cores, where the driver before the import
+// cleaned ASCII text as it is, found its statements by address and held its pages in the cache
+// gave 0.71-1.04 in the runs between them (0.65-0.69 best against best, before the ratios were
+// paired). The Python insert took 0.96-1.14 s, best of five.
 constexpr double kPythonRatioLimit = 0.6;
 // Measured 1.90-2.07 times under the same loads: the larger file's records outgrow the caches.
 constexpr double kGrowthLimit = 2.2;
