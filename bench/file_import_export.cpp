@@ -3,9 +3,10 @@
 // growth from 100,000 to 200,000; exporting the 100,000 again as QIF, in the process and as a whole
 // driver process against a plain prepared-statement read of the same rows plus writing the same
 // bytes; the same 100,000 transactions as CSV against the QIF import; a QIF list of 8,000 new
-// categories; the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes; and a file of
-// 4,000 account blocks, each a new account, imported by one. The run fails when a figure misses its
-// limit.
+// categories; the 100,000 and 200,000 imported by whole `fkdriver import-qif` processes, the 100,000 also
+// against a Python process that inserts the rows that import writes (insert_import_rows.py beside this
+// file: sqlite3, one transaction, executemany, the rows made ahead); and a file of 4,000 account blocks,
+// each a new account, imported by one. The run fails when a figure misses its limit.
 #include "BenchTimer.h"
 #include "DriverProcess.h"
 #include "FKDAccount.h"
@@ -23,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // Every transaction files its own category; one in ten is split, one in seven a transfer.
@@ -108,9 +110,16 @@ const FKFileFormats kFormats{1, 0};
 // where the same runs gave 853-938 ms before the driver's import left out the register, which
 // nothing shows, and before the check ahead of the import stopped reading every record's fields.
 // Peak 79 MB (97 before). Of the process's 0.6-0.7 s of processor time about a sixth is the
-// kernel's, faulting in the pages of the records made.
+// kernel's, faulting in the pages of the records made. Later 573-708 ms, best of five (683-880 ms
+// for the driver before it, in turns with it), peak 84 MB with the page cache that holds the file.
 constexpr double kProcessLimitMs = 800;
-constexpr long kProcessPeakLimitMb = 150;
+constexpr long kProcessPeakLimitMb = 100;
+// The import-qif process against the Python insert of its rows, the median of five side-by-side
+// ratios: 0.59-0.62 in three runs at load 4 to 9 on 15 cores, where the driver before the import
+// cleaned ASCII text as it is, found its statements by address and held its pages in the cache
+// gave 0.71-1.04 in the runs between them (0.65-0.69 best against best, before the ratios were
+// paired). The Python insert took 0.96-1.14 s, best of five.
+constexpr double kPythonRatioLimit = 0.6;
 // Measured 1.90-2.07 times under the same loads: the larger file's records outgrow the caches.
 constexpr double kGrowthLimit = 2.2;
 // Measured 1.20-1.31 times, best of nine, on the loaded machine (load 5 to 9 on 15 cores), and
@@ -245,6 +254,52 @@ ProcessFigures importProcess(const std::function<std::string()>& text) {
     return figures;
 }
 
+// The rows of the 100,000's import, made once by the script for a new database's ids.
+class PythonInsert {
+public:
+    PythonInsert() {
+        std::string made = _folder.file("new.fkdatabase");
+        _ok = runDriver({"new", made}, _folder.path().string(), nullptr) &&
+              runPython({"rows", made, "100000", _rows});
+    }
+
+    // The insert as a whole process, into a new database of its own.
+    double milliseconds() {
+        ScratchFolder folder;
+        std::string database = folder.file("user.fkdatabase");
+        _ok = runDriver({"new", database}, folder.path().string(), nullptr) && _ok;
+        return bestMilliseconds(1, [&] { _ok = runPython({"insert", database, _rows}) && _ok; });
+    }
+    bool ok() const { return _ok; }
+
+private:
+    static bool runPython(std::vector<std::string> arguments) {
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child == 0) {
+            arguments.insert(arguments.begin(), {"python3", INSERT_IMPORT_ROWS_SCRIPT});
+            std::vector<char*> argv;
+            for (auto& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execvp("python3", argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    ScratchFolder _folder;
+    std::string _rows = _folder.file("rows.marshal");
+    bool _ok = false;
+};
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -260,22 +315,41 @@ int main() {
     auto largeQif = [] { return generatedQif(200000); };
     auto csv = [] { return generatedCsv(100000); };
     auto categories = [] { return generatedCategoryList(8000); };
-    // First, while this process is small: a driver forked later would count its memory.
-    ProcessFigures process = importProcess(qif), largeProcess = importProcess(largeQif);
+    // First, while this process is small: a driver forked later would count its memory. Each import of
+    // the 100,000 follows a Python insert of its rows, and the two make one ratio: a quiet moment of
+    // the shared machine serves both or neither.
+    PythonInsert python;
+    double pythonMs = 1e300;
+    std::vector<double> ratios;
+    auto importAfterPython = [&] {
+        double baseline = python.milliseconds();
+        pythonMs = std::min(pythonMs, baseline);
+        ProcessFigures figures = importProcess(qif);
+        ratios.push_back(figures.ms / baseline);
+        return figures;
+    };
+    ProcessFigures process = importAfterPython(), largeProcess = importProcess(largeQif);
     for (int run = 1; run < 5; ++run) {
-        auto again = importProcess(qif);
+        auto again = importAfterPython();
         auto largeAgain = importProcess(largeQif);
         process = {std::min(process.ms, again.ms), std::max(process.peakMegabytes, again.peakMegabytes),
                    process.ok && again.ok};
         largeProcess = {std::min(largeProcess.ms, largeAgain.ms), largeAgain.peakMegabytes,
                         largeProcess.ok && largeAgain.ok};
     }
-    bool ok = process.ok && largeProcess.ok && process.ms <= kProcessLimitMs &&
-              process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit;
+    bool ok = process.ok && largeProcess.ok && python.ok() && process.ms <= kProcessLimitMs &&
+              process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit &&
+              medianOf(ratios) <= kPythonRatioLimit;
+    if (!python.ok()) std::printf("the Python insert failed\n");
     std::printf("%-40s %9.1f ms   limit %.0f ms %s\n", "fkdriver import-qif 100,000, whole process",
                 process.ms, kProcessLimitMs, process.ms <= kProcessLimitMs ? "ok" : "OVER");
     std::printf("%-40s %9ld MB   limit %ld MB %s\n", "peak memory of that process", process.peakMegabytes,
                 kProcessPeakLimitMb, process.peakMegabytes <= kProcessPeakLimitMb ? "ok" : "OVER");
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%-40s %9.2f      of %zu from %.2f to %.2f (best %.1f ms against %.1f ms), limit %.1f %s\n",
+                "fkdriver import-qif / Python, median", medianOf(ratios), ratios.size(), ratios.front(),
+                ratios.back(), process.ms, pythonMs, kPythonRatioLimit,
+                medianOf(ratios) <= kPythonRatioLimit ? "ok" : "OVER");
     report("fkdriver import-qif 200,000 against 100,000", largeProcess.ms, process.ms, kGrowthLimit);
     ProcessFigures blocks = importProcess([] { return generatedAccountBlocks(4000); });
     for (int run = 1; run < 3; ++run)

@@ -192,6 +192,7 @@ ZuSqlite::ObjectMap& ZuSqlite::existingObjectsForEntity(const void* lastingKey, 
 }
 
 void ZuSqlite::closeLeavingRecords() {
+    _lastingStatements.clear();
     _statementCache.clear();
     if (sqlite3_close(_database) != SQLITE_OK)
         logWarning(fmt::format("closing database '{}' failed: {}", _path, sqlite3_errmsg(_database)));
@@ -212,6 +213,7 @@ ZuSqlite::~ZuSqlite() {
     _recentPropertyCenters.clear();
     _notificationCenters.clear();
     _propertyCenters.clear();
+    _lastingStatements.clear();
     _statementCache.clear();
     if (sqlite3_close(_database) != SQLITE_OK)
         logWarning(fmt::format("closing database '{}' failed: {}", _path, sqlite3_errmsg(_database)));
@@ -253,16 +255,32 @@ size_t ZuSqlite::SqlHash::operator()(const std::string& sql) const {
 }
 
 ZuCachedStatement ZuSqlite::cachedStatement(const std::string& sql) {
+    return lend(cacheEntry(sql), sql);
+}
+
+ZuCachedStatement ZuSqlite::cachedStatement(const std::string* lastingSql) {
+    for (const auto& [text, entry] : _lastingStatements)
+        if (text == lastingSql) return lend(entry, *lastingSql);
+    CachedStatement* entry = cacheEntry(*lastingSql);
+    if (entry) _lastingStatements.emplace_back(lastingSql, entry);
+    return lend(entry, *lastingSql);
+}
+
+// The cache's entry of `sql`, made when missing; nullptr once the cache is full.
+ZuSqlite::CachedStatement* ZuSqlite::cacheEntry(const std::string& sql) {
     auto it = _statementCache.find(sql);
     if (it == _statementCache.end()) {
-        if (_statementCache.size() >= kStatementCacheCapacity) return ZuCachedStatement(createStatement(sql));
+        if (_statementCache.size() >= kStatementCacheCapacity) return nullptr;
         it = _statementCache.try_emplace(sql, CachedStatement{createStatement(sql), false}).first;
     }
-    CachedStatement& entry = it->second;
-    if (entry.inUse) return ZuCachedStatement(createStatement(sql));
-    entry.inUse = true;
-    entry.statement->_database = shared_from_this();
-    return ZuCachedStatement(*entry.statement, entry.inUse);
+    return &it->second;
+}
+
+ZuCachedStatement ZuSqlite::lend(CachedStatement* entry, const std::string& sql) {
+    if (!entry || entry->inUse) return ZuCachedStatement(createStatement(sql));
+    entry->inUse = true;
+    entry->statement->_database = shared_from_this();
+    return ZuCachedStatement(*entry->statement, entry->inUse);
 }
 
 void ZuSqlite::execute(const std::string& sql) {

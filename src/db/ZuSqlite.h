@@ -70,6 +70,9 @@ public:
     // A prepared statement of `sql` kept for reuse: reset with its parameters cleared, and back in the
     // cache once the returned handle goes. A statement in use is never handed out a second time.
     ZuCachedStatement cachedStatement(const std::string& sql);
+    // The same for a text that never changes while the process runs (a record class's), found by its
+    // address: a record's save is spared hashing and comparing its long text.
+    ZuCachedStatement cachedStatement(const std::string* lastingSql);
     // For a process about to end: closes the file, and leaves every record of the registries allocated
     // to the end instead of freeing them one by one. The connection does nothing more after it.
     void closeLeavingRecords();
@@ -171,4 +174,7 @@ private:
         size_t operator()(const std::string& sql) const;
     };
     std::unordered_map<std::string, CachedStatement, SqlHash> _statementCache;
+    std::vector<std::pair<const std::string*, CachedStatement*>> _lastingStatements; // in the cache
+    CachedStatement* cacheEntry(const std::string& sql);
+    ZuCachedStatement lend(CachedStatement* entry, const std::string& sql);
 };

@@ -50,17 +50,23 @@ ZuSqliteStatement::~ZuSqliteStatement() {
         logWarning(fmt::format("finalizing '{}' failed: {}", _text, sqlite3_errstr(resultCode)));
 }
 
+// A record's save binds every column: the error's check stays out of the way of a bind that worked.
+void ZuSqliteStatement::checkBind(int resultCode) const {
+    if (resultCode != SQLITE_OK) [[unlikely]]
+        ThrowIfSQLiteError(resultCode, _handle);
+}
+
 // SQLite keeps every integer in 64 bits; its 32-bit binder is one more call on the way.
 void ZuSqliteStatement::bindInt(int value, int index) {
-    bindInt64(value, index);
+    checkBind(sqlite3_bind_int64(_statement, index, value));
 }
 
 void ZuSqliteStatement::bindInt64(int64_t value, int index) {
-    ThrowIfSQLiteError(sqlite3_bind_int64(_statement, index, value), _handle);
+    checkBind(sqlite3_bind_int64(_statement, index, value));
 }
 
 void ZuSqliteStatement::bindDouble(double value, int index) {
-    ThrowIfSQLiteError(sqlite3_bind_double(_statement, index, value), _handle);
+    checkBind(sqlite3_bind_double(_statement, index, value));
 }
 
 void ZuSqliteStatement::bindBool(bool value, int index) {
@@ -75,9 +81,8 @@ sqlite3_destructor_type destructorFor(ZuSqliteStatement::Bytes bytes) {
 
 void ZuSqliteStatement::bindText(std::optional<std::string_view> value, int index, Bytes bytes) {
     if (!value) return;
-    ThrowIfSQLiteError(sqlite3_bind_text64(_statement, index, value->data(), value->size(),
-                                           destructorFor(bytes), SQLITE_UTF8),
-                       _handle);
+    checkBind(sqlite3_bind_text64(_statement, index, value->data(), value->size(), destructorFor(bytes),
+                                  SQLITE_UTF8));
 }
 
 void ZuSqliteStatement::bindDate(const std::optional<Date>& value, int index) {
@@ -88,10 +93,9 @@ void ZuSqliteStatement::bindDate(const std::optional<Date>& value, int index) {
 void ZuSqliteStatement::bindData(std::optional<std::span<const uint8_t>> value, int index, Bytes bytes) {
     if (!value) return;
     // An empty vector's data() may be null, which SQLite would bind as NULL.
-    int resultCode = value->empty() ? sqlite3_bind_zeroblob(_statement, index, 0)
-                                    : sqlite3_bind_blob64(_statement, index, value->data(), value->size(),
-                                                          destructorFor(bytes));
-    ThrowIfSQLiteError(resultCode, _handle);
+    checkBind(value->empty() ? sqlite3_bind_zeroblob(_statement, index, 0)
+                             : sqlite3_bind_blob64(_statement, index, value->data(), value->size(),
+                                                   destructorFor(bytes)));
 }
 
 void ZuSqliteStatement::reset() {

@@ -85,6 +85,8 @@ private:
         return records;
     }
     bool isNull(int index) const;
+    // Raises a bind's error.
+    void checkBind(int resultCode) const;
     // Ready for the next use from the connection's statement cache: reset, parameters cleared.
     void recycle() noexcept;
 

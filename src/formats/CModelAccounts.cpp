@@ -49,7 +49,14 @@ void CModelAccounts::ImportTransaction(CAccount& account, const TRImport& record
 void CModelAccounts::Count(const FKDAccount& account, const TRImport& record,
                            const FKDTransaction::Pointer& transaction) {
     _tally.addImported(account.name());
-    if (record.payee[0] != '\0') _payees[Utf8Text::asciiLowercased(record.payee)] = transaction;
+    if (record.payee[0] != '\0') _payees[Utf8Text::asciiLowercased(record.payee)] = transaction.get();
+}
+
+std::map<std::string, FKDTransaction::Pointer> CModelAccounts::PayeeTransactions() const {
+    std::map<std::string, FKDTransaction::Pointer> payees;
+    for (const auto& [name, transaction] : _payees)
+        payees.emplace(name, std::static_pointer_cast<FKDTransaction>(transaction->shared_from_this()));
+    return payees;
 }
 
 std::vector<std::string> CModelAccounts::TransferAccountNames(const TRImport& record) {

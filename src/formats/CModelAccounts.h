@@ -8,6 +8,7 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKImportTally.h"
+#include "TextKeyedMap.h"
 
 #include <map>
 #include <memory>
@@ -38,7 +39,7 @@ public:
     // What the import brought so far; the payee counts are the caller's, once the payees are made.
     const FKImportTally& Tally() const { return _tally; }
     // The last transaction imported of each payee name the import met, by name in ASCII lower case.
-    const std::map<std::string, FKDTransaction::Pointer>& PayeeTransactions() const { return _payees; }
+    std::map<std::string, FKDTransaction::Pointer> PayeeTransactions() const;
 
 private:
     void Count(const FKDAccount& account, const TRImport& record, const FKDTransaction::Pointer& transaction);
@@ -76,5 +77,8 @@ private:
     std::set<std::string> _transferAccounts; // names known to exist
     std::vector<std::unique_ptr<CModelAccount>> _accounts;
     FKImportTally _tally;
-    std::map<std::string, FKDTransaction::Pointer> _payees;
+    // Hashed, as a file names few payees, each many times. Not shared: the identity map holds every
+    // transaction the import made, and a share passed on for each record would cost two atomic counts
+    // and a look at the record it replaces.
+    TextKeyedMap<FKDTransaction*> _payees;
 };

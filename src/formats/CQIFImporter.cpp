@@ -144,13 +144,12 @@ int CQIFImporter::ProcessPass(const std::string& text, Pass pass) {
 }
 
 // The values of the T and $ lines decide the file's number format; B lines are balances, and so
-// amounts too.
+// amounts too. A value without a number reads in either format, and so changes no guess.
 int CQIFImporter::GuessNumberFormat(const std::string& text, int userFormat) {
     NumberFormatGuess guess;
     std::string_view line;
     for (const char* cursor = NextLine(text.c_str(), line); !line.empty(); cursor = NextLine(cursor, line)) {
-        if ((line[0] == 'T' || line[0] == '$' || line[0] == 'B') && StartsWithNumber(ValueOf(line)))
-            guess.Add(ValueOf(line));
+        if (line[0] == 'T' || line[0] == '$' || line[0] == 'B') guess.Add(ValueOf(line));
     }
     return guess.Format(userFormat);
 }

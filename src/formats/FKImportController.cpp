@@ -29,6 +29,12 @@ void applyFormats(CImporter& importer, const FKFileFormats& formats) {
     importer.State().SetNumberFormat(formats.numberFormat);
 }
 
+// A file of ASCII alone, as most are, is its own UTF-8: its bytes are kept, not copied.
+std::string utf8Of(std::string&& bytes) {
+    bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    return ascii ? std::move(bytes) : Windows1252::toUtf8(bytes);
+}
+
 // The categories of the user's, without the accounts' own, which transfers go through.
 int64_t userCategories() {
     return ZuSqlite::defaultDatabase()
@@ -82,7 +88,7 @@ std::vector<FKAccountQuestion> FKImportController::prepareQif(const std::string&
     std::string bytes;
     bool readable = importer.ReadImportFile(path, bytes);
     Prepared& prepared = _prepared.emplace(Prepared{Format::Qif, path, formats, nullptr, readable,
-                                                    Windows1252::toUtf8(bytes), importer.Problems()});
+                                                    utf8Of(std::move(bytes)), importer.Problems()});
     std::vector<FKAccountQuestion> questions;
     if (!readable) return questions;
     if (!CQIFImporter::HasEmbeddedAccounts(prepared.text)) questions.push_back({});

@@ -59,6 +59,13 @@ std::string Utf8Text::cleaned(std::string_view bytes, Kind kind) {
     std::string out;
     out.reserve(bytes.size());
     while (!bytes.empty()) {
+        // A run of printable ASCII, most of nearly every text, stays as it is.
+        size_t plain = 0;
+        while (plain < bytes.size() && bytes[plain] >= 0x20 && bytes[plain] < 0x7F)
+            ++plain;
+        out.append(bytes.substr(0, plain));
+        bytes.remove_prefix(plain);
+        if (bytes.empty()) break;
         std::optional<Decoded> d = decode(bytes);
         char32_t c = d ? d->character : kReplacementCharacter;
         bool memo = kind == Kind::memo;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <pthread.h>
@@ -38,6 +39,9 @@ struct GeneratorState {
     bool warned = false;
     std::optional<uint16_t> machineID;
     EthernetAddress::Source addressSource;
+    // The clock's last whole second and its local time, as seconds since 1904.
+    double clockSecond = -1e300;
+    uint32_t localSecond = 0;
 };
 
 GeneratorState& state() {
@@ -142,6 +146,18 @@ void reserveBlock(GeneratorState& s, uint32_t now) {
     s.used = 0;
 }
 
+// Converting to local time reads the time zone, and an import makes thousands of records a second.
+uint32_t currentDateTime(GeneratorState& s) {
+    Date now = Date::now();
+    double second = std::floor(now.timeIntervalSinceReferenceDate());
+    if (second != s.clockSecond) {
+        s.clockSecond = second;
+        int64_t local = LegacyTime::localSecondsSince1904(now);
+        s.localSecond = static_cast<uint32_t>(std::clamp<int64_t>(local, 0, UINT32_MAX));
+    }
+    return s.localSecond;
+}
+
 void writeBigEndian(uint8_t* destination, uint32_t value, int byteCount) {
     for (int i = byteCount - 1; i >= 0; --i, value >>= 8)
         destination[i] = static_cast<uint8_t>(value);
@@ -152,7 +168,7 @@ void UID_Create(CUID& destination) {
     GeneratorState& s = state();
     seedOnce(s);
     if (!s.machineID) s.machineID = GetMachineSpecificCrc();
-    uint32_t now = LegacyTime::currentDateTime();
+    uint32_t now = currentDateTime(s);
     if (s.used == kBlockSize || now > s.held.time) reserveBlock(s, now);
     writeBigEndian(&destination[0], *s.machineID, 2);
     writeBigEndian(&destination[2], s.held.block * kBlockSize + s.used++, 2);

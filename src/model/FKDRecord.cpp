@@ -355,7 +355,8 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
     auto database = requireDefaultDatabase();
     auto record = entity.make();
     record->_connection = database->number();
-    std::copy(entity.initialFields.begin(), entity.initialFields.end(), record->fields());
+    // In place of the null fields made with the record, which hold nothing to let go.
+    std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), record->fields());
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -440,12 +441,16 @@ void FKDRecord::setModified(bool value) {
     setHasModifiedData(true);
 }
 
+// A parent, held weakly, is locked to be looked at; a plain reference is compared where it lies, as a
+// share taken of its record would cost each setter of an import two atomic counts.
 void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& record) {
-    auto current = referenceAt(column);
-    if (current == record) return;
-    const auto& entity = description();
-    const auto& info = entity.columns[column];
-    if (info.parentLink && current) current->removingChild(*this);
+    const auto& info = description().columns[column];
+    auto parent = info.parentLink ? referenceAt(column) : nullptr;
+    const FKDRecord* current =
+        info.parentLink ? parent.get()
+                        : (owns(referenceSlot(column)) ? referenceIn(column).owned.get() : nullptr);
+    if (current == record.get()) return;
+    if (parent) parent->removingChild(*this);
     storeReference(column, record, !info.parentLink, record ? record->identifier() : 0);
     if (info.parentLink && record)
         record->addingChild(std::static_pointer_cast<FKDRecord>(shared_from_this()));
@@ -468,7 +473,9 @@ const FKDRecord::Records& FKDRecord::loadedChildren() {
         ownDatabase();
         readChildren(description(), {std::static_pointer_cast<FKDRecord>(shared_from_this())}, true);
     }
-    return children();
+    // Asking makes no list: most transactions never get a split.
+    static const Records kNone;
+    return _children ? *_children : kNone;
 }
 
 FKDRecord::Records& FKDRecord::children() {
@@ -623,7 +630,7 @@ void FKDRecord::remember(ZuSqlite& database) {
     auto& fresh = database.newObjectsForEntity(description().entity);
     if (!fresh.empty()) fresh.erase(self);
     database.existingObjectsForEntity(&description(), description().entity)
-        .insert(MakeKeyForIdentifier(_identifier), self);
+        .insert(MakeKeyForIdentifier(_identifier), std::move(self));
 }
 
 void FKDRecord::saveNew() {
@@ -631,7 +638,7 @@ void FKDRecord::saveNew() {
     saveHasOneReferences();
     const auto& entity = description();
     {
-        auto statement = database->cachedStatement(entity.insertText);
+        auto statement = database->cachedStatement(&entity.insertText);
         bindToStatement(*statement);
         statement->step();
     }
@@ -654,7 +661,7 @@ void FKDRecord::saveExisting() {
     if (hasModifiedData()) {
         const auto& entity = description();
         {
-            auto statement = database->cachedStatement(entity.replaceText);
+            auto statement = database->cachedStatement(&entity.replaceText);
             bindToStatement(*statement);
             statement->step();
         }

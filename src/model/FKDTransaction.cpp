@@ -387,8 +387,10 @@ FKDTransaction::Pointer FKDTransaction::makeTransferPartner(const std::shared_pt
         if (!splitTransfer) setTransferTransaction(nullptr);
         return nullptr;
     }
-    // Made without the account's default type, which the partner type replaces at once.
-    auto partner = createTransaction(target, {{"date", Date::now()}});
+    // Made without the account's default type, which the partner type replaces at once; dated now
+    // only to be given this transaction's date below.
+    auto partner =
+        date() ? createTransaction(target, {}) : createTransaction(target, {{"date", Date::now()}});
     partner->setOriginalCurrency(target->currency());
     if (!splitTransfer) setTransferTransaction(partner);
     partner->setType(partnerTypeFor(type()));

@@ -234,6 +234,20 @@ TEST_F(ZuSqliteStatementTest, ACachedStatementComesBackResetWithItsParametersCle
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"1", "0"}, {"2", "1"}}));
 }
 
+TEST_F(ZuSqliteStatementTest, ALastingTextLendsTheCachedStatementOfItsText) {
+    db->execute("CREATE TABLE t (a)");
+    static const std::string lasting = "INSERT INTO t (a) VALUES (?1)";
+    ZuSqliteStatement* cached = db->cachedStatement(lasting).get();
+    for (int value : {1, 2}) {
+        auto insert = db->cachedStatement(&lasting);
+        EXPECT_EQ(insert.get(), cached);
+        EXPECT_NE(db->cachedStatement(&lasting).get(), cached) << "handed out while in use";
+        insert->bindInt(value, 1);
+        insert->step();
+    }
+    EXPECT_EQ(db->createStatement("SELECT sum(a) FROM t")->executeSingleIntegerResult(), 3);
+}
+
 TEST_F(ZuSqliteStatementTest, ACachedStatementLeftMidwayHoldsNoReadLock) {
     db->execute("CREATE TABLE t (a)");
     db->execute("INSERT INTO t VALUES (1), (2)");

@@ -9,6 +9,7 @@
 #include "FKImportController.h"
 #include "PVDateRange.h"
 #include "UserDefaults.h"
+#include "ZuSqlite.h"
 
 #include <charconv>
 #include <cstdio>
@@ -17,6 +18,8 @@
 
 namespace {
 const char* const kFormatOptions = "[--date-format 0-5] [--number-format 0|1]";
+// In KiB: a file of 100,000 transactions makes some 8 MB of pages, and one of 200,000 twice that.
+const char* const kImportCache = "PRAGMA cache_size = -32768";
 
 // "dateFormat" and "numberFormat" from the command line hold for this run only: they never reach the
 // stored defaults, which other runs and the application share.
@@ -66,6 +69,9 @@ int importCommand(DriverArguments& args, bool qif) {
     auto database =
         openDocument(path, FKDocumentDatabase::Intent::OpenExisting, FKDocumentDatabase::Contents::ListsOnly);
     if (!database) return 1;
+    // The whole file goes in as one transaction: pages held for it, not written out and read back
+    // halfway, as SQLite's small default cache would.
+    database->database()->execute(kImportCache);
     DriverImportDocument document(*database);
     DriverAccountChooser chooser(account, GetPrettyName(file));
     FKImportController controller(document, chooser);
