@@ -24,6 +24,8 @@ struct FKDEntityDescription {
         int changeFlag = -1;     // the account's per-column change flag
         int referenceSlot = -1;  // a reference column's place among the record's references
         int fieldSlot = -1;      // a value column's or parent link's place among the record's fields
+        // An integer or flag column's place among the record's narrow values, in bytes from their start.
+        int narrowOffset = -1;
         bool parentLink = false; // a reference column that names the record's parent
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
@@ -41,8 +43,10 @@ struct FKDEntityDescription {
     std::vector<HasMany> hasMany;
     std::shared_ptr<FKDRecord> (*make)();
 
-    // Each value column's value in a new record, by field slot.
+    // Each value column's value in a new record, by field slot; the integer and flag columns are kept
+    // apart, narrow (see FKDNarrowValue), with their values in a new record.
     std::vector<FKDField> initialFields;
+    std::vector<uint8_t> initialNarrow;
     int referenceCount = 0;
     std::vector<int> referenceColumns; // by reference slot: a row's references are walked without its values
     int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;
