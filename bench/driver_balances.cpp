@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
     bool ran = runDriver(
         {"generate", path, "--transactions", std::to_string(kTransactions), "--accounts", "10"}, home);
     auto [balancesMs, plainMs] = bestAlternating(
-        9, [&] { ran = runDriver({"balances", path}, home) && ran; },
+        9,
+        [&] {
+            ran = runDriver({"balances", path}, home) && ran;
+        },
         [&] { ran = runPlainRead(path) && ran; });
     report("fkdriver balances against a plain read", balancesMs, plainMs, kPlainReadLimit);
     if (!ran) std::printf("a process failed\n");

@@ -2,7 +2,10 @@
 // splits and schedules too, as the register's rows and the upcoming list ask for them) and the
 // register built, against a plain prepared-statement read of every column of every row of every table
 // of the same file; the growth from 100,000 to 500,000; and the resident memory that the open document
-// holds per transaction. The run fails when a figure misses its limit.
+// holds per transaction. With --million it opens a household of 1,000,000 transactions instead of
+// the 500,000, against the plain read of that file and against ten opens of 100,000 in a row, and
+// tells how long the generator took to make it and the memory it used. The run fails when a figure
+// misses its limit.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDScheduledTransaction.h"
@@ -12,11 +15,14 @@
 #include "ScratchFolder.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -35,9 +41,18 @@ constexpr int kAccounts = 10;
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;
 constexpr double kBytesPerTransactionLimit = 600;
+constexpr int kMillion = 1000000;
+constexpr double kMillionLimitMs = 3000;
+constexpr double kMillionGrowthLimit = 10.5;
+
+struct Generated {
+    double ms;
+    long peakMegabytes;
+};
 
 // In a child process, so that the generator's memory is never part of what the open document holds.
-void generate(const std::string& path, int transactions) {
+Generated generate(const std::string& path, int transactions) {
+    auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         {
@@ -47,7 +62,10 @@ void generate(const std::string& path, int transactions) {
         _exit(0);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            usage.ru_maxrss / 1024};
 }
 
 std::unique_ptr<FKDocumentDatabase> openAndReadAll(const std::string& path) {
@@ -88,9 +106,38 @@ bool reportBytes(double bytes) {
                 kBytesPerTransactionLimit, ok ? "ok" : "OVER");
     return ok;
 }
+
+// The household of a million against its plain read and against 100,000 opened ten times in a row.
+int million() {
+    ScratchFolder folder;
+    std::string small = folder.file("small.fkdatabase"), huge = folder.file("million.fkdatabase");
+    generate(small, kSmall);
+    Generated made = generate(huge, kMillion);
+    std::printf("%-40s %9.0f ms   peak memory %ld MB\n", "generate 1,000,000", made.ms, made.peakMegabytes);
+    keepFreedPagesForReuse();
+    double open = 1e300, plain = 1e300, openInARow = 1e300;
+    size_t touched = 0;
+    for (int run = 0; run < 2; ++run) {
+        plain = std::min(plain, bestMilliseconds(1, [&] { touched += plainRead(huge); }));
+        open = std::min(open, openMilliseconds(huge));
+        double stretch = 0;
+        for (int i = 0; i < 10; ++i)
+            stretch += openMilliseconds(small) / 10;
+        openInARow = std::min(openInARow, stretch);
+    }
+    report("open 1,000,000 against a plain read", open, plain, kPlainReadLimit);
+    std::printf("%-40s %9.1f ms   limit %9.1f ms %s\n", "", open, kMillionLimitMs,
+                open <= kMillionLimitMs ? "ok" : "OVER");
+    report("open 1,000,000 against 100,000 in a row", open, openInARow, kMillionGrowthLimit);
+    std::printf("(%zu values touched)\n", touched);
+    bool ok = open <= plain * kPlainReadLimit && open <= kMillionLimitMs &&
+              open <= openInARow * kMillionGrowthLimit;
+    return ok ? 0 : 1;
+}
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--million") == 0) return million();
     ScratchFolder folder;
     std::string small = folder.file("small.fkdatabase"), large = folder.file("large.fkdatabase");
     generate(small, kSmall);

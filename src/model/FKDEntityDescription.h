@@ -21,9 +21,9 @@ struct FKDEntityDescription {
         FKDColumn column;
         int parameter; // the fixed parameter number of every statement of the class
         std::string property;
-        int changeFlag = -1;     // the account's per-column change flag
-        int referenceSlot = -1;  // a reference column's place among the record's references
-        int fieldSlot = -1;      // a value column's or parent link's place among the record's fields
+        int changeFlag = -1;    // the account's per-column change flag
+        int referenceSlot = -1; // a reference column's place among the record's references
+        int fieldSlot = -1;     // a value column's or parent link's place among the record's fields
         // An integer or flag column's place among the record's narrow values, in bytes from their start.
         int narrowOffset = -1;
         bool parentLink = false; // a reference column that names the record's parent

@@ -13,7 +13,9 @@
 // column binds it, and null stays null.
 class FKDNarrowValue {
 public:
-    static bool holds(FKDColumnType type) { return type == FKDColumnType::Integer || type == FKDColumnType::Flag; }
+    static bool holds(FKDColumnType type) {
+        return type == FKDColumnType::Integer || type == FKDColumnType::Flag;
+    }
     static size_t size(FKDColumnType type) { return type == FKDColumnType::Flag ? 1 : 5; }
 
     static bool isNull(const uint8_t* at) { return at[0] == kNull; }

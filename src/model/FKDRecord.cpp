@@ -113,7 +113,8 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
     assertThat(std::exchange(tNextValues, nullptr) == values(), "a record is made by makeRecord");
     // Null until set: a record read takes every field from its row, a new one its class's initial values.
     std::uninitialized_default_construct_n(fields(), entity.initialFields.size());
-    FKDNarrowValue::clear(reinterpret_cast<uint8_t*>(values() + narrowOffset(entity)), entity.initialNarrow.size());
+    FKDNarrowValue::clear(reinterpret_cast<uint8_t*>(values() + narrowOffset(entity)),
+                          entity.initialNarrow.size());
     assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
     for (int column : entity.referenceColumns)
@@ -237,8 +238,9 @@ void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
         else if (isReference(info))
             storeIdentifier(static_cast<int>(i), statement.int64Value(index));
         else if (info.narrowOffset >= 0)
-            setNarrowAt(static_cast<int>(i), info.column.type == FKDColumnType::Flag ? statement.boolValue(index)
-                                                                                     : statement.intValue(index));
+            setNarrowAt(static_cast<int>(i), info.column.type == FKDColumnType::Flag
+                                                 ? statement.boolValue(index)
+                                                 : statement.intValue(index));
         else
             field(static_cast<int>(i)) =
                 readField(statement, info.column.type, index, texts, static_cast<int>(i));

@@ -54,6 +54,10 @@ public:
     Value valueAt(int column) const;
     Value valueForKey(const std::string& property) const;
     std::shared_ptr<FKDRecord> referenceAt(int column) const;
+    // The record of a plain reference without taking a share of it; valid while the reference stays.
+    const FKDRecord* heldReferenceAt(int column) const {
+        return owns(referenceSlot(column)) ? referenceIn(column).owned.get() : nullptr;
+    }
 
     // Calls `visit` with each record in turn. A loop over many records otherwise waits on memory for
     // each record; here the records a few steps ahead are fetched meanwhile: first each record, then
@@ -115,10 +119,16 @@ protected:
     int intAt(int column) const {
         return isNarrow(column) ? narrowAt(column) : static_cast<int>(field(column).intValue());
     }
-    bool flagAt(int column) const { return isNarrow(column) ? narrowAt(column) != 0 : field(column).boolValue(); }
-    double realAt(int column) const { return isNarrow(column) ? narrowAt(column) : field(column).doubleValue(); }
+    bool flagAt(int column) const {
+        return isNarrow(column) ? narrowAt(column) != 0 : field(column).boolValue();
+    }
+    double realAt(int column) const {
+        return isNarrow(column) ? narrowAt(column) : field(column).doubleValue();
+    }
     // The wide columns' readers answer a narrow one as its field would.
-    std::optional<Date> dateAt(int column) const { return isNarrow(column) ? std::nullopt : field(column).date(); }
+    std::optional<Date> dateAt(int column) const {
+        return isNarrow(column) ? std::nullopt : field(column).date();
+    }
     std::string textAt(int column) const { return fieldAt(column).stringValue(); }
     bool hasTextAt(int column) const { return !isNarrow(column) && field(column).text().has_value(); }
     Value::Data dataAt(int column) const;
@@ -217,7 +227,8 @@ private:
     void putField(int column, const FKDField& value);
     bool isNarrow(int column) const { return _entity->columns[column].narrowOffset >= 0; }
     uint8_t* narrow(int column) const {
-        return reinterpret_cast<uint8_t*>(values() + narrowOffset(*_entity)) + _entity->columns[column].narrowOffset;
+        return reinterpret_cast<uint8_t*>(values() + narrowOffset(*_entity)) +
+               _entity->columns[column].narrowOffset;
     }
     int32_t narrowAt(int column) const {
         return FKDNarrowValue::read(_entity->columns[column].column.type, narrow(column));
@@ -229,21 +240,21 @@ private:
     std::byte* values() const {
         return reinterpret_cast<std::byte*>(const_cast<FKDRecord*>(this)) + sizeof(FKDRecord);
     }
-    FKDField* fields() const { return reinterpret_cast<FKDField*>(values()); }
-    // Fields and narrow values are unaligned bytes; the references after them are aligned.
+    // The references first, aligned; the narrow values and the fields after them are unaligned bytes.
+    // What the register reads of a transaction (its type, kind, status, uid, amount and date) lies in
+    // a few cache lines so.
     static size_t aligned(size_t size) { return (size + alignof(Reference) - 1) & ~(alignof(Reference) - 1); }
     static size_t narrowOffset(const FKDEntityDescription& entity) {
-        return entity.initialFields.size() * sizeof(FKDField);
+        return entity.referenceCount * sizeof(Reference);
     }
-    static size_t referencesOffset(const FKDEntityDescription& entity) {
-        return aligned(narrowOffset(entity) + entity.initialNarrow.size());
+    static size_t fieldsOffset(const FKDEntityDescription& entity) {
+        return narrowOffset(entity) + entity.initialNarrow.size();
     }
     static size_t valuesSize(const FKDEntityDescription& entity) {
-        return referencesOffset(entity) + entity.referenceCount * sizeof(Reference);
+        return fieldsOffset(entity) + entity.initialFields.size() * sizeof(FKDField);
     }
-    Reference* references() const {
-        return reinterpret_cast<Reference*>(values() + referencesOffset(*_entity));
-    }
+    FKDField* fields() const { return reinterpret_cast<FKDField*>(values() + fieldsOffset(*_entity)); }
+    Reference* references() const { return reinterpret_cast<Reference*>(values()); }
     int referenceSlot(int column) const { return description().columns[column].referenceSlot; }
     bool owns(int slot) const { return (_owningReferences >> slot & 1) != 0; }
     const Reference& referenceIn(int column) const { return references()[referenceSlot(column)]; }
