@@ -154,6 +154,7 @@ void FKDEntityDescription::buildTexts() {
     allText = selectText + " WHERE deleted = 0 ORDER BY identifier";
     allWithDeletedText = selectText + "  ORDER BY identifier";
     countText = "SELECT count(*) FROM " + table;
+    lastIdentifierText = "SELECT max(identifier) FROM " + table;
     insertText = fmt::format("INSERT INTO {} ({}) VALUES ({})", table, columnList(", ", false, false),
                              parameterList(false));
     replaceText = fmt::format("REPLACE INTO {} (identifier, {}) VALUES ({})", table,

@@ -54,6 +54,8 @@ struct FKDEntityDescription {
     std::vector<std::string> keys;
 
     std::string selectText, findText, allText, allWithDeletedText, countText;
+    // The largest row id, found without a scan: room for every row of the table before reading them.
+    std::string lastIdentifierText;
     std::string insertText, replaceText, deletedFlagText, removeText, purgeDeletedText, clearModifiedText;
     // The handheld's column set: its find text and every row, deleted ones included.
     std::string syncFindText, syncAllWithDeletedText;

@@ -103,6 +103,16 @@ Value typedValue(FKDColumnType type, const Value& value) {
     }
 }
 
+// The number of rows a table holds at most, from its largest row id, for lists that are to hold them:
+// room that is never filled costs address space alone. Row ids far apart (a row written with an
+// identifier of its own) are left to grow the lists as they fill.
+size_t rowsAtMost(const FKDEntityDescription& entity, ZuSqlite& database) {
+    constexpr int64_t kLimit = int64_t{1} << 24;
+    auto statement = database.cachedStatement(entity.lastIdentifierText);
+    int64_t last = statement->step() ? statement->int64Value(0) : 0;
+    return static_cast<size_t>(std::clamp<int64_t>(last, 0, kLimit));
+}
+
 std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& database) {
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
@@ -553,8 +563,10 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     for (ZuObjectKey key : unread) {
         // The record that holds the key now: a removed record may have left its row id to another,
         // which waits for its children too when it was read from its row, and has none when inserted.
-        auto* parent = static_cast<FKDRecord*>(existing.find(key).get());
-        if (parent && !parent->_childrenLoaded) waiting.add(parent->_identifier, parent, false);
+        // It is held under its identifier and not touched until its children are filled in: a large
+        // file's open would wait on memory for each parent once more. One whose children were read
+        // meanwhile keeps them.
+        if (auto* parent = static_cast<FKDRecord*>(existing.find(key).get())) waiting.add(key, parent, false);
     }
     if (waiting.empty()) return;
     // A parent given before one that was unread stands for its identifier.
@@ -562,10 +574,13 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
     auto& heldChildren = database->existingObjectsForEntity(&child, child.entity);
+    size_t rows = rowsAtMost(child, *database);
+    heldChildren.reserve(rows + 1);
     auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     std::vector<std::pair<FKDWaitingParents::Parent*, std::shared_ptr<FKDRecord>>> found; // in row order
+    found.reserve(rows);
     FKDTextPool texts;
     while (statement->step()) {
         auto* entry = waiting.find(statement->int64Value(link));
