@@ -297,8 +297,8 @@ private:
     uint32_t _connection = 0;
     const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;
-    // After the record in its block: the fields, the narrow values, then the references (one per
-    // reference column).
+    // After the record in its block: the references (one per reference column), the narrow values,
+    // then the fields.
     std::unique_ptr<Records> _children;
 };
 
