@@ -32,15 +32,15 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 0.92-1.35 times the plain read (above 1.3 in one run of thirteen), 4.60-5.34 times from
-// 100,000 to 500,000 and 590-592 bytes per transaction at loads from 1 to 2, the wall times of one
-// run varying by up to half between runs (4.79-6.43 while the large open still mapped its lists
-// afresh; 7.80 before children found their parents by a table; 770 bytes before records lay in one
-// allocation with their fields). The limits are the figures wanted, so a run fails whenever the open
-// misses them.
+// Measured 0.96-1.16 times the plain read, 4.51-5.32 times from 100,000 to 500,000 (6.26 once, while
+// a build ran beside it) and 506-507 bytes per transaction, five runs on the shared machine (592 bytes
+// while integers and flags took a field each; 770 before records lay in one allocation with their
+// fields). A million transactions opened in 2.06 s, 1.24 times their plain read and 10.5 times
+// 100,000; the generator made them in 5.6 s with 535 MB at its peak. The limits are the figures
+// wanted, so a run fails whenever the open misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;
-constexpr double kBytesPerTransactionLimit = 600;
+constexpr double kBytesPerTransactionLimit = 520;
 constexpr int kMillion = 1000000;
 constexpr double kMillionLimitMs = 3000;
 constexpr double kMillionGrowthLimit = 10.5;
