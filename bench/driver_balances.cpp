@@ -14,8 +14,8 @@
 
 namespace {
 constexpr int kTransactions = 100000;
-// Measured 1.45-1.57 times, five runs on the shared machine (1.09 once, when the plain read met a busy
-// moment); 1.53-1.61 times while records held their integers and flags as fields of nine bytes. The
+// Measured 1.26-1.57 times in ten runs on the shared machine (1.09 once, when the plain read met a busy
+// moment); 1.24-1.79 times while records held their integers and flags as fields of nine bytes. The
 // limit is the figure wanted.
 constexpr double kPlainReadLimit = 1.2;
 
