@@ -123,11 +123,15 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
             if (a.name != b.name && ranks[a.name] != ranks[b.name]) return ranks[a.name] < ranks[b.name];
             return uidOrder(a, b);
         };
-        // The rows after the longest sorted run are sorted and merged into it.
+        // The rows after a long sorted run are sorted and merged into it; else all are sorted.
         auto sortedEnd = std::is_sorted_until(_rows.begin(), _rows.end(), before);
         if (sortedEnd != _rows.end()) {
-            std::sort(sortedEnd, _rows.end(), before);
-            std::inplace_merge(_rows.begin(), sortedEnd, _rows.end(), before);
+            if (sortedEnd - _rows.begin() < _rows.end() - sortedEnd) {
+                std::sort(_rows.begin(), _rows.end(), before);
+            } else {
+                std::sort(sortedEnd, _rows.end(), before);
+                mergeTail(static_cast<size_t>(sortedEnd - _rows.begin()), before);
+            }
             moved = true;
         }
     }
@@ -182,6 +186,20 @@ void FKRegisterRows::layOutInFormerOrder() {
     for (uint32_t i = 0; i < _rows.size(); ++i)
         if (!placed[i]) source.push_back(i);
     permute(source);
+}
+
+// Merges the sorted rows from `sorted` on into the sorted ones before them, from the back, with room
+// for those alone (std::inplace_merge asks for room for all the rows, a fresh list as long as the
+// account). Of rows that compare equal, those before `sorted` stay first.
+template <class Before> void FKRegisterRows::mergeTail(size_t sorted, Before before) {
+    std::vector<Row> tail(_rows.begin() + static_cast<std::ptrdiff_t>(sorted), _rows.end());
+    size_t kept = sorted, taken = tail.size(), out = _rows.size();
+    while (taken > 0) {
+        if (kept > 0 && before(tail[taken - 1], _rows[kept - 1]))
+            _rows[--out] = _rows[--kept];
+        else
+            _rows[--out] = tail[--taken];
+    }
 }
 
 // Row i takes the row at source[i]; each cycle of that permutation is walked once.

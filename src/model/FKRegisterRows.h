@@ -59,6 +59,7 @@ private:
     static bool uidOrder(const Row& a, const Row& b);
     void layOutInFormerOrder();
     void permute(std::vector<uint32_t>& source);
+    template <class Before> void mergeTail(size_t sorted, Before before);
     Row* find(const FKDTransaction& transaction);
     const Row* found(const FKDTransaction& transaction) const;
     Row* foundAnywhere(const FKDTransaction& transaction);
