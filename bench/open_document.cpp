@@ -2,21 +2,27 @@
 // splits and schedules too, as the register's rows and the upcoming list ask for them) and the
 // register built, against a plain prepared-statement read of every column of every row of every table
 // of the same file; the growth from 100,000 to 500,000; and the resident memory that the open document
-// holds per transaction. The run fails when a figure misses its limit.
+// holds per transaction. With --million it opens a household of 1,000,000 transactions instead of
+// the 500,000, against the plain read of that file and against ten opens of 100,000 in a row, and
+// tells how long the generator took to make it and the memory it used. The run fails when a figure
+// misses its limit.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDScheduledTransaction.h"
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
+#include "PlainRead.h"
 #include "ScratchFolder.h"
 
 #include <malloc.h>
-#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,18 +32,27 @@ namespace {
 constexpr int kSmall = 100000;
 constexpr int kLarge = 500000;
 constexpr int kAccounts = 10;
-// Measured 0.92-1.35 times the plain read (above 1.3 in one run of thirteen), 4.60-5.34 times from
-// 100,000 to 500,000 and 590-592 bytes per transaction at loads from 1 to 2, the wall times of one
-// run varying by up to half between runs (4.79-6.43 while the large open still mapped its lists
-// afresh; 7.80 before children found their parents by a table; 770 bytes before records lay in one
-// allocation with their fields). The limits are the figures wanted, so a run fails whenever the open
-// misses them.
+// Measured 0.87-1.16 times the plain read, 4.51-5.32 times from 100,000 to 500,000 (6.26 once, while
+// a build ran beside it) and 506-507 bytes per transaction, ten runs on the shared machine (590-593
+// bytes while integers and flags took a field each; 770 before records lay in one allocation with
+// their fields). A million transactions opened in 1.97-2.11 s, 1.17-1.24 times their plain read and
+// 9.8-10.9 times 100,000, three runs; the generator made them in 5.6-7.2 s with 535 MB at its peak.
+// The limits are the figures wanted, so a run fails whenever the open misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;
-constexpr double kBytesPerTransactionLimit = 600;
+constexpr double kBytesPerTransactionLimit = 520;
+constexpr int kMillion = 1000000;
+constexpr double kMillionLimitMs = 3000;
+constexpr double kMillionGrowthLimit = 10.5;
+
+struct Generated {
+    double ms;
+    long peakMegabytes;
+};
 
 // In a child process, so that the generator's memory is never part of what the open document holds.
-void generate(const std::string& path, int transactions) {
+Generated generate(const std::string& path, int transactions) {
+    auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
         {
@@ -47,7 +62,10 @@ void generate(const std::string& path, int transactions) {
         _exit(0);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            usage.ru_maxrss / 1024};
 }
 
 std::unique_ptr<FKDocumentDatabase> openAndReadAll(const std::string& path) {
@@ -55,46 +73,6 @@ std::unique_ptr<FKDocumentDatabase> openAndReadAll(const std::string& path) {
     FKDAccount::loadAllTransactionSplits();
     FKDScheduledTransaction::scheduledTransactions();
     return document;
-}
-
-// Every column of every row of every table, each read as the type it holds; texts and blobs are
-// touched through their length.
-size_t plainRead(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::vector<std::string> tables;
-    sqlite3_stmt* names = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &names, nullptr);
-    while (sqlite3_step(names) == SQLITE_ROW)
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
-    sqlite3_finalize(names);
-    size_t touched = 0;
-    for (const auto& table : tables) {
-        sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &rows, nullptr);
-        int columns = sqlite3_column_count(rows);
-        while (sqlite3_step(rows) == SQLITE_ROW)
-            for (int i = 0; i < columns; ++i)
-                switch (sqlite3_column_type(rows, i)) {
-                case SQLITE_INTEGER:
-                    touched += static_cast<size_t>(sqlite3_column_int64(rows, i)) & 1;
-                    break;
-                case SQLITE_FLOAT:
-                    touched += sqlite3_column_double(rows, i) > 0;
-                    break;
-                case SQLITE_TEXT:
-                    touched += sqlite3_column_text(rows, i) ? sqlite3_column_bytes(rows, i) : 0;
-                    break;
-                case SQLITE_BLOB:
-                    touched += sqlite3_column_blob(rows, i) ? sqlite3_column_bytes(rows, i) : 0;
-                    break;
-                default:
-                    break;
-                }
-        sqlite3_finalize(rows);
-    }
-    sqlite3_close(db);
-    return touched;
 }
 
 // From here on every open runs in pages that the process already holds. An open allocates its larger
@@ -128,9 +106,38 @@ bool reportBytes(double bytes) {
                 kBytesPerTransactionLimit, ok ? "ok" : "OVER");
     return ok;
 }
+
+// The household of a million against its plain read and against 100,000 opened ten times in a row.
+int million() {
+    ScratchFolder folder;
+    std::string small = folder.file("small.fkdatabase"), huge = folder.file("million.fkdatabase");
+    generate(small, kSmall);
+    Generated made = generate(huge, kMillion);
+    std::printf("%-40s %9.0f ms   peak memory %ld MB\n", "generate 1,000,000", made.ms, made.peakMegabytes);
+    keepFreedPagesForReuse();
+    double open = 1e300, plain = 1e300, openInARow = 1e300;
+    size_t touched = 0;
+    for (int run = 0; run < 2; ++run) {
+        plain = std::min(plain, bestMilliseconds(1, [&] { touched += plainRead(huge); }));
+        open = std::min(open, openMilliseconds(huge));
+        double stretch = 0;
+        for (int i = 0; i < 10; ++i)
+            stretch += openMilliseconds(small) / 10;
+        openInARow = std::min(openInARow, stretch);
+    }
+    report("open 1,000,000 against a plain read", open, plain, kPlainReadLimit);
+    std::printf("%-40s %9.1f ms   limit %9.1f ms %s\n", "", open, kMillionLimitMs,
+                open <= kMillionLimitMs ? "ok" : "OVER");
+    report("open 1,000,000 against 100,000 in a row", open, openInARow, kMillionGrowthLimit);
+    std::printf("(%zu values touched)\n", touched);
+    bool ok = open <= plain * kPlainReadLimit && open <= kMillionLimitMs &&
+              open <= openInARow * kMillionGrowthLimit;
+    return ok ? 0 : 1;
+}
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--million") == 0) return million();
     ScratchFolder folder;
     std::string small = folder.file("small.fkdatabase"), large = folder.file("large.fkdatabase");
     generate(small, kSmall);

@@ -22,8 +22,12 @@ constexpr int kTransactions = 100000;
 constexpr int kAccounts = 10;
 constexpr double kRecomputeLimitMs = 15.0;
 constexpr double kRecomputeRatio = 1.5;
-constexpr double kReadAgainLimitMs = 50.0;
-constexpr double kReadAgainRatio = 4.0;
+// Reading every account again after a bulk change: 11.7-15.4 ms, 0.97-1.32 times the sort-and-sum in
+// ten runs, up to 2.3 times while other work fills the machine's memory bandwidth (the rows are read
+// from records all over memory, the baseline's from copies side by side); 21.4-24.3 ms and 1.91-2.09
+// times while every read sorted the rows afresh.
+constexpr double kReadAgainLimitMs = 15.0;
+constexpr double kReadAgainRatio = 1.5;
 constexpr double kEnterLimitMs = 100.0;
 
 // What a balance needs of a transaction, copied out of the records beforehand; the tie-breaking keys

@@ -50,6 +50,8 @@ public:
     // large file's open a trip to memory per record.
     void addUnloadedParent(ZuObjectKey key) { _unloadedParents.push_back(key); }
     std::vector<ZuObjectKey> takeUnloadedParents() { return std::exchange(_unloadedParents, {}); }
+    // Room for the keys below `count` before they arrive, so that a large read moves no record.
+    void reserve(size_t count) { _dense.reserve(count); }
     size_t size() const { return _size; }
     bool empty() const { return _size == 0; }
     void clear();

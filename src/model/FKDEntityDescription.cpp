@@ -1,5 +1,6 @@
 #include "FKDEntityDescription.h"
 
+#include "FKDNarrowValue.h"
 #include "InternalInconsistencyException.h"
 
 #include <fmt/format.h>
@@ -67,6 +68,13 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
         if (info.column.type == FKDColumnType::Identifier ||
             (info.column.type == FKDColumnType::Reference && !link))
             continue;
+        if (!link && FKDNarrowValue::holds(info.column.type)) {
+            info.narrowOffset = static_cast<int>(initialNarrow.size());
+            initialNarrow.resize(initialNarrow.size() + FKDNarrowValue::size(info.column.type));
+            FKDNarrowValue::store(info.column.type, initialNarrow.data() + info.narrowOffset,
+                                  initialField(info.column.type));
+            continue;
+        }
         info.fieldSlot = static_cast<int>(initialFields.size());
         initialFields.push_back(link ? FKDField(int64_t{0}) : initialField(info.column.type));
     }
@@ -146,6 +154,7 @@ void FKDEntityDescription::buildTexts() {
     allText = selectText + " WHERE deleted = 0 ORDER BY identifier";
     allWithDeletedText = selectText + "  ORDER BY identifier";
     countText = "SELECT count(*) FROM " + table;
+    lastIdentifierText = "SELECT max(identifier) FROM " + table;
     insertText = fmt::format("INSERT INTO {} ({}) VALUES ({})", table, columnList(", ", false, false),
                              parameterList(false));
     replaceText = fmt::format("REPLACE INTO {} (identifier, {}) VALUES ({})", table,

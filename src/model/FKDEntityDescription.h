@@ -21,9 +21,11 @@ struct FKDEntityDescription {
         FKDColumn column;
         int parameter; // the fixed parameter number of every statement of the class
         std::string property;
-        int changeFlag = -1;     // the account's per-column change flag
-        int referenceSlot = -1;  // a reference column's place among the record's references
-        int fieldSlot = -1;      // a value column's or parent link's place among the record's fields
+        int changeFlag = -1;    // the account's per-column change flag
+        int referenceSlot = -1; // a reference column's place among the record's references
+        int fieldSlot = -1;     // a value column's or parent link's place among the record's fields
+        // An integer or flag column's place among the record's narrow values, in bytes from their start.
+        int narrowOffset = -1;
         bool parentLink = false; // a reference column that names the record's parent
         std::string findBy, findAllWithDeletedBy, findFirstBy;
     };
@@ -41,8 +43,10 @@ struct FKDEntityDescription {
     std::vector<HasMany> hasMany;
     std::shared_ptr<FKDRecord> (*make)();
 
-    // Each value column's value in a new record, by field slot.
+    // Each value column's value in a new record, by field slot; the integer and flag columns are kept
+    // apart, narrow (see FKDNarrowValue), with their values in a new record.
     std::vector<FKDField> initialFields;
+    std::vector<uint8_t> initialNarrow;
     int referenceCount = 0;
     std::vector<int> referenceColumns; // by reference slot: a row's references are walked without its values
     int identifierColumn = -1, uidColumn = -1, deletedColumn = -1, modifiedColumn = -1;
@@ -50,6 +54,8 @@ struct FKDEntityDescription {
     std::vector<std::string> keys;
 
     std::string selectText, findText, allText, allWithDeletedText, countText;
+    // The largest row id, found without a scan: room for every row of the table before reading them.
+    std::string lastIdentifierText;
     std::string insertText, replaceText, deletedFlagText, removeText, purgeDeletedText, clearModifiedText;
     // The handheld's column set: its find text and every row, deleted ones included.
     std::string syncFindText, syncAllWithDeletedText;

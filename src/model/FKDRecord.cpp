@@ -9,6 +9,7 @@
 #include "ZuSqliteStatement.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -45,6 +46,14 @@ void bindField(ZuSqliteStatement& statement, FKDColumnType type, const FKDField&
         statement.bindInt64(value.intValue(), parameter);
         break;
     }
+}
+
+// A null integer or flag binds as 0, as its field's value does.
+void bindNarrow(ZuSqliteStatement& statement, FKDColumnType type, const uint8_t* value, int parameter) {
+    if (type == FKDColumnType::Flag)
+        statement.bindBool(FKDNarrowValue::read(type, value) != 0, parameter);
+    else
+        statement.bindInt(FKDNarrowValue::read(type, value), parameter);
 }
 
 // `texts`, when given, shares the long texts of the query's rows.
@@ -94,17 +103,28 @@ Value typedValue(FKDColumnType type, const Value& value) {
     }
 }
 
+// The number of rows a table holds at most, from its largest row id, for lists that are to hold them:
+// room that is never filled costs address space alone. Row ids far apart (a row written with an
+// identifier of its own) are left to grow the lists as they fill.
+size_t rowsAtMost(const FKDEntityDescription& entity, ZuSqlite& database) {
+    constexpr int64_t kLimit = int64_t{1} << 24;
+    auto statement = database.cachedStatement(entity.lastIdentifierText);
+    int64_t last = statement->step() ? statement->int64Value(0) : 0;
+    return static_cast<size_t>(std::clamp<int64_t>(last, 0, kLimit));
+}
+
 std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& database) {
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
 }
 } // namespace
 
-FKDRecord::FKDRecord(const FKDEntityDescription& entity)
-    : _entity(&entity), _values(std::exchange(tNextValues, nullptr)) {
-    assertThat(_values != nullptr, "a record is made by makeRecord");
+FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
+    assertThat(std::exchange(tNextValues, nullptr) == values(), "a record is made by makeRecord");
     // Null until set: a record read takes every field from its row, a new one its class's initial values.
     std::uninitialized_default_construct_n(fields(), entity.initialFields.size());
+    FKDNarrowValue::clear(reinterpret_cast<uint8_t*>(values() + narrowOffset(entity)),
+                          entity.initialNarrow.size());
     assertThat(entity.referenceCount <= 8, "a record class holds at most 8 references");
     std::uninitialized_default_construct_n(references(), entity.referenceCount);
     for (int column : entity.referenceColumns)
@@ -154,15 +174,27 @@ void FKDRecord::storeIdentifier(int column, int64_t identifier) {
 }
 
 Value::Data FKDRecord::dataAt(int column) const {
-    if (auto d = field(column).bytes()) return Value::Data(d->begin(), d->end());
-    return {};
+    auto d = bytesAt(column);
+    return Value::Data(d.begin(), d.end());
+}
+
+FKDField FKDRecord::fieldAt(int column) const {
+    if (!isNarrow(column)) return field(column);
+    return FKDNarrowValue::field(_entity->columns[column].column.type, narrow(column));
+}
+
+void FKDRecord::putField(int column, const FKDField& value) {
+    if (isNarrow(column))
+        FKDNarrowValue::store(_entity->columns[column].column.type, narrow(column), value);
+    else
+        field(column) = value;
 }
 
 Value FKDRecord::valueAt(int column) const {
     const auto& info = description().columns[column];
     if (info.column.type == FKDColumnType::Identifier) return _identifier;
     if (isReference(info)) return referencedIdentifier(column);
-    return field(column).value();
+    return fieldAt(column).value();
 }
 
 // A referenced record's identifier changes when it is saved first, so it is read from the record.
@@ -215,6 +247,10 @@ void FKDRecord::readRow(ZuSqliteStatement& statement, FKDTextPool* texts) {
             _identifier = statement.int64Value(index);
         else if (isReference(info))
             storeIdentifier(static_cast<int>(i), statement.int64Value(index));
+        else if (info.narrowOffset >= 0)
+            setNarrowAt(static_cast<int>(i), info.column.type == FKDColumnType::Flag
+                                                 ? statement.boolValue(index)
+                                                 : statement.intValue(index));
         else
             field(static_cast<int>(i)) =
                 readField(statement, info.column.type, index, texts, static_cast<int>(i));
@@ -357,6 +393,8 @@ std::shared_ptr<FKDRecord> FKDRecord::create(const FKDEntityDescription& entity,
     record->_connection = database->number();
     // In place of the null fields made with the record, which hold nothing to let go.
     std::uninitialized_copy(entity.initialFields.begin(), entity.initialFields.end(), record->fields());
+    std::copy(entity.initialNarrow.begin(), entity.initialNarrow.end(),
+              reinterpret_cast<uint8_t*>(record->values() + narrowOffset(entity)));
     record->takeInitialValues(initialValues);
     database->newObjectsForEntity(entity.entity).insert(record);
     record->postCreate(initialValues);
@@ -383,9 +421,9 @@ void FKDRecord::takeInitialValues(const Value::Dictionary& values) {
         if (column < 0) continue;
         const auto& info = entity.columns[column];
         if (isReference(info)) continue;
-        field(column) = FKDField(typedValue(info.column.type, value));
+        putField(column, FKDField(typedValue(info.column.type, value)));
         if (info.changeFlag >= 0 && !values.count(entity.columns[info.changeFlag].property))
-            field(info.changeFlag) = FKDField(true);
+            putField(info.changeFlag, FKDField(true));
     }
     setHasModifiedData(true);
 }
@@ -409,16 +447,24 @@ void FKDRecord::announce(std::string_view property) {
 }
 
 void FKDRecord::setField(int column, FKDField value) {
-    if (field(column) == value) return;
-    field(column) = std::move(value);
+    if (isNarrow(column)) {
+        auto type = _entity->columns[column].column.type;
+        uint8_t stored[8];
+        FKDNarrowValue::store(type, stored, value);
+        if (FKDNarrowValue::equal(type, stored, narrow(column))) return;
+        std::memcpy(narrow(column), stored, FKDNarrowValue::size(type));
+    } else {
+        if (field(column) == value) return;
+        field(column) = std::move(value);
+    }
     markChanged(column);
     announce(description().columns[column].property);
 }
 
 void FKDRecord::markChanged(int column) {
     const auto& entity = description();
-    field(entity.modifiedColumn) = FKDField(true);
-    if (int flag = entity.columns[column].changeFlag; flag >= 0) field(flag) = FKDField(true);
+    putField(entity.modifiedColumn, FKDField(true));
+    if (int flag = entity.columns[column].changeFlag; flag >= 0) putField(flag, FKDField(true));
     setHasModifiedData(true);
 }
 
@@ -436,8 +482,8 @@ void FKDRecord::setDataAt(int column, const std::optional<Value::Data>& value) {
 
 void FKDRecord::setModified(bool value) {
     int column = description().modifiedColumn;
-    if (field(column).boolValue() == value) return;
-    field(column) = FKDField(value);
+    if (flagAt(column) == value) return;
+    putField(column, FKDField(value));
     setHasModifiedData(true);
 }
 
@@ -460,7 +506,7 @@ void FKDRecord::setReferenceAt(int column, const std::shared_ptr<FKDRecord>& rec
 
 void FKDRecord::setReferenceIdentifier(int column, int64_t identifier) {
     storeReference(column, nullptr, false, identifier);
-    field(description().modifiedColumn) = FKDField(true);
+    putField(description().modifiedColumn, FKDField(true));
     setHasModifiedData(true);
 }
 
@@ -524,8 +570,10 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     for (ZuObjectKey key : unread) {
         // The record that holds the key now: a removed record may have left its row id to another,
         // which waits for its children too when it was read from its row, and has none when inserted.
-        auto* parent = static_cast<FKDRecord*>(existing.find(key).get());
-        if (parent && !parent->_childrenLoaded) waiting.add(parent->_identifier, parent, false);
+        // It is held under its identifier and not touched until its children are filled in: a large
+        // file's open would wait on memory for each parent once more. One whose children were read
+        // meanwhile keeps them.
+        if (auto* parent = static_cast<FKDRecord*>(existing.find(key).get())) waiting.add(key, parent, false);
     }
     if (waiting.empty()) return;
     // A parent given before one that was unread stands for its identifier.
@@ -533,10 +581,13 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
     auto& heldChildren = database->existingObjectsForEntity(&child, child.entity);
+    size_t rows = rowsAtMost(child, *database);
+    heldChildren.reserve(rows + 1);
     auto statement = database->cachedStatement(child.allText);
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     std::vector<std::pair<FKDWaitingParents::Parent*, std::shared_ptr<FKDRecord>>> found; // in row order
+    found.reserve(rows);
     FKDTextPool texts;
     while (statement->step()) {
         auto* entry = waiting.find(statement->int64Value(link));
@@ -597,6 +648,8 @@ void FKDRecord::bindToStatement(ZuSqliteStatement& statement) {
             statement.bindInt64(_identifier, info.parameter);
         else if (isReference(info))
             statement.bindInt64(referencedIdentifier(static_cast<int>(i)), info.parameter);
+        else if (info.narrowOffset >= 0)
+            bindNarrow(statement, info.column.type, narrow(static_cast<int>(i)), info.parameter);
         else
             bindField(statement, info.column.type, field(static_cast<int>(i)), info.parameter);
     }
@@ -675,7 +728,7 @@ void FKDRecord::saveExisting() {
 void FKDRecord::updateDeletedFlag(bool deleted) {
     const auto& entity = description();
     auto statement = ownDatabase()->cachedStatement(entity.deletedFlagText);
-    field(entity.deletedColumn) = FKDField(deleted);
+    putField(entity.deletedColumn, FKDField(deleted));
     statement->bindBool(deleted, entity.columns[entity.deletedColumn].parameter);
     statement->bindInt64(_identifier, entity.columns[entity.identifierColumn].parameter);
     statement->step();

@@ -2,6 +2,7 @@
 
 #include "FKDEntityDescription.h"
 #include "FKDField.h"
+#include "FKDNarrowValue.h"
 #include "Value.h"
 #include "ZuBase.h"
 
@@ -33,8 +34,8 @@ public:
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
     bool hasUnsavedChanges() const { return hasModifiedData(); }
-    bool deleted() const { return field(description().deletedColumn).boolValue(); }
-    bool modified() const { return field(description().modifiedColumn).boolValue(); }
+    bool deleted() const { return flagAt(description().deletedColumn); }
+    bool modified() const { return flagAt(description().modifiedColumn); }
     void setDeleted(bool value) { setField(description().deletedColumn, FKDField(value)); }
     // Stores the sync flag without announcing it.
     void setModified(bool value);
@@ -53,6 +54,10 @@ public:
     Value valueAt(int column) const;
     Value valueForKey(const std::string& property) const;
     std::shared_ptr<FKDRecord> referenceAt(int column) const;
+    // The record of a plain reference without taking a share of it; valid while the reference stays.
+    const FKDRecord* heldReferenceAt(int column) const {
+        return owns(referenceSlot(column)) ? referenceIn(column).owned.get() : nullptr;
+    }
 
     // Calls `visit` with each record in turn. A loop over many records otherwise waits on memory for
     // each record; here the records a few steps ahead are fetched meanwhile: first each record, then
@@ -98,6 +103,7 @@ protected:
     explicit FKDRecord(const FKDEntityDescription& entity);
     // A record of class R and its values in one allocation, with the shared count before them.
     template <class R> static std::shared_ptr<R> makeRecord() {
+        static_assert(sizeof(R) == sizeof(FKDRecord), "a record class keeps its values in its fields alone");
         tNextValuesSize = valuesSize(R::entityDescription());
         return std::allocate_shared<R>(ValuesAllocator<R>());
     }
@@ -110,15 +116,25 @@ protected:
         return result;
     }
 
-    int intAt(int column) const { return static_cast<int>(field(column).intValue()); }
-    bool flagAt(int column) const { return field(column).boolValue(); }
-    double realAt(int column) const { return field(column).doubleValue(); }
-    std::optional<Date> dateAt(int column) const { return field(column).date(); }
-    std::string textAt(int column) const { return field(column).stringValue(); }
-    bool hasTextAt(int column) const { return field(column).text().has_value(); }
+    int intAt(int column) const {
+        return isNarrow(column) ? narrowAt(column) : static_cast<int>(field(column).intValue());
+    }
+    bool flagAt(int column) const {
+        return isNarrow(column) ? narrowAt(column) != 0 : field(column).boolValue();
+    }
+    double realAt(int column) const {
+        return isNarrow(column) ? narrowAt(column) : field(column).doubleValue();
+    }
+    // The wide columns' readers answer a narrow one as its field would.
+    std::optional<Date> dateAt(int column) const {
+        return isNarrow(column) ? std::nullopt : field(column).date();
+    }
+    std::string textAt(int column) const { return fieldAt(column).stringValue(); }
+    bool hasTextAt(int column) const { return !isNarrow(column) && field(column).text().has_value(); }
     Value::Data dataAt(int column) const;
     // The bytes without a copy; empty for none. Valid until the column changes.
     std::span<const uint8_t> bytesAt(int column) const {
+        if (isNarrow(column)) return {};
         return field(column).bytes().value_or(std::span<const uint8_t>());
     }
     // Tells the observers of the record's property on its connection; a record read from another
@@ -195,27 +211,50 @@ private:
     std::shared_ptr<FKDRecord> parentAt(int column) const;
     int64_t referencedIdentifier(int column) const;
     void prefetch() const {
-        const char* values = reinterpret_cast<const char*>(_values);
+        const char* start = reinterpret_cast<const char*>(values());
         size_t size = valuesSize(*_entity);
         for (size_t offset = 0; offset < size; offset += 64)
-            __builtin_prefetch(values + offset);
+            __builtin_prefetch(start + offset);
     }
 
-    // The value of a column that holds one: the identifier and the references are kept apart.
+    // The value of a wide column that holds one: the identifier and the references are kept apart, and
+    // so are the narrow integers and flags.
     FKDField& field(int column) { return fields()[_entity->columns[column].fieldSlot]; }
     const FKDField& field(int column) const { return fields()[_entity->columns[column].fieldSlot]; }
-    FKDField* fields() const { return reinterpret_cast<FKDField*>(_values); }
-    // Fields are unaligned bytes; the references after them are aligned.
+    // Any value column's, a narrow one made a field.
+    FKDField fieldAt(int column) const;
+    // Stores `value` in its column; a narrow column keeps it as its row will.
+    void putField(int column, const FKDField& value);
+    bool isNarrow(int column) const { return _entity->columns[column].narrowOffset >= 0; }
+    uint8_t* narrow(int column) const {
+        return reinterpret_cast<uint8_t*>(values() + narrowOffset(*_entity)) +
+               _entity->columns[column].narrowOffset;
+    }
+    int32_t narrowAt(int column) const {
+        return FKDNarrowValue::read(_entity->columns[column].column.type, narrow(column));
+    }
+    void setNarrowAt(int column, int32_t value) {
+        FKDNarrowValue::store(_entity->columns[column].column.type, narrow(column), value);
+    }
+    // The values lie right behind the record in its block.
+    std::byte* values() const {
+        return reinterpret_cast<std::byte*>(const_cast<FKDRecord*>(this)) + sizeof(FKDRecord);
+    }
+    // The references first, aligned; the narrow values and the fields after them are unaligned bytes.
+    // What the register reads of a transaction (its type, kind, status, uid, amount and date) lies in
+    // a few cache lines so.
     static size_t aligned(size_t size) { return (size + alignof(Reference) - 1) & ~(alignof(Reference) - 1); }
-    static size_t referencesOffset(const FKDEntityDescription& entity) {
-        return aligned(entity.initialFields.size() * sizeof(FKDField));
+    static size_t narrowOffset(const FKDEntityDescription& entity) {
+        return entity.referenceCount * sizeof(Reference);
+    }
+    static size_t fieldsOffset(const FKDEntityDescription& entity) {
+        return narrowOffset(entity) + entity.initialNarrow.size();
     }
     static size_t valuesSize(const FKDEntityDescription& entity) {
-        return referencesOffset(entity) + entity.referenceCount * sizeof(Reference);
+        return fieldsOffset(entity) + entity.initialFields.size() * sizeof(FKDField);
     }
-    Reference* references() const {
-        return reinterpret_cast<Reference*>(_values + referencesOffset(*_entity));
-    }
+    FKDField* fields() const { return reinterpret_cast<FKDField*>(values() + fieldsOffset(*_entity)); }
+    Reference* references() const { return reinterpret_cast<Reference*>(values()); }
     int referenceSlot(int column) const { return description().columns[column].referenceSlot; }
     bool owns(int slot) const { return (_owningReferences >> slot & 1) != 0; }
     const Reference& referenceIn(int column) const { return references()[referenceSlot(column)]; }
@@ -223,7 +262,7 @@ private:
     void storeIdentifier(int column, int64_t identifier);
 
     // std::allocate_shared asks it for one block, for the shared count and the record; it makes the
-    // block longer by the values, whose place the record's constructor takes from tNextValues.
+    // block longer by the values, whose place the record's constructor checks against tNextValues.
     template <class T> struct ValuesAllocator {
         using value_type = T;
         ValuesAllocator() = default;
@@ -258,8 +297,8 @@ private:
     uint32_t _connection = 0;
     const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
     int64_t _identifier = kNewRecordMarker;
-    // The fields, then the references (one per reference column), after the record in its block.
-    std::byte* _values;
+    // After the record in its block: the references (one per reference column), the narrow values,
+    // then the fields.
     std::unique_ptr<Records> _children;
 };
 

@@ -188,13 +188,17 @@ double FKDTransaction::realAmountInBaseCurrency() const {
 
 // One look-up of the type each: the register asks this of every transaction on every change.
 bool FKDTransaction::isDebitType() const {
-    auto type = this->type();
+    auto type = typeRecord();
     return type && type->debitType();
 }
 
 bool FKDTransaction::isCheckType() const {
-    auto type = this->type();
+    auto type = typeRecord();
     return type && type->checkType();
+}
+
+const FKDTransactionType* FKDTransaction::typeRecord() const {
+    return static_cast<const FKDTransactionType*>(heldReferenceAt(kType));
 }
 
 void FKDTransaction::setReconciled() {

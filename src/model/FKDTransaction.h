@@ -60,6 +60,8 @@ public:
     double realAmountInBaseCurrency() const;
     bool isDebitType() const;
     bool isCheckType() const;
+    // The type without a share of it, for a loop over many transactions; valid while the type stays.
+    const FKDTransactionType* typeRecord() const;
     bool isCleared() const { return status() == kStatusCleared; }
     bool isReconciled() const { return status() == kStatusReconciled; }
     bool isVoid() const { return status() == kStatusVoid; }

@@ -28,6 +28,7 @@ void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
             transaction.status() != FKDTransaction::kStatusVoid)
             _rows.push_back(rowOf(transaction, names, static_cast<uint32_t>(_rows.size())));
     });
+    layOutInFormerOrder();
     _indexed = 0;
     _readOrder = true;
     _keysChanged = true;
@@ -38,22 +39,25 @@ FKRegisterRows::Row FKRegisterRows::rowOf(const FKDTransaction& transaction, FKR
                                           uint32_t order) {
     auto date = transaction.date();
     auto uid = transaction.uidBytes();
-    auto type = transaction.type();
+    auto type = transaction.typeRecord();
     double amount = type && type->debitType() ? -transaction.amount() : transaction.amount();
     int status = transaction.status();
     auto cents = FKRegisterSum::wholeCents(amount);
-    return {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-            leadingBytes(uid),
-            &transaction,
-            transaction.identifier(),
-            amount,
-            cents.value_or(0),
-            names.idOf(transaction, type.get()),
-            order,
-            cents.has_value(),
-            !uid.empty(),
-            status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled,
-            false};
+    Row row{};
+    row.date = date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity();
+    row.uidLead = leadingBytes(uid);
+    row.transaction = &transaction;
+    row.identifier = transaction.identifier();
+    if (cents)
+        row.cents = *cents;
+    else
+        row.amount = amount;
+    row.name = names.idOf(transaction, type);
+    row.order = order;
+    row.wholeCents = cents.has_value();
+    row.hasUid = !uid.empty();
+    row.cleared = status == FKDTransaction::kStatusCleared || status == FKDTransaction::kStatusReconciled;
+    return row;
 }
 
 // A uid longer than eight bytes is told by its leading bytes alone; the sort reads the rest.
@@ -119,8 +123,15 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
             if (a.name != b.name && ranks[a.name] != ranks[b.name]) return ranks[a.name] < ranks[b.name];
             return uidOrder(a, b);
         };
-        if (!std::is_sorted(_rows.begin(), _rows.end(), before)) {
-            std::sort(_rows.begin(), _rows.end(), before);
+        // The rows after a long sorted run are sorted and merged into it; else all are sorted.
+        auto sortedEnd = std::is_sorted_until(_rows.begin(), _rows.end(), before);
+        if (sortedEnd != _rows.end()) {
+            if (sortedEnd - _rows.begin() < _rows.end() - sortedEnd) {
+                std::sort(_rows.begin(), _rows.end(), before);
+            } else {
+                std::sort(sortedEnd, _rows.end(), before);
+                mergeTail(static_cast<size_t>(sortedEnd - _rows.begin()), before);
+            }
             moved = true;
         }
     }
@@ -132,13 +143,80 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
     _running.resize(_rows.size());
     for (size_t i = 0; i < _rows.size(); ++i) {
         const Row& row = _rows[i];
-        auto cents = row.wholeCents ? std::optional(row.cents) : std::nullopt;
-        balance.add(row.amount, cents);
+        auto cents = row.wholeCents ? std::optional<int64_t>(row.cents) : std::nullopt;
+        balance.add(row.value(), cents);
         _running[i] = balance.mark();
-        if (row.cleared) cleared.add(row.amount, cents);
+        if (row.cleared) cleared.add(row.value(), cents);
     }
     _balance = balance.mark();
     _cleared = cleared.mark();
+}
+
+// After a bulk change most rows keep their keys: laid out in the order of the last recomputation, they
+// are sorted already, or need only the new ones sorted in. The index of that recomputation gives each
+// row read again its former place; the list read is by identifier, mostly, as the index is.
+void FKRegisterRows::layOutInFormerOrder() {
+    constexpr uint32_t kNone = UINT32_MAX;
+    if (_indexed == 0) return;
+    std::vector<uint32_t> byFormerPlace(_indexed, kNone);
+    size_t cursor = 0;
+    int64_t last = INT64_MIN;
+    for (uint32_t i = 0; i < _rows.size(); ++i) {
+        int64_t identifier = _rows[i].identifier;
+        if (identifier == FKDRecord::kNewRecordMarker) continue;
+        if (identifier < last)
+            cursor = static_cast<size_t>(
+                std::lower_bound(_places.begin(), _places.begin() + static_cast<std::ptrdiff_t>(_indexed),
+                                 std::pair(identifier, uint32_t(0))) -
+                _places.begin());
+        last = identifier;
+        while (cursor < _indexed && _places[cursor].first < identifier)
+            ++cursor;
+        if (cursor < _indexed && _places[cursor].first == identifier)
+            byFormerPlace[_places[cursor].second] = i;
+    }
+    std::vector<uint32_t> source;
+    source.reserve(_rows.size());
+    std::vector<bool> placed(_rows.size());
+    for (uint32_t i : byFormerPlace)
+        if (i != kNone && !placed[i]) {
+            source.push_back(i);
+            placed[i] = true;
+        }
+    for (uint32_t i = 0; i < _rows.size(); ++i)
+        if (!placed[i]) source.push_back(i);
+    permute(source);
+}
+
+// Merges the sorted rows from `sorted` on into the sorted ones before them, from the back, with room
+// for those alone (std::inplace_merge asks for room for all the rows, a fresh list as long as the
+// account). Of rows that compare equal, those before `sorted` stay first.
+template <class Before> void FKRegisterRows::mergeTail(size_t sorted, Before before) {
+    std::vector<Row> tail(_rows.begin() + static_cast<std::ptrdiff_t>(sorted), _rows.end());
+    size_t kept = sorted, taken = tail.size(), out = _rows.size();
+    while (taken > 0) {
+        if (kept > 0 && before(tail[taken - 1], _rows[kept - 1]))
+            _rows[--out] = _rows[--kept];
+        else
+            _rows[--out] = tail[--taken];
+    }
+}
+
+// Row i takes the row at source[i]; each cycle of that permutation is walked once.
+void FKRegisterRows::permute(std::vector<uint32_t>& source) {
+    for (uint32_t start = 0; start < source.size(); ++start) {
+        if (source[start] == start) continue;
+        Row first = _rows[start];
+        uint32_t at = start;
+        while (source[at] != start) {
+            uint32_t from = source[at];
+            _rows[at] = _rows[from];
+            source[at] = at;
+            at = from;
+        }
+        _rows[at] = first;
+        source[at] = at;
+    }
 }
 
 // The uids' byte order, a missing uid first. Their leading bytes, read with the row, mostly decide

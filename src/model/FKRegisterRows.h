@@ -39,19 +39,27 @@ private:
         uint64_t uidLead; // the uid's first eight bytes as a number, which mostly decides its order
         const FKDTransaction* transaction;
         int64_t identifier;
-        double amount;  // signed, in the account's currency
-        int64_t cents;  // the amount in whole cents, when it is that
-        uint32_t name;  // the type name or check number, in the register's names
-        uint32_t order; // the place in the account's list when read: records made in turn lie in turn
-        bool wholeCents;
-        bool hasUid;
-        bool cleared;
-        bool gone; // no longer counts; dropped at the next recomputation
+        // Signed, in the account's currency: in whole cents when it is that, else the double.
+        union {
+            int64_t cents;
+            double amount;
+        };
+        uint32_t name;       // the type name or check number, in the register's names
+        uint32_t order : 28; // the place in the account's list when read: records made in turn lie in turn
+        uint32_t wholeCents : 1;
+        uint32_t hasUid : 1;
+        uint32_t cleared : 1;
+        uint32_t gone : 1; // no longer counts; dropped at the next recomputation
+
+        double value() const { return wholeCents ? static_cast<double>(cents) / 100.0 : amount; }
     };
 
     static Row rowOf(const FKDTransaction& transaction, FKRegisterNames& names, uint32_t order);
     static bool sameKeys(const Row& a, const Row& b);
     static bool uidOrder(const Row& a, const Row& b);
+    void layOutInFormerOrder();
+    void permute(std::vector<uint32_t>& source);
+    template <class Before> void mergeTail(size_t sorted, Before before);
     Row* find(const FKDTransaction& transaction);
     const Row* found(const FKDTransaction& transaction) const;
     Row* foundAnywhere(const FKDTransaction& transaction);

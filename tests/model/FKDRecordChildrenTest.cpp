@@ -7,10 +7,12 @@
 #include "ZuSqliteStatement.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace {
 using Identifiers = std::vector<int64_t>;
@@ -32,8 +34,11 @@ template <class List> Identifiers identifiersOf(const List& records) {
     return identifiers;
 }
 
-int countStatements(unsigned, void* context, void*, void*) {
-    ++*static_cast<int*>(context);
+// The statements that read rows: the look-up of a table's largest row id, which makes room for them,
+// reads none.
+int countStatements(unsigned, void* context, void*, void* sql) {
+    if (!std::string_view(static_cast<const char*>(sql)).starts_with("SELECT max(identifier)"))
+        ++*static_cast<int*>(context);
     return 0;
 }
 

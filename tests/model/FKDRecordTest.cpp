@@ -112,6 +112,45 @@ TEST_F(FKDRecordTest, EveryPropertyRoundTripsThroughItsRow) {
     EXPECT_FALSE(reread->hasUnsavedChanges());
 }
 
+// An integer or flag column holds a value of another type as its row will: as the column binds it.
+// Null stays null until the row is written, which holds 0 then.
+TEST_F(FKDRecordTest, IntegerAndFlagColumnsHoldWhatTheirRowsWill) {
+    struct Case {
+        int column;
+        Value set, held, reread;
+    };
+    const Case cases[] = {
+        {FKDAccount::kTypeIndex, Value(int64_t{3}), Value(int64_t{3}), Value(int64_t{3})},
+        {FKDAccount::kTypeIndex, Value(2.9), Value(int64_t{2}), Value(int64_t{2})},
+        {FKDAccount::kTypeIndex, Value("12"), Value(int64_t{12}), Value(int64_t{12})},
+        {FKDAccount::kTypeIndex, Value(-2147483647 - 1.0), Value(int64_t{INT32_MIN}),
+         Value(int64_t{INT32_MIN})},
+        {FKDAccount::kTypeIndex, Value(), Value(), Value(int64_t{0})},
+        {FKDAccount::kIncludeInMasterBalance, Value(true), Value(true), Value(true)},
+        {FKDAccount::kIncludeInMasterBalance, Value(int64_t{5}), Value(true), Value(true)},
+        {FKDAccount::kIncludeInMasterBalance, Value(), Value(), Value(false)},
+    };
+    for (const auto& c : cases) {
+        auto account = savedAccount("Checking");
+        account->setValueAt(c.column, c.set);
+        EXPECT_EQ(account->valueAt(c.column), c.held) << c.set.stringValue();
+        account->save();
+        int64_t id = account->identifier();
+        FKDAccount::existingObjects().clear();
+        EXPECT_EQ(FKDAccount::find(id)->valueAt(c.column), c.reread) << c.set.stringValue();
+    }
+}
+
+// The default records take no value for most columns: their integers and flags are written as 0.
+TEST_F(FKDRecordTest, IntegersAndFlagsNotGivenAreWrittenAsZero) {
+    FKDCategory::createWithInitialValues({{"name", "Auto"}})->save();
+    auto rows = _scratch.database()
+                    ->createStatement("SELECT typeof(palm_record_id), typeof(deleted), typeof(name), "
+                                      "typeof(budget_amount) FROM categories")
+                    ->execute();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"integer", "integer", "text", "real"}));
+}
+
 TEST_F(FKDRecordTest, SettersChangeOnlyOnADifferentValue) {
     auto account = savedAccount("Savings");
     int announced = 0;

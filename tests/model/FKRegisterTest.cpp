@@ -253,6 +253,28 @@ TEST_F(FKRegisterTest, RecomputationsSeeEveryChange) {
     EXPECT_EQ(savings->balance(), 5.0);
 }
 
+// A bulk change reads every row again, laid out in the order of the last recomputation: a row whose
+// date changed since and a row new since find their places all the same.
+TEST_F(FKRegisterTest, RowsReadAgainAfterABulkChangeFindTheirPlaces) {
+    FKRegister reg;
+    cleared->setDate(Date(kNow + 2 * kDay)); // now after the check and the deposit
+    auto fresh = checking->createTransaction();
+    fresh->setType(deposit());
+    fresh->setAmount(1.0);
+    fresh->setDate(Date(kNow - kDay)); // the first row
+    FKDTransaction::notificationCenter().post(ZuChangedNotification, FKDTransaction::classObject());
+    std::map<FKDTransaction*, double> expected{{fresh.get(), 101.0},
+                                               {check101.get(), 81.0},
+                                               {reconciled.get(), 111.0},
+                                               {cleared.get(), 161.0},
+                                               {pending.get(), 156.0}};
+    for (auto [transaction, balance] : expected)
+        EXPECT_EQ(reg.balanceAmountForTransaction(*transaction), balance);
+    std::vector<const FKDTransaction*> order{fresh.get(), check101.get(), reconciled.get(), cleared.get(),
+                                             pending.get()};
+    EXPECT_EQ(reg.transactionsInBalanceOrder(*checking), order);
+}
+
 TEST_F(FKRegisterTest, TheRegisterMadeLastIsSharedUntilItGoes) {
     EXPECT_THROW(FKRegister::sharedRegister(), InternalInconsistencyException);
     {
