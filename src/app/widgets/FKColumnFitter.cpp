@@ -10,8 +10,10 @@
 #include <limits>
 
 namespace {
-// A sharing column keeps at least this many average characters while there is room.
+// A sharing column keeps at least this many average characters while there is room; the first
+// (a register's payee) the most, as it is the one read.
 constexpr int kLeastChars = 6;
+constexpr int kLeastCharsFirst = 12;
 } // namespace
 
 FKColumnFitter::FKColumnFitter(QTableView* table, std::vector<int> sharing)
@@ -131,10 +133,12 @@ std::vector<FKColumnFitter::Column> FKColumnFitter::shownColumns() {
         Column column{index, dragged, cells, header->sectionSizeHint(index), false, {}};
         auto place = std::find(_sharing.begin(), _sharing.end(), index);
         if (place != _sharing.end()) {
-            int least = std::max(_table->fontMetrics().averageCharWidth() * kLeastChars, column.title);
+            bool first = place == _sharing.begin();
+            int chars = first ? kLeastCharsFirst : kLeastChars;
+            int least = std::max(_table->fontMetrics().averageCharWidth() * chars, column.title);
             column.shares = true;
             column.share = {dragged.value_or(std::max(column.cells, column.title)), least,
-                            place == _sharing.begin() ? 2 : 1, !dragged};
+                            first ? 2 : 1, !dragged};
         }
         columns.push_back(column);
     }
