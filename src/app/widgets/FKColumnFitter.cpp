@@ -137,8 +137,8 @@ std::vector<FKColumnFitter::Column> FKColumnFitter::shownColumns() {
             int chars = first ? kLeastCharsFirst : kLeastChars;
             int least = std::max(_table->fontMetrics().averageCharWidth() * chars, column.title);
             column.shares = true;
-            column.share = {dragged.value_or(std::max(column.cells, column.title)), least,
-                            first ? 2 : 1, !dragged};
+            column.share = {dragged.value_or(std::max(column.cells, column.title)), least, first ? 2 : 1,
+                            !dragged};
         }
         columns.push_back(column);
     }
