@@ -44,6 +44,10 @@ FKDEntityDescription::FKDEntityDescription(std::string entity_, std::string tabl
                                            std::vector<HasMany> hasMany_)
     : entity(std::move(entity_)), table(std::move(table_)), plural(std::move(plural_)),
       hasMany(std::move(hasMany_)), make(make_) {
+    size_t taken = nextNumber++;
+    assertThat(taken < kMostClasses, "too many record classes");
+    number = static_cast<uint8_t>(taken);
+    byNumber[number] = this;
     for (const auto& c : columnList) {
         ColumnInfo info{};
         info.column = c;

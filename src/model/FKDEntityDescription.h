@@ -3,6 +3,8 @@
 #include "FKDColumn.h"
 #include "FKDField.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,10 +63,18 @@ struct FKDEntityDescription {
     std::string syncFindText, syncAllWithDeletedText;
     int syncIdentifierParameter = 0;
 
+    // The description's number among every class's, given as it was built: records hold it in a byte.
+    uint8_t number;
+    static const FKDEntityDescription& numbered(uint8_t number) { return *byNumber[number]; }
+
     int columnNamed(const std::string& name) const;
     int columnForProperty(const std::string& property) const;
 
 private:
+    static constexpr size_t kMostClasses = 256;
+    static inline const FKDEntityDescription* byNumber[kMostClasses] = {};
+    static inline std::atomic<size_t> nextNumber = 0;
+
     void numberParameters();
     void nameProperties();
     void buildTexts();

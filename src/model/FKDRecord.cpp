@@ -119,7 +119,7 @@ std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& datab
 }
 } // namespace
 
-FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
+FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(entity.number) {
     assertThat(std::exchange(tNextValues, nullptr) == values(), "a record is made by makeRecord");
     // Null until set: a record read takes every field from its row, a new one its class's initial values.
     std::uninitialized_default_construct_n(fields(), entity.initialFields.size());
@@ -132,8 +132,8 @@ FKDRecord::FKDRecord(const FKDEntityDescription& entity) : _entity(&entity) {
 }
 
 FKDRecord::~FKDRecord() {
-    std::destroy_n(fields(), _entity->initialFields.size());
-    for (int column : _entity->referenceColumns)
+    std::destroy_n(fields(), description().initialFields.size());
+    for (int column : description().referenceColumns)
         endReference(column);
 }
 
@@ -180,12 +180,12 @@ Value::Data FKDRecord::dataAt(int column) const {
 
 FKDField FKDRecord::fieldAt(int column) const {
     if (!isNarrow(column)) return field(column);
-    return FKDNarrowValue::field(_entity->columns[column].column.type, narrow(column));
+    return FKDNarrowValue::field(description().columns[column].column.type, narrow(column));
 }
 
 void FKDRecord::putField(int column, const FKDField& value) {
     if (isNarrow(column))
-        FKDNarrowValue::store(_entity->columns[column].column.type, narrow(column), value);
+        FKDNarrowValue::store(description().columns[column].column.type, narrow(column), value);
     else
         field(column) = value;
 }
@@ -448,7 +448,7 @@ void FKDRecord::announce(std::string_view property) {
 
 void FKDRecord::setField(int column, FKDField value) {
     if (isNarrow(column)) {
-        auto type = _entity->columns[column].column.type;
+        auto type = description().columns[column].column.type;
         uint8_t stored[8];
         FKDNarrowValue::store(type, stored, value);
         if (FKDNarrowValue::equal(type, stored, narrow(column))) return;

@@ -3,6 +3,7 @@
 #include "FKDEntityDescription.h"
 #include "FKDField.h"
 #include "FKDNarrowValue.h"
+#include "FKDRecordArena.h"
 #include "Value.h"
 #include "ZuBase.h"
 
@@ -29,7 +30,7 @@ public:
     using Records = std::vector<std::shared_ptr<FKDRecord>>;
 
     ~FKDRecord() override;
-    const FKDEntityDescription& description() const { return *_entity; }
+    const FKDEntityDescription& description() const { return FKDEntityDescription::numbered(_entity); }
 
     int64_t identifier() const { return _identifier; }
     bool newRecord() const override { return _identifier == kNewRecordMarker; }
@@ -104,7 +105,6 @@ protected:
     // A record of class R and its values in one allocation, with the shared count before them.
     template <class R> static std::shared_ptr<R> makeRecord() {
         static_assert(sizeof(R) == sizeof(FKDRecord), "a record class keeps its values in its fields alone");
-        tNextValuesSize = valuesSize(R::entityDescription());
         return std::allocate_shared<R>(ValuesAllocator<R>());
     }
     // Casts a list of records of one class to that class.
@@ -212,29 +212,29 @@ private:
     int64_t referencedIdentifier(int column) const;
     void prefetch() const {
         const char* start = reinterpret_cast<const char*>(values());
-        size_t size = valuesSize(*_entity);
+        size_t size = valuesSize(description());
         for (size_t offset = 0; offset < size; offset += 64)
             __builtin_prefetch(start + offset);
     }
 
     // The value of a wide column that holds one: the identifier and the references are kept apart, and
     // so are the narrow integers and flags.
-    FKDField& field(int column) { return fields()[_entity->columns[column].fieldSlot]; }
-    const FKDField& field(int column) const { return fields()[_entity->columns[column].fieldSlot]; }
+    FKDField& field(int column) { return fields()[description().columns[column].fieldSlot]; }
+    const FKDField& field(int column) const { return fields()[description().columns[column].fieldSlot]; }
     // Any value column's, a narrow one made a field.
     FKDField fieldAt(int column) const;
     // Stores `value` in its column; a narrow column keeps it as its row will.
     void putField(int column, const FKDField& value);
-    bool isNarrow(int column) const { return _entity->columns[column].narrowOffset >= 0; }
+    bool isNarrow(int column) const { return description().columns[column].narrowOffset >= 0; }
     uint8_t* narrow(int column) const {
-        return reinterpret_cast<uint8_t*>(values() + narrowOffset(*_entity)) +
-               _entity->columns[column].narrowOffset;
+        return reinterpret_cast<uint8_t*>(values() + narrowOffset(description())) +
+               description().columns[column].narrowOffset;
     }
     int32_t narrowAt(int column) const {
-        return FKDNarrowValue::read(_entity->columns[column].column.type, narrow(column));
+        return FKDNarrowValue::read(description().columns[column].column.type, narrow(column));
     }
     void setNarrowAt(int column, int32_t value) {
-        FKDNarrowValue::store(_entity->columns[column].column.type, narrow(column), value);
+        FKDNarrowValue::store(description().columns[column].column.type, narrow(column), value);
     }
     // The values lie right behind the record in its block.
     std::byte* values() const {
@@ -253,7 +253,7 @@ private:
     static size_t valuesSize(const FKDEntityDescription& entity) {
         return fieldsOffset(entity) + entity.initialFields.size() * sizeof(FKDField);
     }
-    FKDField* fields() const { return reinterpret_cast<FKDField*>(values() + fieldsOffset(*_entity)); }
+    FKDField* fields() const { return reinterpret_cast<FKDField*>(values() + fieldsOffset(description())); }
     Reference* references() const { return reinterpret_cast<Reference*>(values()); }
     int referenceSlot(int column) const { return description().columns[column].referenceSlot; }
     bool owns(int slot) const { return (_owningReferences >> slot & 1) != 0; }
@@ -262,24 +262,27 @@ private:
     void storeIdentifier(int column, int64_t identifier);
 
     // std::allocate_shared asks it for one block, for the shared count and the record; it makes the
-    // block longer by the values, whose place the record's constructor checks against tNextValues.
-    template <class T> struct ValuesAllocator {
+    // block longer by the values of class R, whose place the record's constructor checks against
+    // tNextValues.
+    template <class T, class R = T> struct ValuesAllocator {
         using value_type = T;
         ValuesAllocator() = default;
-        template <class U> explicit ValuesAllocator(const ValuesAllocator<U>&) {}
+        template <class U> explicit ValuesAllocator(const ValuesAllocator<U, R>&) {}
         T* allocate(size_t n) {
             size_t head = aligned(n * sizeof(T));
-            auto* block = static_cast<std::byte*>(::operator new(head + tNextValuesSize));
+            auto* block =
+                static_cast<std::byte*>(FKDRecordArena::allocate(head + valuesSize(R::entityDescription())));
             tNextValues = block + head;
             return reinterpret_cast<T*>(block);
         }
-        void deallocate(T* block, size_t) { ::operator delete(block); }
-        template <class U> bool operator==(const ValuesAllocator<U>&) const { return true; }
+        void deallocate(T* block, size_t n) {
+            FKDRecordArena::deallocate(block, aligned(n * sizeof(T)) + valuesSize(R::entityDescription()));
+        }
+        template <class U> bool operator==(const ValuesAllocator<U, R>&) const { return true; }
     };
-    static inline thread_local size_t tNextValuesSize = 0;
     static inline thread_local std::byte* tNextValues = nullptr;
     void endReference(int column);
-    bool isLink(int column) const { return _entity->columns[column].parentLink; }
+    bool isLink(int column) const { return description().columns[column].parentLink; }
     // The identifier a reference column holds while it names no record, as it does when its row is read.
     int64_t identifierAsRead(int column) const {
         return isLink(column) ? field(column).intValue() : referenceIn(column).identifier;
@@ -291,11 +294,11 @@ private:
 
     // The small members first, where they fill the end of the base.
     uint8_t _owningReferences = 0; // a bit per reference slot
-    bool _childrenLoaded = false;
+    uint8_t _entity;               // the class's description by number, asked for at nearly every step
     // By number, which no later connection takes, so that a record kept past its connection's close
     // refuses to write instead of keeping the connection open; 0 for none yet.
-    uint32_t _connection = 0;
-    const FKDEntityDescription* _entity; // asked for at nearly every step, so held, not looked up
+    uint32_t _connection : 31 = 0;
+    uint32_t _childrenLoaded : 1 = false;
     int64_t _identifier = kNewRecordMarker;
     // After the record in its block: the references (one per reference column), the narrow values,
     // then the fields.

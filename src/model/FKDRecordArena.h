@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+// The blocks of the records. A file's records are its bulk, made by the ten thousand as it opens, and
+// of a few sizes (one per class); from the system's allocator each would cost a header, rounding and,
+// in a fresh process, a page fault every dozen records. Here they lie end to end in chunks of a
+// quarter megabyte whose pages are filled in one call. A block let go waits for the next record of its
+// size; once every block is let go, as when a file closes, the chunks are filled from the first again,
+// so that the next file's records lie in the order they are read. The chunks stay for the life of the
+// process.
+class FKDRecordArena {
+public:
+    static constexpr size_t kChunkSize = 256 * 1024;
+
+    // The process's arena; under the address sanitizer the system's allocator, so that a record used
+    // after its end, or never let go, is still reported.
+    static void* allocate(size_t size);
+    static void deallocate(void* block, size_t size) noexcept;
+
+    FKDRecordArena() = default;
+    FKDRecordArena(const FKDRecordArena&) = delete;
+    // A block of `size` bytes (at most a quarter chunk), aligned for the records' members.
+    void* take(size_t size);
+    // `size` as it was taken.
+    void give(void* block, size_t size) noexcept;
+
+private:
+    static constexpr size_t kAlignment = alignof(void*);
+    static constexpr size_t kLargest = kChunkSize / 4;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct FreeList {
+        size_t size;
+        FreeBlock* first;
+    };
+
+    static size_t rounded(size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
+    FreeList& freeList(size_t size);
+    void nextChunk();
+    void startOver();
+
+    std::mutex _mutex;
+    std::vector<FreeList> _free; // one per size, and the sizes are few
+    std::vector<std::byte*> _chunks;
+    size_t _chunk = 0; // the chunk being filled, while there is one
+    std::byte* _next = nullptr;
+    std::byte* _end = nullptr;
+    size_t _taken = 0; // blocks not let go
+};
