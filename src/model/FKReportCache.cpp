@@ -140,6 +140,7 @@ std::shared_ptr<const FKReportLedger> FKReportCache::ledger(const Accounts& acco
         for (const Link& link : _accounts[account->identifier()].links)
             ledger->addPartnerCandidate(link.identifier, link.uid, link.transferUid != 0);
     resolve(*ledger);
+    ledger->forgetPlacesByNumber();
     _ledger = ledger;
     return ledger;
 }

@@ -32,6 +32,8 @@ public:
 
     // Where the stored splits of the transaction of that identifier lie, 0 for none.
     uint32_t splitPlaceOf(int64_t transaction) const;
+    // Frees the places by number, once every transaction's place is known: later look-ups search.
+    void forgetPlacesByNumber() { std::vector<uint32_t>().swap(_placeByNumber); }
     // The splits at that place, in list order.
     std::span<const Split> splitsAt(uint32_t place) const {
         if (place == 0 || place > _ranges.size()) return {};
