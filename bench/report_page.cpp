@@ -10,8 +10,11 @@
 // five runs at loads of 5 to 9: first show 62.8-82.6 ms, median 63.8 (104.9-119.3 before, when every
 // calculation read every split and each row held its transaction; most of it is now reading every
 // transaction record once), chart 16.3-19.6 ms (71.8-114.5, when a choice calculated the report twice),
-// category table 20.7-24.2 ms, 0.34-0.41 of the GROUP BY (117.9-184.0 ms, 1.6-3.1). The run fails when
-// a figure misses its limit.
+// category table 20.7-24.2 ms, 0.34-0.41 of the GROUP BY (117.9-184.0 ms, 1.6-3.1). Since the report's
+// rows take half the memory (32 bytes, categories by number), five runs alternating with the build
+// before, at a load of about 20: first show 51.9-70.8 ms, median 53.8 (52.7-74.5, median 62.4), chart
+// 15.7-17.9 ms (15.2-27.1), category table 20.1-23.7 ms, 0.36-0.37 (19.6-43.6 ms, 0.35-0.69). The run
+// fails when a figure misses its limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDocumentDatabase.h"

@@ -7,8 +7,11 @@
 // Measured in five runs at loads of 8 to 18: 3.2-5.0 ms at 100,000 (25.2-41.5 ms while each row held
 // its transaction and the splits were read at every calculation), x2.9-5.2 to 500,000, median x4.7
 // (x5.8-8.1, median x6.3 before); once with --million 35.5 ms and x10.0. The first calculation grows
-// x5.7-9.8 (x5.6-7.6 before), as opening the document's records does. The run fails when a figure misses
-// its limit.
+// x5.7-9.8 (x5.6-7.6 before), as opening the document's records does. With rows of 32 bytes instead of
+// 64, five runs alternating with the build before at a load of about 20: 2.8-4.9 ms at 100,000, median
+// 2.9 (3.1-3.3), 11.6-14.2 ms at 500,000, median 12.9 (14.1-15.1, median 14.8), x2.6-4.9, median x4.0
+// (x4.4-4.7, median x4.6); once with --million 27.5 ms and x8.9. The run fails when a figure misses its
+// limit.
 #include "BenchTimer.h"
 #include "CategoryGroupBy.h"
 #include "FKDAccount.h"

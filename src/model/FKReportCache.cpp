@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kMostChanged = 4096;
 } // namespace
 
+static_assert(sizeof(FKReportCache::Row) <= 32, "a row per transaction: keep it small");
+
 bool FKReportCache::Row::counts(const PVDateRange& range) const {
     return counted && dated && range.isInRange(date);
 }
@@ -24,14 +26,14 @@ bool FKReportCache::Row::counts(const PVDateRange& range) const {
 FKReportCache::Row FKReportCache::rowOf(const FKDTransaction& t) {
     std::optional<Date> date = t.date();
     bool debit = t.isDebitType(); // looked up once for the sign and the flag
-    return {t.category(),
-            t.transactionClass(),
-            date.value_or(Date()),
-            debit ? -t.amount() : t.amount(),
-            date.has_value(),
-            t.kind() == FKDTransaction::kKindRegister && !t.isVoid(),
-            debit,
-            t.newRecord()};
+    return {.date = date.value_or(Date()),
+            .amount = debit ? -t.amount() : t.amount(),
+            .category = _categories.numberOf(t.category()),
+            .transactionClass = _classes.numberOf(t.transactionClass()),
+            .dated = date.has_value(),
+            .counted = t.kind() == FKDTransaction::kKindRegister && !t.isVoid(),
+            .debit = debit,
+            .unsaved = t.newRecord()};
 }
 
 FKReportCache::Link FKReportCache::linkOf(const FKDTransaction& t) {
@@ -49,6 +51,8 @@ FKReportCache::AccountRows FKReportCache::rowsOf(FKDAccount& account) {
     followDefaultDatabase();
     if (_forgetAll) {
         _accounts.clear();
+        _categories.clear();
+        _classes.clear();
         _changed.clear();
         _ledger.reset();
         _forgetAll = false;
@@ -136,6 +140,7 @@ std::shared_ptr<const FKReportLedger> FKReportCache::ledger(const Accounts& acco
         for (const Link& link : _accounts[account->identifier()].links)
             ledger->addPartnerCandidate(link.identifier, link.uid, link.transferUid != 0);
     resolve(*ledger);
+    ledger->forgetPlacesByNumber();
     _ledger = ledger;
     return ledger;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Date.h"
+#include "FKReportRecordIndex.h"
 #include "NotificationCenter.h"
 
 #include <cstdint>
@@ -30,19 +31,19 @@ class ZuSqlite;
 class FKReportCache {
 public:
     using Transactions = std::vector<std::shared_ptr<FKDTransaction>>;
-    // What a calculation walks, and nothing else, so that the lists stay short.
+    // What a calculation walks, and nothing else, so that the lists stay short: 32 bytes.
     struct Row {
-        std::shared_ptr<FKDCategory> category;
-        std::shared_ptr<FKDClass> transactionClass;
         Date date;
-        double amount; // signed, in the account's currency
-        bool dated;
-        bool counted; // a register transaction that is not void
-        bool debit;
-        bool unsaved; // read again each time: a record without a row posts none of its changes
+        double amount;             // signed, in the account's currency
+        uint32_t category;         // a number of category(), 0 for none
+        uint32_t transactionClass; // a number of transactionClass(), 0 for none
         // From the ledger the rows were last resolved with:
-        bool partnered = false;  // its transfer partner exists
-        uint32_t splitPlace = 0; // of its stored splits, 0 for none
+        uint32_t splitPlace = 0;    // of its stored splits, 0 for none
+        bool partnered : 1 = false; // its transfer partner exists
+        bool dated : 1;
+        bool counted : 1; // a register transaction that is not void
+        bool debit : 1;
+        bool unsaved : 1; // read again each time: a record without a row posts none of its changes
 
         // Counted and dated within the range.
         bool counts(const PVDateRange& range) const;
@@ -67,6 +68,9 @@ public:
     FKReportCache& operator=(const FKReportCache&) = delete;
 
     Reading read(const Accounts& accounts, const Accounts& covered);
+    // The records the rows name by number, until the next call of read().
+    FKDCategory* category(uint32_t number) const { return _categories.at(number); }
+    FKDClass* transactionClass(uint32_t number) const { return _classes.at(number); }
 
 private:
     // What places a transaction among the transfer partners and splits.
@@ -86,7 +90,7 @@ private:
 
     // The account's rows in the order of its list, brought up to date.
     AccountRows rowsOf(FKDAccount& account);
-    static Row rowOf(const FKDTransaction& transaction);
+    Row rowOf(const FKDTransaction& transaction);
     static Link linkOf(const FKDTransaction& transaction);
     // The list of transactions to change, a copy of its own when a report still points into it.
     static Transactions& writable(Cached& cached);
@@ -102,6 +106,8 @@ private:
 
     std::weak_ptr<ZuSqlite> _database;
     std::unordered_map<int64_t, Cached> _accounts; // by account identifier
+    FKReportRecordIndex<FKDCategory> _categories;
+    FKReportRecordIndex<FKDClass> _classes;
     // The records that posted a change since their rows were read.
     std::unordered_set<const void*> _changed;
     bool _forgetAll = false;

@@ -21,19 +21,21 @@ constexpr const char* kLiveText = "SELECT uid FROM transactions WHERE deleted = 
 constexpr uint64_t kMostNumbered = 1 << 20;
 constexpr uint64_t kMostNumberedPerRange = 64;
 
-// The records of the identifiers in one column, each found once.
+// The numbers of the records of the identifiers in one column, each record found once.
 template <class R> class References {
 public:
-    std::shared_ptr<R> at(const ZuSqliteStatement& statement, int index) {
-        int64_t identifier = statement.int64Value(index);
-        if (!identifier) return nullptr;
-        auto [found, added] = _records.try_emplace(identifier);
-        if (added) found->second = R::find(identifier);
+    explicit References(FKReportRecordIndex<R>& index) : _index(index) {}
+    uint32_t at(const ZuSqliteStatement& statement, int column) {
+        int64_t identifier = statement.int64Value(column);
+        if (!identifier) return 0;
+        auto [found, added] = _numbers.try_emplace(identifier);
+        if (added) found->second = _index.numberOf(R::find(identifier));
         return found->second;
     }
 
 private:
-    std::unordered_map<int64_t, std::shared_ptr<R>> _records;
+    FKReportRecordIndex<R>& _index;
+    std::unordered_map<int64_t, uint32_t> _numbers;
 };
 } // namespace
 
@@ -47,8 +49,8 @@ FKReportLedger::FKReportLedger() {
     };
     std::vector<Read> read;
     auto splits = ZuSqlite::defaultDatabase()->createStatement(kSplitsText);
-    References<FKDCategory> categories;
-    References<FKDClass> classes;
+    References<FKDCategory> categories(_categories);
+    References<FKDClass> classes(_classes);
     while (splits->step()) {
         read.push_back({splits->int64Value(0),
                         {splits->doubleValue(1), categories.at(*splits, 2), classes.at(*splits, 3)},
@@ -57,11 +59,10 @@ FKReportLedger::FKReportLedger() {
     std::stable_sort(read.begin(), read.end(),
                      [](const Read& a, const Read& b) { return a.transaction < b.transaction; });
     _splits.reserve(read.size());
-    for (auto& [transaction, split, transfer] : read) {
+    for (const auto& [transaction, split, transfer] : read) {
         if (_ranges.empty() || _ranges.back().transaction != transaction)
-            _ranges.push_back({transaction, _splits.size(), _splits.size(), false});
-        _splits.push_back(std::move(split));
-        _ranges.back().end = _splits.size();
+            _ranges.push_back({transaction, static_cast<uint32_t>(_splits.size()), false});
+        _splits.push_back(split);
         _ranges.back().transferSource = _ranges.back().transferSource || transfer;
     }
     numberPlaces();
@@ -109,7 +110,8 @@ FKReportLedger::UidSet FKReportLedger::readUids(const char* select) {
 std::span<const FKReportLedger::Split> FKReportLedger::unsavedSplitsOf(FKDTransaction& transaction) const {
     _unsavedSplits.clear();
     for (const auto& split : transaction.splits())
-        _unsavedSplits.push_back({split->amount(), split->category(), split->splitClass()});
+        _unsavedSplits.push_back({split->amount(), _categories.numberOf(split->category()),
+                                  _classes.numberOf(split->splitClass())});
     return _unsavedSplits;
 }
 

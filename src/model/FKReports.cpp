@@ -441,8 +441,9 @@ void FKReports::addTransaction(const FKReportCache::Row& row,
     double sign = row.debit ? -1.0 : 1.0;
     for (const auto& split : splits) {
         FKReportItem* item = nullptr;
-        if (_groupBy == kByCategory && split.category) item = rowForCategory(split.category.get());
-        if (_groupBy == kByClass && split.splitClass) item = rowForLabel(split.splitClass->name());
+        if (_groupBy == kByCategory && split.category) item = rowForCategory(ledger.category(split.category));
+        if (_groupBy == kByClass && split.splitClass)
+            item = rowForLabel(ledger.splitClass(split.splitClass)->name());
         addToItem(item, transaction, toBase(sign * split.amount, divisor));
     }
 }
@@ -450,9 +451,10 @@ void FKReports::addTransaction(const FKReportCache::Row& row,
 FKReportItem* FKReports::rowForTransaction(const FKReportCache::Row& row, const FKDTransaction& transaction) {
     std::string label;
     if (_groupBy == kByCategory)
-        return row.category ? rowForCategory(row.category.get()) : _unassignedItem.get();
+        return row.category ? rowForCategory(_cache.category(row.category)) : _unassignedItem.get();
     if (_groupBy == kByPayee) label = transaction.payeeName();
-    if (_groupBy == kByClass && row.transactionClass) label = row.transactionClass->name();
+    if (_groupBy == kByClass && row.transactionClass)
+        label = _cache.transactionClass(row.transactionClass)->name();
     return label.empty() ? _unassignedItem.get() : rowForLabel(label);
 }
 

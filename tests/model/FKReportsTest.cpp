@@ -1,6 +1,7 @@
 #include "FKReports.h"
 #include "MoneyModelTest.h"
 
+#include "FKDClass.h"
 #include "FKDSetting.h"
 
 #include <algorithm>
@@ -297,6 +298,28 @@ TEST_F(FKReportsTest, EachSplitTransactionAddsOnlyItsOwnParts) {
                                       {"    Total Auto", -52.0},
                                       {"Food", -23.0},
                                       {"<unassigned>", -4.0}}));
+}
+
+// Transactions and the parts of split ones join the rows of their classes, and a transaction given
+// another class moves to that row.
+TEST_F(FKReportsTest, ByClassEachTransactionAndPartJoinsItsClassesRow) {
+    auto business = FKDClass::findOrCreateByName("Business");
+    auto home = FKDClass::findOrCreateByName("Home");
+    auto classed = categorised(withdrawal(), 10.0, nullptr);
+    classed->setTransactionClass(business);
+    classed->save();
+    auto parts = transaction(_checking, withdrawal(), 9.0);
+    parts->updateSplitAtIndex(0, _food, home, "rent", 6.0);
+    parts->updateSplitAtIndex(1, _food, business, "lunch", 3.0);
+    parts->save();
+    _reports.setGroupBy(FKReports::kByClass);
+    _reports.setAmounts(FKReports::kExpense);
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Business", -13.0}, {"Home", -6.0}, {"<unassigned>", -44.0}}));
+    classed->setTransactionClass(home);
+    classed->save();
+    _reports.calculate();
+    EXPECT_EQ(rowsOf(_reports), (Rows{{"Business", -3.0}, {"Home", -16.0}, {"<unassigned>", -44.0}}));
 }
 
 // A partner that is not saved yet, in an account the report leaves out, still makes a transfer.
