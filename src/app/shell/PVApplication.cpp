@@ -59,6 +59,15 @@ void inform(QWidget* window, QMessageBox::Icon icon, const QString& title, const
     box->open();
 }
 
+// Each write of the defaults waits for their file to reach the disk: a start of the user chosen last
+// stores nothing.
+void rememberCurrentUser(UserDefaults& defaults, const FKUserDirectory::User& user) {
+    if (defaults.stringForKey(kCurrentiPhoneUserKey) == user.name &&
+        defaults.stringForKey(kCurrentiPhoneDeviceKey) == user.deviceId)
+        return;
+    FKUserDirectory::storeCurrentUser(defaults, user);
+}
+
 // Whatever name the pop-up showed, a user without a device is the standalone user.
 FKUserDirectory::User toUser(const FKPasswordUser& user) {
     if (user.standalone()) return {FKUserDirectory::kStandaloneUserName, {}};
@@ -434,7 +443,7 @@ FKSessionView::Context PVApplication::documentContext() {
 }
 
 void PVApplication::showDocument(const User& user) {
-    FKUserDirectory::storeCurrentUser(_defaults, user);
+    rememberCurrentUser(_defaults, user);
     QWidget* content = document()->content();
     _window->showDocument(content, toQString(FKUserDirectory::read().title(user)));
     // Whether Print… is on follows the active tab, and the items of the register follow its

@@ -78,6 +78,25 @@ TEST_F(PVApplicationSessionTest, ANameOfTwoDevicesOpensTheChosenDevicesDatabase)
     EXPECT_EQ(checked, QStringList{"Ann (0C0C)"});
 }
 
+// Each write of the defaults waits for the disk: a start of the user chosen last writes none (a key
+// that only the file holds stays), while a start of another user stores it.
+TEST_F(PVApplicationSessionTest, AStartOfTheUserChosenLastLeavesTheDefaultsFileAlone) {
+    start();
+    EXPECT_EQ(defaults.stringForKey("CurrentIPhoneUser"), "Standalone");
+    app.reset();
+    UserDefaults(folder.file("defaults.plist")).setObject("kept", "onlyInTheFile");
+    start();
+    ASSERT_NE(app->document(), nullptr);
+    EXPECT_EQ(UserDefaults(folder.file("defaults.plist")).stringForKey("onlyInTheFile"), "kept");
+
+    app.reset();
+    addUsers({{"0A1B", "Ann"}});
+    defaults.setObject("Ann", "CurrentIPhoneUser");
+    start();
+    EXPECT_EQ(openPath(), userPath("Ann", "0A1B"));
+    EXPECT_EQ(defaults.stringForKey("CurrentIPhoneDevice"), "0A1B");
+}
+
 TEST_F(PVApplicationSessionTest, WithoutADocumentOnlyTheSessionsItemsStayOn) {
     PVApplication& application = start();
     ASSERT_NE(application.document(), nullptr);
