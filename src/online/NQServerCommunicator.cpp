@@ -20,7 +20,7 @@ constexpr const char* kOfxHeaders[] = {
 constexpr long kStallSeconds = 10;
 constexpr long kMaxRedirects = 5;
 
-using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using HeaderList = std::unique_ptr<curl_slist, void (*)(curl_slist*)>;
 
 size_t appendBody(char* data, size_t size, size_t count, void* body) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(body);
@@ -36,11 +36,11 @@ int stopWhenCancelled(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return FKDownloadCancel::downloadCanceled() ? 1 : 0;
 }
 
-HeaderList ofxHeaders() {
+HeaderList ofxHeaders(const NQCurlLibrary& curl) {
     curl_slist* list = nullptr;
     for (const char* header : kOfxHeaders)
-        list = curl_slist_append(list, header);
-    return HeaderList(list, curl_slist_free_all);
+        list = curl.slist_append(list, header);
+    return HeaderList(list, curl.slist_free_all);
 }
 
 // The application, the platform and its version, and the locale.
@@ -58,13 +58,17 @@ NQServerCommunicator& NQServerCommunicator::sharedCommunicator() {
     return *shared;
 }
 
-NQServerCommunicator::NQServerCommunicator() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    _share = curl_share_init();
-    curl_share_setopt(_share, CURLSHOPT_LOCKFUNC, lockShare);
-    curl_share_setopt(_share, CURLSHOPT_UNLOCKFUNC, unlockShare);
-    curl_share_setopt(_share, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+NQServerCommunicator::NQServerCommunicator() : _curl(NQCurlLibrary::shared()) {
+    if (!_curl.loaded()) {
+        logWarning(fmt::format("Online banking cannot reach servers: {}", _curl.failure()));
+        return;
+    }
+    _curl.global_init(CURL_GLOBAL_DEFAULT);
+    _share = _curl.share_init();
+    _curl.share_setopt(_share, CURLSHOPT_LOCKFUNC, lockShare);
+    _curl.share_setopt(_share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+    _curl.share_setopt(_share, CURLSHOPT_USERDATA, this);
+    _curl.share_setopt(_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 void NQServerCommunicator::lockShare(CURL*, curl_lock_data data, curl_lock_access, void* self) {
@@ -91,40 +95,41 @@ std::string NQServerCommunicator::certificateAuthorityFile() {
 
 NQServerCommunicator::Handle NQServerCommunicator::newHandle(const std::string& url,
                                                              std::vector<uint8_t>& body) {
-    Handle handle(curl_easy_init(), curl_easy_cleanup);
+    if (!_curl.loaded()) return Handle(nullptr, nullptr);
+    Handle handle(_curl.easy_init(), _curl.easy_cleanup);
     if (!handle) return handle;
     CURL* h = handle.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    _curl.easy_setopt(h, CURLOPT_URL, url.c_str());
+    _curl.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     // A request that went out over https is never redirected to plain http.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    _curl.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
+    _curl.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    _curl.easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    _curl.easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
+    _curl.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kStallSeconds);
+    _curl.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    _curl.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    _curl.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    _curl.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    _curl.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, stopWhenCancelled);
+    _curl.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    _curl.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string authorities = certificateAuthorityFile();
-    if (!authorities.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());
-    curl_easy_setopt(h, CURLOPT_SHARE, _share);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // the cookie engine, in memory only
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    if (!authorities.empty()) _curl.easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());
+    _curl.easy_setopt(h, CURLOPT_SHARE, _share);
+    _curl.easy_setopt(h, CURLOPT_COOKIEFILE, ""); // the cookie engine, in memory only
+    _curl.easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+    _curl.easy_setopt(h, CURLOPT_WRITEDATA, &body);
     return handle;
 }
 
 std::optional<std::vector<uint8_t>> NQServerCommunicator::perform(CURL* handle, std::vector<uint8_t>& body) {
     char error[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-    CURLcode result = curl_easy_perform(handle);
+    _curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    CURLcode result = _curl.easy_perform(handle);
     if (result == CURLE_OK) return std::move(body);
     logWarning(
-        fmt::format("Online banking exchange failed: {}", error[0] ? error : curl_easy_strerror(result)));
+        fmt::format("Online banking exchange failed: {}", error[0] ? error : _curl.easy_strerror(result)));
     return std::nullopt;
 }
 
@@ -133,12 +138,12 @@ NQServerCommunicator::postMessageToUrl(const std::string& url, const std::vector
     std::vector<uint8_t> body;
     Handle handle = newHandle(url, body);
     if (!handle) return std::nullopt;
-    HeaderList headers = ofxHeaders();
-    curl_easy_setopt(handle.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDS,
-                     message.empty() ? "" : reinterpret_cast<const char*>(message.data()));
-    curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    HeaderList headers = ofxHeaders(_curl);
+    _curl.easy_setopt(handle.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    _curl.easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get());
+    _curl.easy_setopt(handle.get(), CURLOPT_POSTFIELDS,
+                      message.empty() ? "" : reinterpret_cast<const char*>(message.data()));
+    _curl.easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(message.size()));
     return perform(handle.get(), body);
 }
 
@@ -147,7 +152,7 @@ std::optional<Value::Dictionary> NQServerCommunicator::postFiUpdateNew(const std
     Handle handle = newHandle(url, body);
     if (!handle) return std::nullopt;
     std::string userAgent = directoryUserAgent();
-    curl_easy_setopt(handle.get(), CURLOPT_USERAGENT, userAgent.c_str());
+    _curl.easy_setopt(handle.get(), CURLOPT_USERAGENT, userAgent.c_str());
     std::optional<std::vector<uint8_t>> answer = perform(handle.get(), body);
     if (!answer) return std::nullopt;
     return NQCXMLResponseParser(*answer).parse();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "NQCurlLibrary.h"
 #include "Value.h"
 
 #include <array>
 #include <cstdint>
-#include <curl/curl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,13 +39,14 @@ public:
 private:
     NQServerCommunicator();
 
-    using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+    using Handle = std::unique_ptr<CURL, void (*)(CURL*)>;
     Handle newHandle(const std::string& url, std::vector<uint8_t>& body);
     std::optional<std::vector<uint8_t>> perform(CURL* handle, std::vector<uint8_t>& body);
     std::string certificateAuthorityFile();
     static void lockShare(CURL*, curl_lock_data data, curl_lock_access, void* self);
     static void unlockShare(CURL*, curl_lock_data data, void* self);
 
+    const NQCurlLibrary& _curl;
     // Cookies are shared by every exchange of the process and never written to disk.
     CURLSH* _share = nullptr;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> _shareLocks;
