@@ -19,10 +19,11 @@
 // start's two writes took 3 ms to 1.3 s (8 starts at a load of 10); a start of the user chosen last now
 // writes none. Of the memory the core's records take about 55 MiB and the shared libraries about
 // 35 MiB, and the report adds 12 MiB.
-// The report's rows made smaller, in three runs alternating with the build before: with the file open 91.6-91.8 MiB, after the
-// report and chart 99.4-99.6 MiB, so the report adds 7.7-7.8 MiB (103.2-103.4, 11.5-11.6 MiB, while its
-// rows held shared pointers to their category and class); of that its copy of the 100,000
-// transactions' rows takes 3.2 MB, their links 2.4 MB, their records' list 1.6 MB and the ledger 0.6 MB.
+// The report's rows made smaller, in three runs alternating with the build before: with the file
+// open 91.6-91.8 MiB, after the report and chart 99.4-99.6 MiB, so the report adds 7.7-7.8 MiB
+// (103.2-103.4, 11.5-11.6 MiB, while its rows held shared pointers to their category and class); of that its
+// copy of the 100,000 transactions' rows takes 3.2 MB, their links 2.4 MB, their records' list 1.6 MB and the
+// ledger 0.6 MB.
 #include "BenchTimer.h"
 #include "DocumentsFolder.h"
 #include "FKDefaults.h"
