@@ -51,9 +51,13 @@ void FKTransactionDataSource::followEdits() {
         _editObservers.push_back(center->addObserver("", nullptr, edited));
 }
 
-const FKTransactionDataSource::Rows& FKTransactionDataSource::transactions() const {
-    static const Rows none;
-    return _current ? _current->sorted : none;
+FKTransactionDataSource::Rows FKTransactionDataSource::transactions() const {
+    Rows rows;
+    if (!_current) return rows;
+    rows.reserve(_current->kept.size());
+    for (uint32_t place : _current->kept)
+        rows.push_back(_current->all[place]);
+    return rows;
 }
 
 void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& account) {
@@ -183,13 +187,6 @@ void FKTransactionDataSource::updateSortedArray() {
 namespace {
 // A row's state while a filter is applied, by its place in all rows.
 enum RowState : uint8_t { kOut, kKept, kAdded };
-
-// A row that leaves or joins the rows changes its record's use count, which lies just before the
-// record, in the same allocation: fetched a few rows ahead, the counts of many rows come at once.
-constexpr size_t kAhead = 16;
-void prefetchUseCount(const FKDTransaction::Pointer& transaction) {
-    __builtin_prefetch(reinterpret_cast<const char*>(transaction.get()) - sizeof(void*), 1);
-}
 } // namespace
 
 // Typing on tests only the rows kept, deleting only those left out; other filters test every row.
@@ -198,10 +195,7 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     const FKAccountAndFilter* before = rows.filter.get();
     bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
     if (narrower && wider) return;
-    if (!narrower && !wider) {
-        rows.sorted.clear();
-        rows.kept.clear();
-    }
+    if (!narrower && !wider) rows.kept.clear();
     std::vector<uint8_t> states(rows.all.size(), kOut);
     for (uint32_t place : rows.kept)
         states[place] = kKept;
@@ -234,37 +228,16 @@ void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFil
     }
 }
 
-// The rows kept that still pass, in their order; the shared records of those that stay are not
-// touched.
+// The rows kept that still pass, in their order.
 void FKTransactionDataSource::keepPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
-    size_t count = 0;
-    for (size_t i = 0; i < rows.kept.size(); ++i) {
-        if (i + kAhead < rows.kept.size() && states[rows.kept[i + kAhead]] != kKept)
-            prefetchUseCount(rows.sorted[i + kAhead]);
-        if (states[rows.kept[i]] != kKept) continue;
-        rows.kept[count] = rows.kept[i];
-        rows.sorted[count++] = std::move(rows.sorted[i]);
-    }
-    rows.kept.resize(count);
-    rows.sorted.resize(count);
+    std::erase_if(rows.kept, [&](uint32_t place) { return states[place] != kKept; });
 }
 
 // The rows kept stay, in the order of all rows, with the ones that pass now between them.
 void FKTransactionDataSource::addPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
-    Rows widened;
-    std::vector<uint32_t> kept;
-    widened.reserve(rows.all.size());
-    kept.reserve(rows.all.size());
-    size_t next = 0;
-    for (uint32_t place = 0; place < rows.all.size(); ++place) {
-        if (place + kAhead < rows.all.size() && states[place + kAhead] == kAdded)
-            prefetchUseCount(rows.all[place + kAhead]);
-        if (states[place] == kOut) continue;
-        widened.push_back(states[place] == kKept ? std::move(rows.sorted[next++]) : rows.all[place]);
-        kept.push_back(place);
-    }
-    rows.sorted = std::move(widened);
-    rows.kept = std::move(kept);
+    rows.kept.clear();
+    for (uint32_t place = 0; place < states.size(); ++place)
+        if (states[place] != kOut) rows.kept.push_back(place);
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {

@@ -42,9 +42,10 @@ public:
     // Told after the rows were rebuilt.
     void setDelegate(std::function<void()> arrayChanged) { _delegate = std::move(arrayChanged); }
 
-    // By date, as long as no table orders them otherwise.
-    const Rows& transactions() const;
-    size_t numberOfRows() const { return transactions().size(); }
+    // By date, as long as no table orders them otherwise. A copy: the source keeps its rows as places
+    // in the account's sorted rows, so that rows leaving or joining touch no record.
+    Rows transactions() const;
+    size_t numberOfRows() const { return _current ? _current->kept.size() : 0; }
 
     // Sorts rows as the table's order of that column and direction does (see setSortOrder).
     static void sortTransactions(Rows& rows, const std::string& identifier, bool ascending,
@@ -67,8 +68,7 @@ private:
         Rows all;           // every row in the table's order
         bool allCurrent = false;
         std::unique_ptr<FKTransactionTexts> texts; // of `all`, read at the first search
-        Rows sorted;                               // the rows that pass `filter`, in the order of `all`
-        std::vector<uint32_t> kept;                // their places in `all`
+        std::vector<uint32_t> kept; // the places in `all` of the rows that pass `filter`, in its order
         std::shared_ptr<const FKAccountAndFilter> filter;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };

@@ -201,10 +201,11 @@ TEST_P(FKTransactionDataSourceHouseholdTest, EachKeystrokeShowsTheRowsOfAFreshFi
         for (const Case& step : steps) {
             source.setFilterString(step.words);
             source.setFilterStatus(step.status);
-            ASSERT_EQ(source.transactions(), freshRows(source, step.words, step.status, reg))
+            auto rows = source.transactions();
+            ASSERT_EQ(rows, freshRows(source, step.words, step.status, reg))
                 << identifier << " \"" << step.words << "\" " << step.status;
             if (std::string(identifier) == "date") {
-                ASSERT_TRUE(std::is_sorted(source.transactions().begin(), source.transactions().end(),
+                ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(),
                                            [](const auto& a, const auto& b) {
                                                return a->date() != b->date()
                                                           ? a->date() < b->date()
