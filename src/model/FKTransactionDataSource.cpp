@@ -72,6 +72,8 @@ void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& acco
     if (!current) {
         readAccount(*_account);
         updateTransactions();
+        // With the rows just read, so that the first keystroke waits for no record.
+        readTexts(*_current);
         return;
     }
     // A transaction that came meanwhile has its splits read before the filter looks.
@@ -210,22 +212,29 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     rows.filter = std::move(filter);
 }
 
-// Every row is the account's already. Words are looked for in the rows' texts, read once for all
-// searches until a record changes, in the order of the records in memory: a search of the records
-// in date order waits on memory for each of them.
+// Every row is the account's already. Words are looked for in the rows' texts, in the order of the
+// records in memory: a search of the records in date order waits on memory for each of them. A row's
+// record is read only for a status.
 template <class Visit>
 void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit) {
+    bool status = filter.testsStatus();
+    auto hasStatus = [&](size_t place) { return !status || filter.matchesStatus(*rows.all[place]); };
     if (filter.filterTerms().empty()) {
         for (size_t place = 0; place < rows.all.size(); ++place)
-            visit(place, [&] { return filter.matchesStatus(*rows.all[place]); });
+            visit(place, [&] { return hasStatus(place); });
         return;
     }
-    if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
+    readTexts(rows);
     FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
     for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
         size_t place = rows.texts->rowOf(slot);
-        visit(place, [&] { return search.slotHoldsAny(slot) && filter.matchesStatus(*rows.all[place]); });
+        visit(place, [&] { return search.slotHoldsAny(slot) && hasStatus(place); });
     }
+}
+
+// Read once for all searches until a record changes.
+void FKTransactionDataSource::readTexts(AccountRows& rows) {
+    if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
 }
 
 // The rows kept that still pass, in their order.

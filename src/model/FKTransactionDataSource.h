@@ -67,7 +67,7 @@ private:
         uint64_t moves = 0; // the data source's count of moves when the account was last read
         Rows all;           // every row in the table's order
         bool allCurrent = false;
-        std::unique_ptr<FKTransactionTexts> texts; // of `all`, read at the first search
+        std::unique_ptr<FKTransactionTexts> texts; // of `all`, read with it or at the next search
         std::vector<uint32_t> kept; // the places in `all` of the rows that pass `filter`, in its order
         std::shared_ptr<const FKAccountAndFilter> filter;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
@@ -85,6 +85,7 @@ private:
     // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest.
     template <class Visit>
     static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit);
+    static void readTexts(AccountRows& rows);
     static void keepPassing(AccountRows& rows, const std::vector<uint8_t>& states);
     static void addPassing(AccountRows& rows, const std::vector<uint8_t>& states);
     void followEdits();

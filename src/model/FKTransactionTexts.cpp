@@ -39,8 +39,8 @@ void FKTransactionTexts::read(FKDTransaction& transaction, size_t row) {
         addNamed(split->category());
         addNamed(split->splitClass());
     }
-    _textEnds.push_back(_texts.size());
-    _namedEnds.push_back(_namedOfSlots.size());
+    _textEnds.push_back(static_cast<uint32_t>(_texts.size()));
+    _namedEnds.push_back(static_cast<uint32_t>(_namedOfSlots.size()));
 }
 
 void FKTransactionTexts::addText(const std::string& text) {
