@@ -202,7 +202,8 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     for (uint32_t place : rows.kept)
         states[place] = kKept;
     RowState tested = narrower ? kKept : kOut, passed = narrower ? kKept : kAdded;
-    visitRows(rows, *filter, [&](size_t place, auto passes) {
+    auto ahead = [&](size_t place) { __builtin_prefetch(&states[place], 1); };
+    visitRows(rows, *filter, ahead, [&](size_t place, auto passes) {
         if (states[place] == tested) states[place] = passes() ? passed : kOut;
     });
     if (narrower)
@@ -214,9 +215,11 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
 
 // Every row is the account's already. Words are looked for in the rows' texts, in the order of the
 // records in memory: a search of the records in date order waits on memory for each of them. A row's
-// record is read only for a status.
-template <class Visit>
-void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit) {
+// record is read only for a status. The places come out of order: `ahead` is told each a few slots
+// before it is visited, so that its state is fetched meanwhile.
+template <class Ahead, class Visit>
+void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Ahead ahead,
+                                        Visit visit) {
     bool status = filter.testsStatus();
     auto hasStatus = [&](size_t place) { return !status || filter.matchesStatus(*rows.all[place]); };
     if (filter.filterTerms().empty()) {
@@ -226,7 +229,9 @@ void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFil
     }
     readTexts(rows);
     FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
+    constexpr size_t kAhead = 16;
     for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
+        if (slot + kAhead < rows.texts->slotCount()) ahead(rows.texts->rowOf(slot + kAhead));
         size_t place = rows.texts->rowOf(slot);
         visit(place, [&] { return search.slotHoldsAny(slot) && hasStatus(place); });
     }

@@ -82,9 +82,10 @@ private:
     void filterChanged();
     // The filter's rows from those kept or left out by the one before when the two nest, else from all.
     void filterRows(AccountRows& rows);
-    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest.
-    template <class Visit>
-    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit);
+    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest,
+    // and `ahead` with the places to come.
+    template <class Ahead, class Visit>
+    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Ahead ahead, Visit visit);
     static void readTexts(AccountRows& rows);
     static void keepPassing(AccountRows& rows, const std::vector<uint8_t>& states);
     static void addPassing(AccountRows& rows, const std::vector<uint8_t>& states);

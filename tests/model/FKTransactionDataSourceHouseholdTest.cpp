@@ -266,5 +266,24 @@ TEST_P(FKTransactionDataSourceHouseholdTest, ChangesWhileFilteredShowAtTheNextKe
     EXPECT_FALSE(source.transactions().empty());
 }
 
+// Choosing an account reads the rows' texts at once: a change before the first word is typed still
+// shows in its search.
+TEST_P(FKTransactionDataSourceHouseholdTest, AChangeBeforeTheFirstSearchShowsInIt) {
+    FKDocumentDatabase document(path());
+    FKRegister* reg = document.accountRegister();
+    FKTransactionDataSource source(reg);
+    auto account = busiest();
+    source.setAccount(account);
+    auto transactions = account->transactions();
+    auto changed = std::find_if(transactions.begin(), transactions.end(),
+                                [](const auto& t) { return t->kind() == FKDTransaction::kKindRegister; });
+    ASSERT_NE(changed, transactions.end());
+    (*changed)->setMemo(std::string("zebra crossing"));
+    (*changed)->save();
+    source.setFilterString("zebra");
+    EXPECT_EQ(source.transactions(), freshRows(source, "zebra", FKAccountAndFilter::kAll, reg));
+    EXPECT_FALSE(source.transactions().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FKTransactionDataSourceHouseholdTest, ::testing::Values(5u, 11u));
 } // namespace
