@@ -205,13 +205,9 @@ TEST_P(FKTransactionDataSourceHouseholdTest, EachKeystrokeShowsTheRowsOfAFreshFi
             ASSERT_EQ(rows, freshRows(source, step.words, step.status, reg))
                 << identifier << " \"" << step.words << "\" " << step.status;
             if (std::string(identifier) == "date") {
-                ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(),
-                                           [](const auto& a, const auto& b) {
-                                               return a->date() != b->date()
-                                                          ? a->date() < b->date()
-                                                          : a->compareForBalanceOrder(*b) < 0;
-                                           }))
-                    << step.words;
+                ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                    return a->date() != b->date() ? a->date() < b->date() : a->compareForBalanceOrder(*b) < 0;
+                })) << step.words;
             }
         }
     }
