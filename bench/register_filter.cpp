@@ -8,18 +8,20 @@
 // (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well (best of three),
 // against 100 ms a keystroke and 10.5 times the 100,000 figures of the same run.
 //
-// Last measured (Release, shared machine, 5 runs alternating with the code before this search,
-// best / median / worst, median ratio to the plain scan):
-//   "re" typing        27.0 / 40.4 / 40.7 ms, 3.0x   (before 120 / 136 / 172 ms, 13.4x); its slowest
-//                      keystroke is the first after choosing, which reads the rows' texts (~20 ms)
-//   "re" deleting       6.2 /  6.3 /  9.8 ms, 1.1x   (before 106 / 116 / 139 ms, 18.3x)
-//   "pharmacy" typing   6.3 /  7.2 /  9.4 ms, 0.66x  (before 136 / 141 / 166 ms, 11.4x)
-//   "pharmacy" deleting 4.5 /  4.9 /  6.7 ms, 0.54x  (before 135 / 137 / 141 ms, 10.6x)
-//   switching accounts  143 /  148 /  203 ms         (before 149 / 155 / 172 ms)
-// 1,000,000 (one run; generated in 8 s, 1.05 GB resident): "re" typing 400 ms (14.5x its 100,000
-// figure), deleting 125 ms (18x); "pharmacy" typing 149 ms (20x), deleting 69 ms (14x); switching
-// 1.86 s. The million misses its limits: the first search reads 1,000,000 records' texts, and each
-// row that leaves or joins touches its record's use count.
+// Last measured (Release, shared machine; 100,000: best of 5 in each of 2 runs with the million,
+// best / worst, ratio to the plain scan; before: the code that read the texts at the first search and
+// held the kept rows as shared pointers):
+//   "re" typing        4.4 / 4.6 ms, 0.5x   (before 27-40 ms: the first search read the rows' texts)
+//   "re" deleting      1.9 / 1.9 ms, 0.3x   (before 6.2-9.8 ms)
+//   "pharmacy" typing  2.5 / 2.6 ms, 0.3x   (before 6.3-9.4 ms)
+//   "pharmacy" deleting 2.1 / 2.2 ms, 0.25x (before 4.5-6.7 ms)
+//   switching accounts 122 / 137 ms         (before 133-148 ms)
+// 1,000,000 (best of 3, 2 runs; generated in 6-7 s): "re" typing 44.8 / 47.7 ms (10.1-10.4x its
+// 100,000 figure; before 400-430 ms, 14.5x), deleting 18.3 / 19.7 ms (9.8-10.4x; before 119-125 ms,
+// 18-19x); "pharmacy" typing 24.3 / 25.6 ms (9.3-10.1x; before 117-149 ms, 20x), deleting 20.7 / 20.8
+// ms (9.6-9.9x; before 66-69 ms, 13-14x); switching 1.9-2.2 s, over its limit as before. Choosing an
+// account now reads the rows' texts with the rows, so no keystroke waits for a record; what is left
+// above ten times is memory: the 1,000,000 rows' texts no longer stay in the cache between keystrokes.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
