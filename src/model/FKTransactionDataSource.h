@@ -16,10 +16,11 @@ class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
 // and status, kept current as transactions come, go and change account. Choosing an account reads what
-// its rows show and sorts them once in the table's order; the filter then works on the records held in
-// memory: a word typed on tests only the rows kept, a word shortened tests only the rows left out, and
-// neither sorts again. The account shown before stays followed too, so that going back to it needs no
-// new read or sort while no transaction changed account in between.
+// its rows show, sorts them once in the table's order and reads their texts; the filter then looks for
+// words in those texts: a word typed on tests only the rows kept, a word shortened tests only the rows
+// left out, neither sorts again, and the rows kept are places in the sorted rows, so that no record is
+// touched as rows leave or join. The account shown before stays followed too, so that going back to it
+// needs no new read or sort while no transaction changed account in between.
 class FKTransactionDataSource {
 public:
     using Rows = std::vector<FKDTransaction::Pointer>;
