@@ -53,11 +53,14 @@ void FKTransactionDataSource::followEdits() {
 
 FKTransactionDataSource::Rows FKTransactionDataSource::transactions() const {
     Rows rows;
-    if (!_current) return rows;
-    rows.reserve(_current->kept.size());
-    for (uint32_t place : _current->kept)
-        rows.push_back(_current->all[place]);
+    assignTransactions(rows);
     return rows;
+}
+
+void FKTransactionDataSource::assignTransactions(Rows& rows) const {
+    rows.resize(numberOfRows());
+    for (size_t row = 0; row < rows.size(); ++row)
+        rows[row] = _current->all[_current->kept[row]];
 }
 
 void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& account) {

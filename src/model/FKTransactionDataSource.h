@@ -46,6 +46,9 @@ public:
     // By date, as long as no table orders them otherwise. A copy: the source keeps its rows as places
     // in the account's sorted rows, so that rows leaving or joining touch no record.
     Rows transactions() const;
+    // The same into `rows`, assigned in place: a row that was there already has its use count raised
+    // and lowered at once, while its cache line is at hand.
+    void assignTransactions(Rows& rows) const;
     size_t numberOfRows() const { return _current ? _current->kept.size() : 0; }
 
     // Sorts rows as the table's order of that column and direction does (see setSortOrder).
