@@ -8,18 +8,25 @@
 // (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well (best of three),
 // against 100 ms a keystroke and 10.5 times the 100,000 figures of the same run.
 //
-// Last measured (Release, shared machine, 5 runs alternating with the code before this search,
-// best / median / worst, median ratio to the plain scan):
-//   "re" typing        27.0 / 40.4 / 40.7 ms, 3.0x   (before 120 / 136 / 172 ms, 13.4x); its slowest
-//                      keystroke is the first after choosing, which reads the rows' texts (~20 ms)
-//   "re" deleting       6.2 /  6.3 /  9.8 ms, 1.1x   (before 106 / 116 / 139 ms, 18.3x)
-//   "pharmacy" typing   6.3 /  7.2 /  9.4 ms, 0.66x  (before 136 / 141 / 166 ms, 11.4x)
-//   "pharmacy" deleting 4.5 /  4.9 /  6.7 ms, 0.54x  (before 135 / 137 / 141 ms, 10.6x)
-//   switching accounts  143 /  148 /  203 ms         (before 149 / 155 / 172 ms)
-// 1,000,000 (one run; generated in 8 s, 1.05 GB resident): "re" typing 400 ms (14.5x its 100,000
-// figure), deleting 125 ms (18x); "pharmacy" typing 149 ms (20x), deleting 69 ms (14x); switching
-// 1.86 s. The million misses its limits: the first search reads 1,000,000 records' texts, and each
-// row that leaves or joins touches its record's use count.
+// Last measured (Release, shared machine, 5 runs with --million, best / median / worst, median ratio to
+// the plain scan; before: 4 runs of the code that read the rows' texts at the first search and held
+// the kept rows as shared pointers):
+//   "re" typing         4.4 / 4.4 / 5.0 ms, 0.5x   (before 26.2 / 29.8 / 32.4 ms: the first search
+//                       read the rows' texts, ~20 ms, which choosing the account now does)
+//   "re" deleting       1.8 / 1.9 / 2.0 ms, 0.34x  (before 5.9 / 6.1 / 6.3 ms)
+//   "pharmacy" typing   2.5 / 2.6 / 3.2 ms, 0.3x   (before 5.9 / 6.1 / 8.0 ms)
+//   "pharmacy" deleting 2.0 / 2.1 / 2.9 ms, 0.26x  (before 4.6 / 4.7 / 5.0 ms)
+//   switching accounts  116 / 131 / 153 ms         (before 130 / 133 / 137 ms)
+// 1,000,000 (best of 3 in each run, best / median / worst, and the ratio to the 100,000 figure of the
+// same run; generated in 6-8 s):
+//   "re" typing         44.8 / 45.1 / 54.2 ms, 10.1 / 10.3 / 10.9x  (before 430 ms, 14.5x)
+//   "re" deleting       18.3 / 19.7 / 19.7 ms,  9.8 / 10.1 / 11.0x  (before 119 ms, 19x)
+//   "pharmacy" typing   24.0 / 25.1 / 27.1 ms,  8.5 /  9.4 / 10.1x  (before 117 ms, 20x)
+//   "pharmacy" deleting 20.7 / 25.3 / 29.4 ms,  9.6 /  9.9 / 13.9x  (before 66 ms, 13x)
+//   switching 1.65-2.3 s, over its limit as before.
+// The keystrokes touch no record at either size; what grows faster than the rows is memory: the texts
+// of 100,000 rows stay in the cache between keystrokes, those of 1,000,000 do not, and the ratios
+// sit on their limit when the machine is loaded.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"

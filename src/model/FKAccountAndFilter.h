@@ -27,6 +27,8 @@ public:
     bool matches(FKDTransaction& transaction) const;
     // Whether it has the status, whatever its account and words.
     bool matchesStatus(const FKDTransaction& transaction) const;
+    // Whether any transaction fails matchesStatus.
+    bool testsStatus() const { return filtersStatus(_status); }
     // Every transaction it matches, `wider` matches too: the same account, the same status or none in
     // `wider`, and each word holds one of `wider`'s words (a text holding the word holds that one), or
     // `wider` has no words.

@@ -51,9 +51,16 @@ void FKTransactionDataSource::followEdits() {
         _editObservers.push_back(center->addObserver("", nullptr, edited));
 }
 
-const FKTransactionDataSource::Rows& FKTransactionDataSource::transactions() const {
-    static const Rows none;
-    return _current ? _current->sorted : none;
+FKTransactionDataSource::Rows FKTransactionDataSource::transactions() const {
+    Rows rows;
+    assignTransactions(rows);
+    return rows;
+}
+
+void FKTransactionDataSource::assignTransactions(Rows& rows) const {
+    rows.resize(numberOfRows());
+    for (size_t row = 0; row < rows.size(); ++row)
+        rows[row] = _current->all[_current->kept[row]];
 }
 
 void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& account) {
@@ -68,6 +75,8 @@ void FKTransactionDataSource::setAccount(const std::shared_ptr<FKDAccount>& acco
     if (!current) {
         readAccount(*_account);
         updateTransactions();
+        // With the rows just read, so that the first keystroke waits for no record.
+        readTexts(*_current);
         return;
     }
     // A transaction that came meanwhile has its splits read before the filter looks.
@@ -183,13 +192,6 @@ void FKTransactionDataSource::updateSortedArray() {
 namespace {
 // A row's state while a filter is applied, by its place in all rows.
 enum RowState : uint8_t { kOut, kKept, kAdded };
-
-// A row that leaves or joins the rows changes its record's use count, which lies just before the
-// record, in the same allocation: fetched a few rows ahead, the counts of many rows come at once.
-constexpr size_t kAhead = 16;
-void prefetchUseCount(const FKDTransaction::Pointer& transaction) {
-    __builtin_prefetch(reinterpret_cast<const char*>(transaction.get()) - sizeof(void*), 1);
-}
 } // namespace
 
 // Typing on tests only the rows kept, deleting only those left out; other filters test every row.
@@ -198,15 +200,13 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     const FKAccountAndFilter* before = rows.filter.get();
     bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
     if (narrower && wider) return;
-    if (!narrower && !wider) {
-        rows.sorted.clear();
-        rows.kept.clear();
-    }
+    if (!narrower && !wider) rows.kept.clear();
     std::vector<uint8_t> states(rows.all.size(), kOut);
     for (uint32_t place : rows.kept)
         states[place] = kKept;
     RowState tested = narrower ? kKept : kOut, passed = narrower ? kKept : kAdded;
-    visitRows(rows, *filter, [&](size_t place, auto passes) {
+    auto ahead = [&](size_t place) { __builtin_prefetch(&states[place], 1); };
+    visitRows(rows, *filter, ahead, [&](size_t place, auto passes) {
         if (states[place] == tested) states[place] = passes() ? passed : kOut;
     });
     if (narrower)
@@ -216,55 +216,45 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     rows.filter = std::move(filter);
 }
 
-// Every row is the account's already. Words are looked for in the rows' texts, read once for all
-// searches until a record changes, in the order of the records in memory: a search of the records
-// in date order waits on memory for each of them.
-template <class Visit>
-void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit) {
+// Every row is the account's already. Words are looked for in the rows' texts, in the order of the
+// records in memory: a search of the records in date order waits on memory for each of them. A row's
+// record is read only for a status. The places come out of order: `ahead` is told each a few slots
+// before it is visited, so that its state is fetched meanwhile.
+template <class Ahead, class Visit>
+void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Ahead ahead,
+                                        Visit visit) {
+    bool status = filter.testsStatus();
+    auto hasStatus = [&](size_t place) { return !status || filter.matchesStatus(*rows.all[place]); };
     if (filter.filterTerms().empty()) {
         for (size_t place = 0; place < rows.all.size(); ++place)
-            visit(place, [&] { return filter.matchesStatus(*rows.all[place]); });
+            visit(place, [&] { return hasStatus(place); });
         return;
     }
-    if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
+    readTexts(rows);
     FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
+    constexpr size_t kAhead = 16;
     for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
+        if (slot + kAhead < rows.texts->slotCount()) ahead(rows.texts->rowOf(slot + kAhead));
         size_t place = rows.texts->rowOf(slot);
-        visit(place, [&] { return search.slotHoldsAny(slot) && filter.matchesStatus(*rows.all[place]); });
+        visit(place, [&] { return search.slotHoldsAny(slot) && hasStatus(place); });
     }
 }
 
-// The rows kept that still pass, in their order; the shared records of those that stay are not
-// touched.
+// Read once for all searches until a record changes.
+void FKTransactionDataSource::readTexts(AccountRows& rows) {
+    if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
+}
+
+// The rows kept that still pass, in their order.
 void FKTransactionDataSource::keepPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
-    size_t count = 0;
-    for (size_t i = 0; i < rows.kept.size(); ++i) {
-        if (i + kAhead < rows.kept.size() && states[rows.kept[i + kAhead]] != kKept)
-            prefetchUseCount(rows.sorted[i + kAhead]);
-        if (states[rows.kept[i]] != kKept) continue;
-        rows.kept[count] = rows.kept[i];
-        rows.sorted[count++] = std::move(rows.sorted[i]);
-    }
-    rows.kept.resize(count);
-    rows.sorted.resize(count);
+    std::erase_if(rows.kept, [&](uint32_t place) { return states[place] != kKept; });
 }
 
 // The rows kept stay, in the order of all rows, with the ones that pass now between them.
 void FKTransactionDataSource::addPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
-    Rows widened;
-    std::vector<uint32_t> kept;
-    widened.reserve(rows.all.size());
-    kept.reserve(rows.all.size());
-    size_t next = 0;
-    for (uint32_t place = 0; place < rows.all.size(); ++place) {
-        if (place + kAhead < rows.all.size() && states[place + kAhead] == kAdded)
-            prefetchUseCount(rows.all[place + kAhead]);
-        if (states[place] == kOut) continue;
-        widened.push_back(states[place] == kKept ? std::move(rows.sorted[next++]) : rows.all[place]);
-        kept.push_back(place);
-    }
-    rows.sorted = std::move(widened);
-    rows.kept = std::move(kept);
+    rows.kept.clear();
+    for (uint32_t place = 0; place < states.size(); ++place)
+        if (states[place] != kOut) rows.kept.push_back(place);
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {

@@ -16,10 +16,11 @@ class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
 // and status, kept current as transactions come, go and change account. Choosing an account reads what
-// its rows show and sorts them once in the table's order; the filter then works on the records held in
-// memory: a word typed on tests only the rows kept, a word shortened tests only the rows left out, and
-// neither sorts again. The account shown before stays followed too, so that going back to it needs no
-// new read or sort while no transaction changed account in between.
+// its rows show, sorts them once in the table's order and reads their texts; the filter then looks for
+// words in those texts: a word typed on tests only the rows kept, a word shortened tests only the rows
+// left out, neither sorts again, and the rows kept are places in the sorted rows, so that no record is
+// touched as rows leave or join. The account shown before stays followed too, so that going back to it
+// needs no new read or sort while no transaction changed account in between.
 class FKTransactionDataSource {
 public:
     using Rows = std::vector<FKDTransaction::Pointer>;
@@ -42,9 +43,13 @@ public:
     // Told after the rows were rebuilt.
     void setDelegate(std::function<void()> arrayChanged) { _delegate = std::move(arrayChanged); }
 
-    // By date, as long as no table orders them otherwise.
-    const Rows& transactions() const;
-    size_t numberOfRows() const { return transactions().size(); }
+    // By date, as long as no table orders them otherwise. A copy: the source keeps its rows as places
+    // in the account's sorted rows, so that rows leaving or joining touch no record.
+    Rows transactions() const;
+    // The same into `rows`, assigned in place: a row that was there already has its use count raised
+    // and lowered at once, while its cache line is at hand.
+    void assignTransactions(Rows& rows) const;
+    size_t numberOfRows() const { return _current ? _current->kept.size() : 0; }
 
     // Sorts rows as the table's order of that column and direction does (see setSortOrder).
     static void sortTransactions(Rows& rows, const std::string& identifier, bool ascending,
@@ -66,9 +71,8 @@ private:
         uint64_t moves = 0; // the data source's count of moves when the account was last read
         Rows all;           // every row in the table's order
         bool allCurrent = false;
-        std::unique_ptr<FKTransactionTexts> texts; // of `all`, read at the first search
-        Rows sorted;                               // the rows that pass `filter`, in the order of `all`
-        std::vector<uint32_t> kept;                // their places in `all`
+        std::unique_ptr<FKTransactionTexts> texts; // of `all`, read with it or at the next search
+        std::vector<uint32_t> kept; // the places in `all` of the rows that pass `filter`, in its order
         std::shared_ptr<const FKAccountAndFilter> filter;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };
@@ -82,9 +86,11 @@ private:
     void filterChanged();
     // The filter's rows from those kept or left out by the one before when the two nest, else from all.
     void filterRows(AccountRows& rows);
-    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest.
-    template <class Visit>
-    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Visit visit);
+    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest,
+    // and `ahead` with the places to come.
+    template <class Ahead, class Visit>
+    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Ahead ahead, Visit visit);
+    static void readTexts(AccountRows& rows);
     static void keepPassing(AccountRows& rows, const std::vector<uint8_t>& states);
     static void addPassing(AccountRows& rows, const std::vector<uint8_t>& states);
     void followEdits();

@@ -7,23 +7,46 @@
 #include "FKDTransaction.h"
 
 #include <algorithm>
-#include <functional>
+#include <numeric>
 #include <string_view>
 #include <type_traits>
 
+namespace {
+using Placed = std::pair<uintptr_t, uint32_t>; // a record's address and its row
+
+// By address, least significant digit first: a few passes over the rows where a comparison sort
+// makes many, as the addresses span only the records' part of memory.
+void sortByAddress(std::vector<Placed>& placed) {
+    constexpr int kBits = 11;
+    constexpr uintptr_t kDigit = (uintptr_t{1} << kBits) - 1;
+    if (placed.empty()) return;
+    auto [lowest, highest] = std::minmax_element(placed.begin(), placed.end());
+    uintptr_t base = lowest->first, span = highest->first - base;
+    std::vector<Placed> sorted(placed.size());
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += kBits) {
+        std::vector<size_t> starts(kDigit + 2, 0);
+        for (const Placed& p : placed)
+            ++starts[((p.first - base) >> shift & kDigit) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const Placed& p : placed)
+            sorted[starts[(p.first - base) >> shift & kDigit]++] = p;
+        placed.swap(sorted);
+    }
+}
+} // namespace
+
 // Read in the order of the records' addresses, their order in memory as far as they were made in a row.
 FKTransactionTexts::FKTransactionTexts(const Rows& rows) {
-    std::vector<std::pair<FKDTransaction*, uint32_t>> byAddress;
+    std::vector<Placed> byAddress;
     byAddress.reserve(rows.size());
     for (size_t row = 0; row < rows.size(); ++row)
-        byAddress.emplace_back(rows[row].get(), static_cast<uint32_t>(row));
-    std::sort(byAddress.begin(), byAddress.end(),
-              [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        byAddress.emplace_back(reinterpret_cast<uintptr_t>(rows[row].get()), static_cast<uint32_t>(row));
+    sortByAddress(byAddress);
     _rowOfSlots.reserve(rows.size());
     _textEnds.reserve(rows.size());
     _namedEnds.reserve(rows.size());
-    for (auto [transaction, row] : byAddress)
-        read(*transaction, row);
+    for (auto [address, row] : byAddress)
+        read(*reinterpret_cast<FKDTransaction*>(address), row);
 }
 
 // The texts that FKDTransaction::containsText reads: payee, memo, category, class, and each loaded
@@ -39,8 +62,8 @@ void FKTransactionTexts::read(FKDTransaction& transaction, size_t row) {
         addNamed(split->category());
         addNamed(split->splitClass());
     }
-    _textEnds.push_back(_texts.size());
-    _namedEnds.push_back(_namedOfSlots.size());
+    _textEnds.push_back(static_cast<uint32_t>(_texts.size()));
+    _namedEnds.push_back(static_cast<uint32_t>(_namedOfSlots.size()));
 }
 
 void FKTransactionTexts::addText(const std::string& text) {

@@ -52,10 +52,11 @@ private:
     std::vector<uint32_t> _rowOfSlots;
     // Each slot's folded texts in turn, each followed by a blank, which no word holds, so that no word
     // matches across two texts; and each slot's categories and classes, by their place in _named.
+    // Ends as 32 bits, which halves what a search over a million rows reads from memory.
     std::string _texts;
-    std::vector<size_t> _textEnds;
+    std::vector<uint32_t> _textEnds;
     std::vector<uint32_t> _namedOfSlots;
-    std::vector<size_t> _namedEnds;
+    std::vector<uint32_t> _namedEnds;
     std::vector<Named> _named;
     std::unordered_map<const void*, uint32_t> _namedPlaces;
 };

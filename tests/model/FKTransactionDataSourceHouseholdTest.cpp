@@ -201,16 +201,13 @@ TEST_P(FKTransactionDataSourceHouseholdTest, EachKeystrokeShowsTheRowsOfAFreshFi
         for (const Case& step : steps) {
             source.setFilterString(step.words);
             source.setFilterStatus(step.status);
-            ASSERT_EQ(source.transactions(), freshRows(source, step.words, step.status, reg))
+            auto rows = source.transactions();
+            ASSERT_EQ(rows, freshRows(source, step.words, step.status, reg))
                 << identifier << " \"" << step.words << "\" " << step.status;
             if (std::string(identifier) == "date") {
-                ASSERT_TRUE(std::is_sorted(source.transactions().begin(), source.transactions().end(),
-                                           [](const auto& a, const auto& b) {
-                                               return a->date() != b->date()
-                                                          ? a->date() < b->date()
-                                                          : a->compareForBalanceOrder(*b) < 0;
-                                           }))
-                    << step.words;
+                ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+                    return a->date() != b->date() ? a->date() < b->date() : a->compareForBalanceOrder(*b) < 0;
+                })) << step.words;
             }
         }
     }
@@ -262,6 +259,25 @@ TEST_P(FKTransactionDataSourceHouseholdTest, ChangesWhileFilteredShowAtTheNextKe
     split->save();
     source.setFilterString("ze");
     expectFresh("zeb", "a split's memo");
+    EXPECT_FALSE(source.transactions().empty());
+}
+
+// Choosing an account reads the rows' texts at once: a change before the first word is typed still
+// shows in its search.
+TEST_P(FKTransactionDataSourceHouseholdTest, AChangeBeforeTheFirstSearchShowsInIt) {
+    FKDocumentDatabase document(path());
+    FKRegister* reg = document.accountRegister();
+    FKTransactionDataSource source(reg);
+    auto account = busiest();
+    source.setAccount(account);
+    auto transactions = account->transactions();
+    auto changed = std::find_if(transactions.begin(), transactions.end(),
+                                [](const auto& t) { return t->kind() == FKDTransaction::kKindRegister; });
+    ASSERT_NE(changed, transactions.end());
+    (*changed)->setMemo(std::string("zebra crossing"));
+    (*changed)->save();
+    source.setFilterString("zebra");
+    EXPECT_EQ(source.transactions(), freshRows(source, "zebra", FKAccountAndFilter::kAll, reg));
     EXPECT_FALSE(source.transactions().empty());
 }
 

@@ -84,7 +84,7 @@ FKRegisterTableModel::FKRegisterTableModel(FKRegister* reg, QObject* parent)
     if (reg) _rows->balances = reg->addBalancesObserver([this] { scheduleReload(); });
     // The table starts in date order, as the register counts.
     _rows->source.setSortOrder(FKRegisterColumns::identifierForTag(FKRegisterColumns::kDate), true);
-    _rows->shown = _rows->source.transactions();
+    _rows->source.assignTransactions(_rows->shown);
 }
 
 FKRegisterTableModel::~FKRegisterTableModel() = default;
@@ -228,6 +228,6 @@ void FKRegisterTableModel::scheduleReload() {
 void FKRegisterTableModel::reload() {
     _reload.stop();
     beginResetModel();
-    _rows->shown = _rows->source.transactions();
+    _rows->source.assignTransactions(_rows->shown);
     endResetModel();
 }
