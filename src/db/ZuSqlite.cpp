@@ -289,6 +289,10 @@ void ZuSqlite::execute(const std::string& sql) {
     }
 }
 
+void ZuSqlite::releaseCachedPages() {
+    sqlite3_db_release_memory(_database);
+}
+
 bool ZuSqlite::readOnly() const {
     return sqlite3_db_readonly(_database, "main") == 1;
 }

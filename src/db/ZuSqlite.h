@@ -84,6 +84,9 @@ public:
     // The file did not exist before this connection opened it.
     bool newDatabase() const { return _new; }
     sqlite3* rawDatabaseHandle() const { return _database; }
+    // Lets go of the cached pages that no statement holds: after a read of every row they are the
+    // last pages of the scan, which no later query needs in memory.
+    void releaseCachedPages();
     // Writes fail with SQLITE_READONLY: the file is not writable.
     bool readOnly() const;
 

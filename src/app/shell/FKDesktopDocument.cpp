@@ -69,6 +69,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
+
 namespace {
 // The bundle's account types, by type index; none when the list is missing.
 std::vector<std::string> accountTypes() {
@@ -104,6 +106,10 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
     _preferencesController = std::make_unique<PVPreferencesController>(
         defaults, [this] { _preferences->updateForPrefs(); },
         QApplication::palette().color(QPalette::AlternateBase).rgba());
+    // The open read every row through SQLite's cache; what the cache held goes back to the system
+    // instead of staying resident for the session.
+    _database->database()->releaseCachedPages();
+    malloc_trim(0);
 }
 
 // Members die before ~QObject deletes the children, which would then outlive the connection.
