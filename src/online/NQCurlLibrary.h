@@ -1,20 +1,19 @@
 #pragma once
 
+#include "LoadedLibrary.h"
+
 #include <curl/curl.h>
 
-#include <string>
-
-// libcurl and what it draws in (TLS, Kerberos, LDAP, SSH: a quarter of the libraries of the process,
-// 4-5 MiB and 10 ms of every start) are loaded when online banking first talks to a server, not when
-// the application starts: most sessions never do. The functions the client calls, by their names in
+// libcurl and what it draws in (TLS, Kerberos, LDAP, SSH: a quarter of the process's libraries, 4-5 MiB
+// and 10 ms of every start) are loaded when online banking first talks to a server, not when the
+// application starts: most sessions never do. The functions the client calls, by their names in
 // libcurl.
 class NQCurlLibrary {
 public:
-    // The library, loaded on the first call; `loaded()` false, with the reason in `failure()`, when it
-    // cannot be.
+    // Loaded on the first call; `loaded()` false, with the reason in `failure()`, when it cannot be.
     static const NQCurlLibrary& shared();
-    bool loaded() const { return _loaded; }
-    const std::string& failure() const { return _failure; }
+    bool loaded() const { return _library.loaded(); }
+    const std::string& failure() const { return _library.failure(); }
 
     CURLcode (*global_init)(long flags) = nullptr;
     CURLSH* (*share_init)() = nullptr;
@@ -29,9 +28,6 @@ public:
 
 private:
     NQCurlLibrary();
-    template <class F> void find(F& function, const char* name);
 
-    void* _library = nullptr;
-    bool _loaded = false;
-    std::string _failure;
+    LoadedLibrary _library;
 };
