@@ -16,6 +16,11 @@ uint64_t leadingBytes(std::span<const uint8_t> uid) {
         lead = lead << 8 | (i < uid.size() ? uid[i] : 0);
     return lead;
 }
+
+// Gives the memory back.
+template <class T> void release(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
 } // namespace
 
 void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
@@ -41,6 +46,7 @@ void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
     _dropped = false;
     _summed = 0;
     _runningSummed = false;
+    release(_formerRows);
 }
 
 FKRegisterRows::Row FKRegisterRows::rowOf(const FKDTransaction& transaction, FKRegisterNames& names,
@@ -73,9 +79,7 @@ bool FKRegisterRows::sameKeys(const Row& a, const Row& b) {
     return a.date == b.date && a.name == b.name && a.uidLead == b.uidLead && a.hasUid == b.hasUid;
 }
 
-// The running balances are those of the last recomputation: summed before a row changes, they stay so.
 void FKRegisterRows::update(const FKDTransaction& transaction, bool counts, FKRegisterNames& names) {
-    sumRunning();
     Row* row = find(transaction);
     if (!counts) {
         if (row) row->gone = _dropped = true;
@@ -97,6 +101,7 @@ void FKRegisterRows::update(const FKDTransaction& transaction, bool counts, FKRe
         _renumbered.back().second = fresh.identifier;
         fresh.identifier = row->identifier;
     }
+    if (!_runningSummed && place < _summed) _formerRows.emplace_back(place, *row);
     *row = fresh;
 }
 
@@ -169,9 +174,10 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
     _summed = _rows.size();
     _beginningBalance = beginningBalance;
     if (!_runningAsked) {
-        std::vector<FKRegisterSum::Mark>().swap(_running);
-        FKRegisterSum::Decimals().swap(_runningDecimals);
+        release(_running);
+        release(_runningDecimals);
     }
+    release(_formerRows);
     _runningSummed = _runningAsked = false;
 }
 
@@ -183,17 +189,24 @@ void FKRegisterRows::applyRenumbering() {
     _renumbered.clear();
 }
 
-// The same sums as the recomputation's, row by row.
+// The same sums as the recomputation's, row by row, over each row as it was then.
 void FKRegisterRows::sumRunning() const {
     if (_runningSummed) return;
+    std::stable_sort(_formerRows.begin(), _formerRows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto former = _formerRows.begin();
     _runningDecimals.clear();
     FKRegisterSum balance(_beginningBalance, _runningDecimals);
     _running.resize(_summed);
-    for (size_t i = 0; i < _summed; ++i) {
-        const Row& row = _rows[i];
-        balance.add(row.value(), row.wholeCents ? std::optional<int64_t>(row.cents) : std::nullopt);
+    for (uint32_t i = 0; i < _summed; ++i) {
+        const Row* row = &_rows[i];
+        if (former != _formerRows.end() && former->first == i) row = &former->second;
+        while (former != _formerRows.end() && former->first == i)
+            ++former;
+        balance.add(row->value(), row->wholeCents ? std::optional<int64_t>(row->cents) : std::nullopt);
         _running[i] = balance.mark();
     }
+    release(_formerRows);
     _runningSummed = true;
 }
 
@@ -291,7 +304,8 @@ void FKRegisterRows::index() {
         _places[i] = keyed[i].second;
 }
 
-// The identifiers of the indexed rows in the index's order, the rows read one after another.
+// The identifiers of the indexed rows in the index's order. The rows are read one after another: read
+// in the index's order, or as each row read again replaces one, they would wait for memory.
 std::vector<int64_t> FKRegisterRows::indexedIdentifiers() const {
     std::vector<uint32_t> positions(_indexed);
     for (uint32_t i = 0; i < _indexed; ++i)

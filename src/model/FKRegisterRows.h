@@ -29,8 +29,8 @@ public:
     FKDecimal balance() const { return FKRegisterSum::value(_balance, _decimals); }
     FKDecimal clearedBalance() const { return FKRegisterSum::value(_cleared, _decimals); }
     // After the last recomputation; nothing for a transaction that did not count. They are summed on
-    // the first ask after a recomputation (or before a row changes), and kept while they are asked for:
-    // most accounts' are never shown.
+    // the first ask after a recomputation and kept while they are asked for: most accounts' are never
+    // shown.
     std::optional<FKDecimal> runningBalance(const FKDTransaction& transaction) const;
     // The counted transactions in balance order, as of the last recomputation.
     std::vector<const FKDTransaction*> transactions() const;
@@ -89,6 +89,8 @@ private:
     // The balance after each row summed, over decimals of their own, once asked for.
     mutable std::vector<FKRegisterSum::Mark> _running;
     mutable FKRegisterSum::Decimals _runningDecimals;
+    // Rows of the last recomputation as they were then, by place, changed before the sums were made.
+    mutable std::vector<std::pair<uint32_t, Row>> _formerRows;
     mutable bool _runningSummed = false;
     mutable bool _runningAsked = false; // since the last recomputation
 };
