@@ -6,6 +6,7 @@
 #include "FKRegisterNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <span>
 
@@ -174,7 +175,8 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
     _summed = _rows.size();
     _beginningBalance = beginningBalance;
     if (!_runningAsked) {
-        release(_running);
+        release(_runningCents);
+        release(_runningDecimalSince);
         release(_runningDecimals);
     }
     release(_formerRows);
@@ -197,14 +199,18 @@ void FKRegisterRows::sumRunning() const {
     auto former = _formerRows.begin();
     _runningDecimals.clear();
     FKRegisterSum balance(_beginningBalance, _runningDecimals);
-    _running.resize(_summed);
+    _runningCents.resize(_summed);
+    _runningDecimalSince.clear();
+    uint32_t decimal = 0;
     for (uint32_t i = 0; i < _summed; ++i) {
         const Row* row = &_rows[i];
         if (former != _formerRows.end() && former->first == i) row = &former->second;
         while (former != _formerRows.end() && former->first == i)
             ++former;
         balance.add(row->value(), row->wholeCents ? std::optional<int64_t>(row->cents) : std::nullopt);
-        _running[i] = balance.mark();
+        auto mark = balance.mark();
+        _runningCents[i] = mark.cents;
+        if (mark.decimal != decimal) _runningDecimalSince.emplace_back(i, decimal = mark.decimal);
     }
     release(_formerRows);
     _runningSummed = true;
@@ -323,7 +329,10 @@ std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& tr
     if (place >= _summed) return std::nullopt; // added since
     _runningAsked = true;
     sumRunning();
-    return FKRegisterSum::value(_running[place], _runningDecimals);
+    auto since = std::upper_bound(_runningDecimalSince.begin(), _runningDecimalSince.end(), place,
+                                  [](size_t p, const auto& entry) { return p < entry.first; });
+    uint32_t decimal = since == _runningDecimalSince.begin() ? 0 : std::prev(since)->second;
+    return FKRegisterSum::value({_runningCents[place], decimal}, _runningDecimals);
 }
 
 std::vector<const FKDTransaction*> FKRegisterRows::transactions() const {

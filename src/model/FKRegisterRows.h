@@ -86,8 +86,10 @@ private:
     FKRegisterSum::Mark _balance{0, 0};
     FKRegisterSum::Mark _cleared{0, 0};
     FKRegisterSum::Decimals _decimals;
-    // The balance after each row summed, over decimals of their own, once asked for.
-    mutable std::vector<FKRegisterSum::Mark> _running;
+    // The balance after each row summed, over decimals of their own, once asked for: its cents, and
+    // the place of its decimal part from each row on where that changed (seldom, if ever).
+    mutable std::vector<int64_t> _runningCents;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> _runningDecimalSince;
     mutable FKRegisterSum::Decimals _runningDecimals;
     // Rows of the last recomputation as they were then, by place, changed before the sums were made.
     mutable std::vector<std::pair<uint32_t, Row>> _formerRows;
