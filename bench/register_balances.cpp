@@ -25,7 +25,11 @@ constexpr double kRecomputeRatio = 1.5;
 // Reading every account again after a bulk change: 11.7-15.4 ms, 0.97-1.32 times the sort-and-sum in
 // ten runs, up to 2.3 times while other work fills the machine's memory bandwidth (the rows are read
 // from records all over memory, the baseline's from copies side by side); 21.4-24.3 ms and 1.91-2.09
-// times while every read sorted the rows afresh.
+// times while every read sorted the rows afresh. Since the rows' index holds 4-byte places and running
+// balances are summed only for an account asked for, side by side with the build before: 14.4-18.0 ms
+// (1.22-1.38 times; 31.9 once) against 14.2-22.8 ms (1.19-1.75 times; 33.4 once) in five runs, and
+// 20.2-25.1 ms against 17.0-40.1 ms in six runs on a busier machine; recomputing every balance 1.7-1.9
+// ms against 2.3-2.5 ms, after one changed amount or date 1.6-2.2 ms against 2.3-2.9 ms.
 constexpr double kReadAgainLimitMs = 15.0;
 constexpr double kReadAgainRatio = 1.5;
 constexpr double kEnterLimitMs = 100.0;

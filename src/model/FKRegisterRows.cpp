@@ -6,6 +6,7 @@
 #include "FKRegisterNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <span>
 
@@ -16,23 +17,37 @@ uint64_t leadingBytes(std::span<const uint8_t> uid) {
         lead = lead << 8 | (i < uid.size() ? uid[i] : 0);
     return lead;
 }
+
+// Gives the memory back.
+template <class T> void release(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
 } // namespace
 
 void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
     const auto& records = const_cast<FKDAccount&>(account).transactionRecords();
+    auto formerIdentifiers = indexedIdentifiers();
     _rows.clear();
     _rows.reserve(records.size());
+    _readByIdentifier = true;
     FKDRecord::forEach(records, [&](const std::shared_ptr<FKDRecord>& record) {
         auto& transaction = static_cast<const FKDTransaction&>(*record);
-        if (transaction.kind() == FKDTransaction::kKindRegister &&
-            transaction.status() != FKDTransaction::kStatusVoid)
-            _rows.push_back(rowOf(transaction, names, static_cast<uint32_t>(_rows.size())));
+        if (transaction.kind() != FKDTransaction::kKindRegister ||
+            transaction.status() == FKDTransaction::kStatusVoid)
+            return;
+        _rows.push_back(rowOf(transaction, names, static_cast<uint32_t>(_rows.size())));
+        if (_rows.size() > 1 && _rows.back().identifier < _rows.end()[-2].identifier)
+            _readByIdentifier = false;
     });
-    layOutInFormerOrder();
+    layOutInFormerOrder(formerIdentifiers);
     _indexed = 0;
+    _renumbered.clear();
     _readOrder = true;
     _keysChanged = true;
     _dropped = false;
+    _summed = 0;
+    _runningSummed = false;
+    release(_formerRows);
 }
 
 FKRegisterRows::Row FKRegisterRows::rowOf(const FKDTransaction& transaction, FKRegisterNames& names,
@@ -80,7 +95,14 @@ void FKRegisterRows::update(const FKDTransaction& transaction, bool counts, FKRe
         return;
     }
     _keysChanged = _keysChanged || !sameKeys(*row, fresh) || transaction.uidBytes().size() > sizeof(uint64_t);
-    _renumbered = _renumbered || row->identifier != fresh.identifier;
+    auto place = static_cast<uint32_t>(row - _rows.data());
+    if (fresh.identifier != row->identifier && place >= _indexed) _readByIdentifier = false;
+    if (fresh.identifier != row->identifier && place < _indexed) {
+        if (_renumbered.empty() || _renumbered.back().first != place) _renumbered.emplace_back(place, 0);
+        _renumbered.back().second = fresh.identifier;
+        fresh.identifier = row->identifier;
+    }
+    if (!_runningSummed && place < _summed) _formerRows.emplace_back(place, *row);
     *row = fresh;
 }
 
@@ -94,11 +116,12 @@ FKRegisterRows::Row* FKRegisterRows::find(const FKDTransaction& transaction) {
 
 const FKRegisterRows::Row* FKRegisterRows::found(const FKDTransaction& transaction) const {
     auto end = _places.begin() + static_cast<std::ptrdiff_t>(_indexed);
+    auto below = [&](uint32_t place, int64_t identifier) { return _rows[place].identifier < identifier; };
     for (int64_t identifier : {transaction.identifier(), FKDRecord::kNewRecordMarker})
-        for (auto place = std::lower_bound(_places.begin(), end, std::pair(identifier, uint32_t(0)));
-             place != end && place->first == identifier; ++place)
-            if (_rows[place->second].transaction == &transaction)
-                return _rows[place->second].gone ? nullptr : &_rows[place->second];
+        for (auto place = std::lower_bound(_places.begin(), end, identifier, below);
+             place != end && _rows[*place].identifier == identifier; ++place)
+            if (_rows[*place].transaction == &transaction)
+                return _rows[*place].gone ? nullptr : &_rows[*place];
     for (size_t i = _indexed; i < _rows.size(); ++i)
         if (_rows[i].transaction == &transaction && !_rows[i].gone) return &_rows[i];
     return nullptr;
@@ -112,6 +135,8 @@ FKRegisterRows::Row* FKRegisterRows::foundAnywhere(const FKDTransaction& transac
 }
 
 void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32_t>& ranks) {
+    bool renumbered = !_renumbered.empty();
+    applyRenumbering();
     if (_dropped) {
         std::erase_if(_rows, [](const Row& row) { return row.gone; });
         _readOrder = false;
@@ -135,27 +160,67 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
             moved = true;
         }
     }
-    if (moved || _renumbered) index();
-    _keysChanged = _dropped = _renumbered = false;
+    if (moved || renumbered) index();
+    _keysChanged = _dropped = false;
     _decimals.clear();
     FKRegisterSum balance(beginningBalance, _decimals);
     FKRegisterSum cleared(beginningBalance, _decimals);
-    _running.resize(_rows.size());
-    for (size_t i = 0; i < _rows.size(); ++i) {
-        const Row& row = _rows[i];
+    for (const Row& row : _rows) {
         auto cents = row.wholeCents ? std::optional<int64_t>(row.cents) : std::nullopt;
         balance.add(row.value(), cents);
-        _running[i] = balance.mark();
         if (row.cleared) cleared.add(row.value(), cents);
     }
     _balance = balance.mark();
     _cleared = cleared.mark();
+    _summed = _rows.size();
+    _beginningBalance = beginningBalance;
+    if (!_runningAsked) {
+        release(_runningCents);
+        release(_runningDecimalSince);
+        release(_runningDecimals);
+    }
+    release(_formerRows);
+    _runningSummed = _runningAsked = false;
+}
+
+// Indexed rows take the identifiers they were saved under; the index is made again after.
+void FKRegisterRows::applyRenumbering() {
+    for (auto [place, identifier] : _renumbered)
+        _rows[place].identifier = identifier;
+    if (!_renumbered.empty()) _readByIdentifier = false;
+    _renumbered.clear();
+}
+
+// The same sums as the recomputation's, row by row, over each row as it was then.
+void FKRegisterRows::sumRunning() const {
+    if (_runningSummed) return;
+    std::stable_sort(_formerRows.begin(), _formerRows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto former = _formerRows.begin();
+    _runningDecimals.clear();
+    FKRegisterSum balance(_beginningBalance, _runningDecimals);
+    _runningCents.resize(_summed);
+    _runningDecimalSince.clear();
+    uint32_t decimal = 0;
+    for (uint32_t i = 0; i < _summed; ++i) {
+        const Row* row = &_rows[i];
+        if (former != _formerRows.end() && former->first == i) row = &former->second;
+        while (former != _formerRows.end() && former->first == i)
+            ++former;
+        balance.add(row->value(), row->wholeCents ? std::optional<int64_t>(row->cents) : std::nullopt);
+        auto mark = balance.mark();
+        _runningCents[i] = mark.cents;
+        if (mark.decimal != decimal) _runningDecimalSince.emplace_back(i, decimal = mark.decimal);
+    }
+    release(_formerRows);
+    _runningSummed = true;
 }
 
 // After a bulk change most rows keep their keys: laid out in the order of the last recomputation, they
 // are sorted already, or need only the new ones sorted in. The index of that recomputation gives each
 // row read again its former place; the list read is by identifier, mostly, as the index is.
-void FKRegisterRows::layOutInFormerOrder() {
+// `formerIdentifiers` are those of the indexed rows, in the index's order.
+void FKRegisterRows::layOutInFormerOrder(const std::vector<int64_t>& formerIdentifiers) {
     constexpr uint32_t kNone = UINT32_MAX;
     if (_indexed == 0) return;
     std::vector<uint32_t> byFormerPlace(_indexed, kNone);
@@ -166,14 +231,12 @@ void FKRegisterRows::layOutInFormerOrder() {
         if (identifier == FKDRecord::kNewRecordMarker) continue;
         if (identifier < last)
             cursor = static_cast<size_t>(
-                std::lower_bound(_places.begin(), _places.begin() + static_cast<std::ptrdiff_t>(_indexed),
-                                 std::pair(identifier, uint32_t(0))) -
-                _places.begin());
+                std::lower_bound(formerIdentifiers.begin(), formerIdentifiers.end(), identifier) -
+                formerIdentifiers.begin());
         last = identifier;
-        while (cursor < _indexed && _places[cursor].first < identifier)
+        while (cursor < _indexed && formerIdentifiers[cursor] < identifier)
             ++cursor;
-        if (cursor < _indexed && _places[cursor].first == identifier)
-            byFormerPlace[_places[cursor].second] = i;
+        if (cursor < _indexed && formerIdentifiers[cursor] == identifier) byFormerPlace[_places[cursor]] = i;
     }
     std::vector<uint32_t> source;
     source.reserve(_rows.size());
@@ -229,26 +292,53 @@ bool FKRegisterRows::uidOrder(const Row& a, const Row& b) {
 }
 
 // The list read is by identifier, mostly.
+// The list read is by identifier, mostly: then the places are in its order. Else the keys are laid out
+// beside the places to be sorted, as the rows lie in balance order.
 void FKRegisterRows::index() {
     _places.resize(_rows.size());
-    for (size_t i = 0; i < _rows.size(); ++i)
-        _places[_readOrder ? _rows[i].order : i] = {_rows[i].identifier, static_cast<uint32_t>(i)};
-    if (!std::is_sorted(_places.begin(), _places.end())) std::sort(_places.begin(), _places.end());
     _indexed = _rows.size();
+    if (_readOrder && _readByIdentifier) {
+        for (uint32_t i = 0; i < _rows.size(); ++i)
+            _places[_rows[i].order] = i;
+        return;
+    }
+    std::vector<std::pair<int64_t, uint32_t>> keyed(_rows.size());
+    for (uint32_t i = 0; i < _rows.size(); ++i)
+        keyed[_readOrder ? _rows[i].order : i] = {_rows[i].identifier, i};
+    if (!std::is_sorted(keyed.begin(), keyed.end())) std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        _places[i] = keyed[i].second;
+}
+
+// The identifiers of the indexed rows in the index's order. The rows are read one after another: read
+// in the index's order, or as each row read again replaces one, they would wait for memory.
+std::vector<int64_t> FKRegisterRows::indexedIdentifiers() const {
+    std::vector<uint32_t> positions(_indexed);
+    for (uint32_t i = 0; i < _indexed; ++i)
+        positions[_places[i]] = i;
+    std::vector<int64_t> identifiers(_indexed);
+    for (size_t i = 0; i < _indexed; ++i)
+        identifiers[positions[i]] = _rows[i].identifier;
+    return identifiers;
 }
 
 std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& transaction) const {
     const Row* row = found(transaction);
     if (!row) return std::nullopt;
     auto place = static_cast<size_t>(row - _rows.data());
-    if (place >= _running.size()) return std::nullopt; // added since
-    return FKRegisterSum::value(_running[place], _decimals);
+    if (place >= _summed) return std::nullopt; // added since
+    _runningAsked = true;
+    sumRunning();
+    auto since = std::upper_bound(_runningDecimalSince.begin(), _runningDecimalSince.end(), place,
+                                  [](size_t p, const auto& entry) { return p < entry.first; });
+    uint32_t decimal = since == _runningDecimalSince.begin() ? 0 : std::prev(since)->second;
+    return FKRegisterSum::value({_runningCents[place], decimal}, _runningDecimals);
 }
 
 std::vector<const FKDTransaction*> FKRegisterRows::transactions() const {
     std::vector<const FKDTransaction*> result;
-    result.reserve(_running.size());
-    for (size_t i = 0; i < _running.size() && i < _rows.size(); ++i)
+    result.reserve(_summed);
+    for (size_t i = 0; i < _summed; ++i)
         if (!_rows[i].gone) result.push_back(_rows[i].transaction);
     return result;
 }

@@ -28,7 +28,9 @@ public:
 
     FKDecimal balance() const { return FKRegisterSum::value(_balance, _decimals); }
     FKDecimal clearedBalance() const { return FKRegisterSum::value(_cleared, _decimals); }
-    // After the last recomputation; nothing for a transaction that did not count.
+    // After the last recomputation; nothing for a transaction that did not count. They are summed on
+    // the first ask after a recomputation and kept while they are asked for: most accounts' are never
+    // shown.
     std::optional<FKDecimal> runningBalance(const FKDTransaction& transaction) const;
     // The counted transactions in balance order, as of the last recomputation.
     std::vector<const FKDTransaction*> transactions() const;
@@ -57,25 +59,40 @@ private:
     static Row rowOf(const FKDTransaction& transaction, FKRegisterNames& names, uint32_t order);
     static bool sameKeys(const Row& a, const Row& b);
     static bool uidOrder(const Row& a, const Row& b);
-    void layOutInFormerOrder();
+    void layOutInFormerOrder(const std::vector<int64_t>& formerIdentifiers);
     void permute(std::vector<uint32_t>& source);
     template <class Before> void mergeTail(size_t sorted, Before before);
     Row* find(const FKDTransaction& transaction);
     const Row* found(const FKDTransaction& transaction) const;
     Row* foundAnywhere(const FKDTransaction& transaction);
     void index();
+    std::vector<int64_t> indexedIdentifiers() const;
+    void sumRunning() const;
+    void applyRenumbering();
 
     std::vector<Row> _rows;
-    // Each row's identifier and place, by identifier, for the rows before `_indexed`; later rows were
-    // added since. A row saved since still stands under the new record's marker.
-    std::vector<std::pair<int64_t, uint32_t>> _places;
+    // The places of the rows before `_indexed` by their rows' identifiers; later rows were added since.
+    // An indexed row keeps the identifier it is indexed by (a row saved since, the new record's
+    // marker) until the next recomputation gives it the one in `_renumbered`.
+    std::vector<uint32_t> _places;
     size_t _indexed = 0;
-    bool _readOrder = false; // the rows' orders are their places in the list read last
+    std::vector<std::pair<uint32_t, int64_t>> _renumbered; // place, identifier
+    bool _readOrder = false;        // the rows' orders are their places in the list read last
+    bool _readByIdentifier = false; // that list was in the order of the rows' identifiers, as they still are
     bool _keysChanged = false;
-    bool _renumbered = false; // a row's identifier changed
     bool _dropped = false;
-    std::vector<FKRegisterSum::Mark> _running; // the balance after each row
+    size_t _summed = 0; // the rows of the last recomputation, which come first
+    double _beginningBalance = 0.0;
     FKRegisterSum::Mark _balance{0, 0};
     FKRegisterSum::Mark _cleared{0, 0};
     FKRegisterSum::Decimals _decimals;
+    // The balance after each row summed, over decimals of their own, once asked for: its cents, and
+    // the place of its decimal part from each row on where that changed (seldom, if ever).
+    mutable std::vector<int64_t> _runningCents;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> _runningDecimalSince;
+    mutable FKRegisterSum::Decimals _runningDecimals;
+    // Rows of the last recomputation as they were then, by place, changed before the sums were made.
+    mutable std::vector<std::pair<uint32_t, Row>> _formerRows;
+    mutable bool _runningSummed = false;
+    mutable bool _runningAsked = false; // since the last recomputation
 };

@@ -4,10 +4,8 @@
 
 namespace {
 // Below this size neighbouring cents are distinct doubles, so a double that reads back from whole
-// cents is exactly that decimal (the one DecimalNumberFromDouble gives); the sum stays far from
-// overflowing.
+// cents is exactly that decimal (the one DecimalNumberFromDouble gives).
 constexpr double kCentsLimit = 1e13;
-constexpr int64_t kSumLimit = 100'000'000'000'000'000;
 } // namespace
 
 std::optional<int64_t> FKRegisterSum::wholeCents(double amount) {
@@ -27,11 +25,7 @@ FKRegisterSum::FKRegisterSum(double start, Decimals& decimals) : _decimals(decim
     add(start, wholeCents(start));
 }
 
-void FKRegisterSum::add(double amount, std::optional<int64_t> cents) {
-    if (cents && std::llabs(_mark.cents + *cents) < kSumLimit) {
-        _mark.cents += *cents;
-        return;
-    }
+void FKRegisterSum::addDecimal(double amount) {
     _decimals.push_back(_decimals[_mark.decimal] + DecimalNumberFromDouble(amount));
     _mark.decimal = static_cast<uint32_t>(_decimals.size() - 1);
 }

@@ -3,6 +3,7 @@
 #include "FKMoneyDecimal.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -27,12 +28,23 @@ public:
     // `decimals` outlives the sum; its first entry is zero.
     FKRegisterSum(double start, Decimals& decimals);
 
-    // `cents` is wholeCents(amount), worked out beforehand.
-    void add(double amount, std::optional<int64_t> cents);
+    // `cents` is wholeCents(amount), worked out beforehand. Whole cents, nearly every amount, add up
+    // inline.
+    void add(double amount, std::optional<int64_t> cents) {
+        if (cents && std::llabs(_mark.cents + *cents) < kSumLimit)
+            _mark.cents += *cents;
+        else
+            addDecimal(amount);
+    }
     Mark mark() const { return _mark; }
     FKDecimal decimal() const { return value(_mark, _decimals); }
 
 private:
+    // The sum stays far from overflowing.
+    static constexpr int64_t kSumLimit = 100'000'000'000'000'000;
+
+    void addDecimal(double amount);
+
     Mark _mark{0, 0};
     Decimals& _decimals;
 };

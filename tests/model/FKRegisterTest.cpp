@@ -275,6 +275,49 @@ TEST_F(FKRegisterTest, RowsReadAgainAfterABulkChangeFindTheirPlaces) {
     EXPECT_EQ(reg.transactionsInBalanceOrder(*checking), order);
 }
 
+// Running balances are those of the last recomputation until the next, whenever they are first asked
+// for: edits in between change none of them.
+TEST_F(FKRegisterTest, RunningBalancesStayThoseOfTheLastRecomputation) {
+    FKRegister reg;
+    reconciled->setAmount(60.0); // unsaved: nothing recomputes
+    cleared->setDate(Date(kNow + 2 * kDay));
+    std::map<FKDTransaction*, double> before{
+        {cleared.get(), 150.0}, {check101.get(), 130.0}, {reconciled.get(), 160.0}, {pending.get(), 155.0}};
+    for (auto [transaction, balance] : before)
+        EXPECT_EQ(reg.balanceAmountForTransaction(*transaction), balance);
+    reconciled->setAmount(70.0); // after the first ask
+    reg.updateBalances();
+    std::map<FKDTransaction*, double> after{
+        {check101.get(), 80.0}, {reconciled.get(), 150.0}, {cleared.get(), 200.0}, {pending.get(), 195.0}};
+    for (auto [transaction, balance] : after)
+        EXPECT_EQ(reg.balanceAmountForTransaction(*transaction), balance);
+}
+
+// A row counted before its first save is found under its new identifier until the next
+// recomputation, which indexes it by that.
+TEST_F(FKRegisterTest, ARowSavedAfterItCountedIsFoundUnderItsNewIdentifier) {
+    FKRegister reg;
+    auto fresh = checking->createTransaction();
+    fresh->setType(deposit());
+    fresh->setAmount(1.0);
+    fresh->setDate(Date(kNow + 4 * kDay));
+    reg.updateBalances();
+    EXPECT_EQ(reg.balanceAmountForTransaction(*fresh), 156.0);
+    {
+        ZuChangeScope changes;
+        fresh->save();
+        fresh->setAmount(2.0);
+        fresh->setDate(Date(kNow - kDay));
+        EXPECT_EQ(reg.balanceAmountForTransaction(*fresh), 156.0);
+    }
+    EXPECT_EQ(reg.balanceAmountForTransaction(*fresh), 102.0);
+    EXPECT_EQ(reg.balanceAmountForTransaction(*pending), 157.0);
+    fresh->setAmount(3.0);
+    fresh->save();
+    EXPECT_EQ(reg.balanceAmountForTransaction(*fresh), 103.0);
+    EXPECT_EQ(checking->balance(), 158.0);
+}
+
 TEST_F(FKRegisterTest, TheRegisterMadeLastIsSharedUntilItGoes) {
     EXPECT_THROW(FKRegister::sharedRegister(), InternalInconsistencyException);
     {
