@@ -1,5 +1,9 @@
 #include "ZuObjectMap.h"
 
+#include <algorithm>
+#include <bit>
+#include <iterator>
+
 const ZuObjectMap::Pointer& ZuObjectMap::find(ZuObjectKey key) const {
     static const Pointer none;
     if (key >= 0 && static_cast<size_t>(key) < _dense.size()) return _dense[key];
@@ -38,8 +42,31 @@ void ZuObjectMap::clear() {
     // The records let go may own others, whose ends must meet an empty map.
     auto dense = std::exchange(_dense, {});
     auto far = std::exchange(_far, {});
-    _unloadedParents.clear();
+    _unloadedDense.clear();
+    _unloadedFar.clear();
     _size = 0;
+}
+
+void ZuObjectMap::addUnloadedParent(ZuObjectKey key) {
+    if (key < 0 || static_cast<size_t>(key) >= _dense.size()) {
+        _unloadedFar.push_back(key);
+        return;
+    }
+    auto word = static_cast<size_t>(key) / 64;
+    if (word >= _unloadedDense.size()) _unloadedDense.resize(std::max(word + 1, _dense.capacity() / 64 + 1));
+    _unloadedDense[word] |= uint64_t{1} << (key % 64);
+}
+
+std::vector<ZuObjectKey> ZuObjectMap::takeUnloadedParents() {
+    std::vector<ZuObjectKey> keys;
+    for (size_t word = 0; word < _unloadedDense.size(); ++word)
+        for (uint64_t bits = _unloadedDense[word]; bits != 0; bits &= bits - 1)
+            keys.push_back(static_cast<ZuObjectKey>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    std::sort(_unloadedFar.begin(), _unloadedFar.end());
+    std::unique_copy(_unloadedFar.begin(), _unloadedFar.end(), std::back_inserter(keys));
+    _unloadedDense = {};
+    _unloadedFar = {};
+    return keys;
 }
 
 // The far records that the vector now covers move into it.

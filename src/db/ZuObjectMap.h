@@ -48,8 +48,10 @@ public:
     // its children reads them for all of these in one query, as the table holds no index to look them
     // up. Keys, not records: a pass over every record to let go of a reference to each would cost a
     // large file's open a trip to memory per record.
-    void addUnloadedParent(ZuObjectKey key) { _unloadedParents.push_back(key); }
-    std::vector<ZuObjectKey> takeUnloadedParents() { return std::exchange(_unloadedParents, {}); }
+    // The dense keys are kept as bits, as most of the file's transactions wait so for the whole session.
+    void addUnloadedParent(ZuObjectKey key);
+    // By key, the dense ones first; each once.
+    std::vector<ZuObjectKey> takeUnloadedParents();
     // Room for the keys below `count` before they arrive, so that a large read moves no record.
     void reserve(size_t count) { _dense.reserve(count); }
     size_t size() const { return _size; }
@@ -66,6 +68,7 @@ private:
 
     std::vector<Pointer> _dense; // at the identifier; every key below its size lies here
     std::unordered_map<ZuObjectKey, Pointer> _far;
-    std::vector<ZuObjectKey> _unloadedParents;
+    std::vector<uint64_t> _unloadedDense; // a bit per dense key
+    std::vector<ZuObjectKey> _unloadedFar;
     size_t _size = 0;
 };

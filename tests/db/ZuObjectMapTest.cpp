@@ -122,3 +122,16 @@ TEST(ZuObjectMapTest, AnswersAsAnOrderedMapOverRandomChanges) {
         EXPECT_EQ(contents(map), plain) << "seed " << seed;
     }
 }
+
+// Parents waiting for their children, added as their records are read: dense keys, far ones and one
+// added twice come back once each, the dense ones first, each part by key, and are then gone.
+TEST(ZuObjectMapTest, UnloadedParentsComeBackOnceEachByKey) {
+    const ZuObjectKey keys[] = {3, 1, 5000, 64, -7, 2, 65, 1500, 3};
+    ZuObjectMap map;
+    for (ZuObjectKey key : keys) {
+        map.insert(key, held());
+        map.addUnloadedParent(key);
+    }
+    EXPECT_EQ(map.takeUnloadedParents(), (std::vector<ZuObjectKey>{1, 2, 3, 64, 65, -7, 1500, 5000}));
+    EXPECT_TRUE(map.takeUnloadedParents().empty());
+}
