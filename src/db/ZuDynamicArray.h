@@ -82,10 +82,9 @@ public:
         std::vector<Pointer> candidates = _find();
         announce({ZuArrayChange::Kind::AboutToReset});
         _array.clear();
-        _held.clear();
         for (auto& record : candidates)
-            if (shouldInclude(*record) && _held.insert(record->notificationObject()).second)
-                _array.push_back(std::move(record));
+            if (shouldInclude(*record)) _array.push_back(std::move(record));
+        holdArray();
         // Finders that give their records in this order already leave nothing to sort.
         if (!std::is_sorted(_array.begin(), _array.end(), less()))
             std::stable_sort(_array.begin(), _array.end(), less());
@@ -104,18 +103,37 @@ private:
     auto less() const {
         return [this](const Pointer& a, const Pointer& b) { return _compare(*a, *b) < 0; };
     }
+    bool holds(const void* object) const {
+        return std::binary_search(_held.begin(), _held.end(), object, std::less<>());
+    }
+    auto heldPlace(const void* object) {
+        return std::lower_bound(_held.begin(), _held.end(), object, std::less<>());
+    }
+    // The records' objects, sorted; a record that a finder gave twice keeps its first place only.
+    void holdArray() {
+        std::vector<const void*> held;
+        held.reserve(_array.size());
+        for (const auto& record : _array)
+            held.push_back(record->notificationObject());
+        std::sort(held.begin(), held.end(), std::less<>());
+        _held = std::move(held);
+        if (std::adjacent_find(_held.begin(), _held.end()) == _held.end()) return;
+        _held.erase(std::unique(_held.begin(), _held.end()), _held.end());
+        std::unordered_set<const void*> seen;
+        std::erase_if(_array, [&](const Pointer& r) { return !seen.insert(r->notificationObject()).second; });
+    }
     size_t indexOf(const Pointer& record) const {
         return static_cast<size_t>(std::find(_array.begin(), _array.end(), record) - _array.begin());
     }
 
     void recordAdded(const Pointer& record) {
         checkThread();
-        if (!record || _held.count(record->notificationObject()) || !shouldInclude(*record)) return;
+        if (!record || holds(record->notificationObject()) || !shouldInclude(*record)) return;
         // Where appending and sorting again would put it: after every record not greater.
         size_t index = static_cast<size_t>(std::upper_bound(_array.begin(), _array.end(), record, less()) -
                                            _array.begin());
         announce({ZuArrayChange::Kind::AboutToInsert, index});
-        _held.insert(record->notificationObject());
+        _held.insert(heldPlace(record->notificationObject()), record->notificationObject());
         _array.insert(_array.begin() + static_cast<std::ptrdiff_t>(index), record);
         announce({ZuArrayChange::Kind::Inserted, index});
         tell();
@@ -123,17 +141,17 @@ private:
 
     void recordRemoved(const Pointer& record) {
         checkThread();
-        if (!record || !_held.count(record->notificationObject())) return;
+        if (!record || !holds(record->notificationObject())) return;
         size_t index = indexOf(record);
         announce({ZuArrayChange::Kind::AboutToRemove, index});
-        _held.erase(record->notificationObject());
+        _held.erase(heldPlace(record->notificationObject()));
         _array.erase(_array.begin() + static_cast<std::ptrdiff_t>(index));
         announce({ZuArrayChange::Kind::Removed, index});
         tell();
     }
 
     void propertyChanged(const Notification& notification) {
-        if (!_held.count(notification.object)) return;
+        if (!holds(notification.object)) return;
         Pointer record = R::recordFromNotification(notification);
         if (notification.name == _sortKey) resort(record);
         if (!_includeKey.empty() && notification.name == _includeKey && !shouldInclude(*record))
@@ -193,7 +211,8 @@ private:
     std::shared_ptr<IncludeObject> _includeObject;
     std::string _includeKey;
     std::vector<Pointer> _array;
-    std::unordered_set<const void*> _held; // by notification object
+    // The records' notification objects, sorted: 8 bytes a record where a hash set takes five times that.
+    std::vector<const void*> _held;
     std::function<void()> _arrayChanged;
     bool _usesObject = false;
     NotificationCenter _changes;

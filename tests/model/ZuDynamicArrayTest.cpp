@@ -101,6 +101,20 @@ TEST_F(ZuDynamicArrayTest, UndeletingAHeldRecordDoesNotHoldItTwice) {
     EXPECT_EQ(all.count(), 1u);
 }
 
+// A finder that gives a record twice leaves it once, at its first place, and it is followed as any.
+TEST_F(ZuDynamicArrayTest, ARecordFoundTwiceIsHeldOnce) {
+    auto first = transaction(_checking, 1, "first");
+    auto second = transaction(_checking, 2, "second");
+    TransactionArray twice(
+        [&] {
+            return std::vector<std::shared_ptr<FKDTransaction>>{second, first, second};
+        },
+        [](const FKDTransaction&, const FKDTransaction&) { return 0; }, "date");
+    ASSERT_EQ(twice.array(), (std::vector<std::shared_ptr<FKDTransaction>>{second, first}));
+    second->deleteRecord();
+    EXPECT_EQ(twice.array(), (std::vector<std::shared_ptr<FKDTransaction>>{first}));
+}
+
 namespace {
 // Follows an array as a table model does: it changes its rows only when told that a change has
 // happened, and checks that each "about to" change finds the array as its rows are.
