@@ -7,23 +7,14 @@
 // between them as the baseline. Medians are held against the limits; best, median and worst printed.
 //
 // Run: build/release/bench/desktop_start (no display needed).
-// Last measured (best / median / worst of 5 starts; the machine shared, so starts vary widely): launch
-// to the painted register 315 / 327 / 511 ms on a quiet machine; at loads of 6 to 16, 12 runs beside the
-// build before a start stopped storing the user chosen last again: 292-476 / 330-526 / 498-780 ms against
-// 306-504 / 352-596 / 454-2847 ms (medians of the runs 447 against 455 ms), 4.8-6x the plain read;
-// resident memory with the file open 91.5-92.0 MiB, after the report and chart 103.1-103.7 MiB.
-// Where a start goes (profiles, quiet): 23-31 ms from the launch to main() (linking 81 libraries, 25 of
-// them only libcurl's: about 10 ms and 4.6 MiB), 15-20 ms making the application (mostly Qt's first
-// styles and fonts), 215-390 ms the core's open, about 30 ms the window (19 ms of it the core's list of the
-// selected account), 15-30 ms the first paint. Each write of the user defaults waits for the disk: the
-// start's two writes took 3 ms to 1.3 s (8 starts at a load of 10); a start of the user chosen last now
-// writes none. Of the memory the core's records take about 55 MiB and the shared libraries about
-// 35 MiB, and the report adds 12 MiB.
-// The report's rows made smaller, in three runs alternating with the build before: with the file
-// open 91.6-91.8 MiB, after the report and chart 99.4-99.6 MiB, so the report adds 7.7-7.8 MiB
-// (103.2-103.4, 11.5-11.6 MiB, while its rows held shared pointers to their category and class); of that its
-// copy of the 100,000 transactions' rows takes 3.2 MB, their links 2.4 MB, their records' list 1.6 MB and the
-// ledger 0.6 MB.
+// Last measured (best / median / worst of 5 starts, three runs; the machine shared, so starts vary
+// widely, and the plain read itself took 53-126 ms on the same day): launch to the painted register
+// 297-461 / 464-504 / 537-592 ms, 3.7-4.1x the plain read (315 / 327 / 511 ms, 4.2-6x, on a quieter
+// hour of the day before); resident memory with the file open 79.7-79.9 MiB (91.5-92.0 before), after
+// the report and chart 87.5-87.8 MiB (103.1-103.7). Where a start goes (profiles): 19-22 ms from the
+// launch to main(), 15-20 ms making the application (mostly Qt's first styles and fonts), 200-400 ms
+// the core's open, 30-50 ms the window, 20-35 ms the first paint. Of the memory: the records about
+// 27 MiB, the register's rows 5 MiB, the shared libraries about 30 MiB; the report adds 7.8 MiB.
 #include "BenchTimer.h"
 #include "DocumentsFolder.h"
 #include "FKDefaults.h"

@@ -36,13 +36,15 @@ constexpr int kAccounts = 10;
 // a build ran beside it) and 506-507 bytes per transaction, ten runs on the shared machine (590-593
 // bytes while integers and flags took a field each; 770 before records lay in one allocation with
 // their fields). Since the register's index holds 4-byte places and running balances are kept only
-// for accounts shown: 478-481 bytes per transaction, 1.07-1.19 times the plain read, eight runs. A
+// for accounts shown: 478-481 bytes per transaction, 1.07-1.19 times the plain read, eight runs; since
+// records come from an arena and the live array and the waiting parents hold less: 464 bytes, 1.12
+// times, 5.24 from 100,000 to 500,000. A
 // million transactions opened in 1.97-2.11 s, 1.17-1.24 times their plain read and 9.8-10.9 times
 // 100,000, three runs; the generator made them in 5.6-7.2 s with 535 MB at its peak.
 // The limits are the figures wanted, so a run fails whenever the open misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;
-constexpr double kBytesPerTransactionLimit = 520;
+constexpr double kBytesPerTransactionLimit = 480;
 constexpr int kMillion = 1000000;
 constexpr double kMillionLimitMs = 3000;
 constexpr double kMillionGrowthLimit = 10.5;
