@@ -166,9 +166,8 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
     FKRegisterSum balance(beginningBalance, _decimals);
     FKRegisterSum cleared(beginningBalance, _decimals);
     for (const Row& row : _rows) {
-        auto cents = row.wholeCents ? std::optional<int64_t>(row.cents) : std::nullopt;
-        balance.add(row.value(), cents);
-        if (row.cleared) cleared.add(row.value(), cents);
+        balance.add(row.value(), row.centsIfWhole());
+        if (row.cleared) cleared.add(row.value(), row.centsIfWhole());
     }
     _balance = balance.mark();
     _cleared = cleared.mark();
@@ -207,7 +206,7 @@ void FKRegisterRows::sumRunning() const {
         if (former != _formerRows.end() && former->first == i) row = &former->second;
         while (former != _formerRows.end() && former->first == i)
             ++former;
-        balance.add(row->value(), row->wholeCents ? std::optional<int64_t>(row->cents) : std::nullopt);
+        balance.add(row->value(), row->centsIfWhole());
         auto mark = balance.mark();
         _runningCents[i] = mark.cents;
         if (mark.decimal != decimal) _runningDecimalSince.emplace_back(i, decimal = mark.decimal);
@@ -291,7 +290,6 @@ bool FKRegisterRows::uidOrder(const Row& a, const Row& b) {
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
 }
 
-// The list read is by identifier, mostly.
 // The list read is by identifier, mostly: then the places are in its order. Else the keys are laid out
 // beside the places to be sorted, as the rows lie in balance order.
 void FKRegisterRows::index() {

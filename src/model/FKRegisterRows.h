@@ -54,6 +54,9 @@ private:
         uint32_t gone : 1; // no longer counts; dropped at the next recomputation
 
         double value() const { return wholeCents ? static_cast<double>(cents) / 100.0 : amount; }
+        std::optional<int64_t> centsIfWhole() const {
+            return wholeCents ? std::optional(cents) : std::nullopt;
+        }
     };
 
     static Row rowOf(const FKDTransaction& transaction, FKRegisterNames& names, uint32_t order);
