@@ -2,8 +2,10 @@
 
 #include "InternalInconsistencyException.h"
 
+#include <cstdint>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -12,6 +14,23 @@ constexpr bool kSystemBlocks = true;
 #else
 constexpr bool kSystemBlocks = false;
 #endif
+
+std::byte* roundedUp(std::byte* at, size_t alignment) {
+    auto address = reinterpret_cast<uintptr_t>(at);
+    return at + ((alignment - address % alignment) % alignment);
+}
+
+// A chunk aligned to its size, so that it can be one huge page: mapped twice as large, the rest cut off.
+std::byte* mapChunk(size_t size) {
+    void* mapped = mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<std::byte*>(mapped);
+    std::byte* chunk = roundedUp(start, size);
+    if (chunk > start) munmap(start, static_cast<size_t>(chunk - start));
+    munmap(chunk + size, static_cast<size_t>(start + size - chunk));
+    madvise(chunk, size, MADV_HUGEPAGE);
+    return chunk;
+}
 
 FKDRecordArena& shared() {
     // Never destroyed: the exit's last destructors may still let records go.
@@ -30,6 +49,10 @@ void FKDRecordArena::deallocate(void* block, size_t size) noexcept {
         ::operator delete(block);
     else
         shared().give(block, size);
+}
+
+void FKDRecordArena::releaseUnusedPages() {
+    if (!kSystemBlocks) shared().releaseUnused();
 }
 
 void* FKDRecordArena::take(size_t size) {
@@ -59,6 +82,18 @@ void FKDRecordArena::give(void* block, size_t size) noexcept {
     list.first = new (block) FreeBlock{list.first};
 }
 
+void FKDRecordArena::releaseUnused() {
+    std::lock_guard lock(_mutex);
+    size_t unused = 0;
+    if (_next) {
+        std::byte* from = roundedUp(_next, static_cast<size_t>(sysconf(_SC_PAGESIZE)));
+        if (from < _end) madvise(from, static_cast<size_t>(_end - from), MADV_DONTNEED);
+        unused = _chunk + 1;
+    }
+    for (size_t i = unused; i < _chunks.size(); ++i)
+        madvise(_chunks[i], kChunkSize, MADV_DONTNEED);
+}
+
 void FKDRecordArena::startOver() {
     for (FreeList& list : _free)
         list.first = nullptr;
@@ -75,12 +110,9 @@ FKDRecordArena::FreeList& FKDRecordArena::freeList(size_t size) {
 // The rest of the chunk before is left: it is smaller than the block asked for.
 void FKDRecordArena::nextChunk() {
     if (_next) ++_chunk;
-    if (_chunk == _chunks.size()) {
-        void* chunk = mmap(nullptr, kChunkSize, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (chunk == MAP_FAILED) throw std::bad_alloc();
-        _chunks.push_back(static_cast<std::byte*>(chunk));
-    }
+    if (_chunk == _chunks.size()) _chunks.push_back(mapChunk(kChunkSize));
     _next = _chunks[_chunk];
     _end = _next + kChunkSize;
+    // Where the system cannot do this (before Linux 5.14), the pages come as blocks are first written.
+    madvise(_next, kChunkSize, MADV_POPULATE_WRITE);
 }

@@ -6,19 +6,23 @@
 
 // The blocks of the records. A file's records are its bulk, made by the ten thousand as it opens, and
 // of a few sizes (one per class); from the system's allocator each would cost a header, rounding and,
-// in a fresh process, a page fault every dozen records. Here they lie end to end in chunks of a
-// quarter megabyte whose pages are filled in one call. A block let go waits for the next record of its
-// size; once every block is let go, as when a file closes, the chunks are filled from the first again,
-// so that the next file's records lie in the order they are read. The chunks stay for the life of the
-// process.
+// in a fresh process, a page fault every dozen records. Here they lie end to end in chunks of two
+// megabytes, each a huge page where the system has one to give, filled in one call: page by page, the
+// kernel's own work for each page cost more than making the records. A block let go waits for the next
+// record of its size; once every block is let go, as when a file closes, the chunks are filled from the
+// first again, so that the next file's records lie in the order they are read. The chunks stay for the
+// life of the process.
 class FKDRecordArena {
 public:
-    static constexpr size_t kChunkSize = 256 * 1024;
+    static constexpr size_t kChunkSize = 2 * 1024 * 1024;
 
     // The process's arena; under the address sanitizer the system's allocator, so that a record used
     // after its end, or never let go, is still reported.
     static void* allocate(size_t size);
     static void deallocate(void* block, size_t size) noexcept;
+    // The process's arena gives back the pages no block lies in yet: once a file is open, the rest of
+    // the chunk being filled would otherwise stay resident unused.
+    static void releaseUnusedPages();
 
     FKDRecordArena() = default;
     FKDRecordArena(const FKDRecordArena&) = delete;
@@ -26,6 +30,8 @@ public:
     void* take(size_t size);
     // `size` as it was taken.
     void give(void* block, size_t size) noexcept;
+    // The pages after the last block taken; they come back, zeroed, as blocks are taken there.
+    void releaseUnused();
 
 private:
     static constexpr size_t kAlignment = alignof(void*);

@@ -114,10 +114,13 @@ void FKRegister::transactionChanged(const Notification& notification) {
     }
 }
 
-// The rows stay until they are read again: running balances are asked for in between.
+// The rows stay until they are read again: running balances are asked for in between, and their
+// order is made now, while the names it reads are still there.
 void FKRegister::forgetRows() {
-    for (auto& [identifier, cached] : _rowsByAccount)
+    for (auto& [identifier, cached] : _rowsByAccount) {
+        cached.rows.settleOrder();
         cached.current = false;
+    }
     _names.clear();
 }
 

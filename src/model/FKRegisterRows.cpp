@@ -44,6 +44,7 @@ void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
     _renumbered.clear();
     _readOrder = true;
     _keysChanged = true;
+    _orderPending = false;
     _dropped = false;
     _summed = 0;
     _runningSummed = false;
@@ -81,6 +82,7 @@ bool FKRegisterRows::sameKeys(const Row& a, const Row& b) {
 }
 
 void FKRegisterRows::update(const FKDTransaction& transaction, bool counts, FKRegisterNames& names) {
+    settleOrder();
     Row* row = find(transaction);
     if (!counts) {
         if (row) row->gone = _dropped = true;
@@ -141,27 +143,22 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
         std::erase_if(_rows, [](const Row& row) { return row.gone; });
         _readOrder = false;
     }
-    bool moved = _dropped || _indexed != _rows.size();
-    if (_keysChanged) {
-        auto before = [&](const Row& a, const Row& b) {
-            if (a.date != b.date) return a.date < b.date;
-            if (a.name != b.name && ranks[a.name] != ranks[b.name]) return ranks[a.name] < ranks[b.name];
-            return uidOrder(a, b);
-        };
-        // The rows after a long sorted run are sorted and merged into it; else all are sorted.
-        auto sortedEnd = std::is_sorted_until(_rows.begin(), _rows.end(), before);
-        if (sortedEnd != _rows.end()) {
-            if (sortedEnd - _rows.begin() < _rows.end() - sortedEnd) {
-                std::sort(_rows.begin(), _rows.end(), before);
-            } else {
-                std::sort(sortedEnd, _rows.end(), before);
-                mergeTail(static_cast<size_t>(sortedEnd - _rows.begin()), before);
-            }
-            moved = true;
-        }
-    }
-    if (moved || renumbered) index();
+    if (_dropped || renumbered || _indexed != _rows.size()) index();
+    _ranks = &ranks;
+    _orderPending = _orderPending || _keysChanged;
     _keysChanged = _dropped = false;
+    // The amounts add up exactly, whole cents as integers and the rest in 38 digits, so in any order.
+    sum(beginningBalance);
+    if (!_runningAsked) {
+        release(_runningCents);
+        release(_runningDecimalSince);
+        release(_runningDecimals);
+    }
+    release(_formerRows);
+    _runningSummed = _runningAsked = false;
+}
+
+void FKRegisterRows::sum(double beginningBalance) {
     _decimals.clear();
     FKRegisterSum balance(beginningBalance, _decimals);
     FKRegisterSum cleared(beginningBalance, _decimals);
@@ -173,13 +170,27 @@ void FKRegisterRows::recompute(double beginningBalance, const std::vector<uint32
     _cleared = cleared.mark();
     _summed = _rows.size();
     _beginningBalance = beginningBalance;
-    if (!_runningAsked) {
-        release(_runningCents);
-        release(_runningDecimalSince);
-        release(_runningDecimals);
+}
+
+void FKRegisterRows::settleOrder() const {
+    if (!_orderPending) return;
+    _orderPending = false;
+    const auto& ranks = *_ranks;
+    auto before = [&](const Row& a, const Row& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (a.name != b.name && ranks[a.name] != ranks[b.name]) return ranks[a.name] < ranks[b.name];
+        return uidOrder(a, b);
+    };
+    // The rows after a long sorted run are sorted and merged into it; else all are sorted.
+    auto sortedEnd = std::is_sorted_until(_rows.begin(), _rows.end(), before);
+    if (sortedEnd == _rows.end()) return;
+    if (sortedEnd - _rows.begin() < _rows.end() - sortedEnd) {
+        std::sort(_rows.begin(), _rows.end(), before);
+    } else {
+        std::sort(sortedEnd, _rows.end(), before);
+        mergeTail(static_cast<size_t>(sortedEnd - _rows.begin()), before);
     }
-    release(_formerRows);
-    _runningSummed = _runningAsked = false;
+    index();
 }
 
 // Indexed rows take the identifiers they were saved under; the index is made again after.
@@ -253,7 +264,7 @@ void FKRegisterRows::layOutInFormerOrder(const std::vector<int64_t>& formerIdent
 // Merges the sorted rows from `sorted` on into the sorted ones before them, from the back, with room
 // for those alone (std::inplace_merge asks for room for all the rows, a fresh list as long as the
 // account). Of rows that compare equal, those before `sorted` stay first.
-template <class Before> void FKRegisterRows::mergeTail(size_t sorted, Before before) {
+template <class Before> void FKRegisterRows::mergeTail(size_t sorted, Before before) const {
     std::vector<Row> tail(_rows.begin() + static_cast<std::ptrdiff_t>(sorted), _rows.end());
     size_t kept = sorted, taken = tail.size(), out = _rows.size();
     while (taken > 0) {
@@ -292,7 +303,7 @@ bool FKRegisterRows::uidOrder(const Row& a, const Row& b) {
 
 // The list read is by identifier, mostly: then the places are in its order. Else the keys are laid out
 // beside the places to be sorted, as the rows lie in balance order.
-void FKRegisterRows::index() {
+void FKRegisterRows::index() const {
     _places.resize(_rows.size());
     _indexed = _rows.size();
     if (_readOrder && _readByIdentifier) {
@@ -321,8 +332,10 @@ std::vector<int64_t> FKRegisterRows::indexedIdentifiers() const {
 }
 
 std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& transaction) const {
+    // Found before the order is made: the register asks every account until one holds the row.
+    if (!found(transaction)) return std::nullopt;
+    settleOrder();
     const Row* row = found(transaction);
-    if (!row) return std::nullopt;
     auto place = static_cast<size_t>(row - _rows.data());
     if (place >= _summed) return std::nullopt; // added since
     _runningAsked = true;
@@ -334,6 +347,7 @@ std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& tr
 }
 
 std::vector<const FKDTransaction*> FKRegisterRows::transactions() const {
+    settleOrder();
     std::vector<const FKDTransaction*> result;
     result.reserve(_summed);
     for (size_t i = 0; i < _summed; ++i)

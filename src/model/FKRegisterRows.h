@@ -15,7 +15,8 @@ class FKRegisterNames;
 // One account's counted transactions (register transactions that are not void) as compact rows: the
 // keys of the balance order and the amounts in cents. They are read from the records once and then
 // kept current one transaction at a time, so that a recomputation reads no record and converts no
-// amount: it sorts where a change broke the order and sums every row from the beginning balance.
+// amount: it sums every row from the beginning balance, and sorts where a change broke the order once
+// that order is first asked for (most accounts' never are, and the balance is the same in any order).
 class FKRegisterRows {
 public:
     // Reads the account's counted transactions afresh.
@@ -23,8 +24,11 @@ public:
     // Brings the transaction's row up to date: kept, added or dropped as `counts` says.
     void update(const FKDTransaction& transaction, bool counts, FKRegisterNames& names);
     bool holds(const FKDTransaction& transaction) const;
-    // `ranks` are the names' ranks (FKRegisterNames::ranks).
+    // `ranks` are the names' ranks (FKRegisterNames::ranks); they are read again when the order is made,
+    // so the names are not cleared before settleOrder.
     void recompute(double beginningBalance, const std::vector<uint32_t>& ranks);
+    // Makes the balance order of the last recomputation, if it is not made yet.
+    void settleOrder() const;
 
     FKDecimal balance() const { return FKRegisterSum::value(_balance, _decimals); }
     FKDecimal clearedBalance() const { return FKRegisterSum::value(_cleared, _decimals); }
@@ -64,25 +68,29 @@ private:
     static bool uidOrder(const Row& a, const Row& b);
     void layOutInFormerOrder(const std::vector<int64_t>& formerIdentifiers);
     void permute(std::vector<uint32_t>& source);
-    template <class Before> void mergeTail(size_t sorted, Before before);
+    template <class Before> void mergeTail(size_t sorted, Before before) const;
     Row* find(const FKDTransaction& transaction);
     const Row* found(const FKDTransaction& transaction) const;
     Row* foundAnywhere(const FKDTransaction& transaction);
-    void index();
+    void index() const;
+    void sum(double beginningBalance);
     std::vector<int64_t> indexedIdentifiers() const;
     void sumRunning() const;
     void applyRenumbering();
 
-    std::vector<Row> _rows;
+    // Mutable for the order made on the first ask after a recomputation.
+    mutable std::vector<Row> _rows;
     // The places of the rows before `_indexed` by their rows' identifiers; later rows were added since.
     // An indexed row keeps the identifier it is indexed by (a row saved since, the new record's
     // marker) until the next recomputation gives it the one in `_renumbered`.
-    std::vector<uint32_t> _places;
-    size_t _indexed = 0;
+    mutable std::vector<uint32_t> _places;
+    mutable size_t _indexed = 0;
     std::vector<std::pair<uint32_t, int64_t>> _renumbered; // place, identifier
     bool _readOrder = false;        // the rows' orders are their places in the list read last
     bool _readByIdentifier = false; // that list was in the order of the rows' identifiers, as they still are
     bool _keysChanged = false;
+    mutable bool _orderPending = false;            // the rows are summed but not yet in balance order
+    const std::vector<uint32_t>* _ranks = nullptr; // of the last recomputation
     bool _dropped = false;
     size_t _summed = 0; // the rows of the last recomputation, which come first
     double _beginningBalance = 0.0;

@@ -104,3 +104,30 @@ TEST(FKDRecordArenaTest, ThreadsNeverShareABlock) {
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
 }
+
+// Once a file is open the room after its last record goes back to the system: the records keep their
+// bytes, and blocks taken there later, and in chunks filled again after every block went, are whole.
+TEST(FKDRecordArenaTest, RoomGivenBackLeavesTheBlocksTakenAndServesTheNextOnes) {
+    FKDRecordArena arena;
+    std::vector<void*> first;
+    for (size_t taken = 0; taken < FKDRecordArena::kChunkSize + 4096; taken += 280) {
+        first.push_back(arena.take(280));
+        std::memset(first.back(), 0x5a, 280);
+    }
+    arena.releaseUnused();
+    for (void* block : first)
+        ASSERT_EQ(static_cast<unsigned char*>(block)[279], 0x5a);
+    void* next = arena.take(280);
+    std::memset(next, 0x33, 280);
+    EXPECT_EQ(static_cast<unsigned char*>(next)[0], 0x33);
+    for (void* block : first)
+        arena.give(block, 280);
+    arena.give(next, 280);
+    arena.releaseUnused();
+    for (size_t i = 0; i < first.size(); ++i) {
+        auto* block = static_cast<unsigned char*>(arena.take(280));
+        ASSERT_EQ(block, first[i]) << i;
+        std::memset(block, 0x11, 280);
+    }
+    EXPECT_EQ(static_cast<unsigned char*>(first.back())[0], 0x11);
+}

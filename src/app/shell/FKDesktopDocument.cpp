@@ -8,6 +8,7 @@
 #include "FKDClass.h"
 #include "FKDCurrency.h"
 #include "FKDPayee.h"
+#include "FKDRecordArena.h"
 #include "FKDScheduledTransaction.h"
 #include "FKDSetting.h"
 #include "FKDSplit.h"
@@ -106,9 +107,10 @@ FKDesktopDocument::FKDesktopDocument(const std::string& path, QObject* parent)
     _preferencesController = std::make_unique<PVPreferencesController>(
         defaults, [this] { _preferences->updateForPrefs(); },
         QApplication::palette().color(QPalette::AlternateBase).rgba());
-    // The open read every row through SQLite's cache; what the cache held goes back to the system
-    // instead of staying resident for the session.
+    // The open read every row through SQLite's cache; what the cache held, and the records' room not
+    // filled yet, go back to the system instead of staying resident for the session.
     _database->database()->releaseCachedPages();
+    FKDRecordArena::releaseUnusedPages();
     malloc_trim(0);
 }
 
