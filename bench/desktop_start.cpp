@@ -15,6 +15,8 @@
 // launch to main(), 15-20 ms making the application (mostly Qt's first styles and fonts), 200-400 ms
 // the core's open, 30-50 ms the window, 20-35 ms the first paint. Of the memory: the records about
 // 27 MiB, the register's rows 5 MiB, the shared libraries about 30 MiB; the report adds 7.8 MiB.
+// Since the records' chunks are huge pages and an account is put in balance order only when asked,
+// on a quiet hour: 243 / 246 / 373 ms, 3.7x the plain read; 79.5-79.7 and 87.3-87.5 MiB.
 #include "BenchTimer.h"
 #include "DocumentsFolder.h"
 #include "FKDefaults.h"

@@ -14,8 +14,10 @@
 
 namespace {
 constexpr int kTransactions = 100000;
-// Measured 1.26-1.57 times in ten runs on the shared machine (1.09 once, when the plain read met a busy
-// moment); 1.24-1.79 times while records held their integers and flags as fields of nine bytes. The
+// Measured 1.12-1.15 times in five runs on the shared machine (load about 5) since the records' chunks
+// are huge pages and an account's rows are put in balance order only when that order is asked for;
+// 1.24-1.27 times on a quiet machine just before; 1.26-1.57 times in ten runs before the records had an
+// arena, 1.24-1.79 times while records held their integers and flags as fields of nine bytes. The
 // limit is the figure wanted.
 constexpr double kPlainReadLimit = 1.2;
 

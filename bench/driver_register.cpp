@@ -20,7 +20,8 @@ constexpr int kLarge = 200000;
 // read the account's own transactions alone instead of opening the whole file and its register.
 constexpr double kBalancesLimit = 1.2;
 constexpr double kGrowthLimit = 2.2;
-// At a million: 0.48-0.53 times balances and 8.5-10.4 times its 100,000 figure, two runs.
+// At a million: 0.48-0.54 times balances and 8.5-10.4 times its 100,000 figure, four runs (9.2 and
+// 9.9 the last two).
 constexpr int kMillion = 1000000;
 constexpr double kMillionGrowthLimit = 10.5;
 // The first checking account holds a tenth of the rows.

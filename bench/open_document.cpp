@@ -38,9 +38,11 @@ constexpr int kAccounts = 10;
 // their fields). Since the register's index holds 4-byte places and running balances are kept only
 // for accounts shown: 478-481 bytes per transaction, 1.07-1.19 times the plain read, eight runs; since
 // records come from an arena and the live array and the waiting parents hold less: 464 bytes, 1.12
-// times, 5.24 from 100,000 to 500,000. A
-// million transactions opened in 1.97-2.11 s, 1.17-1.24 times their plain read and 9.8-10.9 times
-// 100,000, three runs; the generator made them in 5.6-7.2 s with 535 MB at its peak.
+// times, 5.24 from 100,000 to 500,000; since the records' chunks are huge pages and an account is put
+// in balance order only when asked: 1.02 times, 5.00 from 100,000 to 500,000, 468 bytes. A million
+// transactions opened in 1.97-2.11 s, 1.17-1.24 times their plain read and 9.8-10.9 times 100,000,
+// three runs (now 1.60 s, 1.10 times, 10.2 times); the generator made them in 4.9-7.2 s with 492-535 MB
+// at its peak.
 // The limits are the figures wanted, so a run fails whenever the open misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;

@@ -29,7 +29,8 @@ constexpr double kRecomputeRatio = 1.5;
 // balances are summed only for an account asked for, side by side with the build before: 14.4-18.0 ms
 // (1.22-1.38 times; 31.9 once) against 14.2-22.8 ms (1.19-1.75 times; 33.4 once) in five runs, and
 // 20.2-25.1 ms against 17.0-40.1 ms in six runs on a busier machine; recomputing every balance 1.7-1.9
-// ms against 2.3-2.5 ms, after one changed amount or date 1.6-2.2 ms against 2.3-2.9 ms.
+// ms against 2.3-2.5 ms, after one changed amount or date 1.6-2.2 ms against 2.3-2.9 ms. Since an
+// account's rows are put in balance order only when asked for: 10.5 ms, 0.94 times.
 constexpr double kReadAgainLimitMs = 15.0;
 constexpr double kReadAgainRatio = 1.5;
 constexpr double kEnterLimitMs = 100.0;
