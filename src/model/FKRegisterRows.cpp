@@ -333,9 +333,12 @@ std::vector<int64_t> FKRegisterRows::indexedIdentifiers() const {
 
 std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& transaction) const {
     // Found before the order is made: the register asks every account until one holds the row.
-    if (!found(transaction)) return std::nullopt;
-    settleOrder();
     const Row* row = found(transaction);
+    if (!row) return std::nullopt;
+    if (_orderPending) {
+        settleOrder();
+        row = found(transaction);
+    }
     auto place = static_cast<size_t>(row - _rows.data());
     if (place >= _summed) return std::nullopt; // added since
     _runningAsked = true;
