@@ -5,8 +5,9 @@
 // "pharmacy" a fifth); then choosing that account while the word is in the field. Each figure stands
 // beside a plain in-memory scan of the same words over the rows' texts, copied out of the records
 // beforehand; each is the best of five fresh openings, and the run fails when one misses its limit
-// (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well (best of three),
-// against 100 ms a keystroke and 10.5 times the 100,000 figures of the same run.
+// (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well, best of five fresh
+// openings too, so that each ratio sets a best figure beside a best one, against 100 ms a keystroke and
+// 10.5 times the 100,000 figures of the same run.
 //
 // Last measured (Release, shared machine, 5 runs with --million, best / median / worst, median ratio to
 // the plain scan; before: 4 runs of the code that read the rows' texts at the first search and held
@@ -249,12 +250,12 @@ bool reportGrowth(const Figures& million, const Figures& hundred) {
 
 int main(int argc, char** argv) {
     bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
-    constexpr int kRuns = 5, kMillionRuns = 3;
+    constexpr int kRuns = 5;
     Figures hundred = measure(kTransactions, kRuns);
     bool ok = reportFigures(hundred, kRuns, kKeystrokeLimitMs);
     if (million) {
-        Figures large = measure(kMillion, kMillionRuns);
-        ok &= reportFigures(large, kMillionRuns, kMillionKeystrokeLimitMs);
+        Figures large = measure(kMillion, kRuns);
+        ok &= reportFigures(large, kRuns, kMillionKeystrokeLimitMs);
         ok &= reportGrowth(large, hundred);
     }
     return ok ? 0 : 1;

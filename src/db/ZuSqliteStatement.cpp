@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -45,6 +46,7 @@ ZuSqliteStatement::ZuSqliteStatement(std::shared_ptr<ZuSqlite> database, const s
 }
 
 ZuSqliteStatement::~ZuSqliteStatement() {
+    _ahead.reset();
     int resultCode = sqlite3_finalize(_statement);
     if (resultCode != SQLITE_OK && !_stepFailed)
         logWarning(fmt::format("finalizing '{}' failed: {}", _text, sqlite3_errstr(resultCode)));
@@ -99,17 +101,71 @@ void ZuSqliteStatement::bindData(std::optional<std::span<const uint8_t>> value, 
 }
 
 void ZuSqliteStatement::reset() {
+    _aheadRequest.reset();
+    _ahead.reset();
     int resultCode = sqlite3_reset(_statement);
     if (!std::exchange(_stepFailed, false)) ThrowIfSQLiteError(resultCode, _handle);
 }
 
 bool ZuSqliteStatement::step() {
+    if (_ahead) return stepAhead();
     int resultCode = sqlite3_step(_statement);
-    if (resultCode == SQLITE_ROW) return true;
+    if (resultCode == SQLITE_ROW) {
+        if (_aheadRequest) startReadingAhead();
+        return _ahead ? stepAhead() : true;
+    }
+    _aheadRequest.reset();
     if (resultCode == SQLITE_DONE) return false;
     _stepFailed = true;
     ThrowIfSQLiteError(resultCode, _handle);
     return false;
+}
+
+void ZuSqliteStatement::readAhead(std::vector<ZuColumnKind> kinds, const std::string& rangeSql,
+                                  int64_t lastIdentifier) {
+    const char* file = sqlite3_db_filename(_handle, "main");
+    // Another connection sees no database in memory, nor the changes of a transaction not committed.
+    if (!file || !*file || sqlite3_bind_parameter_count(_statement) > 0 || !sqlite3_get_autocommit(_handle))
+        return;
+    kinds.resize(static_cast<size_t>(columnCount()), ZuColumnKind::Unread);
+    _aheadRequest = AheadRequest{std::move(kinds), rangeSql, lastIdentifier};
+}
+
+int ZuSqliteStatement::columnCount() const {
+    return sqlite3_column_count(_statement);
+}
+
+// This statement's first row holds the file's read lock, so that no writer commits before the other
+// connection has read its rows: both see the same file. The other connection gives the first row too.
+void ZuSqliteStatement::startReadingAhead() {
+    AheadRequest request = std::move(*_aheadRequest);
+    _aheadRequest.reset();
+    try {
+        auto ahead =
+            std::make_unique<ZuSqliteReadAhead>(sqlite3_db_filename(_handle, "main"), request.rangeSql,
+                                                request.lastIdentifier, std::move(request.kinds));
+        if (ahead->started()) _ahead = std::move(ahead);
+    } catch (const std::system_error& error) {
+        logWarning(fmt::format("reading '{}' on threads of its own failed: {}", _text, error.what()));
+    }
+}
+
+bool ZuSqliteStatement::stepAhead() {
+    bool row = false;
+    try {
+        row = _ahead->step();
+    } catch (...) {
+        endReadingAhead();
+        throw;
+    }
+    if (!row) endReadingAhead();
+    return row;
+}
+
+// Done as SQLite is after its last row: a step after it runs the statement again.
+void ZuSqliteStatement::endReadingAhead() {
+    _ahead.reset();
+    sqlite3_reset(_statement);
 }
 
 std::vector<std::vector<std::string>> ZuSqliteStatement::execute() {
@@ -145,7 +201,8 @@ const std::vector<int>& ZuSqliteStatement::columnIndexes(const void* key,
 }
 
 bool ZuSqliteStatement::isNull(int index) const {
-    return index < 0 || sqlite3_column_type(_statement, index) == SQLITE_NULL;
+    if (index < 0) return true;
+    return (_ahead ? _ahead->type(index) : sqlite3_column_type(_statement, index)) == SQLITE_NULL;
 }
 
 std::optional<std::string> ZuSqliteStatement::textValue(int index) const {
@@ -156,21 +213,25 @@ std::optional<std::string> ZuSqliteStatement::textValue(int index) const {
 
 std::optional<std::string_view> ZuSqliteStatement::textView(int index) const {
     if (isNull(index)) return std::nullopt;
+    if (_ahead) return _ahead->bytes(index);
     const unsigned char* text = sqlite3_column_text(_statement, index);
     assertThat(text != nullptr, "columnText != nil");
     return std::string_view(reinterpret_cast<const char*>(text), sqlite3_column_bytes(_statement, index));
 }
 
 int ZuSqliteStatement::intValue(int index) const {
-    return index < 0 ? 0 : sqlite3_column_int(_statement, index);
+    if (index < 0) return 0;
+    return _ahead ? static_cast<int>(_ahead->integer(index)) : sqlite3_column_int(_statement, index);
 }
 
 int64_t ZuSqliteStatement::int64Value(int index) const {
-    return index < 0 ? 0 : sqlite3_column_int64(_statement, index);
+    if (index < 0) return 0;
+    return _ahead ? _ahead->integer(index) : sqlite3_column_int64(_statement, index);
 }
 
 double ZuSqliteStatement::doubleValue(int index) const {
-    return index < 0 ? 0.0 : sqlite3_column_double(_statement, index);
+    if (index < 0) return 0.0;
+    return _ahead ? _ahead->real(index) : sqlite3_column_double(_statement, index);
 }
 
 bool ZuSqliteStatement::boolValue(int index) const {
@@ -179,7 +240,7 @@ bool ZuSqliteStatement::boolValue(int index) const {
 
 std::optional<Date> ZuSqliteStatement::dateValue(int index) const {
     if (isNull(index)) return std::nullopt;
-    return Date(sqlite3_column_double(_statement, index));
+    return Date(doubleValue(index));
 }
 
 std::optional<std::vector<uint8_t>> ZuSqliteStatement::dataValue(int index) const {
@@ -190,6 +251,11 @@ std::optional<std::vector<uint8_t>> ZuSqliteStatement::dataValue(int index) cons
 
 std::optional<std::span<const uint8_t>> ZuSqliteStatement::bytesView(int index) const {
     if (isNull(index)) return std::nullopt;
+    if (_ahead) {
+        std::string_view bytes = _ahead->bytes(index);
+        if (bytes.empty()) return std::span<const uint8_t>();
+        return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
     const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(_statement, index));
     int length = sqlite3_column_bytes(_statement, index);
     if (length == 0) return std::span<const uint8_t>();
@@ -197,6 +263,8 @@ std::optional<std::span<const uint8_t>> ZuSqliteStatement::bytesView(int index) 
 }
 
 void ZuSqliteStatement::recycle() noexcept {
+    _aheadRequest.reset();
+    _ahead.reset();
     // Also ends the statement's read of the file, so that an idle statement holds no lock.
     sqlite3_reset(_statement);
     sqlite3_clear_bindings(_statement);

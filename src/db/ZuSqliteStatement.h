@@ -3,6 +3,7 @@
 #include "Date.h"
 #include "TextKeyedMap.h"
 #include "ZuRecordClass.h"
+#include "ZuSqliteReadAhead.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,14 @@ public:
     void reset();
     // True when a row is available, false when the statement is done.
     bool step();
+    // From the first step on, has the rows stepped on threads of their own (ZuSqliteReadAhead) by
+    // `rangeSql`, which gives the rows of this statement whose identifiers lie between its two
+    // parameters, each column taken out as `kinds` says (one per result column, Unread for the rest),
+    // when this statement has no parameters and its connection reads a file outside any transaction;
+    // else, or when those threads cannot read the file, the rows come as they would. Until the
+    // statement is reset or done; meanwhile each column is read as its kind says.
+    void readAhead(std::vector<ZuColumnKind> kinds, const std::string& rangeSql, int64_t lastIdentifier);
+    int columnCount() const;
     // Every row, each as the text of its columns in order (NULL reads as "").
     std::vector<std::vector<std::string>> execute();
     // Column 0 of the first row; 0 when there is no row or no column.
@@ -85,6 +94,9 @@ private:
         return records;
     }
     bool isNull(int index) const;
+    void startReadingAhead();
+    bool stepAhead();
+    void endReadingAhead();
     // Raises a bind's error.
     void checkBind(int resultCode) const;
     // Ready for the next use from the connection's statement cache: reset, parameters cleared.
@@ -101,4 +113,13 @@ private:
     std::vector<int> _indexes;
     // The last step failed: finalize and reset repeat its error code, which was raised already.
     bool _stepFailed = false;
+    // Asked for, until the first step.
+    struct AheadRequest {
+        std::vector<ZuColumnKind> kinds;
+        std::string rangeSql;
+        int64_t lastIdentifier = 0;
+    };
+    std::optional<AheadRequest> _aheadRequest;
+    // While it lives, this statement stays on its first row, which holds writers off.
+    std::unique_ptr<ZuSqliteReadAhead> _ahead;
 };

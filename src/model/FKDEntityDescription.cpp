@@ -156,6 +156,7 @@ void FKDEntityDescription::buildTexts() {
     selectText = fmt::format("SELECT {} FROM {}", columnList(",", true, false), table);
     findText = fmt::format("{} WHERE identifier = ?{} ORDER BY identifier LIMIT 1", selectText, id);
     allText = selectText + " WHERE deleted = 0 ORDER BY identifier";
+    rangeText = selectText + " WHERE deleted = 0 AND identifier BETWEEN ?1 AND ?2 ORDER BY identifier";
     allWithDeletedText = selectText + "  ORDER BY identifier";
     countText = "SELECT count(*) FROM " + table;
     lastIdentifierText = "SELECT max(identifier) FROM " + table;

@@ -56,6 +56,8 @@ struct FKDEntityDescription {
     std::vector<std::string> keys;
 
     std::string selectText, findText, allText, allWithDeletedText, countText;
+    // allText's rows whose identifiers lie between its two parameters.
+    std::string rangeText;
     // The largest row id, found without a scan: room for every row of the table before reading them.
     std::string lastIdentifierText;
     std::string insertText, replaceText, deletedFlagText, removeText, purgeDeletedText, clearModifiedText;

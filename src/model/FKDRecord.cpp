@@ -113,6 +113,32 @@ size_t rowsAtMost(const FKDEntityDescription& entity, ZuSqlite& database) {
     return static_cast<size_t>(std::clamp<int64_t>(last, 0, kLimit));
 }
 
+ZuColumnKind kindOf(FKDColumnType type) {
+    switch (type) {
+    case FKDColumnType::Real:
+    case FKDColumnType::Date:
+        return ZuColumnKind::Real;
+    case FKDColumnType::Text:
+        return ZuColumnKind::Text;
+    case FKDColumnType::Blob:
+        return ZuColumnKind::Blob;
+    default:
+        return ZuColumnKind::Integer;
+    }
+}
+
+// A table of many rows is stepped on a thread of its own while this one makes the records; each
+// column is taken out there as the record's reader reads it here.
+void readAheadWhenLarge(const FKDEntityDescription& entity, ZuSqliteStatement& statement, size_t rows) {
+    constexpr size_t kLargeTable = 8192;
+    if (rows < kLargeTable) return;
+    std::vector<ZuColumnKind> kinds(static_cast<size_t>(statement.columnCount()), ZuColumnKind::Unread);
+    const auto& indexes = statement.columnIndexes(&entity, entity.columnNames);
+    for (size_t i = 0; i < entity.columns.size(); ++i)
+        if (indexes[i] >= 0) kinds[static_cast<size_t>(indexes[i])] = kindOf(entity.columns[i].column.type);
+    statement.readAhead(std::move(kinds), entity.rangeText, static_cast<int64_t>(rows));
+}
+
 std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& database) {
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
@@ -584,6 +610,7 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     size_t rows = rowsAtMost(child, *database);
     heldChildren.reserve(rows + 1);
     auto statement = database->cachedStatement(child.allText);
+    readAheadWhenLarge(child, *statement, rows);
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     std::vector<std::pair<FKDWaitingParents::Parent*, std::shared_ptr<FKDRecord>>> found; // in row order

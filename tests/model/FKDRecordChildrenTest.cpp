@@ -4,6 +4,7 @@
 #include "FKDocumentDatabase.h"
 #include "FKHouseholdGenerator.h"
 #include "ScratchFolder.h"
+#include "Value.h"
 #include "ZuSqliteStatement.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,46 @@ TEST_P(FKDRecordChildrenTest, RecordsHoldTheValuesOfAPlainReadWhateverTheColumnO
     expectRowsAsRead<FKDTransaction>(path());
     expectRowsAsRead<FKDSplit>(path());
     expectRowsAsRead<FKDAccount>(path());
+}
+
+Value textOrNull(const std::optional<std::string>& text) {
+    return text ? Value(*text) : Value();
+}
+
+// A household large enough that its transactions and splits are stepped on threads of their own while
+// the records are made: the records hold what a plain query reads, row by row.
+TEST(FKDRecordLargeTableTest, ATableReadByThreadsGivesTheRecordsAPlainQueryReads) {
+    ScratchFolder folder;
+    std::string path = folder.file("large.fkdatabase");
+    {
+        FKDocumentDatabase document(path);
+        FKHouseholdGenerator::generate(12000, 3, 5);
+        document.database()->execute("UPDATE transactions SET deleted = 1 WHERE identifier % 13 = 0");
+    }
+    FKDocumentDatabase document(path, FKDocumentDatabase::Intent::OpenExisting);
+    auto transactionsOf = plainChildren("transactions", "account_id");
+    auto splitsOf = plainChildren("splits", "transaction_id");
+    std::map<int64_t, std::vector<Value>> plain;
+    auto statement = ZuSqlite::defaultDatabase()->createStatement(
+        "SELECT identifier, payee_name, memo, amount, date, status FROM transactions WHERE deleted = 0");
+    while (statement->step())
+        plain[statement->int64Value(0)] = {textOrNull(statement->textValue(1)),
+                                           textOrNull(statement->textValue(2)), statement->doubleValue(3),
+                                           *statement->dateValue(4), statement->intValue(5)};
+    size_t read = 0;
+    for (const auto& account : FKDAccount::accounts()) {
+        auto transactions = account->transactions();
+        EXPECT_EQ(identifiersOf(transactions), transactionsOf[account->identifier()]) << account->name();
+        for (const auto& transaction : transactions) {
+            std::vector<Value> values;
+            for (const char* key : {"payeeName", "memo", "amount", "date", "status"})
+                values.push_back(transaction->valueForKey(key));
+            EXPECT_EQ(values, plain[transaction->identifier()]) << transaction->identifier();
+            EXPECT_EQ(identifiersOf(transaction->splits()), splitsOf[transaction->identifier()]);
+            ++read;
+        }
+    }
+    EXPECT_GT(read, 10000u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FKDRecordChildrenTest, ::testing::Values(2u, 7u, 13u));
