@@ -1,6 +1,7 @@
 #include "FKDRecord.h"
 
 #include "CUID.h"
+#include "FKDRecordArena.h"
 #include "FKDSyncReadScope.h"
 #include "FKDTextPool.h"
 #include "FKDWaitingParents.h"
@@ -127,10 +128,11 @@ ZuColumnKind kindOf(FKDColumnType type) {
     }
 }
 
-// A table of many rows is stepped on a thread of its own while this one makes the records; each
+constexpr size_t kLargeTable = 8192; // rows
+
+// A table of many rows is stepped on threads of their own while this one makes the records; each
 // column is taken out there as the record's reader reads it here.
 void readAheadWhenLarge(const FKDEntityDescription& entity, ZuSqliteStatement& statement, size_t rows) {
-    constexpr size_t kLargeTable = 8192;
     if (rows < kLargeTable) return;
     std::vector<ZuColumnKind> kinds(static_cast<size_t>(statement.columnCount()), ZuColumnKind::Unread);
     const auto& indexes = statement.columnIndexes(&entity, entity.columnNames);
@@ -609,6 +611,10 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     auto& heldChildren = database->existingObjectsForEntity(&child, child.entity);
     size_t rows = rowsAtMost(child, *database);
     heldChildren.reserve(rows + 1);
+    // Where every parent was unread, as when a file opens, nearly every row becomes a record.
+    std::jthread filling = everyUnread && rows >= kLargeTable
+                               ? FKDRecordArena::fillPagesAhead(rows * blockSize(child))
+                               : std::jthread();
     auto statement = database->cachedStatement(child.allText);
     readAheadWhenLarge(child, *statement, rows);
     int link = statement->selectIndexForProperty(relation.linkColumn);

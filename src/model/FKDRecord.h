@@ -250,6 +250,11 @@ private:
     static size_t fieldsOffset(const FKDEntityDescription& entity) {
         return narrowOffset(entity) + entity.initialNarrow.size();
     }
+    // A record's block in the arena: its shared count (a table of functions and two counts), the
+    // record and its values.
+    static size_t blockSize(const FKDEntityDescription& entity) {
+        return aligned(2 * sizeof(void*) + sizeof(FKDRecord)) + valuesSize(entity);
+    }
     static size_t valuesSize(const FKDEntityDescription& entity) {
         return fieldsOffset(entity) + entity.initialFields.size() * sizeof(FKDField);
     }

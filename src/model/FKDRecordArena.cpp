@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -53,6 +54,38 @@ void FKDRecordArena::deallocate(void* block, size_t size) noexcept {
 
 void FKDRecordArena::releaseUnusedPages() {
     if (!kSystemBlocks) shared().releaseUnused();
+}
+
+std::jthread FKDRecordArena::fillPagesAhead(size_t bytes) {
+    return kSystemBlocks ? std::jthread() : shared().fillAhead(bytes);
+}
+
+// Filling pages changes no byte in them, so the blocks taken there meanwhile keep theirs.
+std::jthread FKDRecordArena::fillAhead(size_t bytes) {
+    std::vector<std::byte*> chunks = mapAhead(bytes);
+    if (chunks.empty()) return {};
+    try {
+        return std::jthread([chunks = std::move(chunks)] {
+            for (std::byte* chunk : chunks)
+                madvise(chunk, kChunkSize, MADV_POPULATE_WRITE);
+        });
+    } catch (const std::system_error&) {
+        return {}; // the pages come as the blocks are taken
+    }
+}
+
+// The chunks after the one being filled, beyond its rest, mapped where they are not yet.
+std::vector<std::byte*> FKDRecordArena::mapAhead(size_t bytes) {
+    std::lock_guard lock(_mutex);
+    auto rest = static_cast<size_t>(_end - _next);
+    size_t first = _next ? _chunk + 1 : _chunk;
+    size_t count = bytes > rest ? (bytes - rest + kChunkSize - 1) / kChunkSize : 0;
+    std::vector<std::byte*> chunks;
+    for (size_t i = first; i < first + count; ++i) {
+        if (i == _chunks.size()) _chunks.push_back(mapChunk(kChunkSize));
+        chunks.push_back(_chunks[i]);
+    }
+    return chunks;
 }
 
 void* FKDRecordArena::take(size_t size) {

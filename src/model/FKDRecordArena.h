@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // The blocks of the records. A file's records are its bulk, made by the ten thousand as it opens, and
@@ -23,6 +24,8 @@ public:
     // The process's arena gives back the pages no block lies in yet: once a file is open, the rest of
     // the chunk being filled would otherwise stay resident unused.
     static void releaseUnusedPages();
+    // fillAhead on the process's arena; nothing under the address sanitizer.
+    static std::jthread fillPagesAhead(size_t bytes);
 
     FKDRecordArena() = default;
     FKDRecordArena(const FKDRecordArena&) = delete;
@@ -32,6 +35,10 @@ public:
     void give(void* block, size_t size) noexcept;
     // The pages after the last block taken; they come back, zeroed, as blocks are taken there.
     void releaseUnused();
+    // Maps the chunks that blocks of `bytes` more will fill and has their pages filled on a thread of
+    // its own, joined when the returned thread goes: a large file's read leaves the kernel's zeroing of
+    // the pages, and its waits for huge pages, to that thread while it makes the records.
+    std::jthread fillAhead(size_t bytes);
 
 private:
     static constexpr size_t kAlignment = alignof(void*);
@@ -47,6 +54,7 @@ private:
     static size_t rounded(size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
     FreeList& freeList(size_t size);
     void nextChunk();
+    std::vector<std::byte*> mapAhead(size_t bytes);
     void startOver();
 
     std::mutex _mutex;

@@ -131,3 +131,24 @@ TEST(FKDRecordArenaTest, RoomGivenBackLeavesTheBlocksTakenAndServesTheNextOnes) 
     }
     EXPECT_EQ(static_cast<unsigned char*>(first.back())[0], 0x11);
 }
+
+// The chunks filled ahead on another thread are those the next blocks come from, and filling them
+// changes none of the bytes written there meanwhile.
+TEST(FKDRecordArenaTest, PagesFilledAheadKeepTheBytesWrittenMeanwhile) {
+    FKDRecordArena arena;
+    constexpr size_t kSize = 280;
+    constexpr size_t kBytes = 6 * FKDRecordArena::kChunkSize;
+    std::vector<unsigned char*> blocks;
+    {
+        std::jthread filling = arena.fillAhead(kBytes);
+        for (size_t taken = 0; taken + kSize <= kBytes; taken += kSize) {
+            blocks.push_back(static_cast<unsigned char*>(arena.take(kSize)));
+            std::memset(blocks.back(), static_cast<int>(blocks.size() % 251), kSize);
+        }
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        auto expected = static_cast<unsigned char>((i + 1) % 251);
+        ASSERT_EQ(blocks[i][0], expected) << i;
+        ASSERT_EQ(blocks[i][kSize - 1], expected) << i;
+    }
+}
