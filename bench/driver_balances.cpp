@@ -14,7 +14,9 @@
 
 namespace {
 constexpr int kTransactions = 100000;
-// Measured 1.12-1.15 times in five runs on the shared machine (load about 5) since the records' chunks
+// Measured 0.83-0.94 times (load 4-7) since a large table's rows are stepped on two threads of their
+// own while the records are made, and their pages filled on a third; 1.12-1.15 times in five runs on
+// the shared machine (load about 5) since the records' chunks
 // are huge pages and an account's rows are put in balance order only when that order is asked for;
 // 1.24-1.27 times on a quiet machine just before; 1.26-1.57 times in ten runs before the records had an
 // arena, 1.24-1.79 times while records held their integers and flags as fields of nine bytes. The

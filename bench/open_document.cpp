@@ -42,7 +42,10 @@ constexpr int kAccounts = 10;
 // in balance order only when asked: 1.02 times, 5.00 from 100,000 to 500,000, 468 bytes. A million
 // transactions opened in 1.97-2.11 s, 1.17-1.24 times their plain read and 9.8-10.9 times 100,000,
 // three runs (now 1.60 s, 1.10 times, 10.2 times); the generator made them in 4.9-7.2 s with 492-535 MB
-// at its peak.
+// at its peak. Since a large table's rows are stepped on two threads of their own while the records
+// are made, and their pages filled on a third: 0.52-0.69 times the plain read, 5.01 from 100,000 to
+// 500,000, 452-453 bytes; a million in 1.29 s, 0.72 times its plain read and 10.2 times 100,000 (the
+// 100,000 open sped up as much).
 // The limits are the figures wanted, so a run fails whenever the open misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;

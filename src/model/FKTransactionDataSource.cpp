@@ -194,12 +194,18 @@ namespace {
 enum RowState : uint8_t { kOut, kKept, kAdded };
 } // namespace
 
-// Typing on tests only the rows kept, deleting only those left out; other filters test every row.
+// Typing on tests only the rows kept, deleting back takes the rows kept before or tests only those left
+// out; other filters test every row.
 void FKTransactionDataSource::filterRows(AccountRows& rows) {
     auto filter = std::make_shared<const FKAccountAndFilter>(_filterString, _account, _status);
     const FKAccountAndFilter* before = rows.filter.get();
     bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
     if (narrower && wider) return;
+    if (wider && takeTypedFrom(rows, *filter)) return;
+    if (narrower)
+        keepTypedFrom(rows);
+    else
+        rows.typedFrom.clear();
     if (!narrower && !wider) rows.kept.clear();
     std::vector<uint8_t> states(rows.all.size(), kOut);
     for (uint32_t place : rows.kept)
@@ -214,6 +220,30 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     else
         addPassing(rows, states);
     rows.filter = std::move(filter);
+}
+
+// The rows of the filter typed on from, kept while they come to at most a few times all rows.
+void FKTransactionDataSource::keepTypedFrom(AccountRows& rows) {
+    constexpr size_t kAllRowsKept = 4;
+    rows.typedFrom.push_back({rows.filter, rows.kept});
+    size_t held = 0;
+    for (const auto& typed : rows.typedFrom)
+        held += typed.kept.size();
+    for (auto it = rows.typedFrom.begin(); held > kAllRowsKept * rows.all.size();
+         it = rows.typedFrom.erase(it))
+        held -= it->kept.size();
+}
+
+// A filter typed on from, deleted back to, takes its rows again; the narrower ones typed since go.
+bool FKTransactionDataSource::takeTypedFrom(AccountRows& rows, const FKAccountAndFilter& filter) {
+    auto& typed = rows.typedFrom;
+    while (!typed.empty() && typed.back().filter->narrows(filter) && !filter.narrows(*typed.back().filter))
+        typed.pop_back();
+    if (typed.empty() || !typed.back().filter->narrows(filter)) return false;
+    rows.kept = std::move(typed.back().kept);
+    rows.filter = std::move(typed.back().filter);
+    typed.pop_back();
+    return true;
 }
 
 // Every row is the account's already. Words are looked for in the rows' texts, in the order of the

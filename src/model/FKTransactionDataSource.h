@@ -15,11 +15,12 @@ class FKDAccount;
 class FKRegister;
 
 // The rows of the register table: one account's register transactions that pass the filter's words
-// and status, kept current as transactions come, go and change account. Choosing an account reads what
-// its rows show, sorts them once in the table's order and reads their texts; the filter then looks for
-// words in those texts: a word typed on tests only the rows kept, a word shortened tests only the rows
-// left out, neither sorts again, and the rows kept are places in the sorted rows, so that no record is
-// touched as rows leave or join. The account shown before stays followed too, so that going back to it
+// and status, kept current as transactions come, go and change account. Choosing an account reads
+// what its rows show, sorts them once in the table's order and reads their texts; the filter then
+// looks for words in those texts: a word typed on tests only the rows kept, a word deleted back to
+// takes the rows it kept when it was typed, another word shortened tests only the rows left out,
+// none sorts again, and the rows kept are places in the sorted rows, so that no record is touched
+// as rows leave or join. The account shown before stays followed too, so that going back to it
 // needs no new read or sort while no transaction changed account in between.
 class FKTransactionDataSource {
 public:
@@ -74,6 +75,13 @@ private:
         std::unique_ptr<FKTransactionTexts> texts; // of `all`, read with it or at the next search
         std::vector<uint32_t> kept; // the places in `all` of the rows that pass `filter`, in its order
         std::shared_ptr<const FKAccountAndFilter> filter;
+        // The filters typed on from, widest first, each with the rows it kept, while `all` stays as
+        // it is: deleting back to one takes its rows again without a test.
+        struct Kept {
+            std::shared_ptr<const FKAccountAndFilter> filter;
+            std::vector<uint32_t> kept;
+        };
+        std::vector<Kept> typedFrom;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };
     static constexpr size_t kFollowedAccounts = 2; // the one shown and the one before
@@ -86,6 +94,8 @@ private:
     void filterChanged();
     // The filter's rows from those kept or left out by the one before when the two nest, else from all.
     void filterRows(AccountRows& rows);
+    static void keepTypedFrom(AccountRows& rows);
+    static bool takeTypedFrom(AccountRows& rows, const FKAccountAndFilter& filter);
     // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest,
     // and `ahead` with the places to come.
     template <class Ahead, class Visit>

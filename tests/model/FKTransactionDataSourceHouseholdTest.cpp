@@ -281,5 +281,31 @@ TEST_P(FKTransactionDataSourceHouseholdTest, AChangeBeforeTheFirstSearchShowsInI
     EXPECT_FALSE(source.transactions().empty());
 }
 
+// Deleting back to a word typed before takes the rows it kept then, unless a row changed since: a row
+// that came to hold the shorter word shows.
+TEST_P(FKTransactionDataSourceHouseholdTest, DeletingBackShowsARowChangedSinceTheWordWasTyped) {
+    FKDocumentDatabase document(path());
+    FKRegister* reg = document.accountRegister();
+    FKTransactionDataSource source(reg);
+    source.setSortOrder("date", true);
+    auto account = busiest();
+    source.setAccount(account);
+    for (const char* words : {"z", "zy", "zyx"})
+        source.setFilterString(words);
+    auto transactions = account->transactions();
+    auto changed = std::find_if(transactions.begin(), transactions.end(), [](const auto& t) {
+        return t->kind() == FKDTransaction::kKindRegister && !t->containsText("zy");
+    });
+    ASSERT_NE(changed, transactions.end());
+    (*changed)->setMemo(std::string("zythum"));
+    (*changed)->save();
+    source.setFilterString("zy");
+    auto rows = source.transactions();
+    EXPECT_EQ(rows, freshRows(source, "zy", FKAccountAndFilter::kAll, reg));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), *changed), rows.end());
+    source.setFilterString("z");
+    EXPECT_EQ(source.transactions(), freshRows(source, "z", FKAccountAndFilter::kAll, reg));
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FKTransactionDataSourceHouseholdTest, ::testing::Values(5u, 11u));
 } // namespace
