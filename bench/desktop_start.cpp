@@ -17,6 +17,9 @@
 // 27 MiB, the register's rows 5 MiB, the shared libraries about 30 MiB; the report adds 7.8 MiB.
 // Since the records' chunks are huge pages and an account is put in balance order only when asked,
 // on a quiet hour: 243 / 246 / 373 ms, 3.7x the plain read; 79.5-79.7 and 87.3-87.5 MiB.
+// Since a large table's rows are stepped on two threads of their own while the records are made and
+// their pages filled on a third, in ten runs through the day (load 0.5-6; the plain read 71-124 ms):
+// medians 206-318 ms, 2.3-3.8x the plain read; 79.4-79.6 and 87.6-87.8 MiB.
 #include "BenchTimer.h"
 #include "DocumentsFolder.h"
 #include "FKDefaults.h"

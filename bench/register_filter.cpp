@@ -27,7 +27,11 @@
 //   switching 1.65-2.3 s, over its limit as before.
 // The keystrokes touch no record at either size; what grows faster than the rows is memory: the texts
 // of 100,000 rows stay in the cache between keystrokes, those of 1,000,000 do not, and the ratios
-// sit on their limit when the machine is loaded.
+// sit on their limit when the machine is loaded. Since a deletion back to a word typed before takes
+// the rows it kept then, and both sizes take the best of five (3 runs, quiet machine): deleting
+// 0.005-0.01 ms at either size (ratios 1.2-2.1); "re" typing 4.3-4.4 ms and 42.8-43.9 ms, ratios
+// 9.86-10.20; "pharmacy" typing 2.6-2.8 ms and 24.3-25.1 ms, 8.9-9.4; switching 88-98 ms, and
+// 1.01-1.04 s at 1,000,000 (the large table's rows stepped on threads of their own), over its limit.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
