@@ -189,11 +189,6 @@ void FKTransactionDataSource::updateSortedArray() {
     filterRows(rows);
 }
 
-namespace {
-// A row's state while a filter is applied, by its place in all rows.
-enum RowState : uint8_t { kOut, kKept, kAdded };
-} // namespace
-
 // Typing on tests only the rows kept, deleting back takes the rows kept before or tests only those left
 // out; other filters test every row.
 void FKTransactionDataSource::filterRows(AccountRows& rows) {
@@ -202,30 +197,21 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     bool narrower = before && filter->narrows(*before), wider = before && before->narrows(*filter);
     if (narrower && wider) return;
     if (wider && takeTypedFrom(rows, *filter)) return;
-    if (narrower)
-        keepTypedFrom(rows);
-    else
-        rows.typedFrom.clear();
+    if (!narrower) rows.typedFrom.clear();
     if (!narrower && !wider) rows.kept.clear();
-    std::vector<uint8_t> states(rows.all.size(), kOut);
-    for (uint32_t place : rows.kept)
-        states[place] = kKept;
-    RowState tested = narrower ? kKept : kOut, passed = narrower ? kKept : kAdded;
-    auto ahead = [&](size_t place) { __builtin_prefetch(&states[place], 1); };
-    visitRows(rows, *filter, ahead, [&](size_t place, auto passes) {
-        if (states[place] == tested) states[place] = passes() ? passed : kOut;
+    withRowTest(rows, *filter, [&](auto passes) {
+        if (narrower)
+            keepPassing(rows, passes);
+        else
+            addPassing(rows, passes);
     });
-    if (narrower)
-        keepPassing(rows, states);
-    else
-        addPassing(rows, states);
     rows.filter = std::move(filter);
 }
 
 // The rows of the filter typed on from, kept while they come to at most a few times all rows.
-void FKTransactionDataSource::keepTypedFrom(AccountRows& rows) {
+void FKTransactionDataSource::keepTypedFrom(AccountRows& rows, std::vector<uint32_t> kept) {
     constexpr size_t kAllRowsKept = 4;
-    rows.typedFrom.push_back({rows.filter, rows.kept});
+    rows.typedFrom.push_back({rows.filter, std::move(kept)});
     size_t held = 0;
     for (const auto& typed : rows.typedFrom)
         held += typed.kept.size();
@@ -246,28 +232,16 @@ bool FKTransactionDataSource::takeTypedFrom(AccountRows& rows, const FKAccountAn
     return true;
 }
 
-// Every row is the account's already. Words are looked for in the rows' texts, in the order of the
-// records in memory: a search of the records in date order waits on memory for each of them. A row's
-// record is read only for a status. The places come out of order: `ahead` is told each a few slots
-// before it is visited, so that its state is fetched meanwhile.
-template <class Ahead, class Visit>
-void FKTransactionDataSource::visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Ahead ahead,
-                                        Visit visit) {
+// Calls `use` with the filter's test of a row by its place in all rows. Every row is the account's
+// already. Words are looked for in the rows' texts; a row's record is read only for a status.
+template <class Use>
+void FKTransactionDataSource::withRowTest(AccountRows& rows, const FKAccountAndFilter& filter, Use use) {
     bool status = filter.testsStatus();
-    auto hasStatus = [&](size_t place) { return !status || filter.matchesStatus(*rows.all[place]); };
-    if (filter.filterTerms().empty()) {
-        for (size_t place = 0; place < rows.all.size(); ++place)
-            visit(place, [&] { return hasStatus(place); });
-        return;
-    }
+    auto hasStatus = [&](uint32_t place) { return !status || filter.matchesStatus(*rows.all[place]); };
+    if (filter.filterTerms().empty()) return use(hasStatus);
     readTexts(rows);
     FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
-    constexpr size_t kAhead = 16;
-    for (size_t slot = 0; slot < rows.texts->slotCount(); ++slot) {
-        if (slot + kAhead < rows.texts->slotCount()) ahead(rows.texts->rowOf(slot + kAhead));
-        size_t place = rows.texts->rowOf(slot);
-        visit(place, [&] { return search.slotHoldsAny(slot) && hasStatus(place); });
-    }
+    use([&](uint32_t place) { return search.rowHoldsAny(place) && hasStatus(place); });
 }
 
 // Read once for all searches until a record changes.
@@ -275,16 +249,33 @@ void FKTransactionDataSource::readTexts(AccountRows& rows) {
     if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
 }
 
-// The rows kept that still pass, in their order.
-void FKTransactionDataSource::keepPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
-    std::erase_if(rows.kept, [&](uint32_t place) { return states[place] != kKept; });
+// The rows kept that still pass, in their order; those kept before are held for deleting back. Each
+// place is written and counted only when it passes, without a branch on the test.
+template <class Passes> void FKTransactionDataSource::keepPassing(AccountRows& rows, Passes passes) {
+    std::vector<uint32_t> before = std::move(rows.kept);
+    rows.kept.resize(before.size());
+    size_t count = 0;
+    for (uint32_t place : before) {
+        rows.kept[count] = place;
+        count += passes(place);
+    }
+    rows.kept.resize(count);
+    keepTypedFrom(rows, std::move(before));
 }
 
 // The rows kept stay, in the order of all rows, with the ones that pass now between them.
-void FKTransactionDataSource::addPassing(AccountRows& rows, const std::vector<uint8_t>& states) {
-    rows.kept.clear();
-    for (uint32_t place = 0; place < states.size(); ++place)
-        if (states[place] != kOut) rows.kept.push_back(place);
+template <class Passes> void FKTransactionDataSource::addPassing(AccountRows& rows, Passes passes) {
+    std::vector<uint32_t> before = std::move(rows.kept);
+    rows.kept.resize(rows.all.size());
+    size_t count = 0;
+    auto next = before.begin();
+    for (uint32_t place = 0; place < rows.all.size(); ++place) {
+        bool kept = next != before.end() && *next == place;
+        next += kept;
+        rows.kept[count] = place;
+        count += kept || passes(place);
+    }
+    rows.kept.resize(count);
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {

@@ -94,15 +94,13 @@ private:
     void filterChanged();
     // The filter's rows from those kept or left out by the one before when the two nest, else from all.
     void filterRows(AccountRows& rows);
-    static void keepTypedFrom(AccountRows& rows);
+    static void keepTypedFrom(AccountRows& rows, std::vector<uint32_t> kept);
     static bool takeTypedFrom(AccountRows& rows, const FKAccountAndFilter& filter);
-    // Calls `visit` with the place of each row in all rows and its test, in the order that tests fastest,
-    // and `ahead` with the places to come.
-    template <class Ahead, class Visit>
-    static void visitRows(AccountRows& rows, const FKAccountAndFilter& filter, Ahead ahead, Visit visit);
+    template <class Use>
+    static void withRowTest(AccountRows& rows, const FKAccountAndFilter& filter, Use use);
     static void readTexts(AccountRows& rows);
-    static void keepPassing(AccountRows& rows, const std::vector<uint8_t>& states);
-    static void addPassing(AccountRows& rows, const std::vector<uint8_t>& states);
+    template <class Passes> static void keepPassing(AccountRows& rows, Passes passes);
+    template <class Passes> static void addPassing(AccountRows& rows, Passes passes);
     void followEdits();
     void sortRows(Rows& rows) const;
     template <class Key, class Compare>

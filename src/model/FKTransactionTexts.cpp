@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <numeric>
-#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 namespace {
 using Placed = std::pair<uintptr_t, uint32_t>; // a record's address and its row
@@ -35,46 +35,72 @@ void sortByAddress(std::vector<Placed>& placed) {
 }
 } // namespace
 
-// Read in the order of the records' addresses, their order in memory as far as they were made in a row.
+struct FKTransactionTexts::Places {
+    std::unordered_map<std::string, uint32_t> texts;
+    std::unordered_map<const void*, uint32_t> records;
+};
+
+// The records are read in the order of their addresses, their order in memory as far as they were made
+// in a row, which reads them several times faster than the list's order; the rows are then laid out in
+// the list's order, which a search walks.
 FKTransactionTexts::FKTransactionTexts(const Rows& rows) {
     std::vector<Placed> byAddress;
     byAddress.reserve(rows.size());
     for (size_t row = 0; row < rows.size(); ++row)
         byAddress.emplace_back(reinterpret_cast<uintptr_t>(rows[row].get()), static_cast<uint32_t>(row));
     sortByAddress(byAddress);
-    _rowOfSlots.reserve(rows.size());
-    _textEnds.reserve(rows.size());
-    _namedEnds.reserve(rows.size());
-    for (auto [address, row] : byAddress)
-        read(*reinterpret_cast<FKDTransaction*>(address), row);
+    std::vector<uint32_t> rowOfSlots;
+    rowOfSlots.reserve(rows.size());
+    _namedStarts.reserve(rows.size() + 1);
+    _namedStarts.push_back(0);
+    Places places;
+    for (auto [address, row] : byAddress) {
+        read(*reinterpret_cast<FKDTransaction*>(address), places);
+        rowOfSlots.push_back(row);
+    }
+    arrangeByRow(rowOfSlots);
 }
 
 // The texts that FKDTransaction::containsText reads: payee, memo, category, class, and each loaded
 // split's memo, category and class.
-void FKTransactionTexts::read(FKDTransaction& transaction, size_t row) {
-    _rowOfSlots.push_back(static_cast<uint32_t>(row));
-    addText(transaction.payeeName());
-    addText(transaction.memo());
-    addNamed(transaction.category());
-    addNamed(transaction.transactionClass());
+void FKTransactionTexts::read(FKDTransaction& transaction, Places& places) {
+    addText(transaction.payeeName(), places);
+    addText(transaction.memo(), places);
+    addNamed(transaction.category(), places);
+    addNamed(transaction.transactionClass(), places);
     for (const auto& split : transaction.splits()) {
-        addText(split->memo());
-        addNamed(split->category());
-        addNamed(split->splitClass());
+        addText(split->memo(), places);
+        addNamed(split->category(), places);
+        addNamed(split->splitClass(), places);
     }
-    _textEnds.push_back(static_cast<uint32_t>(_texts.size()));
-    _namedEnds.push_back(static_cast<uint32_t>(_namedOfSlots.size()));
+    _namedStarts.push_back(static_cast<uint32_t>(_namedOfRows.size()));
 }
 
-void FKTransactionTexts::addText(const std::string& text) {
+// From the order the records were read in to the list's.
+void FKTransactionTexts::arrangeByRow(const std::vector<uint32_t>& rowOfSlots) {
+    std::vector<uint32_t> starts(rowOfSlots.size() + 1, 0);
+    for (size_t slot = 0; slot < rowOfSlots.size(); ++slot)
+        starts[rowOfSlots[slot] + 1] = _namedStarts[slot + 1] - _namedStarts[slot];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<uint32_t> named(_namedOfRows.size());
+    for (size_t slot = 0; slot < rowOfSlots.size(); ++slot)
+        std::copy(_namedOfRows.begin() + _namedStarts[slot], _namedOfRows.begin() + _namedStarts[slot + 1],
+                  named.begin() + starts[rowOfSlots[slot]]);
+    _namedOfRows.swap(named);
+    _namedStarts.swap(starts);
+}
+
+void FKTransactionTexts::addText(const std::string& text, Places& places) {
     if (text.empty()) return;
-    _texts += FKDFoldedText(text);
-    _texts += ' ';
+    auto [place, added] = places.texts.try_emplace(text, static_cast<uint32_t>(_named.size()));
+    if (added) _named.push_back({FKDFoldedText(text), nullptr, nullptr});
+    _namedOfRows.push_back(place->second);
 }
 
-template <class Record> void FKTransactionTexts::addNamed(const std::shared_ptr<Record>& record) {
+template <class Record>
+void FKTransactionTexts::addNamed(const std::shared_ptr<Record>& record, Places& places) {
     if (!record) return;
-    auto [place, added] = _namedPlaces.try_emplace(record.get(), static_cast<uint32_t>(_named.size()));
+    auto [place, added] = places.records.try_emplace(record.get(), static_cast<uint32_t>(_named.size()));
     if (added) {
         Named named;
         if constexpr (std::is_same_v<Record, FKDCategory>)
@@ -83,29 +109,29 @@ template <class Record> void FKTransactionTexts::addNamed(const std::shared_ptr<
             named.transactionClass = record;
         _named.push_back(std::move(named));
     }
-    _namedOfSlots.push_back(place->second);
+    _namedOfRows.push_back(place->second);
 }
+
+namespace {
+bool holdsAny(const std::string& folded, const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& word) { return folded.find(word) != std::string::npos; });
+}
+
+template <class Record> bool holdsAny(const Record& record, const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& word) { return record.containsText(word); });
+}
+} // namespace
 
 FKTransactionTexts::Search::Search(const FKTransactionTexts& texts, const std::vector<std::string>& words)
     : _texts(texts) {
+    std::vector<std::string> folded;
     for (const auto& word : words)
-        _folded.push_back(FKDFoldedText(word));
+        folded.push_back(FKDFoldedText(word));
+    _holds.reserve(texts._named.size());
     for (const Named& named : texts._named)
-        _namedHold.push_back(std::any_of(words.begin(), words.end(), [&](const std::string& word) {
-            return named.category ? named.category->containsText(word)
-                                  : named.transactionClass->containsText(word);
-        }));
-}
-
-bool FKTransactionTexts::Search::slotHoldsAny(size_t slot) const {
-    const FKTransactionTexts& t = _texts;
-    size_t start = slot == 0 ? 0 : t._textEnds[slot - 1];
-    std::string_view texts(t._texts.data() + start, t._textEnds[slot] - start);
-    if (std::any_of(_folded.begin(), _folded.end(),
-                    [&](const std::string& word) { return texts.find(word) != std::string_view::npos; }))
-        return true;
-    auto first =
-        t._namedOfSlots.begin() + static_cast<std::ptrdiff_t>(slot == 0 ? 0 : t._namedEnds[slot - 1]);
-    auto last = t._namedOfSlots.begin() + static_cast<std::ptrdiff_t>(t._namedEnds[slot]);
-    return std::any_of(first, last, [&](uint32_t place) { return _namedHold[place] != 0; });
+        _holds.push_back(named.category           ? holdsAny(*named.category, words)
+                         : named.transactionClass ? holdsAny(*named.transactionClass, words)
+                                                  : holdsAny(named.folded, folded));
 }
