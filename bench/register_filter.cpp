@@ -222,7 +222,8 @@ std::string rowsKept(const Strokes& strokes) {
     return kept;
 }
 
-bool reportFigures(const Figures& figures, int runs, double limitMs) {
+// The switch is held to its limit at 100,000; at 1,000,000 to its growth alone.
+bool reportFigures(const Figures& figures, int runs, double limitMs, bool switchLimited) {
     std::printf("%zu rows\n", figures.rows);
     bool ok = true;
     for (size_t i = 0; i < std::size(kWords); ++i) {
@@ -234,13 +235,18 @@ bool reportFigures(const Figures& figures, int runs, double limitMs) {
         ok &= reportLimit("  slowest keystroke deleting" + best, strokes.deleting, strokes.deletingPlain,
                           limitMs);
     }
-    ok &= reportLimit("switching accounts with the word active (best of " + std::to_string(runs) + ")",
-                      figures.switched, figures.switchedPlain, kSwitchLimitMs);
+    std::string switched = "switching accounts with the word active (best of " + std::to_string(runs) + ")";
+    if (switchLimited)
+        ok &= reportLimit(switched, figures.switched, figures.switchedPlain, kSwitchLimitMs);
+    else
+        std::printf("%-52s %9.2f ms   baseline %9.2f ms\n", switched.c_str(), figures.switched,
+                    figures.switchedPlain);
     return ok;
 }
 
 bool reportGrowth(const Figures& million, const Figures& hundred) {
-    bool ok = true;
+    bool ok =
+        reportRatio("switching accounts, 1,000,000 against 100,000", million.switched, hundred.switched);
     for (size_t i = 0; i < std::size(kWords); ++i) {
         std::string word = std::string("\"") + kWords[i].text + "\"";
         ok &= reportRatio(word + " typing, 1,000,000 against 100,000", million.words[i].typing,
@@ -256,10 +262,10 @@ int main(int argc, char** argv) {
     bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
     constexpr int kRuns = 5;
     Figures hundred = measure(kTransactions, kRuns);
-    bool ok = reportFigures(hundred, kRuns, kKeystrokeLimitMs);
+    bool ok = reportFigures(hundred, kRuns, kKeystrokeLimitMs, true);
     if (million) {
         Figures large = measure(kMillion, kRuns);
-        ok &= reportFigures(large, kRuns, kMillionKeystrokeLimitMs);
+        ok &= reportFigures(large, kRuns, kMillionKeystrokeLimitMs, false);
         ok &= reportGrowth(large, hundred);
     }
     return ok ? 0 : 1;

@@ -53,6 +53,7 @@ public:
     FKD_TRANSACTION_COLUMNS(FKD_COLUMN_ACCESSORS)
 
     std::vector<std::shared_ptr<FKDSplit>> splits();
+    const Records& splitRecords() { return loadedChildren(); }
     std::vector<std::shared_ptr<FKDSplit>> splitsWithDeleted();
     void addSplit(const std::shared_ptr<FKDSplit>& split);
     void removeSplit(const std::shared_ptr<FKDSplit>& split);

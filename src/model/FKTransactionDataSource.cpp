@@ -10,6 +10,7 @@
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Templates never show in a register. The filter's word test reads a transaction's splits, loaded
@@ -226,7 +227,7 @@ bool FKTransactionDataSource::takeTypedFrom(AccountRows& rows, const FKAccountAn
     while (!typed.empty() && typed.back().filter->narrows(filter) && !filter.narrows(*typed.back().filter))
         typed.pop_back();
     if (typed.empty() || !typed.back().filter->narrows(filter)) return false;
-    rows.kept = std::move(typed.back().kept);
+    rows.spare = std::exchange(rows.kept, std::move(typed.back().kept));
     rows.filter = std::move(typed.back().filter);
     typed.pop_back();
     return true;
@@ -249,10 +250,15 @@ void FKTransactionDataSource::readTexts(AccountRows& rows) {
     if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
 }
 
+// The rows kept before a filter, the spare list taking their place.
+std::vector<uint32_t> FKTransactionDataSource::takeBefore(AccountRows& rows) {
+    return std::exchange(rows.kept, std::move(rows.spare));
+}
+
 // The rows kept that still pass, in their order; those kept before are held for deleting back. Each
 // place is written and counted only when it passes, without a branch on the test.
 template <class Passes> void FKTransactionDataSource::keepPassing(AccountRows& rows, Passes passes) {
-    std::vector<uint32_t> before = std::move(rows.kept);
+    std::vector<uint32_t> before = takeBefore(rows);
     rows.kept.resize(before.size());
     size_t count = 0;
     for (uint32_t place : before) {
@@ -265,7 +271,7 @@ template <class Passes> void FKTransactionDataSource::keepPassing(AccountRows& r
 
 // The rows kept stay, in the order of all rows, with the ones that pass now between them.
 template <class Passes> void FKTransactionDataSource::addPassing(AccountRows& rows, Passes passes) {
-    std::vector<uint32_t> before = std::move(rows.kept);
+    std::vector<uint32_t> before = takeBefore(rows);
     rows.kept.resize(rows.all.size());
     size_t count = 0;
     auto next = before.begin();

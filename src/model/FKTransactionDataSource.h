@@ -82,6 +82,9 @@ private:
             std::vector<uint32_t> kept;
         };
         std::vector<Kept> typedFrom;
+        // The list of rows kept that the last deletion let go, for the next keystroke's: a list of a
+        // million rows, new from the system and given back at each keystroke, costs more than its test.
+        std::vector<uint32_t> spare;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };
     static constexpr size_t kFollowedAccounts = 2; // the one shown and the one before
@@ -101,6 +104,7 @@ private:
     static void readTexts(AccountRows& rows);
     template <class Passes> static void keepPassing(AccountRows& rows, Passes passes);
     template <class Passes> static void addPassing(AccountRows& rows, Passes passes);
+    static std::vector<uint32_t> takeBefore(AccountRows& rows);
     void followEdits();
     void sortRows(Rows& rows) const;
     template <class Key, class Compare>

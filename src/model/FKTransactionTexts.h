@@ -50,7 +50,6 @@ private:
     struct Places; // where each distinct one went, while the rows are read
 
     void read(FKDTransaction& transaction, Places& places);
-    void arrangeByRow(const std::vector<uint32_t>& rowOfSlots);
     void addText(const std::string& text, Places& places);
     template <class Record> void addNamed(const std::shared_ptr<Record>& record, Places& places);
 
