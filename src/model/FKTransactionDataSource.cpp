@@ -209,25 +209,33 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     rows.filter = std::move(filter);
 }
 
-// The rows of the filter typed on from, kept while they come to at most a few times all rows.
+// The rows of the filter typed on from, kept while they and the spare lists come to at most a few times
+// all rows; the spare lists go first.
 void FKTransactionDataSource::keepTypedFrom(AccountRows& rows, std::vector<uint32_t> kept) {
     constexpr size_t kAllRowsKept = 4;
     rows.typedFrom.push_back({rows.filter, std::move(kept)});
     size_t held = 0;
     for (const auto& typed : rows.typedFrom)
-        held += typed.kept.size();
-    for (auto it = rows.typedFrom.begin(); held > kAllRowsKept * rows.all.size();
-         it = rows.typedFrom.erase(it))
-        held -= it->kept.size();
+        held += typed.kept.capacity();
+    for (const auto& spare : rows.spares)
+        held += spare.capacity();
+    size_t most = kAllRowsKept * rows.all.size();
+    for (auto it = rows.spares.begin(); held > most && it != rows.spares.end(); it = rows.spares.erase(it))
+        held -= it->capacity();
+    for (auto it = rows.typedFrom.begin(); held > most; it = rows.typedFrom.erase(it))
+        held -= it->kept.capacity();
 }
 
-// A filter typed on from, deleted back to, takes its rows again; the narrower ones typed since go.
+// A filter typed on from, deleted back to, takes its rows again; the narrower ones typed since go, their
+// lists kept for the next keystrokes.
 bool FKTransactionDataSource::takeTypedFrom(AccountRows& rows, const FKAccountAndFilter& filter) {
     auto& typed = rows.typedFrom;
-    while (!typed.empty() && typed.back().filter->narrows(filter) && !filter.narrows(*typed.back().filter))
+    while (!typed.empty() && typed.back().filter->narrows(filter) && !filter.narrows(*typed.back().filter)) {
+        rows.spares.push_back(std::move(typed.back().kept));
         typed.pop_back();
+    }
     if (typed.empty() || !typed.back().filter->narrows(filter)) return false;
-    rows.spare = std::exchange(rows.kept, std::move(typed.back().kept));
+    rows.spares.push_back(std::exchange(rows.kept, std::move(typed.back().kept)));
     rows.filter = std::move(typed.back().filter);
     typed.pop_back();
     return true;
@@ -250,9 +258,15 @@ void FKTransactionDataSource::readTexts(AccountRows& rows) {
     if (!rows.texts) rows.texts = std::make_unique<FKTransactionTexts>(rows.all);
 }
 
-// The rows kept before a filter, the spare list taking their place.
+// The rows kept before a filter, a spare list taking their place.
 std::vector<uint32_t> FKTransactionDataSource::takeBefore(AccountRows& rows) {
-    return std::exchange(rows.kept, std::move(rows.spare));
+    std::vector<uint32_t> before = std::move(rows.kept);
+    rows.kept.clear();
+    if (!rows.spares.empty()) {
+        rows.kept = std::move(rows.spares.back());
+        rows.spares.pop_back();
+    }
+    return before;
 }
 
 // The rows kept that still pass, in their order; those kept before are held for deleting back. Each

@@ -82,9 +82,9 @@ private:
             std::vector<uint32_t> kept;
         };
         std::vector<Kept> typedFrom;
-        // The list of rows kept that the last deletion let go, for the next keystroke's: a list of a
+        // The lists of rows kept that deletions let go, for the next keystrokes' rows: a list of a
         // million rows, new from the system and given back at each keystroke, costs more than its test.
-        std::vector<uint32_t> spare;
+        std::vector<std::vector<uint32_t>> spares;
         uint64_t edits = 0; // the data source's count of edits when `all` was sorted
     };
     static constexpr size_t kFollowedAccounts = 2; // the one shown and the one before
