@@ -5,9 +5,10 @@
 // "pharmacy" a fifth); then choosing that account while the word is in the field. Each figure stands
 // beside a plain in-memory scan of the same words over the rows' texts, copied out of the records
 // beforehand; each is the best of five fresh openings, and the run fails when one misses its limit
-// (50 ms a keystroke). `--million` runs the same on 1,000,000 transactions as well, best of five fresh
-// openings too, so that each ratio sets a best figure beside a best one, against 100 ms a keystroke and
-// 10.5 times the 100,000 figures of the same run.
+// (50 ms a keystroke, 300 ms the switch). `--million` runs the same on 1,000,000 transactions as well,
+// best of five fresh openings too, so that each ratio sets a best figure beside a best one, against
+// 100 ms a keystroke and 10.5 times the 100,000 figures of the same run (the switch against that
+// growth alone).
 //
 // Last measured (Release, shared machine, 5 runs with --million, best / median / worst, median ratio to
 // the plain scan; before: 4 runs of the code that read the rows' texts at the first search and held
@@ -32,6 +33,11 @@
 // 0.005-0.01 ms at either size (ratios 1.2-2.1); "re" typing 4.3-4.4 ms and 42.8-43.9 ms, ratios
 // 9.86-10.20; "pharmacy" typing 2.6-2.8 ms and 24.3-25.1 ms, 8.9-9.4; switching 88-98 ms, and
 // 1.01-1.04 s at 1,000,000 (the large table's rows stepped on threads of their own), over its limit.
+// Since a search asks each distinct payee, memo, category and class once and walks the rows in the
+// list's order (4 runs, load 1.3-4): "re" typing 1.28-1.61 ms and 12.8-15.8 ms, ratios 9.10-10.01;
+// "pharmacy" typing 1.13-1.39 ms and 11.5-12.0 ms, 8.59-10.12; deleting 0.005-0.01 ms at either size,
+// 0.93-2.11; switching 88-132 ms and 1.02-1.36 s, 9.18-11.53 (the lists of a million rows taken
+// from the system and given back each keystroke had cost typing and deleting 0.3-3 ms more).
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
