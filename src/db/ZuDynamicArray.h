@@ -19,8 +19,9 @@
 // each change row by row (ZuArrayChange); a bulk "changed" of the class refills it.
 //
 // R supplies `notificationCenter()` (record notifications), `propertyCenter()` (property changes,
-// named after the property, with the record as object), `recordFromNotification()` and
-// `classObject()` (the object of the class's bulk "changed").
+// named after the property, with the record as object), `recordFromNotification()`,
+// `classObject()` (the object of the class's bulk "changed") and `forEach(records, visit)` (a walk
+// over many records that fetches those ahead).
 template <class R, class IncludeObject = void> class ZuDynamicArray {
 public:
     using Pointer = std::shared_ptr<R>;
@@ -82,12 +83,16 @@ public:
         std::vector<Pointer> candidates = _find();
         announce({ZuArrayChange::Kind::AboutToReset});
         _array.clear();
-        for (auto& record : candidates)
-            if (shouldInclude(*record)) _array.push_back(std::move(record));
+        // Finders that give their records in this order already leave nothing to sort; each record is
+        // compared with the last one kept while both are still in the cache.
+        bool sorted = true;
+        R::forEach(candidates, [&](Pointer& record) {
+            if (!shouldInclude(*record)) return;
+            sorted = sorted && (_array.empty() || _compare(*record, *_array.back()) >= 0);
+            _array.push_back(std::move(record));
+        });
         holdArray();
-        // Finders that give their records in this order already leave nothing to sort.
-        if (!std::is_sorted(_array.begin(), _array.end(), less()))
-            std::stable_sort(_array.begin(), _array.end(), less());
+        if (!sorted) std::stable_sort(_array.begin(), _array.end(), less());
         announce({ZuArrayChange::Kind::Reset});
         tell();
     }

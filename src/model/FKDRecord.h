@@ -63,7 +63,7 @@ public:
     // Calls `visit` with each record in turn. A loop over many records otherwise waits on memory for
     // each record; here the records a few steps ahead are fetched meanwhile: first each record, then
     // its fields and references.
-    template <class Visit> static void forEach(const Records& records, Visit&& visit) {
+    template <class List, class Visit> static void forEach(List& records, Visit&& visit) {
         constexpr size_t kAhead = 8;
         for (size_t i = 0; i < records.size(); ++i) {
             if (i + 2 * kAhead < records.size()) __builtin_prefetch(records[i + 2 * kAhead].get());

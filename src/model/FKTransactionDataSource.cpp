@@ -10,6 +10,7 @@
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -125,25 +126,31 @@ void FKTransactionDataSource::readAccount(FKDAccount& account) {
 FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const FKDAccount& shown) {
     auto& account = const_cast<FKDAccount&>(shown);
     account.loadTransactionSplits();
+    // The keys sort apart from the rows, which then move once, each to its place.
     struct Keyed {
-        std::optional<Date> date;
+        double date; // -infinity for none, which sorts first
         int64_t identifier;
-        FKDTransaction::Pointer transaction;
+        uint32_t place;
     };
     std::vector<Keyed> keyed;
+    Rows saved;
     keyed.reserve(account.transactionRecords().size());
+    saved.reserve(account.transactionRecords().size());
     for (const auto& record : account.transactionRecords()) {
         if (record->newRecord()) continue;
         auto transaction = std::static_pointer_cast<FKDTransaction>(record);
-        keyed.push_back({transaction->date(), transaction->identifier(), std::move(transaction)});
+        auto date = transaction->date();
+        keyed.push_back(
+            {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
+             transaction->identifier(), static_cast<uint32_t>(saved.size())});
+        saved.push_back(std::move(transaction));
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.date != b.date ? a.date < b.date : a.identifier < b.identifier;
     });
-    Rows rows;
-    rows.reserve(keyed.size());
-    for (Keyed& entry : keyed)
-        rows.push_back(std::move(entry.transaction));
+    Rows rows(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        rows[i] = std::move(saved[keyed[i].place]);
     return rows;
 }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 using TransactionArray = ZuDynamicArray<FKDTransaction, FKDAccount>;
 
@@ -99,6 +103,30 @@ TEST_F(ZuDynamicArrayTest, UndeletingAHeldRecordDoesNotHoldItTwice) {
                          [](const FKDTransaction&, const FKDTransaction&) { return 0; }, "date");
     FKDTransaction::notificationCenter().post(ZuUndeletedNotification, t->notificationObject());
     EXPECT_EQ(all.count(), 1u);
+}
+
+// A refill sorts what its finder gives out of order, wherever the first record out of place lies, and
+// keeps the finder's order among equal dates.
+TEST_F(ZuDynamicArrayTest, ARefillSortsWhatTheFinderGivesOutOfOrder) {
+    const std::vector<std::vector<double>> cases = {{1, 2, 3}, {3, 1, 2}, {1, 3, 2}, {2, 2, 1}, {1, 1, 1}};
+    for (const auto& days : cases) {
+        std::vector<std::shared_ptr<FKDTransaction>> found;
+        for (double day : days)
+            found.push_back(transaction(_checking, day, std::to_string(found.size())));
+        TransactionArray array([&] { return found; },
+                               [](const FKDTransaction& a, const FKDTransaction& b) {
+                                   return a.date() < b.date() ? -1 : (b.date() < a.date() ? 1 : 0);
+                               },
+                               "date");
+        std::vector<size_t> order(days.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return days[a] < days[b]; });
+        ASSERT_EQ(array.count(), days.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(array.objectAtIndex(i), found[order[i]])
+                << "case starting " << days[0] << ", row " << i;
+    }
 }
 
 // A finder that gives a record twice leaves it once, at its first place, and it is followed as any.
