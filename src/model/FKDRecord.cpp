@@ -611,18 +611,21 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     auto& heldChildren = database->existingObjectsForEntity(&child, child.entity);
     size_t rows = rowsAtMost(child, *database);
     heldChildren.reserve(rows + 1);
-    // Where every parent was unread, as when a file opens, nearly every row becomes a record.
-    std::jthread filling = everyUnread && rows >= kLargeTable
-                               ? FKDRecordArena::fillPagesAhead(rows * blockSize(child))
-                               : std::jthread();
     auto statement = database->cachedStatement(child.allText);
     readAheadWhenLarge(child, *statement, rows);
+    // Where every parent was unread, as when a file opens, nearly every row becomes a record. The
+    // pages are filled once the first step has started the threads that read ahead: filling holds
+    // the process's memory map for reading, and what those threads map first would wait behind it.
+    std::jthread filling;
+    bool first = true;
     int link = statement->selectIndexForProperty(relation.linkColumn);
     int identifier = statement->selectIndexForProperty("identifier");
     std::vector<std::pair<FKDWaitingParents::Parent*, std::shared_ptr<FKDRecord>>> found; // in row order
     found.reserve(rows);
     FKDTextPool texts;
     while (statement->step()) {
+        if (std::exchange(first, false) && everyUnread && rows >= kLargeTable)
+            filling = FKDRecordArena::fillPagesAhead(rows * blockSize(child));
         auto* entry = waiting.find(statement->int64Value(link));
         if (!entry) continue;
         ++entry->children;
