@@ -20,6 +20,10 @@
 // Since a large table's rows are stepped on two threads of their own while the records are made and
 // their pages filled on a third, in ten runs through the day (load 0.5-6; the plain read 71-124 ms):
 // medians 206-318 ms, 2.3-3.8x the plain read; 79.4-79.6 and 87.6-87.8 MiB.
+// Since the record pages are filled only once the reading threads have started (what those threads
+// map first had waited 20-30 ms behind the filling): medians side by side over 12 and 20 starts of
+// each, 275 against 287 ms and 220 against 236 ms; in three runs of this bench (load 0.6-2; the plain
+// read 86-129 ms) 264-310 ms, 2.15-3.59x; 79.3-79.4 and 87.4-87.5 MiB.
 #include "BenchTimer.h"
 #include "DocumentsFolder.h"
 #include "FKDefaults.h"
