@@ -40,12 +40,12 @@
 // from the system and given back each keystroke had cost typing and deleting 0.3-3 ms more).
 // Since the live array checks its order while it tests each record, with the records ahead fetched,
 // and the account's rows sort by compact keys (5 runs, load 0.6-4.6): switching 79-106 ms and
-// 0.95-1.02 s, 9.42-12.53; side by side in one process each, 100,000 / 1,000,000 switches of
+// 0.96-1.15 s, 9.42-13.29; side by side in one process each, 100,000 / 1,000,000 switches of
 // 87-101 ms / 0.95-1.02 s against 107-114 ms / 1.15-1.22 s before. The keystrokes cost the same per
 // row at either size (0.93 and 9.2 ms for "r", 1.21 and 12.2 ms for "re", best of 20): their growth
-// is the rows' own tenfold, which a run's noise puts on either side of 10.5 ("re" 8.57-11.16,
-// "pharmacy" 8.21-10.42). The switch's rows cost 10-20 % more each at 1,000,000: those of 100,000
-// stay in the processor's 32 MiB cache, those of a million do not.
+// is the rows' own tenfold, which a run's noise puts on either side of 10.5 ("re" 8.12-11.91,
+// "pharmacy" 8.07-10.67, in 11 runs). The switch's rows cost 10-20 % more each at 1,000,000: those
+// of 100,000 stay in the processor's 32 MiB cache, those of a million do not.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
