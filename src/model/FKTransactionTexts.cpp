@@ -16,7 +16,8 @@ struct FKTransactionTexts::Places {
 };
 
 // The records are read in the list's order, which a search walks; a record's first lines are fetched
-// a few rows ahead, as the list's order is seldom their order in memory.
+// a few rows ahead, as the list's order is seldom their order in memory. FKDRecord::forEach, which
+// fetches each record's whole values, made choosing an account 5-15 % slower here.
 FKTransactionTexts::FKTransactionTexts(const Rows& rows) {
     constexpr size_t kAhead = 8, kLinesAhead = 4, kLine = 64;
     _namedStarts.reserve(rows.size() + 1);
