@@ -45,7 +45,10 @@
 // row at either size (0.93 and 9.2 ms for "r", 1.21 and 12.2 ms for "re", best of 20): their growth
 // is the rows' own tenfold, which a run's noise puts on either side of 10.5 ("re" 8.12-11.91,
 // "pharmacy" 8.07-10.67, in 11 runs). The switch's rows cost 10-20 % more each at 1,000,000: those
-// of 100,000 stay in the processor's 32 MiB cache, those of a million do not.
+// of 100,000 stay in the processor's 32 MiB cache, those of a million do not. Since a keystroke tests
+// the rows in pieces of at least 8,192, each on a thread of its own (3 runs, load 0.5-1.5 on 15
+// cores): "re" typing 1.14-1.94 ms and 3.82-5.01 ms, ratios 1.97-4.41; "pharmacy" typing 0.94-1.56 ms
+// and 3.13-4.17 ms, 2.00-3.49; the switch 10.09-13.10, as before.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"

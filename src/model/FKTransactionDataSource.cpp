@@ -7,6 +7,7 @@
 #include "FKDSplit.h"
 #include "FKMoney.h"
 #include "FKRegister.h"
+#include "InPieces.h"
 #include "InternalInconsistencyException.h"
 
 #include <algorithm>
@@ -207,11 +208,11 @@ void FKTransactionDataSource::filterRows(AccountRows& rows) {
     if (wider && takeTypedFrom(rows, *filter)) return;
     if (!narrower) rows.typedFrom.clear();
     if (!narrower && !wider) rows.kept.clear();
-    withRowTest(rows, *filter, [&](auto passes) {
+    withRowTest(rows, *filter, [&](auto passes, size_t smallestPiece) {
         if (narrower)
-            keepPassing(rows, passes);
+            keepPassing(rows, passes, smallestPiece);
         else
-            addPassing(rows, passes);
+            addPassing(rows, passes, smallestPiece);
     });
     rows.filter = std::move(filter);
 }
@@ -248,16 +249,20 @@ bool FKTransactionDataSource::takeTypedFrom(AccountRows& rows, const FKAccountAn
     return true;
 }
 
-// Calls `use` with the filter's test of a row by its place in all rows. Every row is the account's
-// already. Words are looked for in the rows' texts; a row's record is read only for a status.
+// Calls `use` with the filter's test of a row by its place in all rows, and the fewest rows worth a
+// thread of their own. Every row is the account's already. Words are looked for in the rows' texts,
+// which threads may share; a row's record is read only for a status, and only on the main thread, as
+// every record is.
 template <class Use>
 void FKTransactionDataSource::withRowTest(AccountRows& rows, const FKAccountAndFilter& filter, Use use) {
+    constexpr size_t kRowsOfAThread = 8192; // about 0.1 ms of tests, where a thread starts in 0.02 ms
     bool status = filter.testsStatus();
+    size_t smallestPiece = status ? std::numeric_limits<size_t>::max() : kRowsOfAThread;
     auto hasStatus = [&](uint32_t place) { return !status || filter.matchesStatus(*rows.all[place]); };
-    if (filter.filterTerms().empty()) return use(hasStatus);
+    if (filter.filterTerms().empty()) return use(hasStatus, smallestPiece);
     readTexts(rows);
     FKTransactionTexts::Search search(*rows.texts, filter.filterTerms());
-    use([&](uint32_t place) { return search.rowHoldsAny(place) && hasStatus(place); });
+    use([&](uint32_t place) { return search.rowHoldsAny(place) && hasStatus(place); }, smallestPiece);
 }
 
 // Read once for all searches until a record changes.
@@ -276,33 +281,55 @@ std::vector<uint32_t> FKTransactionDataSource::takeBefore(AccountRows& rows) {
     return before;
 }
 
+namespace {
+// Each piece wrote the places it kept from its own start on; they close up behind one another.
+size_t closeUp(std::vector<uint32_t>& kept, const std::vector<std::pair<size_t, size_t>>& pieces) {
+    size_t count = 0;
+    for (auto [begin, end] : pieces) {
+        if (begin != count) std::copy(kept.data() + begin, kept.data() + end, kept.data() + count);
+        count += end - begin;
+    }
+    return count;
+}
+} // namespace
+
 // The rows kept that still pass, in their order; those kept before are held for deleting back. Each
 // place is written and counted only when it passes, without a branch on the test.
-template <class Passes> void FKTransactionDataSource::keepPassing(AccountRows& rows, Passes passes) {
+template <class Passes>
+void FKTransactionDataSource::keepPassing(AccountRows& rows, Passes passes, size_t smallestPiece) {
     std::vector<uint32_t> before = takeBefore(rows);
     rows.kept.resize(before.size());
-    size_t count = 0;
-    for (uint32_t place : before) {
-        rows.kept[count] = place;
-        count += passes(place);
-    }
-    rows.kept.resize(count);
+    uint32_t* kept = rows.kept.data();
+    auto pieces = inPieces(before.size(), smallestPiece, [&](size_t begin, size_t end) {
+        size_t count = begin;
+        for (size_t i = begin; i < end; ++i) {
+            kept[count] = before[i];
+            count += passes(before[i]);
+        }
+        return std::pair(begin, count);
+    });
+    rows.kept.resize(closeUp(rows.kept, pieces));
     keepTypedFrom(rows, std::move(before));
 }
 
 // The rows kept stay, in the order of all rows, with the ones that pass now between them.
-template <class Passes> void FKTransactionDataSource::addPassing(AccountRows& rows, Passes passes) {
+template <class Passes>
+void FKTransactionDataSource::addPassing(AccountRows& rows, Passes passes, size_t smallestPiece) {
     std::vector<uint32_t> before = takeBefore(rows);
     rows.kept.resize(rows.all.size());
-    size_t count = 0;
-    auto next = before.begin();
-    for (uint32_t place = 0; place < rows.all.size(); ++place) {
-        bool kept = next != before.end() && *next == place;
-        next += kept;
-        rows.kept[count] = place;
-        count += kept || passes(place);
-    }
-    rows.kept.resize(count);
+    uint32_t* kept = rows.kept.data();
+    auto pieces = inPieces(rows.all.size(), smallestPiece, [&](size_t begin, size_t end) {
+        auto next = std::lower_bound(before.begin(), before.end(), begin);
+        size_t count = begin;
+        for (size_t place = begin; place < end; ++place) {
+            bool keptBefore = next != before.end() && *next == place;
+            next += keptBefore;
+            kept[count] = static_cast<uint32_t>(place);
+            count += keptBefore || passes(static_cast<uint32_t>(place));
+        }
+        return std::pair(begin, count);
+    });
+    rows.kept.resize(closeUp(rows.kept, pieces));
 }
 
 void FKTransactionDataSource::setSortOrder(const std::string& identifier, bool ascending) {

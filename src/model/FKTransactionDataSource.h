@@ -102,8 +102,8 @@ private:
     template <class Use>
     static void withRowTest(AccountRows& rows, const FKAccountAndFilter& filter, Use use);
     static void readTexts(AccountRows& rows);
-    template <class Passes> static void keepPassing(AccountRows& rows, Passes passes);
-    template <class Passes> static void addPassing(AccountRows& rows, Passes passes);
+    template <class Passes> static void keepPassing(AccountRows& rows, Passes passes, size_t smallestPiece);
+    template <class Passes> static void addPassing(AccountRows& rows, Passes passes, size_t smallestPiece);
     static std::vector<uint32_t> takeBefore(AccountRows& rows);
     void followEdits();
     void sortRows(Rows& rows) const;

@@ -40,7 +40,8 @@ Rows rowsOf(const FKTransactionDataSource::Rows& transactions, const FKRegister*
 
 // What the register showed before it kept anything in memory: every transaction read from the file,
 // each filtered on its own, with its splits and partners read when first asked for.
-Rows plainRows(const std::string& accountName, const std::string& words, int status, const FKRegister* reg) {
+FKTransactionDataSource::Rows plainTransactions(const std::string& accountName, const std::string& words,
+                                                int status) {
     auto filter =
         std::make_shared<FKAccountAndFilter>(words, FKDAccount::findFirstByName(accountName), status);
     FKTransactionDataSource::Rows matching;
@@ -49,7 +50,11 @@ Rows plainRows(const std::string& accountName, const std::string& words, int sta
             matching.push_back(transaction);
     std::stable_sort(matching.begin(), matching.end(),
                      [](const auto& a, const auto& b) { return a->compareByDate(*b) < 0; });
-    return rowsOf(matching, reg);
+    return matching;
+}
+
+Rows plainRows(const std::string& accountName, const std::string& words, int status, const FKRegister* reg) {
+    return rowsOf(plainTransactions(accountName, words, status), reg);
 }
 
 struct Case {
@@ -308,4 +313,27 @@ TEST_P(FKTransactionDataSourceHouseholdTest, DeletingBackShowsARowChangedSinceTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FKTransactionDataSourceHouseholdTest, ::testing::Values(5u, 11u));
+
+// An account large enough that a keystroke tests its rows in pieces, one a thread: a pasted word, typing
+// on, deleting back to a word never typed and to none, a word that nothing holds and two words show the
+// transactions of a plain scan, in order.
+TEST(FKTransactionDataSourceLargeAccountTest, RowsTestedInPiecesAreThoseOfAPlainScan) {
+    ScratchFolder folder;
+    std::string path = folder.file("household.fkdatabase");
+    {
+        FKDocumentDatabase document(path);
+        FKHouseholdGenerator::generate(18000, 1, 7);
+    }
+    FKDocumentDatabase document(path);
+    FKRegister* reg = document.accountRegister();
+    FKTransactionDataSource source(reg);
+    auto account = busiest();
+    source.setAccount(account);
+    ASSERT_GT(source.numberOfRows(), 2 * 8192u);
+    for (const char* words : {"gr", "gro", "g", "", "zzz", "e r"}) {
+        source.setFilterString(words);
+        ASSERT_EQ(source.transactions(), plainTransactions(account->name(), words, FKAccountAndFilter::kAll))
+            << "\"" << words << "\"";
+    }
+}
 } // namespace
