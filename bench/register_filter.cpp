@@ -46,9 +46,10 @@
 // is the rows' own tenfold, which a run's noise puts on either side of 10.5 ("re" 8.12-11.91,
 // "pharmacy" 8.07-10.67, in 11 runs). The switch's rows cost 10-20 % more each at 1,000,000: those
 // of 100,000 stay in the processor's 32 MiB cache, those of a million do not. Since a keystroke tests
-// the rows in pieces of at least 8,192, each on a thread of its own (3 runs, load 0.5-1.5 on 15
-// cores): "re" typing 1.14-1.94 ms and 3.82-5.01 ms, ratios 1.97-4.41; "pharmacy" typing 0.94-1.56 ms
-// and 3.13-4.17 ms, 2.00-3.49; the switch 10.09-13.10, as before.
+// the rows in pieces of at least 8,192, each on a thread of its own (5 runs, load 0.5-1.5 on 15
+// cores): "re" typing 1.14-2.39 ms and 3.70-5.13 ms, ratios 1.79-4.41; "pharmacy" typing 0.94-2.20 ms
+// and 3.13-4.45 ms, 1.55-3.49; the switch 8.10-13.10, as before. Side by side, 100,000 rows in pieces of
+// at least 32,768 typed as fast (1.18-1.39 against 0.96-1.50 ms for "re").
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
