@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -251,6 +252,11 @@ std::string FKDTransaction::typeAsString() const {
 
 int FKDTransaction::compareByDate(const FKDTransaction& other) const {
     return FKDCompareValues(date(), other.date());
+}
+
+double FKDTransaction::dateKey() const {
+    auto d = date();
+    return d ? d->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity();
 }
 
 // Same-day transactions mostly share a type that is no check type; their names are then equal, and

@@ -82,6 +82,8 @@ public:
     std::string typeAsString() const;
 
     int compareByDate(const FKDTransaction& other) const;
+    // The date as a number that orders as compareByDate does: -infinity, first, for none.
+    double dateKey() const;
     // Date, then check number or type name (digit runs by value), then UID bytes.
     int compareForBalanceOrder(const FKDTransaction& other) const;
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <span>
 
 namespace {
@@ -53,14 +52,13 @@ void FKRegisterRows::read(const FKDAccount& account, FKRegisterNames& names) {
 
 FKRegisterRows::Row FKRegisterRows::rowOf(const FKDTransaction& transaction, FKRegisterNames& names,
                                           uint32_t order) {
-    auto date = transaction.date();
     auto uid = transaction.uidBytes();
     auto type = transaction.typeRecord();
     double amount = type && type->debitType() ? -transaction.amount() : transaction.amount();
     int status = transaction.status();
     auto cents = FKRegisterSum::wholeCents(amount);
     Row row{};
-    row.date = date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity();
+    row.date = transaction.dateKey();
     row.uidLead = leadingBytes(uid);
     row.transaction = &transaction;
     row.identifier = transaction.identifier();

@@ -140,10 +140,8 @@ FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const
     for (const auto& record : account.transactionRecords()) {
         if (record->newRecord()) continue;
         auto transaction = std::static_pointer_cast<FKDTransaction>(record);
-        auto date = transaction->date();
         keyed.push_back(
-            {date ? date->timeIntervalSinceReferenceDate() : -std::numeric_limits<double>::infinity(),
-             transaction->identifier(), static_cast<uint32_t>(saved.size())});
+            {transaction->dateKey(), transaction->identifier(), static_cast<uint32_t>(saved.size())});
         saved.push_back(std::move(transaction));
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -386,10 +384,7 @@ void FKTransactionDataSource::sortTransactions(Rows& rows, const std::string& id
     if (identifier == "date") {
         // Rows of one day in balance order, so that their running balances follow each other.
         sortByKey(
-            rows, ascending,
-            [](const FKDTransaction& t) {
-                return t.date() ? t.date()->timeIntervalSinceReferenceDate() : -1e300;
-            },
+            rows, ascending, [](const FKDTransaction& t) { return t.dateKey(); },
             [](const auto& a, const auto& b) {
                 if (int result = FKDCompareValues(a.first, b.first)) return result;
                 return a.second->compareForBalanceOrder(*b.second);
