@@ -609,9 +609,14 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     const auto& relation = entity.hasMany.at(0);
     const auto& child = relation.child();
     auto& heldChildren = database->existingObjectsForEntity(&child, child.entity);
-    size_t rows = rowsAtMost(child, *database);
+    // One parent's rows are picked out by SQLite's own scan, which takes no value out of the other
+    // parents' rows: an account's register in a file of ten accounts stepped ten times its rows.
+    bool oneParent = waiting.parents().size() == 1;
+    size_t rows = oneParent ? 0 : rowsAtMost(child, *database);
+    const auto& linkInfo = child.columns[child.columnNamed(relation.linkColumn)];
+    auto statement = database->cachedStatement(oneParent ? linkInfo.findBy : child.allText);
+    if (oneParent) statement->bindInt64(waiting.parents().front().identifier, linkInfo.parameter);
     heldChildren.reserve(rows + 1);
-    auto statement = database->cachedStatement(child.allText);
     readAheadWhenLarge(child, *statement, rows);
     // Where every parent was unread, as when a file opens, nearly every row becomes a record. The
     // pages are filled once the first step has started the threads that read ahead: filling holds

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -79,6 +80,28 @@ TEST_P(FKDRecordChildrenTest, BatchedChildrenAreThoseAPlainQueryReads) {
         }
     }
     EXPECT_GT(split, 0u);
+}
+
+// Opened with its lists alone, the file gives each account asked its own transactions and holds no
+// other account's.
+TEST_P(FKDRecordChildrenTest, OneAccountReadAloneHoldsItsOwnTransactionsOnly) {
+    _document.reset();
+    _document = std::make_unique<FKDocumentDatabase>(path(), FKDocumentDatabase::Intent::OpenExisting,
+                                                     FKDocumentDatabase::Contents::ListsOnly);
+    auto transactionsOf = plainChildren("transactions", "account_id");
+    const auto& held =
+        _document->database()->existingObjectsForEntity(FKDTransaction::entityDescription().entity);
+    std::set<ZuObjectKey> read; // the lists' own first, as the memorised ones
+    held.forEach([&](ZuObjectKey key, const auto&) { read.insert(key); });
+    for (const auto& account : FKDAccount::accounts()) {
+        account->loadOwnTransactions();
+        for (int64_t identifier : transactionsOf[account->identifier()])
+            read.insert(MakeKeyForIdentifier(identifier));
+        EXPECT_EQ(held.size(), read.size()) << account->name();
+        EXPECT_EQ(identifiersOf(account->transactions()), transactionsOf[account->identifier()])
+            << account->name();
+    }
+    EXPECT_GT(read.size(), 1000u);
 }
 
 // Once any transaction's splits were read, every transaction held knows its own, splits or none.
