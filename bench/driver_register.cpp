@@ -25,7 +25,9 @@ constexpr double kGrowthLimit = 2.2;
 // 9.9 the last two). Later, as balances sped up, 1.00-1.09 times balances at either size, where the
 // account's rows were picked out of all the table's stepped on threads; since SQLite's own scan picks
 // them: 0.52-0.83 times at 100,000 (78-117 ms), 0.61-0.96 at a million (741-1093 ms), six runs on the
-// noisy machine, and 7.25-10.00 times ten registers of 100,000 in a row, three runs.
+// noisy machine, and 7.25-10.00 times ten registers of 100,000 in a row, three runs; since the rows are
+// printed with their running balances in turn instead of looking each up: 0.56-0.72 and 0.63-0.82
+// times, 6.87-7.58 times ten in a row, three runs.
 constexpr int kMillion = 1000000;
 constexpr double kMillionGrowthLimit = 10.5;
 // The first checking account holds a tenth of the rows.

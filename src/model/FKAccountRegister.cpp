@@ -3,7 +3,6 @@
 #include "FKDTransaction.h"
 
 #include <algorithm>
-#include <iterator>
 
 FKAccountRegister::FKAccountRegister(FKDAccount& account) : _currency(account.currency()) {
     account.loadOwnTransactions();
@@ -21,11 +20,17 @@ FKAccountRegister::FKAccountRegister(FKDAccount& account) : _currency(account.cu
     std::stable_sort(voided.begin(), voided.end(), ordered);
     auto counted = _counted.transactions();
     _rows.reserve(counted.size() + voided.size());
-    std::merge(counted.begin(), counted.end(), voided.begin(), voided.end(), std::back_inserter(_rows),
-               ordered);
+    _countedPlaces.reserve(counted.size() + voided.size());
+    // Merged as std::merge does, a void one going first only where it orders before the counted one.
+    for (size_t c = 0, v = 0; c < counted.size() || v < voided.size();) {
+        bool isVoid = v < voided.size() && (c == counted.size() || ordered(voided[v], counted[c]));
+        _rows.push_back(isVoid ? voided[v++] : counted[c]);
+        _countedPlaces.push_back(isVoid ? kVoid : static_cast<uint32_t>(c++));
+    }
 }
 
-std::optional<FKMoney> FKAccountRegister::runningBalance(const FKDTransaction& transaction) const {
-    auto balance = _counted.runningBalance(transaction);
-    return balance ? std::optional(FKMoney(*balance, _currency)) : std::nullopt;
+std::optional<FKMoney> FKAccountRegister::runningBalanceAt(size_t row) const {
+    uint32_t place = _countedPlaces.at(row);
+    if (place == kVoid) return std::nullopt;
+    return FKMoney(_counted.runningBalanceAt(place), _currency);
 }

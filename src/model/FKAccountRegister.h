@@ -5,6 +5,7 @@
 #include "FKRegisterNames.h"
 #include "FKRegisterRows.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,12 +22,15 @@ public:
     // The account's register transactions in balance order, the void ones (which count in no balance)
     // placed among them by the same order.
     const std::vector<const FKDTransaction*>& rows() const { return _rows; }
-    // The account's balance after the transaction; nothing for a void one.
-    std::optional<FKMoney> runningBalance(const FKDTransaction& transaction) const;
+    // The account's balance after the row-th of rows(); nothing for a void one.
+    std::optional<FKMoney> runningBalanceAt(size_t row) const;
 
 private:
+    static constexpr uint32_t kVoid = UINT32_MAX;
+
     FKRegisterNames _names;
     FKRegisterRows _counted;
     FKMoney::Currency _currency;
     std::vector<const FKDTransaction*> _rows;
+    std::vector<uint32_t> _countedPlaces; // by row: its place among the counted, or kVoid
 };

@@ -4,6 +4,7 @@
 #include "FKDTransaction.h"
 #include "FKDTransactionType.h"
 #include "FKRegisterNames.h"
+#include "InternalInconsistencyException.h"
 
 #include <algorithm>
 #include <iterator>
@@ -339,6 +340,12 @@ std::optional<FKDecimal> FKRegisterRows::runningBalance(const FKDTransaction& tr
     }
     auto place = static_cast<size_t>(row - _rows.data());
     if (place >= _summed) return std::nullopt; // added since
+    return runningBalanceAt(place);
+}
+
+FKDecimal FKRegisterRows::runningBalanceAt(size_t place) const {
+    settleOrder();
+    assertThat(place < _summed && !_rows[place].gone, "a running balance of a row counted");
     _runningAsked = true;
     sumRunning();
     auto since = std::upper_bound(_runningDecimalSince.begin(), _runningDecimalSince.end(), place,

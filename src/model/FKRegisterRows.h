@@ -36,6 +36,9 @@ public:
     // the first ask after a recomputation and kept while they are asked for: most accounts' are never
     // shown.
     std::optional<FKDecimal> runningBalance(const FKDTransaction& transaction) const;
+    // The balance after the place-th of transactions(), while no row has gone since the recomputation:
+    // a walk over them all looks none up.
+    FKDecimal runningBalanceAt(size_t place) const;
     // The counted transactions in balance order, as of the last recomputation.
     std::vector<const FKDTransaction*> transactions() const;
 

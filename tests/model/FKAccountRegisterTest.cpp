@@ -57,8 +57,9 @@ TEST_P(FKAccountRegisterTest, GivesTheSharedRegistersRowsFromTheAccountAlone) {
         FKDTransaction::readTransferPartners(*account);
         Rows counted;
         size_t voided = 0;
-        for (const FKDTransaction* t : reg.rows()) {
-            auto running = reg.runningBalance(*t);
+        for (size_t row = 0; row < reg.rows().size(); ++row) {
+            const FKDTransaction* t = reg.rows()[row];
+            auto running = reg.runningBalanceAt(row);
             EXPECT_EQ(running.has_value(), !t->isVoid()) << name << " " << t->identifier();
             if (running)
                 counted.emplace_back(t->identifier(), running->description(),

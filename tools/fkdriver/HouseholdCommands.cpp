@@ -57,11 +57,10 @@ int balancesCommand(DriverArguments& args) {
     return 0;
 }
 
-void printRow(const FKDTransaction& row, const FKAccountRegister& reg) {
+void printRow(const FKDTransaction& row, const std::optional<FKMoney>& running) {
     auto& transaction = const_cast<FKDTransaction&>(row);
     auto type = transaction.type();
     std::string number = transaction.isCheckType() ? transaction.specific() : std::string();
-    auto running = reg.runningBalance(transaction);
     std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%d\t%s\n", localDate(transaction.date()).c_str(),
                 type ? type->name().c_str() : "", number.c_str(), transaction.payeeName().c_str(),
                 transaction.categoryFullNameForDisplay().c_str(),
@@ -82,8 +81,8 @@ int registerCommand(DriverArguments& args) {
     FKAccountRegister reg(*account);
     // The splits and partners the category column shows, read for this account alone in a few queries.
     FKDTransaction::readTransferPartners(*account);
-    for (const FKDTransaction* transaction : reg.rows())
-        printRow(*transaction, reg);
+    for (size_t row = 0; row < reg.rows().size(); ++row)
+        printRow(*reg.rows()[row], reg.runningBalanceAt(row));
     return 0;
 }
 
