@@ -174,8 +174,7 @@ void FKDEntityDescription::buildTexts() {
     syncAllWithDeletedText =
         fmt::format("SELECT {} FROM {}  ORDER BY identifier", columnList(",", true, true), table);
     for (auto& info : columns) {
-        // A parent link's text finds one parent's children.
-        if (!info.column.finder && !info.parentLink) continue;
+        if (!info.column.finder) continue;
         const char* collation = info.column.type == FKDColumnType::Text ? " COLLATE NOCASE" : "";
         std::string where = fmt::format(" WHERE {} = ?{}{}", info.column.name, info.parameter, collation);
         info.findAllWithDeletedBy = selectText + where + " ORDER BY identifier";
