@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 // Wall-clock milliseconds of a piece of work, best of a few runs.
 template <class Work> double bestMilliseconds(int runs, Work&& work) {
@@ -27,6 +28,12 @@ std::pair<double, double> bestAlternating(int runs, Work&& work, Baseline&& base
         best = std::min(best, bestMilliseconds(1, work));
     }
     return {best, bestBaseline};
+}
+
+// The middle of a few figures: on a shared machine it passes over a run that a burst of load slowed.
+inline double median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 inline void report(const char* what, double ms, double baselineMs, double limitRatio) {

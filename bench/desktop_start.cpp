@@ -176,11 +176,6 @@ std::string prepareHome(const ScratchFolder& home) {
     return path;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 bool reportFigure(const char* what, std::vector<double> values, const char* unit, double limit) {
     std::sort(values.begin(), values.end());
     double middle = median(values);

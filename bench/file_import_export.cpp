@@ -295,11 +295,6 @@ private:
     bool _ok = false;
 };
 
-double medianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 long peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -339,7 +334,7 @@ int main() {
     }
     bool ok = process.ok && largeProcess.ok && python.ok() && process.ms <= kProcessLimitMs &&
               process.peakMegabytes <= kProcessPeakLimitMb && largeProcess.ms <= process.ms * kGrowthLimit &&
-              medianOf(ratios) <= kPythonRatioLimit;
+              median(ratios) <= kPythonRatioLimit;
     if (!python.ok()) std::printf("the Python insert failed\n");
     std::printf("%-40s %9.1f ms   limit %.0f ms %s\n", "fkdriver import-qif 100,000, whole process",
                 process.ms, kProcessLimitMs, process.ms <= kProcessLimitMs ? "ok" : "OVER");
@@ -347,9 +342,9 @@ int main() {
                 kProcessPeakLimitMb, process.peakMegabytes <= kProcessPeakLimitMb ? "ok" : "OVER");
     std::sort(ratios.begin(), ratios.end());
     std::printf("%-40s %9.2f      of %zu from %.2f to %.2f (best %.1f ms against %.1f ms), limit %.1f %s\n",
-                "fkdriver import-qif / Python, median", medianOf(ratios), ratios.size(), ratios.front(),
+                "fkdriver import-qif / Python, median", median(ratios), ratios.size(), ratios.front(),
                 ratios.back(), process.ms, pythonMs, kPythonRatioLimit,
-                medianOf(ratios) <= kPythonRatioLimit ? "ok" : "OVER");
+                median(ratios) <= kPythonRatioLimit ? "ok" : "OVER");
     report("fkdriver import-qif 200,000 against 100,000", largeProcess.ms, process.ms, kGrowthLimit);
     ProcessFigures blocks = importProcess([] { return generatedAccountBlocks(4000); });
     for (int run = 1; run < 3; ++run)

@@ -107,11 +107,6 @@ void type(QWidget& field, Qt::Key key, const QString& text) {
     QApplication::sendEvent(&field, &release);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The search field's keystrokes on the large account, each the best of 5 rounds: a letter that nearly
 // every row holds, a second letter narrowing them, and both deleted again. The window's part of each
 // runs from the model's reset, which follows the core's filter, to the paint: its median is shown.

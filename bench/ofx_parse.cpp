@@ -153,8 +153,7 @@ PairedRuns pairedRuns(int pairs, const std::string& full, const std::string& twi
         runs.twiceMs = std::min(runs.twiceMs, twiceMs);
         ratios.push_back(twiceMs / fullMs);
     }
-    std::nth_element(ratios.begin(), ratios.begin() + pairs / 2, ratios.end());
-    runs.twiceRatio = ratios[pairs / 2];
+    runs.twiceRatio = median(ratios);
     return runs;
 }
 

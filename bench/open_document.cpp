@@ -53,6 +53,7 @@ constexpr double kBytesPerTransactionLimit = 480;
 constexpr int kMillion = 1000000;
 constexpr double kMillionLimitMs = 3000;
 constexpr double kMillionGrowthLimit = 10.5;
+constexpr int kMillionPairs = 5;
 
 struct Generated {
     double ms;
@@ -116,7 +117,18 @@ bool reportBytes(double bytes) {
     return ok;
 }
 
+// A median ratio of pairs and the spread of the pairs; false when the median misses its limit.
+bool reportPairs(const char* what, std::vector<double> ratios, double limit) {
+    double middle = median(ratios);
+    auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%-40s median ratio of %zu pairs %.2f, from %.2f to %.2f (limit %.1f) %s\n", what,
+                ratios.size(), middle, *least, *most, limit, middle <= limit ? "ok" : "OVER");
+    return middle <= limit;
+}
+
 // The household of a million against its plain read and against 100,000 opened ten times in a row.
+// Each open of the million is paired with the plain read before it and the ten opens after it, which
+// see the same load; the medians of the pairs' ratios are held to the limits.
 int million() {
     ScratchFolder folder;
     std::string small = folder.file("small.fkdatabase"), huge = folder.file("million.fkdatabase");
@@ -124,23 +136,25 @@ int million() {
     Generated made = generate(huge, kMillion);
     std::printf("%-40s %9.0f ms   peak memory %ld MB\n", "generate 1,000,000", made.ms, made.peakMegabytes);
     keepFreedPagesForReuse();
-    double open = 1e300, plain = 1e300, openInARow = 1e300;
+    std::vector<double> opens, againstPlain, againstSmall;
     size_t touched = 0;
-    for (int run = 0; run < 2; ++run) {
-        plain = std::min(plain, bestMilliseconds(1, [&] { touched += plainRead(huge); }));
-        open = std::min(open, openMilliseconds(huge));
-        double stretch = 0;
+    for (int pair = 0; pair < kMillionPairs; ++pair) {
+        double plain = bestMilliseconds(1, [&] { touched += plainRead(huge); });
+        double open = openMilliseconds(huge);
+        double inARow = 0;
         for (int i = 0; i < 10; ++i)
-            stretch += openMilliseconds(small) / 10;
-        openInARow = std::min(openInARow, stretch);
+            inARow += openMilliseconds(small) / 10;
+        opens.push_back(open);
+        againstPlain.push_back(open / plain);
+        againstSmall.push_back(open / inARow);
     }
-    report("open 1,000,000 against a plain read", open, plain, kPlainReadLimit);
-    std::printf("%-40s %9.1f ms   limit %9.1f ms %s\n", "", open, kMillionLimitMs,
+    double open = median(opens);
+    std::printf("%-40s %9.1f ms   limit %9.1f ms %s\n", "open 1,000,000 (median)", open, kMillionLimitMs,
                 open <= kMillionLimitMs ? "ok" : "OVER");
-    report("open 1,000,000 against 100,000 in a row", open, openInARow, kMillionGrowthLimit);
+    bool ok = open <= kMillionLimitMs;
+    ok = reportPairs("  against a plain read", againstPlain, kPlainReadLimit) && ok;
+    ok = reportPairs("  against 100,000 in a row", againstSmall, kMillionGrowthLimit) && ok;
     std::printf("(%zu values touched)\n", touched);
-    bool ok = open <= plain * kPlainReadLimit && open <= kMillionLimitMs &&
-              open <= openInARow * kMillionGrowthLimit;
     return ok ? 0 : 1;
 }
 } // namespace
