@@ -2,10 +2,12 @@
 
 #include "Log.h"
 #include "NotificationCenter.h"
+#include "RadixSort.h"
 #include "ZuArrayChange.h"
 #include "ZuSqlite.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,7 +122,7 @@ private:
         held.reserve(_array.size());
         for (const auto& record : _array)
             held.push_back(record->notificationObject());
-        std::sort(held.begin(), held.end(), std::less<>());
+        radixSort(held, [](const void* object) { return reinterpret_cast<uintptr_t>(object); });
         _held = std::move(held);
         if (std::adjacent_find(_held.begin(), _held.end()) == _held.end()) return;
         _held.erase(std::unique(_held.begin(), _held.end()), _held.end());

@@ -9,6 +9,7 @@
 #include "FKRegister.h"
 #include "InPieces.h"
 #include "InternalInconsistencyException.h"
+#include "RadixSort.h"
 
 #include <algorithm>
 #include <limits>
@@ -127,29 +128,36 @@ void FKTransactionDataSource::readAccount(FKDAccount& account) {
 FKTransactionDataSource::Rows FKTransactionDataSource::accountTransactions(const FKDAccount& shown) {
     auto& account = const_cast<FKDAccount&>(shown);
     account.loadTransactionSplits();
-    // The keys sort apart from the rows, which then move once, each to its place.
+    // The keys sort apart from the rows, which then move once, each to its place. Those without a date
+    // come first; kept apart, they leave the dated keys a short span of bits to sort by.
     struct Keyed {
-        double date; // -infinity for none, which sorts first
+        uint64_t date;
         int64_t identifier;
         uint32_t place;
     };
-    std::vector<Keyed> keyed;
+    std::vector<Keyed> undated, dated;
     Rows saved;
-    keyed.reserve(account.transactionRecords().size());
+    dated.reserve(account.transactionRecords().size());
     saved.reserve(account.transactionRecords().size());
     for (const auto& record : account.transactionRecords()) {
         if (record->newRecord()) continue;
         auto transaction = std::static_pointer_cast<FKDTransaction>(record);
-        keyed.push_back(
-            {transaction->dateKey(), transaction->identifier(), static_cast<uint32_t>(saved.size())});
+        auto date = transaction->date();
+        (date ? dated : undated)
+            .push_back({date ? orderedBits(date->timeIntervalSinceReferenceDate()) : 0,
+                        transaction->identifier(), static_cast<uint32_t>(saved.size())});
         saved.push_back(std::move(transaction));
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.date != b.date ? a.date < b.date : a.identifier < b.identifier;
-    });
-    Rows rows(keyed.size());
-    for (size_t i = 0; i < keyed.size(); ++i)
-        rows[i] = std::move(saved[keyed[i].place]);
+    // Identifiers are never negative.
+    auto byIdentifier = [](const Keyed& k) { return static_cast<uint64_t>(k.identifier); };
+    radixSort(undated, byIdentifier);
+    radixSort(dated, byIdentifier);
+    radixSort(dated, [](const Keyed& k) { return k.date; });
+    Rows rows;
+    rows.reserve(saved.size());
+    for (const auto* keyed : {&undated, &dated})
+        for (const Keyed& k : *keyed)
+            rows.push_back(std::move(saved[k.place]));
     return rows;
 }
 

@@ -202,3 +202,21 @@ TEST_F(FKTransactionDataSourceTest, RowsFollowDeletionsAndMovesButNotUnsavedTran
     source.setAccount(savings);
     EXPECT_EQ(source.transactions(), (FKTransactionDataSource::Rows{pay, other})); // one date: by identifier
 }
+
+// The account's list holds the moved transaction last, after one saved later; the rows put it by its
+// identifier among the day's, and those without a date before every other.
+TEST_F(FKTransactionDataSourceTest, RowsWithoutADateComeFirstAndOneDaysFollowTheFilesOrder) {
+    auto undated = transaction(checking, withdrawal(), 1.0);
+    undated->setDate(std::nullopt);
+    undated->save();
+    auto early = transaction(checking, withdrawal(), 2.0, -5e8);
+    auto later = transaction(checking, withdrawal(), 3.0, kNow);
+    other->setAccount(checking);
+    auto undatedToo = transaction(checking, deposit(), 4.0);
+    undatedToo->setDate(std::nullopt);
+    undatedToo->save();
+    FKTransactionDataSource source(nullptr);
+    source.setAccount(checking);
+    EXPECT_EQ(source.transactions(),
+              (FKTransactionDataSource::Rows{undated, undatedToo, early, pay, other, later, rent}));
+}
