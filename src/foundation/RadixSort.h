@@ -17,8 +17,8 @@ inline uint64_t orderedBits(double value) {
 
 // Sorts `items` by `key(item)`, an unsigned 64-bit key, stably. Items already in order are left as
 // they are; else they are laid out again once per 11 bits of the span where the keys differ. The time
-// grows with the items alone, where a comparison sort's grows faster: a register of a million rows
-// sorted that way took a fifth longer per row than one of 100,000.
+// per item stays the same however many there are, where a comparison sort's grows with their
+// logarithm: by a fifth from an account of 100,000 rows to one of a million.
 template <class T, class Key> void radixSort(std::vector<T>& items, Key key) {
     constexpr int kDigitBits = 11;
     constexpr size_t kDigits = size_t{1} << kDigitBits;
