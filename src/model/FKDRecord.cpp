@@ -141,6 +141,14 @@ void readAheadWhenLarge(const FKDEntityDescription& entity, ZuSqliteStatement& s
     statement.readAhead(std::move(kinds), entity.rangeText, static_cast<int64_t>(rows));
 }
 
+// About how many of a child table's `rows` become records: every one where every parent was unread,
+// else the waiting parents' share of them.
+size_t childrenToMake(const FKDEntityDescription& parent, ZuSqlite& database, size_t rows, size_t waiting,
+                      bool everyUnread) {
+    if (everyUnread || rows < kLargeTable) return rows;
+    return rows * waiting / std::max<size_t>(rowsAtMost(parent, database), 1);
+}
+
 std::shared_ptr<ZuSqlite> requireDatabase(const std::shared_ptr<ZuSqlite>& database) {
     assertThat(database != nullptr, ZuBase::kNoDefaultDatabase);
     return database;
@@ -618,9 +626,11 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     if (oneParent) statement->bindInt64(waiting.parents().front().identifier, linkInfo.parameter);
     heldChildren.reserve(rows + 1);
     readAheadWhenLarge(child, *statement, rows);
-    // Where every parent was unread, as when a file opens, nearly every row becomes a record. The
-    // pages are filled once the first step has started the threads that read ahead: filling holds
-    // the process's memory map for reading, and what those threads map first would wait behind it.
+    // Where many rows become records, as when a file opens or the splits of a large account are read,
+    // their pages are filled on a thread of their own. They are filled once the first step has started
+    // the threads that read ahead: filling holds the process's memory map for reading, and what those
+    // threads map first would wait behind it.
+    size_t making = childrenToMake(entity, *database, rows, waiting.parents().size(), everyUnread);
     std::jthread filling;
     bool first = true;
     int link = statement->selectIndexForProperty(relation.linkColumn);
@@ -629,8 +639,8 @@ void FKDRecord::readChildren(const FKDEntityDescription& entity, const Records& 
     found.reserve(rows);
     FKDTextPool texts;
     while (statement->step()) {
-        if (std::exchange(first, false) && everyUnread && rows >= kLargeTable)
-            filling = FKDRecordArena::fillPagesAhead(rows * blockSize(child));
+        if (std::exchange(first, false) && making >= kLargeTable)
+            filling = FKDRecordArena::fillPagesAhead(making * blockSize(child));
         auto* entry = waiting.find(statement->int64Value(link));
         if (!entry) continue;
         ++entry->children;
