@@ -6,9 +6,9 @@
 // beside a plain in-memory scan of the same words over the rows' texts, copied out of the records
 // beforehand; each is the best of five fresh openings, and the run fails when one misses its limit
 // (50 ms a keystroke, 300 ms the switch). `--million` runs the same on 1,000,000 transactions as well,
-// best of five fresh openings too, so that each ratio sets a best figure beside a best one, against
-// 100 ms a keystroke and 10.5 times the 100,000 figures of the same run (the switch against that
-// growth alone).
+// best of five fresh openings too, against 100 ms a keystroke; the openings of the two sizes take
+// turns, and each figure's growth, the median of the five pairs' ratios, against 10.5 (the switch
+// against that growth alone).
 //
 // Last measured (Release, shared machine, 5 runs with --million, best / median / worst, median ratio to
 // the plain scan; before: 4 runs of the code that read the rows' texts at the first search and held
@@ -105,14 +105,6 @@ bool reportLimit(const std::string& what, double ms, double baselineMs, double l
     bool ok = ms <= limitMs;
     std::printf("%-52s %9.2f ms   baseline %9.2f ms   limit %6.1f ms %s\n", what.c_str(), ms, baselineMs,
                 limitMs, ok ? "ok" : "OVER");
-    return ok;
-}
-
-bool reportRatio(const std::string& what, double ms, double baselineMs) {
-    double ratio = ms / baselineMs;
-    bool ok = ratio <= kMillionRatioLimit;
-    std::printf("%-52s %9.2f ms   100,000: %8.2f ms   ratio %5.2f (limit %.1f) %s\n", what.c_str(), ms,
-                baselineMs, ratio, kMillionRatioLimit, ok ? "ok" : "OVER");
     return ok;
 }
 
@@ -216,21 +208,40 @@ void measureSwitch(const std::string& path, Figures& figures) {
     figures.switchedPlain = std::min(figures.switchedPlain, plainMilliseconds(texts, word));
 }
 
-Figures measure(int transactions, int runs) {
-    ScratchFolder folder;
-    std::string path = folder.file("household.fkdatabase");
+std::string generated(const ScratchFolder& folder, int transactions) {
+    std::string path = folder.file(std::to_string(transactions) + ".fkdatabase");
     auto start = std::chrono::steady_clock::now();
     {
         FKDocumentDatabase document(path);
         FKHouseholdGenerator::generate(transactions, 1, 42);
     }
     std::printf("%d transactions generated in %.1f s\n", transactions, seconds(start));
+    return path;
+}
+
+Figures measure(const std::string& path) {
     Figures figures;
-    for (int run = 0; run < runs; ++run) {
-        measureWords(path, figures);
-        measureSwitch(path, figures);
-    }
+    measureWords(path, figures);
+    measureSwitch(path, figures);
     return figures;
+}
+
+// Each figure the least of the runs'.
+Figures best(const std::vector<Figures>& runs) {
+    Figures least = runs.front();
+    for (const Figures& run : runs) {
+        least.switched = std::min(least.switched, run.switched);
+        least.switchedPlain = std::min(least.switchedPlain, run.switchedPlain);
+        for (size_t i = 0; i < std::size(kWords); ++i) {
+            Strokes& strokes = least.words[i];
+            const Strokes& other = run.words[i];
+            strokes.typing = std::min(strokes.typing, other.typing);
+            strokes.typingPlain = std::min(strokes.typingPlain, other.typingPlain);
+            strokes.deleting = std::min(strokes.deleting, other.deleting);
+            strokes.deletingPlain = std::min(strokes.deletingPlain, other.deletingPlain);
+        }
+    }
+    return least;
 }
 
 std::string rowsKept(const Strokes& strokes) {
@@ -262,28 +273,50 @@ bool reportFigures(const Figures& figures, int runs, double limitMs, bool switch
     return ok;
 }
 
-bool reportGrowth(const Figures& million, const Figures& hundred) {
-    bool ok =
-        reportRatio("switching accounts, 1,000,000 against 100,000", million.switched, hundred.switched);
-    for (size_t i = 0; i < std::size(kWords); ++i) {
-        std::string word = std::string("\"") + kWords[i].text + "\"";
-        ok &= reportRatio(word + " typing, 1,000,000 against 100,000", million.words[i].typing,
-                          hundred.words[i].typing);
-        ok &= reportRatio(word + " deleting, 1,000,000 against 100,000", million.words[i].deleting,
-                          hundred.words[i].deleting);
-    }
+// The median of the ratios of the runs of the two sizes taken in turn, which saw the same load.
+bool reportRatio(const std::string& what, const std::vector<Figures>& million,
+                 const std::vector<Figures>& hundred, double (*figure)(const Figures&)) {
+    std::vector<double> ratios;
+    for (size_t run = 0; run < million.size(); ++run)
+        ratios.push_back(figure(million[run]) / figure(hundred[run]));
+    double middle = median(ratios);
+    auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    bool ok = middle <= kMillionRatioLimit;
+    std::printf("%-52s median ratio of %zu runs %5.2f, from %5.2f to %5.2f (limit %.1f) %s\n", what.c_str(),
+                ratios.size(), middle, *least, *most, kMillionRatioLimit, ok ? "ok" : "OVER");
+    return ok;
+}
+
+bool reportGrowth(const std::vector<Figures>& million, const std::vector<Figures>& hundred) {
+    bool ok = reportRatio("switching accounts, 1,000,000 against 100,000", million, hundred,
+                          [](const Figures& f) { return f.switched; });
+    ok &= reportRatio("\"re\" typing, 1,000,000 against 100,000", million, hundred,
+                      [](const Figures& f) { return f.words[0].typing; });
+    ok &= reportRatio("\"re\" deleting, 1,000,000 against 100,000", million, hundred,
+                      [](const Figures& f) { return f.words[0].deleting; });
+    ok &= reportRatio("\"pharmacy\" typing, 1,000,000 against 100,000", million, hundred,
+                      [](const Figures& f) { return f.words[1].typing; });
+    ok &= reportRatio("\"pharmacy\" deleting, 1,000,000 against 100,000", million, hundred,
+                      [](const Figures& f) { return f.words[1].deleting; });
     return ok;
 }
 } // namespace
 
+// With --million the runs of the two sizes take turns.
 int main(int argc, char** argv) {
     bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
     constexpr int kRuns = 5;
-    Figures hundred = measure(kTransactions, kRuns);
-    bool ok = reportFigures(hundred, kRuns, kKeystrokeLimitMs, true);
+    ScratchFolder folder;
+    std::string hundredPath = generated(folder, kTransactions);
+    std::string millionPath = million ? generated(folder, kMillion) : "";
+    std::vector<Figures> hundred, large;
+    for (int run = 0; run < kRuns; ++run) {
+        hundred.push_back(measure(hundredPath));
+        if (million) large.push_back(measure(millionPath));
+    }
+    bool ok = reportFigures(best(hundred), kRuns, kKeystrokeLimitMs, true);
     if (million) {
-        Figures large = measure(kMillion, kRuns);
-        ok &= reportFigures(large, kRuns, kMillionKeystrokeLimitMs, false);
+        ok &= reportFigures(best(large), kRuns, kMillionKeystrokeLimitMs, false);
         ok &= reportGrowth(large, hundred);
     }
     return ok ? 0 : 1;
