@@ -45,7 +45,9 @@ constexpr int kAccounts = 10;
 // at its peak. Since a large table's rows are stepped on two threads of their own while the records
 // are made, and their pages filled on a third: 0.52-0.69 times the plain read, 5.01 from 100,000 to
 // 500,000, 452-453 bytes; a million in 1.29 s, 0.72 times its plain read and 10.2 times 100,000 (the
-// 100,000 open sped up as much).
+// 100,000 open sped up as much). Each open of the million paired with the plain read before it and the
+// ten opens of 100,000 after it, the medians of five pairs' ratios (5 runs): 0.59-0.66 times the plain
+// read and 8.57-10.31 times 100,000, single pairs 6.59-11.78; the million's median open 1.08-1.51 s.
 // The limits are the figures wanted, so a run fails whenever the open misses them.
 constexpr double kPlainReadLimit = 1.3;
 constexpr double kGrowthLimit = 5.5;

@@ -49,7 +49,10 @@
 // the rows in pieces of at least 8,192, each on a thread of its own (5 runs, load 0.5-1.5 on 15
 // cores): "re" typing 1.14-2.39 ms and 3.70-5.13 ms, ratios 1.79-4.41; "pharmacy" typing 0.94-2.20 ms
 // and 3.13-4.45 ms, 1.55-3.49; the switch 8.10-13.10, as before. Side by side, 100,000 rows in pieces of
-// at least 32,768 typed as fast (1.18-1.39 against 0.96-1.50 ms for "re").
+// at least 32,768 typed as fast (1.18-1.39 against 0.96-1.50 ms for "re"). Since the sizes' runs take
+// turns and the account's rows sort by their keys' bits (6 runs, load 0.2-5): switching 62-92 ms and
+// 722-812 ms; the switch's median growth 8.99-13.20, single pairs 6.64-20.99, still on either side of
+// 10.5; typing 3.11-4.69, deleting 0.93-1.19.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
