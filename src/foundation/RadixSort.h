@@ -24,9 +24,9 @@ template <class T, class Key> void radixSort(std::vector<T>& items, Key key) {
     constexpr size_t kDigits = size_t{1} << kDigitBits;
     auto inOrder = [&](const T& a, const T& b) { return key(a) < key(b); };
     if (std::is_sorted(items.begin(), items.end(), inOrder)) return;
-    uint64_t differing = 0;
+    uint64_t first = key(items.front()), differing = 0;
     for (const T& item : items)
-        differing |= key(item) ^ key(items.front());
+        differing |= key(item) ^ first;
     std::vector<T> laidOut(items.size());
     for (int shift = std::countr_zero(differing); shift < 64 - std::countl_zero(differing);
          shift += kDigitBits) {
