@@ -371,8 +371,9 @@ void FKTransactionDataSource::sortByKey(Rows& rows, bool ascending, Key key, Com
     using K = decltype(key(*rows.front()));
     std::vector<std::pair<K, FKDTransaction::Pointer>> keyed;
     keyed.reserve(rows.size());
-    for (auto& transaction : rows)
+    FKDRecord::forEach(rows, [&](FKDTransaction::Pointer& transaction) {
         keyed.emplace_back(key(*transaction), std::move(transaction));
+    });
     sortMostlySorted(keyed, [&](const auto& a, const auto& b) {
         int result = compare(a, b);
         return ascending ? result < 0 : result > 0;

@@ -15,20 +15,28 @@ struct FKTransactionTexts::Places {
     std::unordered_map<const void*, uint32_t> records;
 };
 
-// The records are read in the list's order, which a search walks; a record's first lines are fetched
-// a few rows ahead, as the list's order is seldom their order in memory. FKDRecord::forEach, which
-// fetches each record's whole values, made choosing an account 5-15 % slower here.
+// The records are read in the list's order, which a search walks. That is seldom their order in
+// memory, so a record's first lines are fetched some rows ahead, and its splits' first lines a few
+// rows ahead, when the record itself has come. FKDRecord::forEach, which fetches each record's whole
+// values, made choosing an account 5-15 % slower here.
 FKTransactionTexts::FKTransactionTexts(const Rows& rows) {
-    constexpr size_t kAhead = 8, kLinesAhead = 4, kLine = 64;
+    constexpr size_t kAhead = 16, kSplitsAhead = 6;
     _namedStarts.reserve(rows.size() + 1);
     _namedStarts.push_back(0);
     Places places;
     for (size_t row = 0; row < rows.size(); ++row) {
-        if (row + kAhead < rows.size())
-            for (size_t line = 0; line < kLinesAhead; ++line)
-                __builtin_prefetch(reinterpret_cast<const char*>(rows[row + kAhead].get()) + line * kLine);
+        if (row + kAhead < rows.size()) fetchLines(rows[row + kAhead].get(), 4);
+        if (row + kSplitsAhead < rows.size())
+            for (const auto& split : rows[row + kSplitsAhead]->splitRecords())
+                fetchLines(split.get(), 3);
         read(*rows[row], places);
     }
+}
+
+void FKTransactionTexts::fetchLines(const void* record, size_t lines) {
+    constexpr size_t kLine = 64;
+    for (size_t line = 0; line < lines; ++line)
+        __builtin_prefetch(static_cast<const char*>(record) + line * kLine);
 }
 
 // The texts that FKDTransaction::containsText reads: payee, memo, category, class, and each loaded

@@ -49,6 +49,7 @@ private:
     };
     struct Places; // where each distinct one went, while the rows are read
 
+    static void fetchLines(const void* record, size_t lines);
     void read(FKDTransaction& transaction, Places& places);
     void addText(const std::string& text, Places& places);
     template <class Record> void addNamed(const std::shared_ptr<Record>& record, Places& places);
