@@ -52,7 +52,11 @@
 // at least 32,768 typed as fast (1.18-1.39 against 0.96-1.50 ms for "re"). Since the sizes' runs take
 // turns and the account's rows sort by their keys' bits (6 runs, load 0.2-5): switching 62-92 ms and
 // 722-812 ms; the switch's median growth 8.99-13.20, single pairs 6.64-20.99, still on either side of
-// 10.5; typing 3.11-4.69, deleting 0.93-1.19.
+// 10.5; typing 3.11-4.69, deleting 0.93-1.19. Since the rows' date keys are read with the records ahead
+// fetched, and the search texts fetch their records and splits further ahead (4 runs, load 1.2-5, the
+// first with the texts' change alone): switching 61-74 ms and 697-801 ms; the switch's median growth
+// 9.99, 10.03, 11.05 and 14.78, single pairs 6.56-21.85. The 100,000 rows' switch is at its fastest,
+// and the growth at its highest, when the processor's shared cache is quiet.
 #include "BenchTimer.h"
 #include "FKDAccount.h"
 #include "FKDCategory.h"
