@@ -179,10 +179,10 @@ void typeAndDelete(FKTransactionDataSource& source, const Texts& texts, const st
         deleting = std::max(deleting, bestMilliseconds(1, [&] { source.setFilterString(left); }));
         deletingPlain = std::max(deletingPlain, plainMilliseconds(texts, left));
     }
-    strokes.typing = std::min(strokes.typing, typing);
-    strokes.typingPlain = std::min(strokes.typingPlain, typingPlain);
-    strokes.deleting = std::min(strokes.deleting, deleting);
-    strokes.deletingPlain = std::min(strokes.deletingPlain, deletingPlain);
+    strokes.typing = typing;
+    strokes.typingPlain = typingPlain;
+    strokes.deleting = deleting;
+    strokes.deletingPlain = deletingPlain;
 }
 
 // Each word in a register just chosen, in a file just opened, in the register table's order.
@@ -208,11 +208,11 @@ void measureSwitch(const std::string& path, Figures& figures) {
     auto account = largest(reg);
     source.setAccount(reg.accounts().front() == account ? reg.accounts().back() : reg.accounts().front());
     source.setFilterString(word);
-    figures.switched = std::min(figures.switched, bestMilliseconds(1, [&] { source.setAccount(account); }));
+    figures.switched = bestMilliseconds(1, [&] { source.setAccount(account); });
     FKTransactionDataSource all(&reg);
     all.setAccount(account);
     Texts texts = rowTexts(all.transactions());
-    figures.switchedPlain = std::min(figures.switchedPlain, plainMilliseconds(texts, word));
+    figures.switchedPlain = plainMilliseconds(texts, word);
 }
 
 std::string generated(const ScratchFolder& folder, int transactions) {
@@ -281,8 +281,9 @@ bool reportFigures(const Figures& figures, int runs, double limitMs, bool switch
 }
 
 // The median of the ratios of the runs of the two sizes taken in turn, which saw the same load.
+template <class Figure>
 bool reportRatio(const std::string& what, const std::vector<Figures>& million,
-                 const std::vector<Figures>& hundred, double (*figure)(const Figures&)) {
+                 const std::vector<Figures>& hundred, Figure figure) {
     std::vector<double> ratios;
     for (size_t run = 0; run < million.size(); ++run)
         ratios.push_back(figure(million[run]) / figure(hundred[run]));
@@ -297,14 +298,13 @@ bool reportRatio(const std::string& what, const std::vector<Figures>& million,
 bool reportGrowth(const std::vector<Figures>& million, const std::vector<Figures>& hundred) {
     bool ok = reportRatio("switching accounts, 1,000,000 against 100,000", million, hundred,
                           [](const Figures& f) { return f.switched; });
-    ok &= reportRatio("\"re\" typing, 1,000,000 against 100,000", million, hundred,
-                      [](const Figures& f) { return f.words[0].typing; });
-    ok &= reportRatio("\"re\" deleting, 1,000,000 against 100,000", million, hundred,
-                      [](const Figures& f) { return f.words[0].deleting; });
-    ok &= reportRatio("\"pharmacy\" typing, 1,000,000 against 100,000", million, hundred,
-                      [](const Figures& f) { return f.words[1].typing; });
-    ok &= reportRatio("\"pharmacy\" deleting, 1,000,000 against 100,000", million, hundred,
-                      [](const Figures& f) { return f.words[1].deleting; });
+    for (size_t i = 0; i < std::size(kWords); ++i) {
+        std::string word = "\"" + kWords[i].text + "\"";
+        ok &= reportRatio(word + " typing, 1,000,000 against 100,000", million, hundred,
+                          [i](const Figures& f) { return f.words[i].typing; });
+        ok &= reportRatio(word + " deleting, 1,000,000 against 100,000", million, hundred,
+                          [i](const Figures& f) { return f.words[i].deleting; });
+    }
     return ok;
 }
 } // namespace
